@@ -1,0 +1,677 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/services/Http.h"
+#include "engine/services/Renderer.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+World::World(Services services) : services_(services) {
+    persistent_ = std::make_unique<Scene>();
+    persistent_->name = "DontDestroyOnLoad";
+    persistent_->persistent_ = true;
+    auto first = std::make_unique<Scene>();
+    first->name = "Untitled";
+    active_ = first.get();
+    scenes_.push_back(std::move(first));
+    MakeCurrent();
+}
+
+World::~World() {
+    MakeCurrent();
+    // Objects go first: their OnDisable/OnDestroy may still talk to the systems.
+    std::vector<Transform*> roots;
+    for (auto& scene : scenes_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
+    roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
+    for (Transform* root : roots) Destroy(root->gameObject);
+    FlushDestroyed();
+    for (auto& entry : routines_) entry->stopped = true;
+    CollectStoppedRoutines();
+    objects_.clear();
+    systems_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+World& World::Current() { return *g_current; }
+World* World::CurrentOrNull() { return g_current; }
+void World::MakeCurrent() { g_current = this; }
+
+// ---------------------------------------------------------------------------------------------
+// Frame loop
+
+void World::Tick(double unscaledDt) {
+    MakeCurrent();
+    TimeState& t = time_;
+    ++t.frameCount;
+    double clamped = std::min(std::max(unscaledDt, 0.0), t.maximumDeltaTime);
+    t.unscaledDeltaTime = unscaledDt;
+    t.deltaTime = clamped * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += unscaledDt;
+    t.realtimeSinceStartup += unscaledDt;
+
+    if (services_.http) services_.http->DeliverCompletions();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyUpdate();
+
+    RunPendingStarts();
+    RunFixedSteps();
+    RunPendingStarts();
+    CallUpdates(&Component::Update);
+    ResumeRoutines(false);
+    CallUpdates(&Component::LateUpdate);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
+    if (services_.renderer) services_.renderer->Render(*this);
+    ResumeRoutines(true);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+
+    FlushDelayedDestroys();
+    FlushDestroyed();
+    SwitchSceneIfPending();
+    FlushDestroyed();
+    CompactBehaviours();
+}
+
+void World::RunFixedSteps() {
+    TimeState& t = time_;
+    fixedAccumulator_ += std::min(std::max(t.unscaledDeltaTime, 0.0), t.maximumDeltaTime) * t.timeScale;
+    double frameDelta = t.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + kTimeEpsilon >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        CallUpdates(&Component::FixedUpdate);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        ++steps;
+    }
+    // After a stall the simulation gives up the time it could not catch up with, rather than
+    // spiralling into ever longer frames.
+    if (steps == t.maxFixedStepsPerFrame && fixedAccumulator_ >= t.fixedDeltaTime)
+        fixedAccumulator_ = std::fmod(fixedAccumulator_, t.fixedDeltaTime);
+    t.deltaTime = frameDelta;
+}
+
+void World::CallUpdates(void (Component::*method)()) {
+    // Components added during the pass wait for the next frame; removals leave holes.
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && !c->destroying() && c->isActiveAndEnabled()) (c->*method)();
+    }
+}
+
+void World::RunPendingStarts() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c || c->started_) {
+            pendingStart_[i].reset();
+            continue;
+        }
+        if (c->destroying() || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        pendingStart_[i].reset();
+        c->Start();
+    }
+    std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r; });
+}
+
+void World::AddSystem(std::unique_ptr<System> system) {
+    systems_.push_back(std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects and lifecycle
+
+GameObject* World::CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+    MakeCurrent();
+    auto owned = std::make_unique<GameObject>();
+    GameObject* go = owned.get();
+    go->world_ = this;
+    go->name = std::move(name);
+    go->registryIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    Transform* t = transform.get();
+    go->transform = t;
+    go->Attach(std::move(transform));
+    if (parent) {
+        t->parent_ = parent;
+        parent->children_.push_back(t);
+        go->activeInHierarchy_ = parent->gameObject->activeInHierarchy_;
+    } else {
+        t->scene_ = active_;
+        active_->roots_.push_back(t);
+        go->activeInHierarchy_ = true;
+    }
+    return go;
+}
+
+void World::OnComponentAdded(Component* c) {
+    if (!c->lifecycle_) return;
+    c->behaviourIndex_ = behaviours_.size();
+    behaviours_.push_back(c);
+    if (constructionDepth_ > 0) {
+        pendingAwake_.emplace_back(c);
+        return;
+    }
+    if (!c->gameObject->activeInHierarchy_) return;
+    Awaken(c);
+    if (c->enabled_ && c->gameObject->activeInHierarchy_) Enable(c);
+}
+
+void World::EndConstruction() {
+    if (constructionDepth_ == 0 || --constructionDepth_ > 0) return;
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (!c || c->destroying() || !c->gameObject->activeInHierarchy_) continue;
+        Awaken(c);
+        if (c->enabled_ && c->gameObject->activeInHierarchy_) Enable(c);
+    }
+}
+
+void World::Awaken(Component* c) {
+    if (c->awoken_) return;
+    c->awoken_ = true;
+    if (!c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart_.emplace_back(c);
+    }
+    c->Awake();
+}
+
+void World::Enable(Component* c) {
+    if (c->enableCalled_ || !c->awoken_) return;
+    c->enableCalled_ = true;
+    c->OnEnable();
+}
+
+void World::Disable(Component* c) {
+    if (!c->enableCalled_) return;
+    c->enableCalled_ = false;
+    c->OnDisable();
+}
+
+void World::SetObjectActive(GameObject* go, bool active) {
+    go->activeSelf_ = active;
+    Transform* parent = go->transform->parent();
+    UpdateActivation(go, parent ? parent->gameObject->activeInHierarchy_ : true);
+}
+
+void World::UpdateActivation(GameObject* go, bool parentActive) {
+    bool nowActive = parentActive && go->activeSelf_;
+    if (nowActive == go->activeInHierarchy_) return;
+    go->activeInHierarchy_ = nowActive;
+    // Index loops: callbacks may add components or children.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (!c->lifecycle_ || c->destroying()) continue;
+        if (nowActive) {
+            if (!c->awoken_ && constructionDepth_ > 0) {
+                pendingAwake_.emplace_back(c);
+                continue;
+            }
+            Awaken(c);
+            if (c->enabled_ && go->activeInHierarchy_) Enable(c);
+        } else {
+            StopRoutinesOf(c);
+            Disable(c);
+        }
+    }
+    for (size_t i = 0; i < go->transform->children_.size(); ++i)
+        UpdateActivation(go->transform->children_[i]->gameObject, go->activeInHierarchy_);
+}
+
+void World::SetComponentEnabled(Component* c, bool enabled) {
+    c->enabled_ = enabled;
+    if (!c->gameObject->activeInHierarchy_ || !c->lifecycle_) return;
+    if (enabled) {
+        Awaken(c);
+        Enable(c);
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStart_.emplace_back(c);
+        }
+    } else {
+        Disable(c);
+    }
+}
+
+void World::OnTransformReparented(Transform* t, Transform* oldParent) {
+    if (!oldParent) RemoveFromRoots(t);
+    if (!t->parent_) {
+        Scene* scene = oldParent ? oldParent->root()->scene_ : active_;
+        t->scene_ = scene ? scene : active_;
+        t->scene_->roots_.push_back(t);
+    }
+    GameObject* go = t->gameObject;
+    // A reparented object follows the activity of its new parent.
+    bool parentActive = t->parent_ ? t->parent_->gameObject->activeInHierarchy_ : true;
+    UpdateActivation(go, parentActive);
+}
+
+void World::RemoveFromRoots(Transform* t) {
+    if (!t->scene_) return;
+    auto& roots = t->scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), t), roots.end());
+    t->scene_ = nullptr;
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    Transform* root = go->transform->root();
+    if (root->scene_ == persistent_.get()) return;
+    RemoveFromRoots(root);
+    root->scene_ = persistent_.get();
+    persistent_->roots_.push_back(root);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void World::Destroy(Object* object, double delaySeconds) {
+    if (!object || object->destroying()) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({object->handle(), time_.time + delaySeconds});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        MarkDestroying(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Warn("a Transform cannot be destroyed on its own; destroy its game object");
+            return;
+        }
+        c->destroying_ = true;
+    }
+    destroyQueue_.push_back(object->handle());
+}
+
+void World::MarkDestroying(GameObject* go) {
+    go->destroying_ = true;
+    for (auto& c : go->components_) c->destroying_ = true;
+    for (Transform* child : go->transform->children_) MarkDestroying(child->gameObject);
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (!object->destroying()) Destroy(object);
+    FlushDestroyed();
+}
+
+void World::FlushDelayedDestroys() {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (time_.time + kTimeEpsilon >= delayedDestroys_[i].at) {
+            HandleId id = delayedDestroys_[i].id;
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+            Destroy(HandleTable::Resolve(id));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void World::FlushDestroyed() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (HandleId id : queue) {
+            Object* object = HandleTable::Resolve(id);
+            if (!object) continue;
+            if (auto* go = dynamic_cast<GameObject*>(object)) {
+                DestroyTree(go);
+                continue;
+            }
+            auto* c = static_cast<Component*>(object);
+            StopRoutinesOf(c);
+            Disable(c);
+            if (c->awoken_) c->OnDestroy();
+            if (c->lifecycle_ && c->behaviourIndex_ < behaviours_.size() && behaviours_[c->behaviourIndex_] == c) {
+                behaviours_[c->behaviourIndex_] = nullptr;
+                behavioursHaveHoles_ = true;
+            }
+            auto& list = c->gameObject->components_;
+            list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+        }
+    }
+    CollectStoppedRoutines();
+}
+
+void World::DestroyTree(GameObject* root) {
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        tree.push_back(g);
+        for (auto it = g->transform->children_.rbegin(); it != g->transform->children_.rend(); ++it)
+            stack.push_back((*it)->gameObject);
+    }
+    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+    // All of the tree is disabled before any of it is told it is destroyed.
+    for (auto& ref : refs)
+        if (GameObject* g = ref.get())
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                StopRoutinesOf(g->components_[i].get());
+                Disable(g->components_[i].get());
+            }
+    for (auto& ref : refs)
+        if (GameObject* g = ref.get())
+            for (size_t i = 0; i < g->components_.size(); ++i)
+                if (g->components_[i]->awoken_) g->components_[i]->OnDestroy();
+    GameObject* top = refs.front().get();
+    if (!top) return;
+    Transform* t = top->transform;
+    if (t->parent_) {
+        auto& siblings = t->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+        t->parent_ = nullptr;
+    } else {
+        RemoveFromRoots(t);
+    }
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        GameObject* g = it->get();
+        if (!g) continue;
+        for (auto& c : g->components_) {
+            if (c->lifecycle_ && c->behaviourIndex_ < behaviours_.size() && behaviours_[c->behaviourIndex_] == c.get()) {
+                behaviours_[c->behaviourIndex_] = nullptr;
+                behavioursHaveHoles_ = true;
+            }
+        }
+        size_t index = g->registryIndex_;
+        std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+        if (index + 1 != objects_.size()) {
+            objects_[index] = std::move(objects_.back());
+            objects_[index]->registryIndex_ = index;
+        }
+        objects_.pop_back();
+        owned->transform->children_.clear();
+        owned.reset();
+    }
+}
+
+void World::CompactBehaviours() {
+    if (!behavioursHaveHoles_) return;
+    behavioursHaveHoles_ = false;
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner || owner->destroying() || !owner->gameObject->activeInHierarchy()) {
+        Log::Warn("a routine cannot start on an inactive or destroyed object");
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId_++;
+    entry->owner = owner;
+    entry->root = routine.release();
+    entry->state = std::make_shared<RoutineState>();
+    entry->root.promise().state = entry->state;
+    entry->state->resumePoint = entry->root;
+    RoutineEntry& ref = *entry;
+    routines_.push_back(std::move(entry));
+    RoutineHandle handle{ref.id};
+    Resume(ref);
+    if (routineResumeDepth_ == 0 && !iteratingRoutines_) CollectStoppedRoutines();
+    return handle;
+}
+
+void World::Resume(RoutineEntry& entry) {
+    MakeCurrent();
+    entry.running = true;
+    ++routineResumeDepth_;
+    entry.state->wait = WaitKind::None;
+    entry.state->until = nullptr;
+    entry.state->resumePoint.resume();
+    --routineResumeDepth_;
+    entry.running = false;
+    if (entry.state->finished) entry.stopped = true;
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+    for (auto& entry : routines_)
+        if (entry->id == handle.id) entry->stopped = true;
+    if (routineResumeDepth_ == 0 && !iteratingRoutines_) CollectStoppedRoutines();
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+    bool any = false;
+    for (auto& entry : routines_)
+        if (!entry->stopped && entry->owner.get() == owner) entry->stopped = any = true;
+    if (any && routineResumeDepth_ == 0 && !iteratingRoutines_) CollectStoppedRoutines();
+}
+
+void World::CollectStoppedRoutines() {
+    // Frames are destroyed only here, never while any routine is running.
+    if (routineResumeDepth_ > 0 || iteratingRoutines_) return;
+    std::vector<std::unique_ptr<RoutineEntry>> dead;
+    for (auto& entry : routines_)
+        if (entry->stopped && !entry->running) dead.push_back(std::move(entry));
+    std::erase(routines_, nullptr);
+    for (auto& entry : dead) entry->root.destroy();
+}
+
+bool World::RoutineDue(const RoutineState& s, bool endOfFrame) const {
+    if (endOfFrame) return s.wait == WaitKind::EndOfFrame;
+    const TimeState& t = time_;
+    if (t.frameCount <= s.waitFrame) return false;
+    switch (s.wait) {
+        case WaitKind::Scaled: return t.time + kTimeEpsilon >= s.resumeAt;
+        case WaitKind::Realtime: return t.realtimeSinceStartup + kTimeEpsilon >= s.resumeAt;
+        case WaitKind::NextFrame: return true;
+        case WaitKind::Until: return !s.until || s.until();
+        default: return false;
+    }
+}
+
+void World::ResumeRoutines(bool endOfFrame) {
+    iteratingRoutines_ = true;
+    // Routines started during this pass are first resumed in a later one.
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry& entry = *routines_[i];
+        if (entry.stopped) continue;
+        if (!entry.owner) {
+            entry.stopped = true;
+            continue;
+        }
+        if (RoutineDue(*entry.state, endOfFrame)) Resume(entry);
+    }
+    iteratingRoutines_ = false;
+    CollectStoppedRoutines();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hierarchy walks
+
+void World::ForEachInHierarchy(const std::function<void(GameObject*)>& visit, bool includeInactive) const {
+    std::vector<Transform*> roots;
+    for (auto& scene : scenes_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
+    roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
+    std::vector<Ref<GameObject>> refs;
+    refs.reserve(roots.size());
+    for (Transform* r : roots) refs.emplace_back(r->gameObject);
+    for (auto& ref : refs)
+        if (GameObject* g = ref.get()) VisitTree(g->transform, visit, includeInactive);
+}
+
+void World::VisitTree(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const {
+    if (!includeInactive && !t->gameObject->activeInHierarchy()) return;
+    Ref<GameObject> self(t->gameObject);
+    visit(t->gameObject);
+    if (!self) return;
+    std::vector<Ref<GameObject>> children;
+    children.reserve(t->children_.size());
+    for (Transform* c : t->children_) children.emplace_back(c->gameObject);
+    for (auto& c : children)
+        if (GameObject* g = c.get()) VisitTree(g->transform, visit, includeInactive);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+    sceneEntries_.push_back({std::move(name), buildIndex, std::move(builder)});
+}
+
+const World::SceneEntry* World::FindSceneEntry(const std::string& name) const {
+    for (auto& e : sceneEntries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+bool World::HasScene(const std::string& name) const { return FindSceneEntry(name) != nullptr; }
+
+std::string World::SceneNameAt(int buildIndex) const {
+    for (auto& e : sceneEntries_)
+        if (e.buildIndex == buildIndex) return e.name;
+    return {};
+}
+
+void World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("scene '{}' is not registered; register it with World::RegisterScene", name);
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void World::LoadScene(int buildIndex) {
+    std::string name = SceneNameAt(buildIndex);
+    if (name.empty()) {
+        Log::Error("no scene has build index {}", buildIndex);
+        return;
+    }
+    pendingScene_ = name;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    if (!HasScene(name)) {
+        Log::Error("scene '{}' is not registered; register it with World::RegisterScene", name);
+        op->isDone = true;
+        return op;
+    }
+    asyncLoads_.push_back(op);
+    return op;
+}
+
+void World::AdvanceAsyncLoads() {
+    // Loading is simulated: progress reaches 0.9 over three frames, then waits for permission.
+    for (auto& op : asyncLoads_) {
+        ++op->framesLoading;
+        op->progress = std::min(0.9f, 0.3f * static_cast<float>(op->framesLoading));
+    }
+    if (asyncLoads_.empty() || !pendingScene_.empty()) return;
+    auto front = asyncLoads_.front();  // loads activate in the order they were started
+    if (front->progress < 0.9f || !front->allowSceneActivation) return;
+    asyncLoads_.erase(asyncLoads_.begin());
+    if (const SceneEntry* entry = FindSceneEntry(front->sceneName)) ActivateScene(*entry);
+    front->progress = 1.0f;
+    front->isDone = true;
+}
+
+void World::SwitchSceneIfPending() {
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        if (const SceneEntry* entry = FindSceneEntry(name)) ActivateScene(*entry);
+        return;
+    }
+    AdvanceAsyncLoads();
+}
+
+void World::ActivateScene(const SceneEntry& entry) {
+    SceneEntry chosen = entry;  // the registry may grow while the builder runs
+    std::vector<Transform*> roots = active_->roots_;
+    for (Transform* root : roots) Destroy(root->gameObject);
+    FlushDestroyed();
+    auto scene = std::make_unique<Scene>();
+    scene->name = chosen.name;
+    scene->buildIndex = chosen.buildIndex;
+    active_ = scene.get();
+    scenes_.clear();
+    scenes_.push_back(std::move(scene));
+    BeginConstruction();
+    if (chosen.builder) chosen.builder(*this);
+    EndConstruction();
+    if (onSceneLoaded) onSceneLoaded(*active_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Templates
+
+std::string World::NormalizeAssetPath(const std::string& path) {
+    std::string out = path;
+    size_t slash = out.rfind('/');
+    if (slash == std::string::npos) return out;
+    std::transform(out.begin(), out.begin() + static_cast<long>(slash), out.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
+    templates_[NormalizeAssetPath(path)] = std::move(builder);
+}
+
+bool World::HasTemplate(const std::string& path) const { return templates_.count(NormalizeAssetPath(path)) > 0; }
+
+GameObject* World::Instantiate(const std::string& path, Transform* parent) {
+    auto it = templates_.find(NormalizeAssetPath(path));
+    if (it == templates_.end()) {
+        Log::Error("no template at '{}'; register it with World::RegisterTemplate", path);
+        return nullptr;
+    }
+    TemplateBuilder builder = it->second;  // the builder may register more templates
+    BeginConstruction();
+    GameObject* root = builder(*this, parent);
+    EndConstruction();
+    return root;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Static facades
+
+GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
+    return World::Current().Instantiate(templatePath, parent);
+}
+void Destroy(Object* object, double delaySeconds) { World::Current().Destroy(object, delaySeconds); }
+void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+
+double Time::deltaTime() { return World::Current().time().deltaTime; }
+double Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
+double Time::fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
+double Time::timeScale() { return World::Current().time().timeScale; }
+void Time::SetTimeScale(double scale) { World::Current().time().timeScale = std::max(0.0, scale); }
+double Time::time() { return World::Current().time().time; }
+double Time::unscaledTime() { return World::Current().time().unscaledTime; }
+double Time::realtimeSinceStartup() { return World::Current().time().realtimeSinceStartup; }
+long long Time::frameCount() { return World::Current().time().frameCount; }
+int Time::targetFrameRate() { return World::Current().time().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { World::Current().time().targetFrameRate = fps; }
+
+void SceneManager::LoadScene(const std::string& name) { World::Current().LoadScene(name); }
+void SceneManager::LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    return World::Current().LoadSceneAsync(name);
+}
+Scene* SceneManager::GetActiveScene() { return World::Current().activeScene(); }
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+// The world: every live object, the frame loop that drives their behaviours, the scenes,
+// the templates and the engine systems (physics, tweens, UI events...).
+//
+// One frame, in order:
+//   early systems (input, event system, network completions)
+//   pending Starts
+//   fixed steps (0.02 s of scaled time each, at most maxFixedStepsPerFrame): FixedUpdate,
+//     then the systems' fixed step (physics integration and trigger callbacks)
+//   pending Starts, Update, routine resumption, LateUpdate, late systems (tweens, animators)
+//   render, end-of-frame routines, destruction flush, scene switch
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// An engine subsystem ticked by the world in fixed phases. order() sorts systems within a phase.
+class System {
+public:
+    virtual ~System() = default;
+    virtual int order() const { return 0; }
+    virtual void EarlyUpdate() {}
+    virtual void FixedStep(double /*dt*/) {}
+    virtual void LateUpdate() {}
+    virtual void EndOfFrame() {}
+};
+
+// Builds a fresh object tree for a template; returns its root (created under parent).
+using TemplateBuilder = std::function<GameObject*(World&, Transform* parent)>;
+
+class World {
+public:
+    explicit World(Services services = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world being ticked (or the last one created). Static facades read it.
+    static World& Current();
+    static World* CurrentOrNull();
+    void MakeCurrent();
+
+    // Runs one frame of unscaledDt real seconds.
+    void Tick(double unscaledDt);
+
+    TimeState& time() { return time_; }
+    const Services& services() const { return services_; }
+    Services& services() { return services_; }
+
+    // Objects.
+    template <class TTransform = Transform>
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr) {
+        return CreateWith(std::move(name), parent, std::make_unique<TTransform>());
+    }
+    void Destroy(Object* object, double delaySeconds = 0);
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+    // Every live object in hierarchy order: active scene, other scenes, then the persistent root.
+    void ForEachInHierarchy(const std::function<void(GameObject*)>& visit, bool includeInactive = true) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachInHierarchy([&](GameObject* g) {
+            if (!includeInactive && !g->activeInHierarchy()) return;
+            for (T* t : g->GetComponents<T>())
+                if (includeInactive || t->enabled()) out.push_back(t);
+        }, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Construction batches: while one is open, Awake/OnEnable of new components wait until
+    // the outermost batch closes, so a builder can finish a whole tree (and wire its fields)
+    // before any behaviour sees it. Instantiate and scene builders open one themselves.
+    void BeginConstruction() { ++constructionDepth_; }
+    void EndConstruction();
+
+    // Scenes.
+    void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
+    void LoadScene(const std::string& name);
+    void LoadScene(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    Scene* activeScene() const { return active_; }
+    Scene* persistentScene() const { return persistent_.get(); }
+    bool HasScene(const std::string& name) const;
+    std::string SceneNameAt(int buildIndex) const;
+
+    // Templates by asset path; folder names match regardless of case.
+    void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+    bool HasTemplate(const std::string& path) const;
+    // Makes a fresh copy of a template, or returns nullptr (and logs) for an unknown path.
+    GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
+    static std::string NormalizeAssetPath(const std::string& path);
+
+    // Systems, created on first use.
+    template <class T>
+    T& GetSystem() {
+        auto key = std::type_index(typeid(T));
+        if (auto it = systemIndex_.find(key); it != systemIndex_.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        systemIndex_[key] = owned.get();
+        AddSystem(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Routines (used through Component::StartRoutine).
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component* owner);
+    size_t runningRoutineCount() const { return routines_.size(); }
+
+    // Called by GameObject / Component.
+    void OnComponentAdded(Component* component);
+    void SetObjectActive(GameObject* object, bool active);
+    void SetComponentEnabled(Component* component, bool enabled);
+    void OnTransformReparented(Transform* transform, Transform* oldParent);
+
+    // Runs when the current frame's scene switch has happened (after the new scene's builder).
+    std::function<void(Scene&)> onSceneLoaded;
+
+private:
+    struct RoutineEntry {
+        unsigned long long id;
+        Ref<Component> owner;
+        std::coroutine_handle<Routine::promise_type> root;
+        std::shared_ptr<RoutineState> state;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct SceneEntry {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+    struct DelayedDestroy {
+        HandleId id;
+        double at;
+    };
+
+    GameObject* CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
+    void AddSystem(std::unique_ptr<System> system);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void CallUpdates(void (Component::*method)());
+    void ResumeRoutines(bool endOfFrame);
+    void Resume(RoutineEntry& entry);
+    void CollectStoppedRoutines();
+    void CompactBehaviours();
+    void AdvanceAsyncLoads();
+    bool RoutineDue(const RoutineState& state, bool endOfFrame) const;
+    void FlushDestroyed();
+    void FlushDelayedDestroys();
+    void DestroyTree(GameObject* object);
+    void MarkDestroying(GameObject* object);
+    void SwitchSceneIfPending();
+    void ActivateScene(const SceneEntry& entry);
+    void UpdateActivation(GameObject* object, bool parentActive);
+    void Awaken(Component* component);
+    void Enable(Component* component);
+    void Disable(Component* component);
+    void RemoveFromRoots(Transform* transform);
+    const SceneEntry* FindSceneEntry(const std::string& name) const;
+    void VisitTree(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
+
+    Services services_;
+    TimeState time_;
+    double fixedAccumulator_ = 0;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;  // creation order; null where destroyed until compacted
+    bool behavioursHaveHoles_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_;  // created inside a construction batch
+    int constructionDepth_ = 0;
+    std::vector<HandleId> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    std::vector<SceneEntry> sceneEntries_;
+    std::vector<std::unique_ptr<Scene>> scenes_;  // the active scene (one at a time)
+    std::unique_ptr<Scene> persistent_;
+    Scene* active_ = nullptr;
+    std::string pendingScene_;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+
+    std::unordered_map<std::string, TemplateBuilder> templates_;
+
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemIndex_;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    int routineResumeDepth_ = 0;
+    bool iteratingRoutines_ = false;
+    unsigned long long nextRoutineId_ = 1;
+};
+
+// Unity-style free helpers acting on the current world.
+GameObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
+void Destroy(Object* object, double delaySeconds = 0);
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine

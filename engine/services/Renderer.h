@@ -1,0 +1,25 @@
+// Draws the world. The desktop front end implements it with OpenGL; headless runs use
+// NullRenderer, which draws nothing and cannot take screenshots.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class World;
+
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+    virtual void Render(World& world) = 0;
+    // Writes a PNG of what the last frame showed; false (with a reason in the log) if it cannot.
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+};
+
+class NullRenderer final : public IRenderer {
+public:
+    void Render(World&) override {}
+    bool SaveScreenshot(const std::string&) override { return false; }
+};
+
+}  // namespace engine
