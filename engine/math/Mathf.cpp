@@ -1,0 +1,99 @@
+#include "engine/math/Mathf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::Mathf {
+
+float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+
+float MoveTowards(float current, float target, float maxDelta) {
+    if (std::abs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+
+float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+
+float DeltaAngle(float current, float target) {
+    float delta = Repeat(target - current, 360.0f);
+    return delta > 180.0f ? delta - 360.0f : delta;
+}
+
+bool Approximately(float a, float b) {
+    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f * 8);
+}
+
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+
+glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance) {
+    glm::vec3 delta = target - current;
+    float dist = glm::length(delta);
+    if (dist <= maxDistance || dist == 0.0f) return target;
+    return current + delta / dist * maxDistance;
+}
+
+float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
+
+float Angle(const glm::vec3& from, const glm::vec3& to) {
+    float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+    if (denom < 1e-15f) return 0.0f;
+    return std::acos(Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) * Rad2Deg;
+}
+
+float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) {
+    float unsignedAngle = Angle(from, to);
+    // With +z forward and +x right, turning from +z to +x about +y counts as positive.
+    float sign = glm::dot(axis, glm::cross(to, from)) < 0.0f ? -1.0f : 1.0f;
+    return unsignedAngle * sign;
+}
+
+glm::quat Euler(float x, float y, float z) {
+    glm::quat qx = glm::angleAxis(x * Deg2Rad, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(y * Deg2Rad, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(z * Deg2Rad, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 ToEuler(const glm::quat& q) {
+    // Inverse of Euler(): y * x * z order.
+    glm::mat3 m = glm::mat3_cast(q);
+    float sx = Clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    auto wrap = [](float deg) { return Repeat(deg, 360.0f) == 360.0f ? 0.0f : Repeat(deg, 360.0f); };
+    return {wrap(x * Rad2Deg), wrap(y * Rad2Deg), wrap(z * Rad2Deg)};
+}
+
+glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
+    t = Clamp01(t);
+    glm::quat end = glm::dot(a, b) < 0.0f ? -b : b;
+    return glm::normalize(glm::quat(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t,
+                                    a.z + (end.z - a.z) * t));
+}
+
+glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
+    float d = glm::dot(glm::normalize(from), glm::normalize(to));
+    float angle = std::acos(std::min(std::abs(d), 1.0f)) * 2.0f * Rad2Deg;
+    if (angle <= maxDegrees || angle == 0.0f) return to;
+    return Slerp(from, to, maxDegrees / angle);
+}
+
+glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up) {
+    if (glm::dot(direction, direction) < 1e-12f) return glm::quat(1, 0, 0, 0);
+    glm::vec3 f = glm::normalize(direction);
+    glm::vec3 u = std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
+    return glm::quatLookAtLH(f, u);
+}
+
+}  // namespace engine::Mathf
