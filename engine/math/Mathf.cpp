@@ -45,7 +45,7 @@ float Angle(const glm::vec3& from, const glm::vec3& to) {
 float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) {
     float unsignedAngle = Angle(from, to);
     // With +z forward and +x right, turning from +z to +x about +y counts as positive.
-    float sign = glm::dot(axis, glm::cross(to, from)) < 0.0f ? -1.0f : 1.0f;
+    float sign = glm::dot(axis, glm::cross(from, to)) < 0.0f ? -1.0f : 1.0f;
     return unsignedAngle * sign;
 }
 
