@@ -1,0 +1,238 @@
+// The frame loop and object lifecycle: callback order, activation, deferred destruction,
+// handles, construction batches, time scale and the fixed step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string tag;
+    explicit Recorder(std::string t = "") : tag(std::move(t)) {}
+    void Awake() override { g_calls.push_back(tag + "Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + "OnEnable"); }
+    void Start() override { g_calls.push_back(tag + "Start"); }
+    void FixedUpdate() override { g_calls.push_back(tag + "FixedUpdate"); }
+    void Update() override { g_calls.push_back(tag + "Update"); }
+    void LateUpdate() override { g_calls.push_back(tag + "LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(tag + "OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag + "OnDestroy"); }
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    World world;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(WorldTest, LifecycleRunsInTheDocumentedOrder) {
+    GameObject* go = world.CreateGameObject("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (Calls{"Awake", "OnEnable"})) << "Awake and OnEnable run at creation";
+    g_calls.clear();
+    world.Tick(0.02);  // exactly one fixed step
+    EXPECT_EQ(g_calls, (Calls{"Start", "FixedUpdate", "Update", "LateUpdate"}));
+    g_calls.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    world.Tick(0.01);  // no fixed step in this frame
+    EXPECT_EQ(g_calls, (Calls{"OnDisable", "OnEnable", "Update", "LateUpdate"})) << "Start runs only once";
+    g_calls.clear();
+    world.Destroy(go);
+    EXPECT_TRUE(g_calls.empty()) << "destruction waits for the end of the frame";
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"OnDisable", "OnDestroy"})) << "an object being destroyed gets no more updates";
+}
+
+TEST_F(WorldTest, ComponentsRunInCreationOrder) {
+    GameObject* b = world.CreateGameObject("b");
+    GameObject* a = world.CreateGameObject("a");
+    b->AddComponent<Recorder>("b");
+    a->AddComponent<Recorder>("a");
+    b->AddComponent<Recorder>("c");
+    g_calls.clear();
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"bStart", "aStart", "cStart", "bUpdate", "aUpdate", "cUpdate", "bLateUpdate",
+                              "aLateUpdate", "cLateUpdate"}));
+}
+
+TEST_F(WorldTest, InactiveObjectsWaitForActivationBeforeAwake) {
+    world.time().fixedDeltaTime = 1.0;  // keep fixed steps out of this test
+    GameObject* parent = world.CreateGameObject("parent");
+    parent->SetActive(false);
+    GameObject* child = world.CreateGameObject("child", parent->transform);
+    child->AddComponent<Recorder>();
+    world.Tick(0.01);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (Calls{"Awake", "OnEnable"}));
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+}
+
+TEST_F(WorldTest, DisabledComponentStartsWhenEnabled) {
+    world.time().fixedDeltaTime = 1.0;
+    GameObject* go = world.CreateGameObject("a");
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"Awake", "OnEnable", "OnDisable"}));
+    g_calls.clear();
+    r->SetEnabled(true);
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"OnEnable", "Start", "Update", "LateUpdate"}));
+}
+
+TEST_F(WorldTest, HandleReadsNullOnlyAfterTheFrameEnds) {
+    GameObject* go = world.CreateGameObject("a");
+    auto* r = go->AddComponent<Recorder>();
+    Ref<GameObject> objectRef(go);
+    Ref<Recorder> componentRef(r);
+    world.Destroy(go);
+    EXPECT_TRUE(objectRef) << "still alive until the flush";
+    EXPECT_TRUE(go->destroying());
+    world.Tick(0.01);
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(objectRef.get(), nullptr);
+    // A new object may reuse the slot; the old handle must not see it.
+    GameObject* other = world.CreateGameObject("b");
+    EXPECT_FALSE(objectRef);
+    EXPECT_NE(Ref<GameObject>(other), objectRef);
+}
+
+TEST_F(WorldTest, DestroyingAParentDestroysItsChildrenDisabledFirst) {
+    GameObject* parent = world.CreateGameObject("p");
+    GameObject* child = world.CreateGameObject("c", parent->transform);
+    parent->AddComponent<Recorder>("p");
+    child->AddComponent<Recorder>("c");
+    Ref<GameObject> childRef(child);
+    g_calls.clear();
+    world.Destroy(parent);
+    world.Tick(0.01);
+    Calls tail(g_calls.end() - 4, g_calls.end());
+    EXPECT_EQ(tail, (Calls{"pOnDisable", "cOnDisable", "pOnDestroy", "cOnDestroy"}));
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(WorldTest, DelayedDestroyUsesScaledTime) {
+    GameObject* go = world.CreateGameObject("a");
+    Ref<GameObject> ref(go);
+    world.Destroy(go, 0.5);
+    for (int i = 0; i < 20; ++i) world.Tick(0.02);
+    EXPECT_TRUE(ref);
+    world.time().timeScale = 0;
+    for (int i = 0; i < 30; ++i) world.Tick(0.02);
+    EXPECT_TRUE(ref) << "frozen at time scale 0";
+    world.time().timeScale = 1;
+    for (int i = 0; i < 10; ++i) world.Tick(0.02);
+    EXPECT_FALSE(ref);
+}
+
+class Wiring : public Component {
+public:
+    Ref<GameObject> sibling;
+    bool sawSibling = false;
+    void Awake() override { sawSibling = static_cast<bool>(sibling); }
+};
+
+TEST_F(WorldTest, ConstructionBatchDefersAwakeUntilTheTreeIsWired) {
+    world.RegisterTemplate("UI/Panel", [](World& w, Transform* parent) {
+        GameObject* root = w.CreateGameObject("Panel", parent);
+        auto* wiring = root->AddComponent<Wiring>();
+        GameObject* button = w.CreateGameObject("button", root->transform);
+        wiring->sibling = button;  // wired after AddComponent, still before Awake
+        return root;
+    });
+    GameObject* panel = world.Instantiate("ui/Panel");  // folder names ignore case
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetComponent<Wiring>()->sawSibling);
+    EXPECT_EQ(world.Instantiate("UI/panel"), nullptr) << "the file name keeps its case";
+}
+
+TEST_F(WorldTest, FixedStepsFollowScaledTimeAndCapCatchUp) {
+    GameObject* go = world.CreateGameObject("a");
+    go->AddComponent<Recorder>();
+    auto countFixed = [&] {
+        int n = 0;
+        for (auto& c : g_calls) n += c == "FixedUpdate";
+        g_calls.clear();
+        return n;
+    };
+    world.Tick(0.1);
+    EXPECT_EQ(countFixed(), 5);
+    world.time().timeScale = 0.5;
+    world.Tick(0.08);
+    EXPECT_EQ(countFixed(), 2);
+    world.time().timeScale = 0;
+    world.Tick(0.5);
+    EXPECT_EQ(countFixed(), 0);
+    world.time().timeScale = 1;
+    world.Tick(10.0);  // a long stall: clamped, then capped
+    EXPECT_EQ(countFixed(), world.time().maxFixedStepsPerFrame);
+    world.Tick(0.02);
+    EXPECT_LE(countFixed(), 2) << "the rest of the stall is dropped";
+}
+
+TEST_F(WorldTest, TimeScaleScalesDeltaButNotUnscaled) {
+    world.time().timeScale = 0;
+    world.Tick(1.0 / 60);
+    EXPECT_DOUBLE_EQ(world.time().deltaTime, 0.0);
+    EXPECT_DOUBLE_EQ(world.time().unscaledDeltaTime, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(world.time().time, 0.0);
+    EXPECT_NEAR(world.time().realtimeSinceStartup, 1.0 / 60, 1e-12);
+}
+
+TEST_F(WorldTest, FindsObjectsByNamePathAndTag) {
+    GameObject* canvas = world.CreateGameObject("Canvas");
+    GameObject* panel = world.CreateGameObject("Panel", canvas->transform);
+    GameObject* button = world.CreateGameObject("Button", panel->transform);
+    button->tag = "heroGrid";
+    EXPECT_EQ(GameObject::Find("Button"), button);
+    EXPECT_EQ(GameObject::Find("Canvas/Panel/Button"), button);
+    EXPECT_EQ(canvas->transform->Find("Panel/Button"), button->transform);
+    EXPECT_EQ(GameObject::FindWithTag("heroGrid"), button);
+    panel->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Button"), nullptr) << "only active objects are found";
+    EXPECT_EQ(canvas->transform->Find("Panel/Button"), button->transform) << "transform search sees inactive ones";
+}
+
+TEST_F(WorldTest, SiblingOrderAndReparenting) {
+    GameObject* parent = world.CreateGameObject("p");
+    GameObject* a = world.CreateGameObject("a", parent->transform);
+    GameObject* b = world.CreateGameObject("b", parent->transform);
+    b->transform->SetAsFirstSibling();
+    EXPECT_EQ(parent->transform->GetChild(0), b->transform);
+    a->transform->SetLocalPosition({1, 2, 3});
+    parent->transform->SetPosition({10, 0, 0});
+    EXPECT_EQ(a->transform->position(), glm::vec3(11, 2, 3));
+    a->transform->SetParent(nullptr);
+    EXPECT_EQ(a->transform->position(), glm::vec3(11, 2, 3)) << "world position kept";
+    EXPECT_EQ(parent->transform->childCount(), 1);
+    parent->SetActive(false);
+    a->transform->SetParent(parent->transform);
+    EXPECT_FALSE(a->activeInHierarchy()) << "follows the new parent's activity";
+}
+
+TEST_F(WorldTest, LookAtPointsForwardAtTheTarget) {
+    GameObject* go = world.CreateGameObject("a");
+    go->transform->LookAt({5, 0, 0});
+    glm::vec3 f = go->transform->forward();
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    EXPECT_NEAR(f.z, 0, 1e-5);
+}
+
+}  // namespace
