@@ -16,6 +16,7 @@ public:
     virtual std::string RamInfo() = 0;        // total memory, human readable
     virtual std::string RomInfo() = 0;        // total storage, human readable
     virtual std::string OsVersion() = 0;
+    virtual std::string SystemName() = 0;     // "Android", "Linux", ...
     virtual bool HasAppStore() = 0;
     virtual std::string SystemLanguage() = 0; // e.g. "zh", "en"
 };
@@ -33,6 +34,7 @@ public:
     std::string RamInfo() override { return ""; }
     std::string RomInfo() override { return ""; }
     std::string OsVersion() override { return ""; }
+    std::string SystemName() override { return "Linux"; }
     bool HasAppStore() override { return false; }
     std::string SystemLanguage() override { return language; }
 };
