@@ -1,0 +1,68 @@
+// The root of a UI tree. A root canvas spans the logical screen: 1080 pixels wide, as tall as
+// the window's aspect makes it, origin at the lower-left corner, y up. Canvases draw in
+// sortingOrder (higher on top), then in hierarchy order (later siblings on top).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+
+class Canvas : public Component {
+  public:
+    static constexpr float kReferenceWidth = 1080.0f;
+
+    int sortingOrder = 0;
+    // A nested canvas uses its own sortingOrder only when this is set; otherwise it draws
+    // with its root canvas.
+    bool overrideSorting = false;
+
+    // Current logical canvas size (1080 x 1920 until the platform reports another aspect).
+    static glm::vec2 referenceSize();
+    // Sets the canvas height to 1080 * heightOverWidth and re-lays every canvas so that
+    // widgets keep their anchored positions (a top-anchored bar stays at the top).
+    static void SetScreenAspect(float heightOverWidth);
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    // The sorting order this canvas draws with (its own, or its root's).
+    int effectiveSortingOrder() const;
+    RectTransform* rectTransform() const;
+
+    // Every graphic that should be drawn this frame, back to front: enabled graphics on
+    // active objects under a canvas, ordered by canvas sorting order, then hierarchy order.
+    // The renderer and the event system share this order.
+    static std::vector<Graphic*> GraphicsInDrawOrder(World& world);
+
+    void Awake() override;
+    void OnDestroy() override;
+    std::string TypeName() const override { return "Canvas"; }
+
+  private:
+    void FitToScreen(glm::vec2 size);
+};
+
+// Fades and blocks a subtree: alpha multiplies every graphic below it; with interactable
+// false its selectables ignore input; with blocksRaycasts false its graphics are not hit.
+class CanvasGroup : public Component {
+  public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    // When set, groups further up the chain are not consulted.
+    bool ignoreParentGroups = false;
+
+    // The combined effect of every enabled group on object's chain.
+    static float AlphaFor(const GameObject* object);
+    static bool InteractableFor(const GameObject* object);
+    static bool BlocksRaycastsFor(const GameObject* object);
+
+    std::string TypeName() const override { return "CanvasGroup"; }
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// The transform of a UI object: a rectangle placed relative to its parent's rectangle by
+// anchors (fractions of the parent rect), a pivot (fraction of its own rect) and a size.
+//
+// The local position stays the single source of truth, so Transform::SetPosition on a UI
+// object under a canvas puts its pivot at that canvas pixel; anchoredPosition is derived
+// from it: the pivot's offset from the anchor reference point (the anchors' point, or for
+// stretched anchors the point of the anchor box at the pivot fraction).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform : public Transform {
+  public:
+    enum class Axis { Horizontal, Vertical };
+
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    // Size minus the size of the anchor box (the plain size when both anchors coincide).
+    glm::vec2 sizeDelta{100, 100};
+
+    glm::vec2 anchoredPosition() const;
+    void SetAnchoredPosition(glm::vec2 p);
+    // Offsets of the lower-left and upper-right corners from their anchors.
+    glm::vec2 offsetMin() const;
+    glm::vec2 offsetMax() const;
+    void SetOffsetMin(glm::vec2 v);
+    void SetOffsetMax(glm::vec2 v);
+    // Anchors at the parent's corners with the given corner offsets (zero = fill the parent).
+    void Stretch(glm::vec2 offsetMinValue = {0, 0}, glm::vec2 offsetMaxValue = {0, 0});
+    // Anchors at one point of the parent (e.g. {0, 1} = upper left), keeping the size.
+    void SetAnchors(glm::vec2 anchor) { anchorMin = anchorMax = anchor; }
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    // Rectangle in local space, relative to the pivot.
+    Rect rect() const;
+    glm::vec2 size() const;
+    // Rectangle in canvas pixels with every parent's scale applied (bounding box of the
+    // transformed corners).
+    Rect CanvasRect() const;
+    // The four corners in canvas pixels: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(glm::vec3 out[4]) const;
+
+    // The parent's rectangle in this object's local frame; empty when the parent is not a
+    // RectTransform.
+    Rect parentRect() const;
+    RectTransform* parentRectTransform() const;
+    // The nearest canvas up the chain (this object included), or null.
+    Canvas* canvas() const;
+
+    std::string TypeName() const override { return "RectTransform"; }
+
+  private:
+    glm::vec2 AnchorReference() const;
+    bool IsRootCanvas() const;
+};
+
+}  // namespace engine
