@@ -7,11 +7,15 @@
 namespace engine {
 
 class World;
+class Camera;
 
 class IRenderer {
 public:
     virtual ~IRenderer() = default;
     virtual void Render(World& world) = 0;
+    // Draws one camera now into its target texture (or its viewport), with the objects'
+    // current layers; Camera::Render calls it for cameras rendered on demand.
+    virtual void RenderCamera(World& /*world*/, Camera& /*camera*/) {}
     // Writes a PNG of what the last frame showed; false (with a reason in the log) if it cannot.
     virtual bool SaveScreenshot(const std::string& path) = 0;
 };

@@ -1,0 +1,93 @@
+// Plays an AnimatorController on one object: keeps the current state, its normalised time
+// and the parameter values, and follows transitions. Advanced in Update by the scaled frame
+// time times speed; the renderer reads the state and time to pose the model.
+//
+// A trigger stays set until a transition that tests it fires (which consumes it) or it is
+// reset. Disabling the animator (or deactivating its object) puts it back to the default
+// state and parameters when it is next enabled, so a pooled object starts fresh.
+// One layer (0).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Animator : public Component {
+public:
+    std::shared_ptr<const AnimatorController> controller;
+    float speed = 1.0f;
+    bool keepStateOnDisable = false;
+
+    void SetBool(std::string_view name, bool value);
+    void SetInteger(std::string_view name, int value);
+    void SetFloat(std::string_view name, float value);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool GetBool(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    bool GetTrigger(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
+
+    // Jumps to a state at once (no cross-fade), cancelling any transition. Unknown states
+    // are logged and ignored. The layer is accepted for familiarity; there is one.
+    void Play(const std::string& state, int layer = -1, float normalizedTime = 0);
+    // Blends into a state over seconds.
+    void CrossFade(const std::string& state, float seconds);
+
+    std::string currentState() const;
+    bool IsInState(std::string_view state) const;
+    // Time in the current state over its length: 0..1 in the first pass, past 1 after
+    // (a looping state's pass count is the integer part).
+    float normalizedTime() const { return normalizedTime_; }
+    // Seconds into the clip for posing: wrapped for loops, held at the end otherwise.
+    float clipTime() const;
+    float currentLength() const;
+
+    bool IsInTransition() const { return nextState_ >= 0; }
+    std::string nextState() const;
+    float nextNormalizedTime() const { return nextTime_; }
+    float transitionProgress() const;  // 0..1 through the cross-fade
+
+    // Advances by dt seconds of animation time (before speed); Update calls it.
+    void Advance(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    std::string TypeName() const override { return "Animator"; }
+
+private:
+    struct Value {
+        float f = 0;
+        int i = 0;
+        bool b = false;
+    };
+    void BindIfNeeded() const;
+    void Rebind() const;
+    int ParamIndex(std::string_view name, AnimatorParameterType type) const;
+    bool ConditionHolds(const AnimatorCondition& c) const;
+    bool TransitionReady(const AnimatorTransition& t) const;
+    void Fire(const AnimatorTransition& t, int target);
+    void EnterState(int state, float normalizedTime);
+    const AnimatorState* StateAt(int index) const;
+
+    // Mutable so const getters can bind a controller assigned after construction.
+    mutable const AnimatorController* bound_ = nullptr;
+    mutable std::vector<Value> values_;
+    mutable int state_ = -1;
+    mutable float normalizedTime_ = 0;
+    int nextState_ = -1;
+    float nextTime_ = 0;
+    float transitionElapsed_ = 0;
+    float transitionDuration_ = 0;
+    bool resetOnEnable_ = false;
+};
+
+}  // namespace engine

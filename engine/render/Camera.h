@@ -1,0 +1,86 @@
+// A camera: where the world is seen from and how it is projected, drawn by the renderer.
+//
+// Coordinates are left-handed (x right, y up, z forward), so the view and projection use
+// the LH forms; depth maps to -1..1 (OpenGL clip space). Screen points are in canvas pixels
+// (origin lower-left, y up, the logical UI space) for cameras that draw to the screen, and
+// in texture pixels for cameras with a target texture. The viewport rect is normalised and
+// may be offset (the screen shake moves it by a fraction of the screen).
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Ray.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class RenderTexture;
+
+enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Rect rect{0, 0, 1, 1};  // normalised viewport
+    ClearFlags clearFlags = ClearFlags::SolidColor;
+    glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    uint32_t cullingMask = ~0u;  // bit per GameObject layer
+    float depth = 0;             // cameras draw in increasing depth
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the vertical extent
+    std::shared_ptr<RenderTexture> targetTexture;
+    // When set, the camera is left out of the frame's normal pass and draws only on Render().
+    bool renderOnDemand = false;
+
+    // Draws this camera now into its target (the renderer's RenderCamera); a no-op headless.
+    // Calling it several times in a frame, changing the target or the objects' layers in
+    // between, gives several pictures (one preview per texture).
+    void Render();
+    int renderCount() const { return renderCount_; }
+
+    // The first enabled camera tagged "MainCamera" in the current world, or null.
+    static Camera* main();
+    // Enabled cameras of the current world in drawing order (depth, then creation).
+    static std::vector<Camera*> allCameras();
+
+    // Width over height: set explicitly, else the target texture's, else the viewport's.
+    float aspect() const;
+    void SetAspect(float a) { aspectOverride_ = a; }
+    void ResetAspect() { aspectOverride_ = 0; }
+    bool CullsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
+
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix(float aspectRatio) const;
+    glm::mat4 ProjectionMatrix() const { return ProjectionMatrix(aspect()); }
+
+    // The size of what the camera draws on: the canvas, or the target texture.
+    glm::vec2 screenSize() const;
+    // x, y in screen pixels; z is the distance in front of the camera in world units
+    // (negative behind it).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const { return WorldToScreenPoint(world, screenSize()); }
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const;
+    // The ray from the camera through a screen pixel, starting on the near plane.
+    Ray ScreenPointToRay(glm::vec2 point) const { return ScreenPointToRay(point, screenSize()); }
+    Ray ScreenPointToRay(glm::vec2 point, glm::vec2 screen) const;
+    // A screen point (z = distance in front of the camera) back to the world.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& point) const { return ScreenToWorldPoint(point, screenSize()); }
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& point, glm::vec2 screen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
+    std::string TypeName() const override { return "Camera"; }
+
+private:
+    float aspectOverride_ = 0;
+    int renderCount_ = 0;
+    unsigned long long order_ = 0;  // creation sequence, tie-break for equal depth
+};
+
+}  // namespace engine
