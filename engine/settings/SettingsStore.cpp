@@ -1,0 +1,402 @@
+// The settings store on SQLite: a write-ahead-logged file whose rows are mirrored in memory,
+// with checkpoints moved onto a background thread that owns a second connection.
+#include "engine/settings/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <variant>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+constexpr const char* kMemoryPath = ":memory:";
+
+// A write on the frame thread may meet the checkpointer holding a lock for a moment; waiting
+// briefly is better than dropping the write. Checkpoints may wait much longer.
+constexpr int kWriterBusyMs = 100;
+constexpr int kCheckpointerBusyMs = 2000;
+// After a burst of big writes the log is cut back to this size once it has been checkpointed.
+constexpr int64_t kWalSizeLimitBytes = 4 << 20;
+
+std::string Reason(const std::string& path, const std::string& what) {
+    return "settings store '" + path + "': " + what;
+}
+
+// SQLite's message plus the operating system's reason when there is one ("unable to open
+// database file (Is a directory)").
+std::string Describe(sqlite3* db) {
+    std::string text = sqlite3_errmsg(db);
+    if (int osError = sqlite3_system_errno(db); osError != 0)
+        text += std::string(" (") + std::strerror(osError) + ")";
+    return text;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* why) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    *why = Describe(db);
+    return false;
+}
+
+// Runs a pragma that answers with one text row and returns that answer ("" on failure).
+std::string QueryText(sqlite3* db, const char* sql, std::string* why) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        *why = Describe(db);
+        return {};
+    }
+    Statement stmt(raw);
+    int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW) {
+        *why = Describe(db);
+        return {};
+    }
+    const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+Connection OpenConnection(const std::string& path, int flags, std::string* why) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) {
+        *why = db ? Describe(db.get()) : sqlite3_errstr(rc);
+        return nullptr;
+    }
+    return db;
+}
+
+std::string ColumnString(sqlite3_stmt* stmt, int column) {
+    const void* bytes = sqlite3_column_blob(stmt, column);
+    int size = sqlite3_column_bytes(stmt, column);
+    return bytes ? std::string(static_cast<const char*>(bytes), size) : std::string();
+}
+
+// Moves the write-ahead log into the database file on its own thread and connection: every
+// interval when something was written, at once when Flush asks, and a last time at close.
+// A completed checkpoint has synced the log and the database, so every write it covered
+// survives a power cut.
+class Checkpointer {
+  public:
+    Checkpointer(Connection db, std::string path, std::chrono::milliseconds interval)
+        : db_(std::move(db)), path_(std::move(path)), interval_(interval), thread_([this] { Run(); }) {}
+
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void NoteWrite() { writeCount_.fetch_add(1, std::memory_order_release); }
+
+    // Blocks until a full checkpoint covers every write noted so far.
+    bool WaitDurable(std::string* why) {
+        const uint64_t target = writeCount_.load(std::memory_order_acquire);
+        std::unique_lock lock(mutex_);
+        if (durableCount_ >= target) return true;
+        const uint64_t ticket = ++flushesAsked_;
+        wake_.notify_all();
+        served_.wait(lock, [&] { return flushesServed_ >= ticket; });
+        if (durableCount_ >= target) return true;
+        *why = lastError_;
+        return false;
+    }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait_for(lock, interval_, [&] { return stopping_ || flushesAsked_ > flushesServed_; });
+            const bool stopping = stopping_;
+            const uint64_t asked = flushesAsked_;
+            const bool urgent = stopping || asked > flushesServed_;
+            const uint64_t covered = writeCount_.load(std::memory_order_acquire);
+            if (covered > durableCount_ || urgent) {
+                lock.unlock();
+                std::string why;
+                const bool complete =
+                    Checkpoint(urgent ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE, &why);
+                lock.lock();
+                if (complete) durableCount_ = std::max(durableCount_, covered);
+                if (!why.empty()) lastError_ = why;
+            }
+            flushesServed_ = asked;
+            served_.notify_all();
+            if (stopping) break;
+        }
+        lock.unlock();
+        db_.reset();  // the last connection to close also removes the log file
+    }
+
+    // True when the log is entirely in the database file. A busy passive checkpoint is normal
+    // (it is simply retried); other failures are reported through *why.
+    bool Checkpoint(int mode, std::string* why) {
+        int logFrames = 0;
+        int doneFrames = 0;
+        int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, mode, &logFrames, &doneFrames);
+        if (rc == SQLITE_OK) return logFrames == doneFrames;
+        if (rc == SQLITE_BUSY && mode == SQLITE_CHECKPOINT_PASSIVE) return false;
+        *why = Reason(path_, std::string("checkpoint failed: ") + sqlite3_errmsg(db_.get()));
+        Log::Error("{}", *why);
+        return false;
+    }
+
+    Connection db_;
+    const std::string path_;
+    const std::chrono::milliseconds interval_;
+    // Writes noted by the frame thread. It starts at one so that the first pass also covers
+    // whatever a previous run left in the log.
+    std::atomic<uint64_t> writeCount_{1};
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable served_;
+    bool stopping_ = false;
+    uint64_t flushesAsked_ = 0;
+    uint64_t flushesServed_ = 0;
+    uint64_t durableCount_ = 0;  // writes known to be in the synced database file
+    std::string lastError_;
+    std::thread thread_;  // last: starts once everything above is ready
+};
+
+}  // namespace
+
+struct SettingsStore::Impl {
+    using Value = std::variant<int64_t, std::string>;
+
+    std::string path;
+    Connection db;
+    Statement upsert;     // (key, ival, sval) with exactly one of the values bound
+    Statement removeKey;  // (key)
+    Statement removeAll;
+    std::map<std::string, Value, std::less<>> values;
+    std::unique_ptr<Checkpointer> checkpointer;  // none for a store kept in memory
+    std::string lastError;
+
+    ~Impl() {
+        // Statements and the frame thread's connection go first, so that the checkpointer's
+        // final pass runs as the last connection and leaves a clean file behind.
+        upsert.reset();
+        removeKey.reset();
+        removeAll.reset();
+        db.reset();
+        checkpointer.reset();
+    }
+
+    bool Prepare(const char* sql, Statement* out, std::string* why) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+            *why = sqlite3_errmsg(db.get());
+            return false;
+        }
+        out->reset(raw);
+        return true;
+    }
+
+    bool Configure(std::string* why) {
+        if (path != kMemoryPath) {
+            if (QueryText(db.get(), "PRAGMA journal_mode=WAL", why) != "wal") {
+                if (why->empty()) *why = "the file cannot use a write-ahead log";
+                return false;
+            }
+            if (sqlite3_db_readonly(db.get(), "main") == 1) {
+                *why = "the file is read-only";
+                return false;
+            }
+            // The frame thread never checkpoints; the background thread does.
+            if (sqlite3_wal_autocheckpoint(db.get(), 0) != SQLITE_OK) {
+                *why = sqlite3_errmsg(db.get());
+                return false;
+            }
+        }
+        const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimitBytes);
+        return Exec(db.get(), "PRAGMA synchronous=NORMAL", why) && Exec(db.get(), limit.c_str(), why) &&
+               Exec(db.get(),
+                    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, ival INTEGER, sval TEXT,"
+                    " CHECK ((ival IS NULL) <> (sval IS NULL)))",
+                    why);
+    }
+
+    bool LoadValues(std::string* why) {
+        Statement select;
+        if (!Prepare("SELECT key, ival, sval FROM prefs", &select, why)) return false;
+        int rc;
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            std::string key = ColumnString(select.get(), 0);
+            if (sqlite3_column_type(select.get(), 2) != SQLITE_NULL) {
+                values[std::move(key)] = ColumnString(select.get(), 2);
+            } else {
+                values[std::move(key)] = static_cast<int64_t>(sqlite3_column_int64(select.get(), 1));
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            *why = sqlite3_errmsg(db.get());
+            return false;
+        }
+        return true;
+    }
+
+    bool PrepareWrites(std::string* why) {
+        return Prepare(
+                   "INSERT INTO prefs(key, ival, sval) VALUES(?1, ?2, ?3)"
+                   " ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval",
+                   &upsert, why) &&
+               Prepare("DELETE FROM prefs WHERE key = ?1", &removeKey, why) &&
+               Prepare("DELETE FROM prefs", &removeAll, why);
+    }
+
+    bool StartCheckpointer(std::chrono::milliseconds interval, std::string* why) {
+        if (path == kMemoryPath) return true;
+        Connection own = OpenConnection(path, SQLITE_OPEN_READWRITE, why);
+        if (!own) return false;
+        sqlite3_busy_timeout(own.get(), kCheckpointerBusyMs);
+        if (!Exec(own.get(), "PRAGMA synchronous=NORMAL", why)) return false;
+        checkpointer = std::make_unique<Checkpointer>(std::move(own), path, interval);
+        return true;
+    }
+
+    static bool BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+        return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) ==
+               SQLITE_OK;
+    }
+
+    // Steps a bound statement as its own transaction and leaves it ready for the next use.
+    bool Commit(sqlite3_stmt* stmt, bool bound, const char* action, const std::string& key) {
+        int rc = bound ? sqlite3_step(stmt) : sqlite3_errcode(db.get());
+        std::string message = Describe(db.get());
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_DONE) {
+            lastError = Reason(path, std::string("could not ") + action + " '" + key + "': " + message);
+            Log::Warn("{}", lastError);
+            return false;
+        }
+        if (checkpointer) checkpointer->NoteWrite();
+        return true;
+    }
+};
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std::string* error) {
+    return Open(path, error, Options{});
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std::string* error,
+                                                   const Options& options) {
+    std::string why;
+    auto fail = [&](const std::string& what) -> std::unique_ptr<SettingsStore> {
+        if (error) *error = Reason(path, "cannot open: " + what);
+        return nullptr;
+    };
+    if (path.empty()) return fail("no path given");
+
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &why);
+    if (!impl->db) return fail(why);
+    sqlite3_busy_timeout(impl->db.get(), kWriterBusyMs);
+    if (!impl->Configure(&why) || !impl->LoadValues(&why) || !impl->PrepareWrites(&why) ||
+        !impl->StartCheckpointer(options.checkpointInterval, &why)) {
+        return fail(why);
+    }
+    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+}
+
+SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+bool SettingsStore::HasKey(const std::string& key) const {
+    return impl_->values.contains(key);
+}
+
+int64_t SettingsStore::GetInt(const std::string& key, int64_t fallback) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return fallback;
+    const int64_t* value = std::get_if<int64_t>(&it->second);
+    return value ? *value : fallback;
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return fallback;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : fallback;
+}
+
+bool SettingsStore::IsInt(const std::string& key) const {
+    auto it = impl_->values.find(key);
+    return it != impl_->values.end() && std::holds_alternative<int64_t>(it->second);
+}
+
+bool SettingsStore::SetInt(const std::string& key, int64_t value) {
+    sqlite3_stmt* stmt = impl_->upsert.get();
+    bool bound = Impl::BindText(stmt, 1, key) && sqlite3_bind_int64(stmt, 2, value) == SQLITE_OK &&
+                 sqlite3_bind_null(stmt, 3) == SQLITE_OK;
+    bool written = impl_->Commit(stmt, bound, "write", key);
+    impl_->values[key] = value;
+    return written;
+}
+
+bool SettingsStore::SetString(const std::string& key, const std::string& value) {
+    sqlite3_stmt* stmt = impl_->upsert.get();
+    bool bound = Impl::BindText(stmt, 1, key) && sqlite3_bind_null(stmt, 2) == SQLITE_OK &&
+                 Impl::BindText(stmt, 3, value);
+    bool written = impl_->Commit(stmt, bound, "write", key);
+    impl_->values[key] = value;
+    return written;
+}
+
+bool SettingsStore::DeleteKey(const std::string& key) {
+    sqlite3_stmt* stmt = impl_->removeKey.get();
+    bool written = impl_->Commit(stmt, Impl::BindText(stmt, 1, key), "delete", key);
+    impl_->values.erase(key);
+    return written;
+}
+
+bool SettingsStore::DeleteAll() {
+    bool written = impl_->Commit(impl_->removeAll.get(), true, "delete", "every key");
+    impl_->values.clear();
+    return written;
+}
+
+std::vector<std::string> SettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(impl_->values.size());
+    for (const auto& entry : impl_->values) keys.push_back(entry.first);
+    return keys;
+}
+
+bool SettingsStore::Flush() {
+    if (!impl_->checkpointer) return true;
+    std::string why;
+    if (impl_->checkpointer->WaitDurable(&why)) return true;
+    impl_->lastError = why.empty() ? Reason(impl_->path, "could not make the writes durable") : why;
+    return false;
+}
+
+const std::string& SettingsStore::LastError() const {
+    return impl_->lastError;
+}
+
+}  // namespace engine

@@ -1,0 +1,461 @@
+// The settings store against real files in a temporary folder: round-trips, reopening, open
+// failures, where checkpoints happen, and a writer killed mid-way.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "engine/settings/SettingsStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system temporary folder, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "ringfire-settings-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    fs::path path_;
+};
+
+std::unique_ptr<SettingsStore> OpenOrFail(const fs::path& path, SettingsStore::Options options = {}) {
+    std::string error;
+    auto store = SettingsStore::Open(path.string(), &error, options);
+    EXPECT_TRUE(store) << error;
+    return store;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round-trips: each case writes, then the expected contents are checked in memory and again
+// after the file is reopened.
+
+struct Expected {
+    std::string key;
+    std::optional<int64_t> integer;  // set for an int, otherwise text
+    std::string text;
+};
+Expected Int(std::string key, int64_t value) {
+    return {std::move(key), value, {}};
+}
+Expected Text(std::string key, std::string value) {
+    return {std::move(key), std::nullopt, std::move(value)};
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::function<void(SettingsStore&)> write;
+    std::vector<Expected> present;  // the whole contents, in key order
+    std::vector<std::string> absent;
+};
+
+const std::string kSqlLookingKey = "a'); DROP TABLE prefs; --";
+
+const RoundTripCase kRoundTrips[] = {
+    {"Int",
+     [](SettingsStore& s) {
+         EXPECT_TRUE(s.SetInt("gold", 1234567890123));
+         EXPECT_TRUE(s.SetInt("debt", -42));
+         EXPECT_TRUE(s.SetInt("max", INT64_MAX));
+         EXPECT_TRUE(s.SetInt("min", INT64_MIN));
+         EXPECT_TRUE(s.SetInt("zero", 0));
+     },
+     {Int("debt", -42), Int("gold", 1234567890123), Int("max", INT64_MAX), Int("min", INT64_MIN),
+      Int("zero", 0)},
+     {}},
+    {"TextChineseEmptyAndBinary",
+     [](SettingsStore& s) {
+         EXPECT_TRUE(s.SetString("name", "火力全开 Ringfire"));
+         EXPECT_TRUE(s.SetString("empty", ""));
+         EXPECT_TRUE(s.SetString("nul", std::string("a\0b", 3)));
+         EXPECT_TRUE(s.SetString("quote", "it's \"fine\"; --"));
+     },
+     {Text("empty", ""), Text("name", "火力全开 Ringfire"), Text("nul", std::string("a\0b", 3)),
+      Text("quote", "it's \"fine\"; --")},
+     {}},
+    {"KeysAreDataNotSql",
+     [](SettingsStore& s) {
+         EXPECT_TRUE(s.SetInt(kSqlLookingKey, 1));
+         EXPECT_TRUE(s.SetString("关卡", "第三关"));
+     },
+     {Int(kSqlLookingKey, 1), Text("关卡", "第三关")},
+     {}},
+    {"OverwriteIntWithTextAndBack",
+     [](SettingsStore& s) {
+         EXPECT_TRUE(s.SetInt("a", 5));
+         EXPECT_TRUE(s.SetString("a", "five"));
+         EXPECT_TRUE(s.SetString("b", "six"));
+         EXPECT_TRUE(s.SetInt("b", 6));
+         EXPECT_TRUE(s.SetInt("c", 1));
+         EXPECT_TRUE(s.SetInt("c", 2));
+     },
+     {Text("a", "five"), Int("b", 6), Int("c", 2)},
+     {}},
+    {"Delete",
+     [](SettingsStore& s) {
+         EXPECT_TRUE(s.SetInt("keep", 1));
+         EXPECT_TRUE(s.SetInt("drop", 2));
+         EXPECT_TRUE(s.SetString("dropText", "x"));
+         EXPECT_TRUE(s.DeleteKey("drop"));
+         EXPECT_TRUE(s.DeleteKey("dropText"));
+         EXPECT_TRUE(s.DeleteKey("neverThere"));
+     },
+     {Int("keep", 1)},
+     {"drop", "dropText", "neverThere"}},
+    {"DeleteAllThenWriteAgain",
+     [](SettingsStore& s) {
+         EXPECT_TRUE(s.SetInt("a", 1));
+         EXPECT_TRUE(s.SetString("b", "2"));
+         EXPECT_TRUE(s.DeleteAll());
+         EXPECT_TRUE(s.Keys().empty());
+         EXPECT_TRUE(s.SetInt("after", 3));
+     },
+     {Int("after", 3)},
+     {"a", "b"}},
+};
+
+void ExpectContents(const SettingsStore& store, const RoundTripCase& c) {
+    std::vector<std::string> keys;
+    for (const Expected& e : c.present) {
+        SCOPED_TRACE("key " + e.key);
+        keys.push_back(e.key);
+        EXPECT_TRUE(store.HasKey(e.key));
+        EXPECT_EQ(store.IsInt(e.key), e.integer.has_value());
+        if (e.integer) {
+            EXPECT_EQ(store.GetInt(e.key, 99), *e.integer);
+            EXPECT_EQ(store.GetString(e.key, "fallback"), "fallback");  // not a text
+        } else {
+            EXPECT_EQ(store.GetString(e.key, "fallback"), e.text);
+            EXPECT_EQ(store.GetInt(e.key, 99), 99);  // not an int
+        }
+    }
+    EXPECT_EQ(store.Keys(), keys);
+    for (const std::string& key : c.absent) {
+        SCOPED_TRACE("absent key " + key);
+        EXPECT_FALSE(store.HasKey(key));
+        EXPECT_FALSE(store.IsInt(key));
+        EXPECT_EQ(store.GetInt(key), 0);
+        EXPECT_EQ(store.GetString(key), "");
+        EXPECT_EQ(store.GetInt(key, 7), 7);
+    }
+}
+
+class SettingsStoreRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(SettingsStoreRoundTrip, ReadsBackInMemoryAndAfterReopen) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    {
+        auto store = OpenOrFail(path);
+        ASSERT_TRUE(store);
+        GetParam().write(*store);
+        SCOPED_TRACE("in memory");
+        ExpectContents(*store, GetParam());
+    }
+    auto reopened = OpenOrFail(path);
+    ASSERT_TRUE(reopened);
+    SCOPED_TRACE("after reopen");
+    ExpectContents(*reopened, GetParam());
+}
+
+TEST_P(SettingsStoreRoundTrip, ReadsBackFromAStoreKeptInMemory) {
+    auto store = SettingsStore::Open(":memory:", nullptr);
+    ASSERT_TRUE(store);
+    GetParam().write(*store);
+    ExpectContents(*store, GetParam());
+    EXPECT_TRUE(store->Flush());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreRoundTrip, testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Open failures: null with a reason that names the path, and nothing damaged.
+
+struct OpenFailureCase {
+    const char* name;
+    std::function<fs::path(const TempFolder&)> prepare;  // returns the path to open
+    bool needsPermissions;                               // meaningless for the superuser
+};
+
+const OpenFailureCase kOpenFailures[] = {
+    {"TextFile",
+     [](const TempFolder& f) {
+         std::ofstream(f / "settings.db") << "volume=7\nname=player\n";
+         return f / "settings.db";
+     },
+     false},
+    {"Directory",
+     [](const TempFolder& f) {
+         fs::create_directory(f / "settings.db");
+         return f / "settings.db";
+     },
+     false},
+    {"MissingParentFolder", [](const TempFolder& f) { return f / "no" / "such" / "settings.db"; }, false},
+    {"ParentIsAFile",
+     [](const TempFolder& f) {
+         std::ofstream(f / "plain") << "x";
+         return f / "plain" / "settings.db";
+     },
+     false},
+    {"UnwritableFolder",
+     [](const TempFolder& f) {
+         fs::create_directory(f / "locked");
+         fs::permissions(f / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+         return f / "locked" / "settings.db";
+     },
+     true},
+};
+
+class SettingsStoreOpenFailure : public testing::TestWithParam<OpenFailureCase> {};
+
+TEST_P(SettingsStoreOpenFailure, ReturnsNullWithAReason) {
+    if (GetParam().needsPermissions && geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    TempFolder folder;
+    const fs::path path = GetParam().prepare(folder);
+    const bool existed = fs::is_regular_file(path);
+    std::string before;
+    if (existed) before.assign(std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {});
+
+    std::string error;
+    auto store = SettingsStore::Open(path.string(), &error);
+    EXPECT_FALSE(store);
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+
+    if (existed) {
+        std::string after(std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {});
+        EXPECT_EQ(after, before) << "a file that is not a store must be left alone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreOpenFailure, testing::ValuesIn(kOpenFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStoreOpen, EmptyPathIsRefused) {
+    std::string error;
+    EXPECT_FALSE(SettingsStore::Open("", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where the data lives between checkpoints.
+
+// Reads one text value from a copy of the database file alone, as a power cut would leave it if
+// the log had not been synced.
+std::optional<std::string> TextInDatabaseFileOnly(const fs::path& dbPath, const fs::path& copyPath,
+                                                  const std::string& key) {
+    fs::copy_file(dbPath, copyPath, fs::copy_options::overwrite_existing);
+    std::string error;
+    auto copy = SettingsStore::Open(copyPath.string(), &error);
+    if (!copy) return std::nullopt;
+    if (!copy->HasKey(key)) return std::nullopt;
+    return copy->GetString(key);
+}
+
+TEST(SettingsStoreCheckpoints, FrameThreadWritesStayInTheLogUntilFlush) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    SettingsStore::Options rarely;
+    rarely.checkpointInterval = std::chrono::hours(1);
+    auto store = OpenOrFail(path, rarely);
+    ASSERT_TRUE(store);
+
+    // Well past the thousand pages after which SQLite would checkpoint on the writer itself.
+    std::string last;
+    for (int version = 0; version < 40; ++version) {
+        last = std::string(200 * 1024, static_cast<char>('a' + version % 26));
+        ASSERT_TRUE(store->SetString("big", last));
+    }
+    EXPECT_EQ(TextInDatabaseFileOnly(path, folder / "before.db", "big"), std::nullopt)
+        << "a write checkpointed on the frame thread";
+
+    ASSERT_TRUE(store->Flush()) << store->LastError();
+    EXPECT_EQ(TextInDatabaseFileOnly(path, folder / "after.db", "big"), last);
+}
+
+TEST(SettingsStoreCheckpoints, BackgroundThreadCheckpointsOnItsOwn) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    SettingsStore::Options often;
+    often.checkpointInterval = std::chrono::milliseconds(5);
+    auto store = OpenOrFail(path, often);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetString("name", "hero"));
+    std::optional<std::string> seen;
+    for (int attempt = 0; attempt < 400 && !seen; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        seen = TextInDatabaseFileOnly(path, folder / "copy.db", "name");
+    }
+    EXPECT_EQ(seen, "hero");
+}
+
+TEST(SettingsStoreWrites, AFailedWriteIsReportedAndKeptInMemory) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    auto store = OpenOrFail(path);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetInt("gold", 1));
+
+    // Another process holding the write lock makes our commit fail after its short wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store->SetInt("gold", 2));
+    EXPECT_FALSE(store->LastError().empty());
+    EXPECT_EQ(store->GetInt("gold"), 2);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store->SetInt("gold", 3));
+    store.reset();
+    EXPECT_EQ(OpenOrFail(path)->GetInt("gold"), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A writer killed mid-way: every write it reported is there and no text is torn.
+
+struct Report {
+    enum Kind : uint32_t { kInt, kText, kFailed } kind;
+    uint64_t number;
+};
+
+std::string IntKey(int round, uint64_t i) {
+    return "r" + std::to_string(round) + ".k" + std::to_string(i);
+}
+
+// Each version of the big text has its own length and filling, so any mix of two versions or a
+// cut-off one is told apart from a whole one.
+std::string BigText(uint64_t version) {
+    std::string text = "v" + std::to_string(version) + ":";
+    text.append(48 * 1024 + (version * 977) % 8192, static_cast<char>('A' + version % 26));
+    return text;
+}
+
+std::optional<uint64_t> BigTextVersion(const std::string& text) {
+    auto colon = text.find(':');
+    if (text.size() < 2 || text[0] != 'v' || colon == std::string::npos) return std::nullopt;
+    uint64_t version = std::stoull(text.substr(1, colon - 1));
+    if (text != BigText(version)) return std::nullopt;
+    return version;
+}
+
+[[noreturn]] void RunWriterChild(const fs::path& path, int round, uint64_t firstVersion, int reportFd) {
+    auto send = [&](Report r) {
+        if (write(reportFd, &r, sizeof r) != sizeof r) _exit(2);
+        if (r.kind == Report::kFailed) _exit(1);
+    };
+    SettingsStore::Options often;
+    often.checkpointInterval = std::chrono::milliseconds(3);  // so kills also land in checkpoints
+    auto store = SettingsStore::Open(path.string(), nullptr, often);
+    if (!store) send({Report::kFailed, 0});
+    uint64_t version = firstVersion;
+    for (uint64_t i = 0;; ++i) {
+        if (!store->SetInt(IntKey(round, i), static_cast<int64_t>(i))) send({Report::kFailed, i});
+        send({Report::kInt, i});
+        if (i % 8 == 0) {
+            if (!store->SetString("big", BigText(version))) send({Report::kFailed, version});
+            send({Report::kText, version++});
+        }
+    }
+}
+
+struct KillOutcome {
+    std::optional<uint64_t> lastInt;
+    std::optional<uint64_t> lastText;
+    bool childFailed = false;
+};
+
+KillOutcome RunAndKillWriter(const fs::path& path, int round, uint64_t firstVersion, int killAfterReports) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        RunWriterChild(path, round, firstVersion, fds[1]);
+    }
+    close(fds[1]);
+    KillOutcome outcome;
+    auto take = [&](const Report& r) {
+        if (r.kind == Report::kInt) outcome.lastInt = r.number;
+        if (r.kind == Report::kText) outcome.lastText = r.number;
+        if (r.kind == Report::kFailed) outcome.childFailed = true;
+    };
+    // After the count, the kill follows the report that precedes a big text write, so that it
+    // tends to land inside that write.
+    Report r;
+    for (int received = 0; !outcome.childFailed; ++received) {
+        if (read(fds[0], &r, sizeof r) != sizeof r) break;  // reports are smaller than PIPE_BUF
+        take(r);
+        if (received >= killAfterReports && r.kind == Report::kInt && r.number % 8 == 0) break;
+    }
+    // A varying delay spreads the kills over the whole write.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterReports % 300);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(fds[0], &r, sizeof r) == sizeof r) take(r);  // reports sent before the kill
+    close(fds[0]);
+    return outcome;
+}
+
+TEST(SettingsStoreKill, EveryReportedWriteSurvivesAndNoTextIsTorn) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    // Several kills on one file, so recovery after a kill is itself killed and recovered.
+    const int killPoints[] = {20, 3010, 420, 1230, 140, 2050, 760, 70, 1580, 290, 1111, 2222};
+    uint64_t nextVersion = 0;
+    for (int round = 0; round < static_cast<int>(std::size(killPoints)); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        KillOutcome outcome = RunAndKillWriter(path, round, nextVersion, killPoints[round]);
+        ASSERT_FALSE(outcome.childFailed) << "the writer could not write";
+        ASSERT_TRUE(outcome.lastInt && outcome.lastText);
+
+        auto store = OpenOrFail(path);
+        ASSERT_TRUE(store);
+        for (uint64_t i = 0; i <= *outcome.lastInt; ++i) {
+            ASSERT_EQ(store->GetInt(IntKey(round, i), -1), static_cast<int64_t>(i)) << "key " << i;
+        }
+        // At most one more write can have landed between its commit and the kill.
+        const uint64_t beyond = *outcome.lastInt + 1;
+        if (store->HasKey(IntKey(round, beyond))) {
+            EXPECT_EQ(store->GetInt(IntKey(round, beyond)), static_cast<int64_t>(beyond));
+        }
+        EXPECT_FALSE(store->HasKey(IntKey(round, beyond + 1)));
+
+        std::optional<uint64_t> version = BigTextVersion(store->GetString("big"));
+        ASSERT_TRUE(version) << "torn text of " << store->GetString("big").size() << " bytes";
+        EXPECT_GE(*version, *outcome.lastText);
+        EXPECT_LE(*version, *outcome.lastText + 1);
+        nextVersion = *version + 1;
+    }
+}
+
+}  // namespace
+}  // namespace engine
