@@ -1,0 +1,57 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (Transform* t = transform; t; t = t->parent()) {
+        for (auto& c : t->gameObject->components()) {
+            auto* body = dynamic_cast<Rigidbody*>(c.get());
+            if (body && body->enabled() && !body->destroying()) return body;
+        }
+    }
+    return nullptr;
+}
+
+void Collider::OnEnable() { world().GetSystem<PhysicsWorld>().Register(this); }
+
+void Collider::OnDisable() {
+    if (auto* physics = world().FindSystem<PhysicsWorld>()) physics->Unregister(this);
+}
+
+void Collider::OnDestroy() { OnDisable(); }
+
+Collider::~Collider() {
+    if (!registered_) return;
+    if (auto* physics = world().FindSystem<PhysicsWorld>()) physics->Unregister(this, PhysicsWorld::ExitNotice::Skip);
+}
+
+WorldShape SphereCollider::worldShape() const {
+    WorldShape shape;
+    shape.type = ShapeType::Sphere;
+    shape.sphere.center = transform->TransformPoint(center);
+    glm::vec3 scale = glm::abs(transform->lossyScale());
+    shape.sphere.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    return shape;
+}
+
+WorldShape BoxCollider::worldShape() const {
+    WorldShape shape;
+    shape.type = ShapeType::Box;
+    shape.box.center = transform->TransformPoint(center);
+    glm::mat3 rotation = glm::mat3_cast(transform->rotation());
+    for (int i = 0; i < 3; ++i) shape.box.axes[i] = rotation[i];
+    shape.box.halfExtents = 0.5f * glm::abs(size * transform->lossyScale());
+    return shape;
+}
+
+}  // namespace engine

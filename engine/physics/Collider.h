@@ -1,0 +1,40 @@
+// Base of the collision volumes. A collider takes part in physics while it is enabled on an
+// active object; a trigger collider reports OnTriggerEnter / Stay / Exit to the components of
+// both objects when it overlaps another collider and at least one of the two has a body.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};  // offset in the object's local space
+
+    // The enabled body on this object or the nearest parent that has one; null for a static
+    // collider.
+    Rigidbody* attachedRigidbody() const;
+    // The volume in world space, from the transform's current position, rotation and scale.
+    virtual WorldShape worldShape() const = 0;
+    Aabb bounds() const { return worldShape().Bounds(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~Collider() override;
+
+private:
+    friend class PhysicsWorld;
+    uint32_t serial_ = 0;  // order of first registration; orders trigger callbacks
+    bool registered_ = false;
+    size_t physicsIndex_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// Bounds grow by this much so rounding in the bounds never hides a pair whose exact shapes
+// just touch.
+constexpr float kBoundsMargin = 1e-4f;
+
+// Sorting by this key orders pairs by their lower collider's registration, then the other's.
+uint64_t PairKey(uint32_t loSerial, uint32_t hiSerial) { return (static_cast<uint64_t>(loSerial) << 32) | hiSerial; }
+
+bool OnLayer(const GameObject* go, uint32_t layerMask) {
+    return go->layer >= 0 && go->layer < 32 && ((layerMask >> go->layer) & 1u) != 0;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The world removes its objects before its systems; this only guards odd teardown orders.
+    for (Collider* c : colliders_) c->registered_ = false;
+    for (Rigidbody* b : bodies_) b->registered_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsWorld::Register(Collider* c) {
+    if (c->registered_) return;
+    if (c->serial_ == 0) c->serial_ = nextSerial_++;
+    c->registered_ = true;
+    c->physicsIndex_ = colliders_.size();
+    colliders_.push_back(c);
+}
+
+void PhysicsWorld::Unregister(Collider* c, ExitNotice notice) {
+    if (!c->registered_) return;
+    c->registered_ = false;
+    size_t index = c->physicsIndex_;
+    colliders_[index] = colliders_.back();
+    colliders_[index]->physicsIndex_ = index;
+    colliders_.pop_back();
+
+    // End the pairs one at a time: a survivor's OnTriggerExit may remove more colliders,
+    // which edits the same list.
+    for (;;) {
+        auto it = std::find_if(activePairs_.begin(), activePairs_.end(),
+                               [c](const TriggerPair& p) { return p.a == c || p.b == c; });
+        if (it == activePairs_.end()) return;
+        Collider* survivor = it->a == c ? it->b : it->a;
+        activePairs_.erase(it);
+        if (notice == ExitNotice::Send) DeliverToSide(EventKind::Exit, survivor, c);
+    }
+}
+
+void PhysicsWorld::Register(Rigidbody* body) {
+    if (body->registered_) return;
+    body->registered_ = true;
+    body->physicsIndex_ = bodies_.size();
+    bodies_.push_back(body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody* body) {
+    if (!body->registered_) return;
+    body->registered_ = false;
+    size_t index = body->physicsIndex_;
+    bodies_[index] = bodies_.back();
+    bodies_[index]->physicsIndex_ = index;
+    bodies_.pop_back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsWorld::FixedStep(double dt) {
+    IntegrateBodies(static_cast<float>(dt));
+    GatherProxies();
+    FindTriggerPairs();
+    DiffPairs();
+    DeliverEvents();
+}
+
+void PhysicsWorld::IntegrateBodies(float dt) {
+    for (Rigidbody* body : bodies_)
+        if (!body->destroying()) body->Integrate(dt, gravity);
+}
+
+void PhysicsWorld::GatherProxies() {
+    proxies_.clear();
+    proxyBounds_.clear();
+    for (Collider* c : colliders_) {
+        if (c->destroying()) continue;  // leaving at the end of the frame: its pairs end now
+        Proxy proxy{c, c->attachedRigidbody(), c->worldShape()};
+        Aabb box = proxy.shape.Bounds();
+        box.min -= glm::vec3(kBoundsMargin);
+        box.max += glm::vec3(kBoundsMargin);
+        proxies_.push_back(proxy);
+        proxyBounds_.push_back(box);
+    }
+}
+
+bool PhysicsWorld::Reports(const Proxy& a, const Proxy& b) const {
+    if (!a.collider->isTrigger && !b.collider->isTrigger) return false;
+    if (!a.body && !b.body) return false;
+    return a.body != b.body;  // parts of one body never trigger each other
+}
+
+void PhysicsWorld::FindTriggerPairs() {
+    broadphase_.FindPairs(proxyBounds_, candidates_);
+    newPairs_.clear();
+    for (const IndexPair& candidate : candidates_) {
+        const Proxy& pa = proxies_[candidate.a];
+        const Proxy& pb = proxies_[candidate.b];
+        if (!Reports(pa, pb) || !Overlap(pa.shape, pb.shape)) continue;
+        Collider* lo = pa.collider;
+        Collider* hi = pb.collider;
+        if (hi->serial_ < lo->serial_) std::swap(lo, hi);
+        newPairs_.push_back({PairKey(lo->serial_, hi->serial_), lo, hi});
+    }
+    std::sort(newPairs_.begin(), newPairs_.end(),
+              [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::DiffPairs() {
+    // Both lists are sorted by key: one merge yields the exits, enters and stays in key order.
+    events_.clear();
+    size_t i = 0, j = 0;
+    while (i < activePairs_.size() || j < newPairs_.size()) {
+        if (j == newPairs_.size() || (i < activePairs_.size() && activePairs_[i].key < newPairs_[j].key)) {
+            events_.push_back({EventKind::Exit, activePairs_[i].a, activePairs_[i].b});
+            ++i;
+        } else if (i == activePairs_.size() || newPairs_[j].key < activePairs_[i].key) {
+            events_.push_back({EventKind::Enter, newPairs_[j].a, newPairs_[j].b});
+            ++j;
+        } else {
+            events_.push_back({EventKind::Stay, newPairs_[j].a, newPairs_[j].b});
+            ++i;
+            ++j;
+        }
+    }
+    std::swap(activePairs_, newPairs_);
+}
+
+void PhysicsWorld::DeliverEvents() {
+    // Callbacks never add to events_ (a collider leaving now is told about at once), so the
+    // list is stable while it is walked.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
+        DeliverToSide(e.kind, e.a, e.b);
+        DeliverToSide(e.kind, e.b, e.a);
+    }
+}
+
+void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
+    // Everything is re-read through handles before each call, since the previous callback may
+    // have deactivated, destroyed or even immediately deleted either side.
+    for (size_t i = 0;; ++i) {
+        Collider* self = selfRef.get();
+        Collider* other = otherRef.get();
+        if (!self || !other || !self->registered_ || self->destroying()) return;
+        if (kind != EventKind::Exit && (!other->registered_ || other->destroying())) return;
+        const auto& components = self->gameObject->components();
+        if (i >= components.size()) return;
+        Component* receiver = components[i].get();
+        if (receiver->destroying()) continue;
+        switch (kind) {
+            case EventKind::Enter: receiver->OnTriggerEnter(other); break;
+            case EventKind::Stay: receiver->OnTriggerStay(other); break;
+            case EventKind::Exit: receiver->OnTriggerExit(other); break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+bool PhysicsWorld::Visible(const Collider* c, uint32_t layerMask, QueryTriggers triggers) const {
+    if (c->destroying() || !OnLayer(c->gameObject, layerMask)) return false;
+    return !(c->isTrigger && triggers == QueryTriggers::Ignore);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                                   QueryTriggers triggers) const {
+    std::vector<Collider*> results;
+    OverlapSphereNonAlloc(center, radius, results, layerMask, triggers);
+    return results;
+}
+
+void PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::vector<Collider*>& results,
+                                         uint32_t layerMask, QueryTriggers triggers) const {
+    results.clear();
+    WorldShape query;
+    query.type = ShapeType::Sphere;
+    query.sphere = {center, std::abs(radius)};
+    Aabb queryBounds = query.Bounds();
+    for (Collider* c : colliders_) {
+        if (!Visible(c, layerMask, triggers)) continue;
+        WorldShape shape = c->worldShape();
+        if (queryBounds.Overlaps(shape.Bounds()) && Overlap(query, shape)) results.push_back(c);
+    }
+    std::sort(results.begin(), results.end(), [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           uint32_t layerMask, QueryTriggers triggers) const {
+    float length = glm::length(direction);
+    if (!(length > 1e-9f) || !(maxDistance >= 0.0f)) return false;
+    glm::vec3 dir = direction / length;
+    Collider* best = nullptr;
+    RayHitInfo bestHit;
+    bestHit.distance = maxDistance;
+    for (Collider* c : colliders_) {
+        if (!Visible(c, layerMask, triggers)) continue;
+        RayHitInfo candidate;
+        if (!engine::Raycast(c->worldShape(), origin, dir, bestHit.distance, candidate)) continue;
+        bool nearer = !best || candidate.distance < bestHit.distance ||
+                      (candidate.distance == bestHit.distance && c->serial_ < best->serial_);
+        if (!nearer) continue;
+        best = c;
+        bestHit = candidate;
+    }
+    if (!best) return false;
+    hit.collider = best;
+    hit.distance = bestHit.distance;
+    hit.normal = bestHit.normal;
+    hit.point = origin + dir * bestHit.distance;
+    return true;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                              QueryTriggers triggers) {
+    return World::Current().GetSystem<PhysicsWorld>().OverlapSphere(center, radius, layerMask, triggers);
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                      uint32_t layerMask, QueryTriggers triggers) {
+    return World::Current().GetSystem<PhysicsWorld>().Raycast(origin, direction, maxDistance, hit, layerMask,
+                                                             triggers);
+}
+
+}  // namespace engine

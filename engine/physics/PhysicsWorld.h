@@ -1,0 +1,133 @@
+// The physics of one world: moves the bodies each fixed step, finds which colliders overlap
+// (grid broadphase, then exact shape tests) and sends the trigger callbacks. Also answers the
+// game's spatial queries (overlap sphere, raycast).
+//
+// Trigger rules:
+//   - a pair reports when at least one collider is a trigger and at least one has a body
+//     (colliders sharing one body never report against each other);
+//   - OnTriggerEnter the first step a pair overlaps, OnTriggerStay every later step it still
+//     does, OnTriggerExit the step it stops;
+//   - a collider that leaves physics (disabled, its object deactivated or destroyed) ends its
+//     pairs at once: the other side gets OnTriggerExit inside the call that removed it, while
+//     the leaving collider is still alive to be passed;
+//   - each callback goes to every component of the receiving object, pairs in the order of
+//     their colliders' registration, the lower side first; components being destroyed get none.
+// Callbacks may destroy, deactivate or create objects: events are delivered through handles
+// and skipped once either side has left physics.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/World.h"
+#include "engine/physics/GridBroadphase.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+inline constexpr uint32_t kAllLayers = ~0u;
+
+// Whether queries see trigger colliders.
+enum class QueryTriggers { Collide, Ignore };
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+};
+
+// Two colliders overlapping as of the last step, lower registration first.
+struct TriggerPair {
+    uint64_t key = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+};
+
+class PhysicsWorld : public System {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    void FixedStep(double dt) override;
+
+    // Colliders on objects whose layer bit is set in layerMask that touch the sphere, in
+    // registration order. The second form fills a caller's buffer and allocates nothing.
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide) const;
+    void OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::vector<Collider*>& results,
+                               uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+    // The nearest collider the ray enters within maxDistance. A ray starting inside a collider
+    // does not hit that collider. False (and hit untouched) when nothing is hit.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                 uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+
+    // Pairs that report trigger callbacks and overlapped at the last step, sorted by key.
+    const std::vector<TriggerPair>& triggerPairs() const { return activePairs_; }
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+    const GridBroadphase& broadphase() const { return broadphase_; }
+
+    // Called by colliders and bodies as they enter and leave physics. A collider's destructor
+    // leaves without notice: by then it can no longer be handed to anyone's callbacks.
+    enum class ExitNotice { Send, Skip };
+    void Register(Collider* collider);
+    void Unregister(Collider* collider, ExitNotice notice = ExitNotice::Send);
+    void Register(Rigidbody* body);
+    void Unregister(Rigidbody* body);
+
+private:
+    enum class EventKind : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        EventKind kind;
+        Ref<Collider> a;
+        Ref<Collider> b;
+    };
+    struct Proxy {
+        Collider* collider;
+        Rigidbody* body;
+        WorldShape shape;
+    };
+
+    void IntegrateBodies(float dt);
+    void GatherProxies();
+    void FindTriggerPairs();
+    bool Reports(const Proxy& a, const Proxy& b) const;
+    void DiffPairs();
+    void DeliverEvents();
+    void Deliver(EventKind kind, Collider* self, Collider* other);
+    void DeliverToSide(EventKind kind, const Ref<Collider>& self, const Ref<Collider>& other);
+    bool Visible(const Collider* c, uint32_t layerMask, QueryTriggers triggers) const;
+
+    World& world_;
+    uint32_t nextSerial_ = 1;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+
+    // Per-step buffers, kept to avoid allocating in a steady step.
+    std::vector<Proxy> proxies_;
+    std::vector<Aabb> proxyBounds_;
+    std::vector<IndexPair> candidates_;
+    std::vector<TriggerPair> newPairs_;
+    std::vector<TriggerPair> activePairs_;
+    std::vector<Event> events_;
+    GridBroadphase broadphase_;
+};
+
+// The physics queries of the world being ticked.
+struct Physics {
+    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                                uint32_t layerMask = kAllLayers,
+                                                QueryTriggers triggers = QueryTriggers::Collide);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                        uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+};
+
+}  // namespace engine

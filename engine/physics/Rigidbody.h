@@ -1,0 +1,57 @@
+// A body the physics step moves: velocity, mass, drag and forces. Kinematic bodies are moved
+// only by game code (MovePosition or the transform) but still make their colliders report
+// trigger contacts. The arena is flat, so gravity is off unless a body asks for it.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class ForceMode {
+    Force,           // newtons, spread over the next step: dv = F / mass * dt
+    Acceleration,    // like Force but ignoring mass: dv = a * dt
+    Impulse,         // an instant push: dv = F / mass, at once
+    VelocityChange,  // an instant velocity change ignoring mass: dv = F, at once
+};
+
+class Rigidbody : public Component {
+public:
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};  // radians per second about world axes
+    float mass = 1.0f;
+    float drag = 0.0f;          // fraction of velocity lost per second (1 / (1 + drag * dt) per step)
+    float angularDrag = 0.05f;
+    bool isKinematic = false;
+    bool useGravity = false;
+
+    // Ignored on kinematic bodies, which only game code moves.
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    // Moves the body to a world position at the next physics step, for kinematic movement
+    // that should be seen by the trigger tests of that step.
+    void MovePosition(const glm::vec3& position);
+    void MoveRotation(const glm::quat& rotation);
+    glm::vec3 position() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~Rigidbody() override;
+
+private:
+    friend class PhysicsWorld;
+    void Integrate(float dt, const glm::vec3& gravity);
+    void ApplyPendingMoves();
+
+    glm::vec3 accumulatedAcceleration_{0.0f};  // from Force and Acceleration since the last step
+    glm::vec3 pendingPosition_{0.0f};
+    glm::quat pendingRotation_{1, 0, 0, 0};
+    bool hasPendingPosition_ = false;
+    bool hasPendingRotation_ = false;
+    bool registered_ = false;
+    size_t physicsIndex_ = 0;
+};
+
+}  // namespace engine
