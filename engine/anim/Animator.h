@@ -78,15 +78,16 @@ private:
     void EnterState(int state, float normalizedTime);
     const AnimatorState* StateAt(int index) const;
 
-    // Mutable so const getters can bind a controller assigned after construction.
+    // The playing state is bound lazily to the controller (which builders may assign after
+    // AddComponent), also from const getters; hence mutable.
     mutable const AnimatorController* bound_ = nullptr;
     mutable std::vector<Value> values_;
     mutable int state_ = -1;
     mutable float normalizedTime_ = 0;
-    int nextState_ = -1;
-    float nextTime_ = 0;
-    float transitionElapsed_ = 0;
-    float transitionDuration_ = 0;
+    mutable int nextState_ = -1;
+    mutable float nextTime_ = 0;
+    mutable float transitionElapsed_ = 0;
+    mutable float transitionDuration_ = 0;
     bool resetOnEnable_ = false;
 };
 

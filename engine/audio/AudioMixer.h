@@ -39,7 +39,8 @@ public:
     void SetMasterVolume(float volume);
     float masterVolume() const;
 
-    // Voices, used by AudioSource. Ids are never 0; calls on a finished id do nothing.
+    // Voices, used by AudioSource (owner may be null for a voice nobody controls). Ids are
+    // never 0 (0 = nothing started); calls on a finished id do nothing.
     uint32_t StartVoice(AudioSource* owner, std::shared_ptr<const AudioClip> clip, float volume, bool loop,
                         double startSeconds = 0);
     void StopVoice(uint32_t id);
@@ -59,6 +60,7 @@ private:
     struct Voice {
         uint32_t id = 0;
         Ref<AudioSource> owner;
+        bool hasOwner = false;  // ownerless voices play to their end
         std::shared_ptr<const AudioClip> clip;
         double position = 0;  // in clip frames
         float volume = 1;

@@ -1,0 +1,182 @@
+// CPU particle simulation and the preset registry.
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, ParticleParams, std::less<>>& Presets() {
+    static std::map<std::string, ParticleParams, std::less<>> presets;
+    return presets;
+}
+
+// Effects draw from their own generators, not the game's seeded random source, so adding or
+// changing an effect never shifts the random numbers the game plays with.
+uint32_t g_seedSequence = 0x9E3779B9u;
+
+}  // namespace
+
+void ParticlePresets::Register(std::string name, ParticleParams params) {
+    Presets()[std::move(name)] = std::move(params);
+}
+
+const ParticleParams* ParticlePresets::Find(std::string_view name) {
+    auto it = Presets().find(name);
+    return it == Presets().end() ? nullptr : &it->second;
+}
+
+bool ParticleSystem::ApplyPreset(std::string_view name) {
+    const ParticleParams* p = ParticlePresets::Find(name);
+    if (!p) {
+        Log::Warn("particle preset '{}' is not registered", name);
+        return false;
+    }
+    preset = std::string(name);
+    SetParams(*p);
+    return true;
+}
+
+void ParticleSystem::SetParams(const ParticleParams& p) {
+    params = p;
+    params.maxParticles = std::max(0, params.maxParticles);
+    loop = p.loop;
+    duration = p.duration;
+    if (static_cast<int>(particles_.size()) > params.maxParticles) particles_.resize(params.maxParticles);
+    particles_.reserve(params.maxParticles);
+}
+
+void ParticleSystem::Awake() {
+    rng_ = (g_seedSequence += 0x6D2B79F5u) | 1u;
+    if (preset.empty() || !ApplyPreset(preset)) SetParams(params);
+}
+
+void ParticleSystem::OnEnable() {
+    if (params.playOnAwake) Play();
+}
+
+void ParticleSystem::LateUpdate() { Simulate(static_cast<float>(Time::deltaTime())); }
+
+void ParticleSystem::Play() {
+    if (particles_.capacity() < static_cast<size_t>(params.maxParticles)) particles_.reserve(params.maxParticles);
+    playing_ = true;
+    emitting_ = true;
+    cycleTime_ = 0;
+    emissionCarry_ = 0;
+    delayLeft_ = params.startDelay;
+}
+
+void ParticleSystem::Stop(ParticleStopBehavior behavior) {
+    playing_ = false;
+    emitting_ = false;
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) Clear();
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) Spawn();
+}
+
+float ParticleSystem::RandomRange(float lo, float hi) {
+    // xorshift32: tiny, fast and plenty for visual noise.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    float unit = static_cast<float>(rng_ >> 8) * (1.0f / 16777216.0f);
+    return lo + (hi - lo) * unit;
+}
+
+void ParticleSystem::Spawn() {
+    if (static_cast<int>(particles_.size()) >= params.maxParticles) return;
+    glm::vec3 localPos{0.0f}, localDir{0, 0, 1};
+    float phi = RandomRange(0, 2 * Mathf::PI);
+    if (params.shape == ParticleShape::Cone) {
+        // Directions spread evenly over the cone's solid angle, from a disc at its base.
+        float cosTheta = RandomRange(std::cos(params.coneAngle * Mathf::Deg2Rad), 1.0f);
+        float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
+        localDir = {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+        float r = params.radius * std::sqrt(RandomRange(0, 1));
+        float discAngle = RandomRange(0, 2 * Mathf::PI);
+        localPos = {r * std::cos(discAngle), r * std::sin(discAngle), 0};
+    } else {
+        float z = RandomRange(-1, 1);
+        float s = std::sqrt(std::max(0.0f, 1 - z * z));
+        localDir = {s * std::cos(phi), s * std::sin(phi), z};
+        localPos = localDir * params.radius * std::cbrt(RandomRange(0, 1));
+    }
+    glm::quat rotation = transform->rotation();
+    Particle p;
+    p.position = transform->position() + rotation * localPos;
+    p.velocity = rotation * localDir * RandomRange(params.speedMin, params.speedMax);
+    p.lifetime = std::max(1e-3f, RandomRange(params.lifetimeMin, params.lifetimeMax));
+    p.size = params.sizeStart;
+    p.color = params.colorStart;
+    particles_.push_back(p);
+}
+
+void ParticleSystem::EmitOverCycle(float from, float to) {
+    for (const ParticleBurst& b : params.bursts)
+        if (b.time >= from && b.time < to) Emit(b.count);
+    emissionCarry_ += params.emissionRate * (to - from);
+    int owed = static_cast<int>(emissionCarry_);
+    emissionCarry_ -= static_cast<float>(owed);
+    Emit(owed);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    // Age and move; dead particles are swapped out so the buffer stays packed.
+    float damping = std::max(0.0f, 1.0f - params.drag * dt);
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity = (p.velocity + params.gravity * dt) * damping;
+        p.position += p.velocity * dt;
+        float t = p.age / p.lifetime;
+        p.size = params.sizeStart + (params.sizeEnd - params.sizeStart) * t;
+        p.color = params.colorStart + (params.colorEnd - params.colorStart) * t;
+        ++i;
+    }
+
+    if (emitting_) {
+        float step = dt;
+        if (delayLeft_ > 0) {
+            float used = std::min(delayLeft_, step);
+            delayLeft_ -= used;
+            step -= used;
+        }
+        if (step > 0) {
+            float from = cycleTime_;
+            cycleTime_ += step;
+            while (duration > 0 && cycleTime_ >= duration) {
+                EmitOverCycle(from, duration);
+                cycleTime_ -= duration;
+                from = 0;
+                if (!loop) {
+                    emitting_ = false;
+                    cycleTime_ = duration;
+                    break;
+                }
+            }
+            if (emitting_) EmitOverCycle(from, cycleTime_);
+        }
+    }
+    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+}  // namespace engine
