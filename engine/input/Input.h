@@ -113,7 +113,7 @@ class InputSystem : public System {
     bool AnyOtherHeld(int id) const;
 
     std::map<int, Pointer> pointers_;
-    std::vector<int> arrival_;  // pointer ids in the order their events were first queued
+    std::vector<int> pressOrder_;  // pressed (or just released) pointers, oldest press first
     std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
     std::vector<PointerChange> frameChanges_;
     std::vector<Touch> touches_;

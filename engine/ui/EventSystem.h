@@ -98,9 +98,9 @@ enum class EventTriggerType {
     EndDrag
 };
 
-// Binds pointer callbacks to an object without subclassing. A trigger only takes part in the
-// events it has callbacks for, so a trigger with just press callbacks does not capture a drag
-// meant for its parent.
+// Binds pointer callbacks to an object without subclassing. Like any handler it receives
+// every kind of pointer event (so it is the press and drag target of its object); kinds it
+// has no callback for do nothing.
 class EventTrigger : public Component,
                      public IPointerDownHandler,
                      public IPointerUpHandler,

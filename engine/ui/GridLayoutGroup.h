@@ -39,7 +39,11 @@ class GridLayoutGroup : public Component {
     std::string TypeName() const override { return "GridLayoutGroup"; }
 
   private:
-    glm::ivec2 GridSizeFor(int childCount) const;
+    struct Cells {
+        glm::ivec2 used;  // columns and rows the children occupy
+        int perLine;      // cells along the start axis before wrapping
+    };
+    Cells CellsFor(int childCount) const;
 };
 
 }  // namespace engine

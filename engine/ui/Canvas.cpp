@@ -1,0 +1,166 @@
+// Canvas sizing for the screen aspect, draw order of the UI, and canvas groups.
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+glm::vec2 g_referenceSize{Canvas::kReferenceWidth, 1920.0f};
+
+// Every awake canvas of every world; dead entries are pruned on use.
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+
+void CollectRects(Transform* t, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
+    for (Transform* child : t->children())
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+            out.emplace_back(rt, rt->anchoredPosition());
+            CollectRects(rt, out);
+        }
+}
+
+}  // namespace
+
+glm::vec2 Canvas::referenceSize() {
+    return g_referenceSize;
+}
+
+void Canvas::SetScreenAspect(float heightOverWidth) {
+    if (!(heightOverWidth > 0.0f)) return;  // a minimised window reports no size
+    auto& canvases = Registry();
+    std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
+    // Anchored positions are what layouts mean; local positions follow from them. Read them
+    // all under the old size, then put them back under the new one.
+    std::vector<std::pair<RectTransform*, glm::vec2>> placed;
+    for (auto& c : canvases)
+        if (c->isRootCanvas()) CollectRects(c->transform, placed);
+    g_referenceSize = {kReferenceWidth, kReferenceWidth * heightOverWidth};
+    for (auto& c : canvases)
+        if (c->isRootCanvas()) c->FitToScreen(g_referenceSize);
+    for (auto& [rt, anchored] : placed) rt->SetAnchoredPosition(anchored);
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform ? transform->parent() : nullptr; t; t = t->parent())
+        if (t->gameObject->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform->parent(); t; t = t->parent())
+        if (auto* c = t->gameObject->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+int Canvas::effectiveSortingOrder() const {
+    const Canvas* c = this;
+    while (!c->overrideSorting) {
+        Transform* up = c->transform->parent();
+        Canvas* next = up ? up->gameObject->GetComponentInParent<Canvas>() : nullptr;
+        if (!next) break;
+        c = next;
+    }
+    return c->sortingOrder;
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform);
+}
+
+void Canvas::FitToScreen(glm::vec2 size) {
+    auto* rt = rectTransform();
+    if (!rt) return;
+    rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0);
+    rt->sizeDelta = size;
+    rt->SetPosition(glm::vec3(0));
+    rt->SetRotation(glm::quat(1, 0, 0, 0));
+}
+
+void Canvas::Awake() {
+    Registry().emplace_back(this);
+    if (isRootCanvas()) FitToScreen(g_referenceSize);
+    // A screen with widgets needs pointer events.
+    if (!world().FindSystem<EventSystem>()) world().GetSystem<EventSystem>();
+}
+
+void Canvas::OnDestroy() {
+    std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder(World& world) {
+    struct Entry {
+        int order;
+        Graphic* graphic;
+    };
+    std::vector<Entry> entries;
+    world.ForEachInHierarchy(
+        [&](GameObject* g) {
+            if (g->destroying()) return;
+            for (Graphic* graphic : g->GetComponents<Graphic>()) {
+                if (!graphic->enabled()) continue;
+                Canvas* c = graphic->canvas();
+                if (!c || !c->enabled()) continue;
+                entries.push_back({c->effectiveSortingOrder(), graphic});
+            }
+        },
+        false);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::vector<Graphic*> out;
+    out.reserve(entries.size());
+    for (const Entry& e : entries) out.push_back(e.graphic);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Canvas groups
+
+namespace {
+
+// Visits the enabled groups from object up, stopping after one that ignores its parents.
+template <class F>
+void ForEachGroup(const GameObject* object, F&& visit) {
+    for (const Transform* t = object ? object->transform : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (CanvasGroup* g : t->gameObject->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            visit(*g);
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) return;
+    }
+}
+
+}  // namespace
+
+float CanvasGroup::AlphaFor(const GameObject* object) {
+    float alpha = 1.0f;
+    ForEachGroup(object, [&](const CanvasGroup& g) { alpha *= g.alpha; });
+    return alpha;
+}
+
+bool CanvasGroup::InteractableFor(const GameObject* object) {
+    bool result = true;
+    ForEachGroup(object, [&](const CanvasGroup& g) { result = result && g.interactable; });
+    return result;
+}
+
+bool CanvasGroup::BlocksRaycastsFor(const GameObject* object) {
+    bool result = true;
+    ForEachGroup(object, [&](const CanvasGroup& g) { result = result && g.blocksRaycasts; });
+    return result;
+}
+
+}  // namespace engine

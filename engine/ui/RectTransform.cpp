@@ -1,0 +1,112 @@
+// Anchor, pivot and size arithmetic of UI rectangles.
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+RectTransform* RectTransform::parentRectTransform() const {
+    return dynamic_cast<RectTransform*>(parent());
+}
+
+Canvas* RectTransform::canvas() const {
+    return gameObject ? gameObject->GetComponentInParent<Canvas>() : nullptr;
+}
+
+bool RectTransform::IsRootCanvas() const {
+    if (!gameObject) return false;
+    auto* c = gameObject->GetComponent<Canvas>();
+    return c && c->isRootCanvas();
+}
+
+Rect RectTransform::parentRect() const {
+    RectTransform* p = parentRectTransform();
+    return p ? p->rect() : Rect{};
+}
+
+glm::vec2 RectTransform::size() const {
+    // A root canvas always spans the logical screen, whatever its fields say, so widgets built
+    // before the canvas woke up already see the right parent size.
+    if (IsRootCanvas()) return Canvas::referenceSize();
+    return (anchorMax - anchorMin) * parentRect().size() + sizeDelta;
+}
+
+Rect RectTransform::rect() const {
+    glm::vec2 s = size();
+    // The root canvas keeps its pivot at its lower-left corner: the canvas origin.
+    glm::vec2 p = IsRootCanvas() ? glm::vec2(0) : pivot;
+    return {-p.x * s.x, -p.y * s.y, s.x, s.y};
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    Rect parent = parentRect();
+    glm::vec2 lo = parent.min() + anchorMin * parent.size();
+    glm::vec2 hi = parent.min() + anchorMax * parent.size();
+    return lo + pivot * (hi - lo);
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+    return glm::vec2(localPosition()) - AnchorReference();
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 p) {
+    glm::vec3 local = localPosition();
+    glm::vec2 at = AnchorReference() + p;
+    SetLocalPosition({at.x, at.y, local.z});
+}
+
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta * pivot;
+}
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition() + sizeDelta * (glm::vec2(1) - pivot);
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+    glm::vec2 shift = v - offsetMin();
+    glm::vec2 anchored = anchoredPosition();
+    sizeDelta -= shift;
+    SetAnchoredPosition(anchored + shift * (glm::vec2(1) - pivot));
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+    glm::vec2 shift = v - offsetMax();
+    glm::vec2 anchored = anchoredPosition();
+    sizeDelta += shift;
+    SetAnchoredPosition(anchored + shift * pivot);
+}
+
+void RectTransform::Stretch(glm::vec2 offsetMinValue, glm::vec2 offsetMaxValue) {
+    anchorMin = glm::vec2(0);
+    anchorMax = glm::vec2(1);
+    sizeDelta = offsetMaxValue - offsetMinValue;
+    SetAnchoredPosition(offsetMinValue + sizeDelta * pivot);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float length) {
+    int a = axis == Axis::Horizontal ? 0 : 1;
+    sizeDelta[a] = length - (anchorMax[a] - anchorMin[a]) * parentRect().size()[a];
+}
+
+void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
+    Rect r = rect();
+    glm::mat4 m = localToWorldMatrix();
+    const glm::vec2 local[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+    for (int i = 0; i < 4; ++i) out[i] = glm::vec3(m * glm::vec4(local[i], 0.0f, 1.0f));
+}
+
+Rect RectTransform::CanvasRect() const {
+    glm::vec3 corners[4];
+    GetWorldCorners(corners);
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const glm::vec3& c : corners) {
+        lo = glm::min(lo, glm::vec2(c));
+        hi = glm::max(hi, glm::vec2(c));
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+}  // namespace engine
