@@ -1,0 +1,161 @@
+// The save holder: reading, first-launch set-up, saving and currency changes.
+#include "game/data/GameDate.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/DeviceInfo.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/DesignTable.h"
+#include "game/data/KeepString.h"
+
+namespace {
+
+engine::SettingsStore* Store() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->services().settings : nullptr;
+}
+
+// Loads one table into `into`; the first failure is remembered for the program to report.
+template <class Table>
+void LoadInto(Table& into, const engine::AssetSource* assets) {
+    if (!assets) {
+        GameDate::ReportLoadError(game::TableFileName(Table::assetPath) + ": no packaged assets to read from");
+        return;
+    }
+    auto result = game::LoadTable<Table>(*assets);
+    if (!result.Ok()) {
+        engine::Log::Error("{}", result.error);
+        GameDate::ReportLoadError(result.error);
+        return;
+    }
+    into = std::move(*result.value);
+}
+
+}  // namespace
+
+std::unique_ptr<GameDate>& GameDate::Slot() {
+    static std::unique_ptr<GameDate> instance;
+    return instance;
+}
+
+std::string& GameDate::LoadErrorSlot() {
+    static std::string error;
+    return error;
+}
+
+GameDate& GameDate::Instance() {
+    auto& slot = Slot();
+    if (!slot) {
+        // Stored before loading: the first-launch path reaches back for the holder.
+        slot.reset(new GameDate());
+        slot->LoadInfor();
+    }
+    return *slot;
+}
+
+void GameDate::ResetInstance() {
+    Slot().reset();
+    LoadErrorSlot().clear();
+}
+
+const std::string& GameDate::loadError() { return LoadErrorSlot(); }
+
+void GameDate::ReportLoadError(const std::string& message) {
+    if (LoadErrorSlot().empty()) LoadErrorSlot() = message;
+}
+
+void GameDate::LoadInfor() {
+    engine::SettingsStore* store = Store();
+    const std::string text = store ? store->GetString(KeepString::keepStr) : std::string();
+    if (text.empty()) {
+        InitDate();
+        return;
+    }
+    auto parsed = Date::FromJson(text);
+    if (parsed.Ok()) {
+        date = std::move(*parsed.value);
+    } else {
+        SetAsideUnreadableRecord(*store, text, parsed.error);
+    }
+    date.nowGoldNum = 0;
+    LoadTables();
+}
+
+// A damaged record must not cost the player the rest of the save (board, partners, sign-in):
+// only the record starts again from its defaults, and the unreadable text is kept.
+void GameDate::SetAsideUnreadableRecord(engine::SettingsStore& store, const std::string& text,
+                                        const std::string& why) {
+    engine::Log::Error("the save record cannot be read ({}); it is kept under \"{}\" and the record starts afresh",
+                       why, kUnreadableKey);
+    store.SetString(kUnreadableKey, text);
+    date = Date{};
+    FillDeviceFacts();
+    SaveInfor();
+}
+
+void GameDate::LoadTables() {
+    const engine::AssetSource* assets = engine::World::Current().services().assets;
+    LoadInto(heroManager, assets);
+    LoadInto(translationManager, assets);
+    LoadInto(partners, assets);
+    LoadInto(stages, assets);
+    if (!stages.stageArray.empty()) {
+        const int last = static_cast<int>(stages.stageArray.size()) - 1;
+        stage = stages.stageArray[static_cast<size_t>(std::clamp(date.nowLv, 0, last))];
+    }
+    LoadInto(enemys, assets);
+    LoadInto(shops, assets);
+}
+
+void GameDate::InitDate() {
+    engine::Log::Info("no save record: clearing all data");
+    if (engine::SettingsStore* store = Store()) store->DeleteAll();
+    FillDeviceFacts();
+    SaveInfor();
+    if (queueDeviceSignUp) queueDeviceSignUp();
+}
+
+void GameDate::FillDeviceFacts() {
+    engine::World* world = engine::World::CurrentOrNull();
+    engine::IDeviceInfo* device = world ? world->services().device : nullptr;
+    if (device && date.UUID.empty()) date.UUID = device->UniqueId();
+    if (device && date.Country.empty()) date.Country = device->CountryCode();
+    Sys::Instance().NationTest(date);
+}
+
+void GameDate::SaveInfor() {
+    engine::SettingsStore* store = Store();
+    if (!store) return;
+    store->SetString(KeepString::keepStr, date.ToJson());
+    engine::Log::Info("保存成功");
+}
+
+void GameDate::DateNumChange(int type, int num, double dnum) {
+    const char* posted = nullptr;
+    switch (type) {
+        case 0:
+            date.goldNum += dnum;
+            posted = "headInforRead";
+            break;
+        case 1:
+            date.nowScore += num;
+            posted = "scoreChange";
+            break;
+        case 2:
+            date.diamondNum += dnum;
+            posted = "headInforRead";
+            break;
+        case 3:
+            date.handboomNum += num;
+            posted = "headInforRead";
+            break;
+        default:
+            return;
+    }
+    SaveInfor();
+    FrameWork::cmessage_center::Post(posted);
+}

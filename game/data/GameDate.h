@@ -1,0 +1,65 @@
+// The holder of the save record and the design tables, created on first access and kept for
+// the run. The record is written to the settings store as indented JSON after every change;
+// currencies and the score change only through DateNumChange, which saves and tells the
+// header through the bus.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/data/Date.h"
+#include "game/data/Enemys.h"
+#include "game/data/HeroManager.h"
+#include "game/data/Partners.h"
+#include "game/data/Shops.h"
+#include "game/data/Stages.h"
+#include "game/data/TranslationManager.h"
+
+namespace engine {
+class SettingsStore;
+}
+
+class GameDate {
+public:
+    // Where an unreadable record is kept, so a damaged save can still be looked at or mended.
+    static constexpr const char* kUnreadableKey = "playGameDatekeepStr.unreadable";
+
+    static GameDate& Instance();
+    // Drops the holder; for a program (or test) that starts a new world.
+    static void ResetInstance();
+
+    Date date;
+    HeroManager heroManager;
+    TranslationManager translationManager;
+    Partners partners;
+    Stages stages;
+    Enemys enemys;
+    Shops shops;
+    Stage stage;  // the row of date.nowLv, clamped to the table
+
+    // (Re)reads the record; with a stored record, also the tables and the current stage. With
+    // none, runs the first-launch initialisation instead.
+    void LoadInfor();
+    // First launch: wipes the store, fills in the device facts and language, saves.
+    void InitDate();
+    void SaveInfor();
+    // type 0 gold += dnum, 1 score += num, 2 diamonds += dnum, 3 grenades += num; others nothing.
+    void DateNumChange(int type, int num, double dnum);
+
+    // The first design table that could not be loaded ("Configs/Hero.json: ..."), empty when all
+    // loaded. The program stops start-up with this message.
+    static const std::string& loadError();
+    static void ReportLoadError(const std::string& message);
+
+    // Queues the device sign-up report; set by the telemetry client when it is part of the build.
+    static inline std::function<void()> queueDeviceSignUp;
+
+private:
+    GameDate() = default;
+    static std::unique_ptr<GameDate>& Slot();
+    static std::string& LoadErrorSlot();
+    void SetAsideUnreadableRecord(engine::SettingsStore& store, const std::string& text, const std::string& why);
+    void FillDeviceFacts();
+    void LoadTables();
+};

@@ -1,0 +1,37 @@
+// The board record: one entry per hero tile, in the order the tiles were created. Stored as
+// compact JSON under KeepString::gridInforStr.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "game/data/RecordJson.h"
+
+class GridInfor {
+public:
+    int gridNum = 0;        // slot index, 0 to 11
+    std::string heroImage;  // the hero level as decimal text; names the tile
+    int heroLv = 0;         // hero level, 0-based
+
+    static constexpr auto Fields() {
+        using game::Field;
+        return std::tuple{Field{"gridNum", &GridInfor::gridNum},
+                          Field{"heroImage", &GridInfor::heroImage},
+                          Field{"heroLv", &GridInfor::heroLv}};
+    }
+};
+
+class GridInfors {
+public:
+    std::vector<GridInfor> gridList;
+
+    static constexpr std::size_t maxTiles = 12;  // the board has twelve slots
+    static constexpr auto Fields() { return std::tuple{game::Field{"gridList", &GridInfors::gridList}}; }
+
+    // Compact JSON.
+    std::string ToJson() const;
+    // Reads a stored board; failures are reported, absent fields keep their defaults.
+    static game::ParseResult<GridInfors> FromJson(std::string_view text);
+};
