@@ -12,6 +12,8 @@ namespace engine {
 
 namespace {
 constexpr float kMinLength = 1e-4f;  // a zero-length state still advances (and ends)
+// Sums of frame times fall a hair short of round values; this much counts as reached.
+constexpr float kTimeEpsilon = 1e-5f;
 }
 
 void Animator::BindIfNeeded() const {
@@ -165,11 +167,11 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
 }
 
 bool Animator::TransitionReady(const AnimatorTransition& t) const {
-    if (t.hasExitTime && normalizedTime_ < t.exitTime) return false;
+    if (t.hasExitTime && normalizedTime_ + kTimeEpsilon < t.exitTime) return false;
     if (!t.hasExitTime && t.conditions.empty()) {
         // Unconditional: leave a state when it ends; from any state it would fire every frame.
         if (t.from.empty()) return false;
-        if (normalizedTime_ < 1.0f) return false;
+        if (normalizedTime_ + kTimeEpsilon < 1.0f) return false;
     }
     return std::all_of(t.conditions.begin(), t.conditions.end(),
                        [this](const AnimatorCondition& c) { return ConditionHolds(c); });
@@ -199,7 +201,7 @@ void Animator::Advance(float dt) {
     if (const AnimatorState* next = StateAt(nextState_)) {
         nextTime_ += dt * next->speed / std::max(kMinLength, next->length);
         transitionElapsed_ += dt;
-        if (transitionElapsed_ < transitionDuration_) return;  // no new transition mid-fade
+        if (transitionElapsed_ + kTimeEpsilon < transitionDuration_) return;  // no new transition mid-fade
         EnterState(nextState_, nextTime_);
         current = StateAt(state_);
     }

@@ -104,7 +104,9 @@ int AudioMixer::voiceCount() const {
 
 // Moves a voice on after it has been read up to its position: wraps a loop, ends a one-shot.
 void AudioMixer::Advance(Voice& v, double clipFrames) {
-    if (v.position < clipFrames) return;
+    // Frame times summed in the headless loop fall a hair short of round lengths.
+    constexpr double kFrameEpsilon = 1e-6;
+    if (v.position + kFrameEpsilon < clipFrames) return;
     if (v.loop)
         v.position = std::fmod(v.position, clipFrames);
     else
