@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/demo/DemoScene.h"
+#include "content/scenes/StartupScenes.h"
 #include "engine/core/World.h"
 
 namespace content {
@@ -7,6 +9,8 @@ namespace content {
 void RegisterAll(engine::World& world) {
     (void)world;
     // One line per content module, in dependency order.
+    demo::Register(world);
+    RegisterStartupScenes(world);
 }
 
 }  // namespace content

@@ -1,0 +1,101 @@
+// Start-up of the game program.
+#include "app/Boot.h"
+
+#include <random>
+
+#include "content/Content.h"
+#include "content/demo/DemoScene.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
+#include "engine/net/CurlHttpClient.h"
+#include "engine/platform/LinuxDeviceInfo.h"
+#include "engine/ui/EventSystem.h"
+
+namespace app {
+
+Runtime::~Runtime() {
+    // Sound stops before the mixer it reads goes away with the world.
+    if (audio_) audio_->Stop();
+    world_.reset();
+    if (settings_ && !settings_->Flush()) engine::Log::Error("settings not saved: {}", settings_->LastError());
+}
+
+std::string ChooseStartScene(const engine::World& world, const std::string& requested) {
+    if (!requested.empty()) return requested;
+    if (std::string first = world.SceneNameAt(0); !first.empty()) return first;
+    return content::demo::kSceneName;
+}
+
+namespace {
+
+uint64_t ChooseSeed(const Options& options) {
+    if (options.seed) return *options.seed;
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+}  // namespace
+
+std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& platform, std::string* error,
+                              int* exitStatus) {
+    engine::Log::SetEnabled(options.log);
+    std::unique_ptr<Runtime> rt(new Runtime());
+    rt->options_ = options;
+    *exitStatus = 1;
+
+    std::string storeError;
+    rt->settings_ = engine::SettingsStore::Open((options.dataDir / "settings.db").string(), &storeError);
+    if (!rt->settings_) {
+        *error = "cannot open the settings store: " + storeError;
+        return nullptr;
+    }
+    rt->assets_ = std::make_unique<engine::AssetSource>(options.assetsDir);
+    if (!std::filesystem::is_directory(options.assetsDir))
+        engine::Log::Warn("assets folder {} does not exist", options.assetsDir.string());
+
+    engine::Services services;
+    services.settings = rt->settings_.get();
+    services.assets = rt->assets_.get();
+    services.renderer = platform.renderer ? platform.renderer : &rt->nullRenderer_;
+    rt->audio_ = platform.audio ? platform.audio : &rt->nullAudio_;
+    services.audio = rt->audio_;
+    if (options.headless) {
+        // Headless runs are repeatable: game time drives the clock, the device is fixed and
+        // the network is only reached when a collection server was named.
+        rt->manualClock_ = std::make_unique<engine::ManualClock>();
+        services.clock = rt->manualClock_.get();
+        rt->device_ = std::make_unique<engine::HeadlessDeviceInfo>();
+        if (options.game.telemetryUrl.empty()) rt->http_ = std::make_unique<engine::OfflineHttpClient>();
+        else rt->http_ = std::make_unique<engine::CurlHttpClient>();
+    } else {
+        rt->systemClock_ = std::make_unique<engine::SystemClock>();
+        services.clock = rt->systemClock_.get();
+        rt->device_ = std::make_unique<engine::LinuxDeviceInfo>(options.dataDir);
+        rt->http_ = std::make_unique<engine::CurlHttpClient>();
+    }
+    services.device = rt->device_.get();
+    services.http = rt->http_.get();
+
+    engine::Random::InitState(ChooseSeed(options));
+    rt->world_ = std::make_unique<engine::World>(services);
+    engine::World& world = *rt->world_;
+    // Input first, then the event system that turns it into widget events.
+    world.GetSystem<engine::InputSystem>();
+    world.GetSystem<engine::EventSystem>();
+    rt->audio_->Start(world.GetSystem<engine::AudioMixer>());
+    content::RegisterAll(world);
+
+    rt->startScene_ = ChooseStartScene(world, options.startScene);
+    if (!world.HasScene(rt->startScene_)) {
+        *error = "no scene named '" + rt->startScene_ + "' is registered";
+        *exitStatus = 2;
+        return nullptr;
+    }
+    world.LoadScene(rt->startScene_);
+    *exitStatus = 0;
+    return rt;
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+// Start-up of the game program: opens the settings store and assets, sets up the services
+// (headless ones unless the desktop front end hands in its own), seeds the random source,
+// builds the world with every registered scene and asks for the start scene.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/GameProbe.h"
+#include "app/Options.h"
+#include "engine/assets/AssetSource.h"
+#include "engine/core/World.h"
+#include "engine/services/AudioOutput.h"
+#include "engine/services/Clock.h"
+#include "engine/services/DeviceInfo.h"
+#include "engine/services/Http.h"
+#include "engine/services/Renderer.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace app {
+
+// What a windowed run supplies instead of the headless services (null keeps the headless one).
+struct PlatformServices {
+    engine::IRenderer* renderer = nullptr;
+    engine::IAudioOutput* audio = nullptr;
+};
+
+// Everything the program owns while it runs. Members are declared so that the world goes
+// first on shutdown, while the store and services it uses still exist.
+class Runtime {
+public:
+    ~Runtime();
+
+    const Options& options() const { return options_; }
+    engine::World& world() { return *world_; }
+    engine::SettingsStore& settings() { return *settings_; }
+    // Moves the headless clock on by one frame; the desktop clock follows the wall.
+    void AdvanceClock(double seconds) {
+        if (manualClock_) manualClock_->Advance(std::chrono::duration<double>(seconds));
+    }
+    const std::string& startScene() const { return startScene_; }
+    // Filled in by the program from the game; read by the automation driver.
+    GameProbe& probe() { return probe_; }
+
+private:
+    friend std::unique_ptr<Runtime> Boot(const Options&, const PlatformServices&, std::string*, int*);
+    Runtime() = default;
+
+    Options options_;
+    std::unique_ptr<engine::SettingsStore> settings_;
+    std::unique_ptr<engine::AssetSource> assets_;
+    engine::NullRenderer nullRenderer_;
+    engine::NullAudioOutput nullAudio_;
+    std::unique_ptr<engine::ManualClock> manualClock_;
+    std::unique_ptr<engine::IClock> systemClock_;
+    std::unique_ptr<engine::IDeviceInfo> device_;
+    std::unique_ptr<engine::IHttpClient> http_;
+    engine::IAudioOutput* audio_ = nullptr;
+    GameProbe probe_;
+    std::string startScene_;
+    std::unique_ptr<engine::World> world_;
+};
+
+// Boots the game. The start scene is requested and built by the first frame. On failure
+// returns null with a reason and the exit status to use (1: the data could not be opened,
+// 2: the command line named something that does not exist).
+std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& platform, std::string* error,
+                              int* exitStatus);
+
+// The scene a run starts in: --scene, else build index 0, else the demo scene.
+std::string ChooseStartScene(const engine::World& world, const std::string& requested);
+
+}  // namespace app

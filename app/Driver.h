@@ -1,0 +1,73 @@
+// Replays a parsed automation script against a running world: feeds pointer and key input,
+// runs frames, writes prefs, checks expectations and writes dumps. The loop that owns the
+// world (headless or desktop) hands in how to run one frame.
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameProbe.h"
+#include "app/Script.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace app {
+
+enum class RunOutcome {
+    Finished,  // the script ended (or quit) and every expect held
+    Failed,    // an expect did not hold, or a line could not be carried out
+    Stopped    // the frame runner asked to stop (window closed, frame limit)
+};
+
+class Driver {
+public:
+    // runFrame advances the world by one 1/60 s frame; it returns false to stop the run.
+    Driver(engine::World& world, const GameProbe& probe, std::function<bool()> runFrame);
+
+    // Runs every command in order; on failure prints "expect failed at line N: ..." (or
+    // "script failed at line N: ...") to stderr.
+    RunOutcome Run(const Script& script);
+
+    // Every object whose path ends with the target's path, in hierarchy order.
+    std::vector<engine::GameObject*> Matches(const Target& target, bool activeOnly) const;
+    // The canvas pixel a pointer line aims at for an object.
+    static glm::vec2 AimPoint(const engine::GameObject& object);
+    static std::string PathOf(const engine::GameObject& object);
+    nlohmann::ordered_json Dump() const;
+
+private:
+    struct Failure {
+        bool isExpect;
+        std::string message;
+    };
+
+    void Execute(const Command& c);
+    void EnsureStarted();
+    void RunFrames(long long count);
+    glm::vec2 Resolve(const Target& target);
+    void Glide(glm::vec2 to, long long frames);
+    void CheckObject(const Command& c);
+    void CheckPref(const Command& c);
+    void CheckRecord(const Command& c);
+    void WriteDump(const std::string& file);
+    void Screenshot(const std::string& file);
+
+    engine::World& world_;
+    const GameProbe& probe_;
+    std::function<bool()> runFrame_;
+    glm::vec2 pointer_{0};
+    bool stopped_ = false;
+    bool started_ = false;
+};
+
+// Compares a found value with an expected one; on a mismatch returns false. Numbers compare
+// as numbers (equal within 0.001), other values as text.
+bool Compare(const nlohmann::ordered_json& found, const Expected& expected);
+
+}  // namespace app

@@ -1,0 +1,148 @@
+// Headless and desktop frame loops.
+#include "app/Loops.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+
+#include "app/Boot.h"
+#include "app/Driver.h"
+
+#ifdef RINGFIRE_HAS_DESKTOP
+#include "platform/desktop/DesktopPlatform.h"
+#endif
+
+namespace app {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+// Ctrl-C or a TERM ends the run between frames, so the store is flushed on the way out.
+void InstallStopHandlers() {
+    auto handler = [](int) { g_stopRequested = 1; };
+    std::signal(SIGINT, handler);
+    std::signal(SIGTERM, handler);
+}
+
+bool FrameLimitReached(const Options& options, engine::World& world) {
+    return options.frames && world.time().frameCount >= *options.frames;
+}
+
+int ExitStatusFor(RunOutcome outcome, const Options& options) {
+    switch (outcome) {
+        case RunOutcome::Finished: return 0;
+        case RunOutcome::Failed: return 1;
+        case RunOutcome::Stopped:
+            if (options.frames) std::fprintf(stderr, "note: the script was cut short after %lld frames\n", *options.frames);
+            return 0;
+    }
+    return 1;
+}
+
+void SaveFinalScreenshot(const Options& options, engine::IRenderer* renderer, int& status) {
+    if (options.screenshotPath.empty()) return;
+    if (!renderer || !renderer->SaveScreenshot(options.screenshotPath.string())) {
+        std::fprintf(stderr, "note: no screenshot taken for '%s' (this run draws nothing)\n",
+                     options.screenshotPath.c_str());
+        if (!options.headless) status = 1;  // a window that cannot capture is a real failure
+    }
+}
+
+// Plays a script if there is one, otherwise runs frames until the limit or a stop request.
+int Play(Runtime& rt, const Script* script, const std::function<bool()>& runFrame) {
+    const Options& options = rt.options();
+    if (script) {
+        Driver driver(rt.world(), rt.probe(), runFrame);
+        return ExitStatusFor(driver.Run(*script), options);
+    }
+    while (runFrame()) {
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, const Script* script) {
+    std::string error;
+    int status = 1;
+    auto rt = Boot(options, PlatformServices{}, &error, &status);
+    if (!rt) {
+        std::fprintf(stderr, "ringfire: %s\n", error.c_str());
+        return status;
+    }
+    InstallStopHandlers();
+    engine::World& world = rt->world();
+    auto runFrame = [&]() {
+        if (g_stopRequested || FrameLimitReached(options, world)) return false;
+        rt->AdvanceClock(kFrameSeconds);
+        world.Tick(kFrameSeconds);
+        return true;
+    };
+    status = Play(*rt, script, runFrame);
+    SaveFinalScreenshot(options, world.services().renderer, status);
+    return status;
+}
+
+#ifdef RINGFIRE_HAS_DESKTOP
+
+bool DesktopAvailable() { return true; }
+
+int RunDesktop(const Options& options, const Script* script) {
+    desktop::DesktopConfig config;
+    config.width = options.windowWidth;
+    config.height = options.windowHeight;
+    config.fullscreen = options.fullscreen;
+    std::string error;
+    auto platform = desktop::DesktopPlatform::Create(config, &error);
+    if (!platform) {
+        std::fprintf(stderr, "ringfire: cannot open the window: %s\n", error.c_str());
+        return 1;
+    }
+    int status = 1;
+    auto rt = Boot(options, PlatformServices{platform->renderer(), platform->audio()}, &error, &status);
+    if (!rt) {
+        std::fprintf(stderr, "ringfire: %s\n", error.c_str());
+        return status;
+    }
+    InstallStopHandlers();
+    engine::World& world = rt->world();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    // A script replays at fixed 1/60 s frames, as headless, so both see the same game; free
+    // play follows the wall clock (the engine clamps long stalls).
+    auto runFrame = [&]() {
+        while (true) {
+            if (g_stopRequested || FrameLimitReached(options, world)) return false;
+            if (!platform->PumpEvents(world)) return false;
+            auto now = Clock::now();
+            double elapsed = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (platform->minimized()) {  // nothing is drawn or simulated while minimised
+                platform->Present();
+                continue;
+            }
+            world.Tick(script ? kFrameSeconds : elapsed);
+            platform->Present();
+            return true;
+        }
+    };
+    status = Play(*rt, script, runFrame);
+    SaveFinalScreenshot(options, platform->renderer(), status);
+    rt.reset();  // the world goes before the window it draws into
+    return status;
+}
+
+#else
+
+bool DesktopAvailable() { return false; }
+
+int RunDesktop(const Options&, const Script*) {
+    std::fprintf(stderr, "ringfire: this build has no desktop front end; run with --headless\n");
+    return 2;
+}
+
+#endif
+
+}  // namespace app

@@ -1,0 +1,55 @@
+// The program's command line: what a player, a developer or a test passes to `ringfire`.
+// Parsing never exits; the caller prints the usage and decides the exit status.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class AdsMode { Available, None, Instant };
+
+// The few launch choices the game itself reads (the rest only concern the program).
+struct GameLaunchSettings {
+    AdsMode ads = AdsMode::Available;
+    std::string telemetryUrl;      // empty: no collection server
+    std::string languageOverride;  // "zh", "en" or empty for the device language
+};
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    bool log = false;
+    bool showHelp = false;
+    bool showVersion = false;
+    std::filesystem::path dataDir;  // empty until resolved
+    std::filesystem::path assetsDir;
+    std::filesystem::path scriptPath;
+    std::filesystem::path screenshotPath;
+    std::optional<unsigned long long> seed;
+    std::optional<long long> frames;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string startScene;  // developer option: start in this registered scene
+    GameLaunchSettings game;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+    bool ok() const { return error.empty(); }
+};
+
+// Parses argv (argv[0] is skipped). Values are checked, paths are not resolved.
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+// Fills the folders the command line left open: the data folder ($XDG_DATA_HOME/ringfire,
+// else ~/.local/share/ringfire, created if missing) and the assets folder (the build tree's
+// assets when compiled in, else <exe dir>/../share/ringfire/assets). Returns false with a
+// reason when the data folder cannot be created.
+bool ResolveFolders(Options& options, const std::filesystem::path& executable, std::string* error);
+
+}  // namespace app
