@@ -51,16 +51,24 @@ void PhysicsWorld::Unregister(Collider* c, ExitNotice notice) {
     colliders_[index]->physicsIndex_ = index;
     colliders_.pop_back();
 
-    // End the pairs one at a time: a survivor's OnTriggerExit may remove more colliders,
-    // which edits the same list.
+    // Its pairs end now. The survivors' exits normally join the delivery queue, so a callback
+    // that removes a collider never has exits delivered into the middle of other callbacks;
+    // but a collider being deleted on the spot (DestroyImmediate inside a callback) will not
+    // outlive the queue, so its exits go out at once.
+    bool deliverNow = delivering_ && c->destroying();
     for (;;) {
         auto it = std::find_if(activePairs_.begin(), activePairs_.end(),
                                [c](const TriggerPair& p) { return p.a == c || p.b == c; });
-        if (it == activePairs_.end()) return;
-        Collider* survivor = it->a == c ? it->b : it->a;
+        if (it == activePairs_.end()) break;
+        Event exit{EventKind::Exit, it->key, it->a, it->b, it->toldA, it->toldB};
         activePairs_.erase(it);
-        if (notice == ExitNotice::Send) DeliverToSide(EventKind::Exit, survivor, c);
+        if (notice == ExitNotice::Skip || (!exit.toldA && !exit.toldB)) continue;
+        if (deliverNow)
+            DeliverExit(exit);
+        else
+            events_.push_back(exit);
     }
+    if (!delivering_) DeliverEvents();
 }
 
 void PhysicsWorld::Register(Rigidbody* body) {
@@ -125,7 +133,7 @@ void PhysicsWorld::FindTriggerPairs() {
         Collider* lo = pa.collider;
         Collider* hi = pb.collider;
         if (hi->serial_ < lo->serial_) std::swap(lo, hi);
-        newPairs_.push_back({PairKey(lo->serial_, hi->serial_), lo, hi});
+        newPairs_.push_back({PairKey(lo->serial_, hi->serial_), lo, hi, false, false});
     }
     std::sort(newPairs_.begin(), newPairs_.end(),
               [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
@@ -137,28 +145,61 @@ void PhysicsWorld::DiffPairs() {
     size_t i = 0, j = 0;
     while (i < activePairs_.size() || j < newPairs_.size()) {
         if (j == newPairs_.size() || (i < activePairs_.size() && activePairs_[i].key < newPairs_[j].key)) {
-            events_.push_back({EventKind::Exit, activePairs_[i].a, activePairs_[i].b});
-            ++i;
+            const TriggerPair& p = activePairs_[i++];
+            if (p.toldA || p.toldB) events_.push_back({EventKind::Exit, p.key, p.a, p.b, p.toldA, p.toldB});
         } else if (i == activePairs_.size() || newPairs_[j].key < activePairs_[i].key) {
-            events_.push_back({EventKind::Enter, newPairs_[j].a, newPairs_[j].b});
-            ++j;
+            const TriggerPair& p = newPairs_[j++];
+            events_.push_back({EventKind::Enter, p.key, p.a, p.b, false, false});
         } else {
-            events_.push_back({EventKind::Stay, newPairs_[j].a, newPairs_[j].b});
+            TriggerPair& p = newPairs_[j++];
+            p.toldA = activePairs_[i].toldA;
+            p.toldB = activePairs_[i].toldB;
             ++i;
-            ++j;
+            events_.push_back({EventKind::Stay, p.key, p.a, p.b, false, false});
         }
     }
     std::swap(activePairs_, newPairs_);
 }
 
 void PhysicsWorld::DeliverEvents() {
-    // Callbacks never add to events_ (a collider leaving now is told about at once), so the
-    // list is stable while it is walked.
+    // Callbacks may append exits (a collider leaving now); the index walk picks them up.
+    delivering_ = true;
     for (size_t i = 0; i < events_.size(); ++i) {
-        const Event& e = events_[i];
-        DeliverToSide(e.kind, e.a, e.b);
-        DeliverToSide(e.kind, e.b, e.a);
+        const Event e = events_[i];  // a copy: appending may move the list
+        if (e.kind == EventKind::Exit)
+            DeliverExit(e);
+        else
+            DeliverEnterOrStay(e);
     }
+    events_.clear();
+    delivering_ = false;
+}
+
+void PhysicsWorld::DeliverExit(const Event& e) {
+    if (e.toldA) DeliverToSide(EventKind::Exit, e.a, e.b);
+    if (e.toldB) DeliverToSide(EventKind::Exit, e.b, e.a);
+}
+
+void PhysicsWorld::DeliverEnterOrStay(const Event& e) {
+    for (int side = 0; side < 2; ++side) {
+        TriggerPair* pair = FindActive(e.key);
+        if (!pair) return;  // ended by an earlier callback, which queued its exit
+        const Ref<Collider>& self = side == 0 ? e.a : e.b;
+        const Ref<Collider>& other = side == 0 ? e.b : e.a;
+        bool& told = side == 0 ? pair->toldA : pair->toldB;
+        if (e.kind == EventKind::Stay && !told) continue;
+        Collider* s = self.get();
+        Collider* o = other.get();
+        if (!s || !o || !s->registered_ || !o->registered_ || s->destroying() || o->destroying()) continue;
+        told = true;  // before the call: pair may move once callbacks run
+        DeliverToSide(e.kind, self, other);
+    }
+}
+
+TriggerPair* PhysicsWorld::FindActive(uint64_t key) {
+    auto it = std::lower_bound(activePairs_.begin(), activePairs_.end(), key,
+                               [](const TriggerPair& p, uint64_t k) { return p.key < k; });
+    return it != activePairs_.end() && it->key == key ? &*it : nullptr;
 }
 
 void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {

@@ -8,8 +8,11 @@
 //   - OnTriggerEnter the first step a pair overlaps, OnTriggerStay every later step it still
 //     does, OnTriggerExit the step it stops;
 //   - a collider that leaves physics (disabled, its object deactivated or destroyed) ends its
-//     pairs at once: the other side gets OnTriggerExit inside the call that removed it, while
-//     the leaving collider is still alive to be passed;
+//     pairs at once and the other side gets OnTriggerExit right away, while the leaving collider
+//     is still alive to be passed: inside the call that removed it, or, when that call came from
+//     a trigger callback, after the callbacks already due (so no component sees an Exit before
+//     the Enter it was about to get);
+//   - a side only ever gets Stay and Exit for a pair after it got Enter;
 //   - each callback goes to every component of the receiving object, pairs in the order of
 //     their colliders' registration, the lower side first; components being destroyed get none.
 // Callbacks may destroy, deactivate or create objects: events are delivered through handles
@@ -42,11 +45,14 @@ struct RaycastHit {
     float distance = 0.0f;
 };
 
-// Two colliders overlapping as of the last step, lower registration first.
+// Two colliders overlapping as of the last step, lower registration first. A side is told
+// about the pair when its OnTriggerEnter is sent; only a told side later gets Stay and Exit.
 struct TriggerPair {
     uint64_t key = 0;
     Collider* a = nullptr;
     Collider* b = nullptr;
+    bool toldA = false;
+    bool toldB = false;
 };
 
 class PhysicsWorld : public System {
@@ -87,8 +93,11 @@ private:
     enum class EventKind : uint8_t { Enter, Stay, Exit };
     struct Event {
         EventKind kind;
+        uint64_t key;
         Ref<Collider> a;
         Ref<Collider> b;
+        bool toldA;  // for exits: which sides had been told about the pair
+        bool toldB;
     };
     struct Proxy {
         Collider* collider;
@@ -102,8 +111,10 @@ private:
     bool Reports(const Proxy& a, const Proxy& b) const;
     void DiffPairs();
     void DeliverEvents();
-    void Deliver(EventKind kind, Collider* self, Collider* other);
+    void DeliverExit(const Event& e);
+    void DeliverEnterOrStay(const Event& e);
     void DeliverToSide(EventKind kind, const Ref<Collider>& self, const Ref<Collider>& other);
+    TriggerPair* FindActive(uint64_t key);
     bool Visible(const Collider* c, uint32_t layerMask, QueryTriggers triggers) const;
 
     World& world_;
@@ -117,7 +128,8 @@ private:
     std::vector<IndexPair> candidates_;
     std::vector<TriggerPair> newPairs_;
     std::vector<TriggerPair> activePairs_;
-    std::vector<Event> events_;
+    std::vector<Event> events_;  // this step's events, then exits of colliders leaving meanwhile
+    bool delivering_ = false;
     GridBroadphase broadphase_;
 };
 
