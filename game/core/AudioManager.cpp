@@ -1,0 +1,57 @@
+// Sounds by clip number under the two switches of the save record.
+#include "game/core/AudioManager.h"
+
+#include "game/core/SoundBank.h"
+#include "game/core/SoundManager.h"
+#include "game/data/GameDate.h"
+
+engine::Ref<AudioManager> AudioManager::Instance;
+
+namespace {
+bool MusicOn() { return GameDate::Instance().date.music == 1; }
+bool EffectsOn() { return GameDate::Instance().date.se == 1; }
+}  // namespace
+
+void AudioManager::Awake() {
+    if (!Instance) Instance = this;
+    if (!allMusic.empty()) return;
+    for (int i = 0; i < SoundBank::Count(); ++i) allMusic.push_back(SoundBank::Get(i));
+}
+
+std::shared_ptr<engine::AudioClip> AudioManager::ClipAt(int id) const {
+    if (id < 0 || id >= static_cast<int>(allMusic.size())) return nullptr;
+    return allMusic[static_cast<size_t>(id)];
+}
+
+void AudioManager::PlayBgMusic() {
+    if (!MusicOn()) return;
+    PlayLoopMusic(kBgMusicA, 1);
+    PlayLoopMusic(kBgMusicB, 1);
+}
+
+void AudioManager::StopBgMusci() {
+    StopLoopMusic(kBgMusicA);
+    StopLoopMusic(kBgMusicB);
+}
+
+void AudioManager::ClickButtonMusic() { PlayNoLoopMusic(kClick, 1); }
+
+void AudioManager::PlayLoopMusic(int id, float volume) {
+    if (!MusicOn()) return;
+    auto clip = ClipAt(id);
+    if (!clip) return;
+    if (auto* sound = FrameWork::SoundManager::instance()) sound->PlayClip(clip, volume, true);
+}
+
+void AudioManager::StopLoopMusic(int id) {
+    auto clip = ClipAt(id);
+    if (!clip) return;
+    if (auto* sound = FrameWork::SoundManager::instance()) sound->StopClip(clip);
+}
+
+void AudioManager::PlayNoLoopMusic(int id, float volume) {
+    if (!EffectsOn()) return;
+    auto clip = ClipAt(id);
+    if (!clip) return;
+    if (auto* sound = FrameWork::SoundManager::instance()) sound->play_sound(clip, volume);
+}

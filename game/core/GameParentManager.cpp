@@ -1,0 +1,42 @@
+// The battle parents: created once under "ManagerGame" and emptied on every way out of a battle.
+#include "game/core/GameParentManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+engine::Ref<engine::Transform> GameParentManager::enemyParent;
+engine::Ref<engine::Transform> GameParentManager::effectParent;
+engine::Ref<engine::Transform> GameParentManager::bulletParent;
+
+namespace {
+bool AllparentExists(engine::World& world) {
+    bool found = false;
+    world.ForEachInHierarchy([&](engine::GameObject* g) { found = found || g->name == "Allparent"; }, true);
+    return found;
+}
+}  // namespace
+
+void GameParentManager::Init(engine::Transform* parent) {
+    engine::World& world = engine::World::Current();
+    if (AllparentExists(world)) return;
+    if (engine::GameObject* set = world.Instantiate(kTemplatePath, parent)) set->name = "Allparent";
+}
+
+void GameParentManager::Awake() {
+    enemyParent = transform->Find("EnemyParent");
+    effectParent = transform->Find("EffectParent");
+    bulletParent = transform->Find("BulletParent");
+}
+
+void GameParentManager::DestroyChildren() {
+    DestroyNodeChildren(enemyParent.get());
+    DestroyNodeChildren(effectParent.get());
+    DestroyNodeChildren(bulletParent.get());
+}
+
+void GameParentManager::DestroyNodeChildren(engine::Transform* node) {
+    if (!node) return;
+    // Destruction waits for the end of the frame, so walking by index stays valid.
+    for (int i = 0; i < node->childCount(); ++i)
+        if (engine::Transform* child = node->GetChild(i)) engine::Destroy(child->gameObject);
+}

@@ -1,0 +1,29 @@
+// The persistent parent of the singletons and the scene component that sets up the battle parents.
+#include "game/core/Manager.h"
+
+#include "game/core/GameParentManager.h"
+
+namespace FrameWork {
+
+bool Manager::applicationQuit = false;
+engine::Ref<engine::GameObject> Manager::parent;
+
+engine::GameObject* Manager::EnsureParent() {
+    if (engine::GameObject* live = parent.get()) return live;
+    engine::World& world = engine::World::Current();
+    engine::GameObject* created = world.CreateGameObject("ManagerGame");
+    world.DontDestroyOnLoad(created);
+    parent = created;
+    return created;
+}
+
+void Manager::ResetForNewWorld() {
+    applicationQuit = false;
+    parent.reset();
+}
+
+void Manager::Start() {
+    if (engine::GameObject* p = parent.get()) GameParentManager::Init(p->transform);
+}
+
+}  // namespace FrameWork

@@ -1,0 +1,107 @@
+// Looping and one-shot players.
+#include "game/core/SoundManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace FrameWork {
+
+void SoundManager::Awake() {
+    for (engine::AudioSource* player : gameObject->GetComponents<engine::AudioSource>())
+        if (!player->clip) asList.emplace_back(player);
+}
+
+void SoundManager::OnDestroy() {
+    asList.clear();
+    acDictionary.clear();
+}
+
+void SoundManager::PlayClip(const Clip& ac, float volume, bool loop, SoundCompletedCallBack callBack) {
+    if (!ac || acDictionary.count(ac)) return;
+    engine::AudioSource* player = nullptr;
+    while (!player && !asList.empty()) {  // a player destroyed meanwhile is skipped
+        player = asList.front().get();
+        asList.erase(asList.begin());
+    }
+    if (!player) player = gameObject->AddComponent<engine::AudioSource>();
+    player->clip = ac;
+    player->volume = volume;
+    player->loop = loop;
+    player->Play();
+    acDictionary[ac] = player;
+    if (loop) return;
+    endWaits[ac] = StartRoutine(WaitClipEnd(ac));
+    if (callBack) callBackDictionary[ac].push_back(std::move(callBack));
+}
+
+engine::Routine SoundManager::WaitClipEnd(Clip ac) {
+    co_await engine::Wait(ac->length());
+    endWaits.erase(ac);
+    RecycleAudioSource(ac, false);
+}
+
+void SoundManager::StopClip(const Clip& ac) { RecycleAudioSource(ac, true); }
+
+void SoundManager::RecycleAudioSource(const Clip& ac, bool isForceEnd) {
+    auto it = acDictionary.find(ac);
+    if (it == acDictionary.end()) return;
+    if (auto wait = endWaits.find(ac); wait != endWaits.end()) {
+        StopRoutine(wait->second);
+        endWaits.erase(wait);
+    }
+    if (engine::AudioSource* player = it->second.get()) {
+        player->Stop();
+        player->loop = false;
+        asList.emplace_back(player);
+    }
+    acDictionary.erase(it);
+    auto callbacks = callBackDictionary.find(ac);
+    if (callbacks == callBackDictionary.end()) return;
+    std::vector<SoundCompletedCallBack> pending = std::move(callbacks->second);
+    callBackDictionary.erase(callbacks);
+    if (!isForceEnd)
+        for (auto& callback : pending) callback();
+}
+
+void SoundManager::play_sound(const Clip& ac, float volum) {
+    if (!ac) return;
+    std::vector<engine::AudioSource*> players = gameObject->GetComponents<engine::AudioSource>();
+    long sounding = std::count_if(players.begin(), players.end(),
+                                  [&](engine::AudioSource* p) { return p->clip == ac && p->isPlaying(); });
+    if (sounding >= kMaxInstancesPerClip) return;
+    auto free = std::find_if(players.begin(), players.end(), [](engine::AudioSource* p) { return !p->clip; });
+    engine::AudioSource* player = free != players.end() ? *free : nullptr;
+    bool temporary = false;
+    if (!player) {
+        temporary = players.size() > static_cast<size_t>(kMaxInstancesPerClip - 1);
+        player = gameObject->AddComponent<engine::AudioSource>();
+    }
+    player->clip = ac;
+    player->volume = volum;
+    player->loop = false;
+    player->Play();
+    if (temporary) {
+        world().Destroy(player, ac->length());
+        return;
+    }
+    // The wait runs on this persistent object, not on the scene's task runner: a scene change
+    // must not leave the player holding its clip for ever.
+    StartRoutine(FreePlayerAfter(player, ac->length()));
+}
+
+engine::Routine SoundManager::FreePlayerAfter(engine::Ref<engine::AudioSource> player, float seconds) {
+    co_await engine::Wait(seconds);
+    if (engine::AudioSource* p = player.get()) {
+        p->Stop();
+        p->clip = nullptr;
+    }
+}
+
+engine::AudioSource* SoundManager::GetClipSource(const Clip& audioClip) const {
+    auto it = acDictionary.find(audioClip);
+    return it == acDictionary.end() ? nullptr : it->second.get();
+}
+
+}  // namespace FrameWork

@@ -1,0 +1,238 @@
+// The global service object.
+#include "game/core/Sys.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/Clock.h"
+#include "engine/services/DeviceInfo.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/StrUtil.h"
+#include "game/data/DesignTable.h"
+#include "game/data/GameDate.h"
+#include "game/data/KeepString.h"
+
+namespace {
+constexpr float kNineBySixteen = 0.5625f;
+}  // namespace
+
+std::unique_ptr<Sys>& Sys::Slot() {
+    static std::unique_ptr<Sys> instance;
+    return instance;
+}
+
+Sys& Sys::Instance() {
+    auto& slot = Slot();
+    if (!slot) slot.reset(new Sys());
+    return *slot;
+}
+
+void Sys::ResetInstance() { Slot().reset(); }
+
+Sys::Sys() {
+    engine::World* world = engine::World::CurrentOrNull();
+    const engine::AssetSource* assets = world ? world->services().assets : nullptr;
+    if (!assets) {
+        GameDate::ReportLoadError(game::TableFileName(Numstrs::assetPath) + ": no packaged assets to read from");
+        return;
+    }
+    auto loaded = game::LoadTable<Numstrs>(*assets);
+    if (loaded.Ok())
+        numstrs = std::move(*loaded.value);
+    else
+        GameDate::ReportLoadError(loaded.error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pool and panels
+
+engine::GameObject* Sys::Get(const std::string& type, const std::string& strName, engine::Transform* father) {
+    auto it = recyclePool.find(type);
+    if (it != recyclePool.end() && it->second.size() >= 2) {
+        engine::GameObject* taken = it->second.front().get();
+        it->second.pop_front();
+        // Objects pooled in an earlier scene may have gone with it.
+        if (!taken) return engine::Instantiate(strName, father);
+        taken->transform->SetParent(father);
+        return taken;
+    }
+    return engine::Instantiate(strName, father);
+}
+
+void Sys::Recycle(const std::string& name, engine::GameObject* ins) {
+    if (!ins) return;
+    ins->SetActive(false);
+    recyclePool[name].emplace_back(ins);
+}
+
+void Sys::Reload(const std::string& type, const std::string& strName, engine::Transform* father) {
+    Recycle(type, engine::Instantiate(strName, father));
+}
+
+void Sys::PoolClear() {
+    for (auto& [key, queue] : recyclePool) queue.clear();
+    recyclePool.clear();
+    insPrefbs.clear();
+}
+
+void Sys::CreatePanel(const std::string& name, engine::Transform* father) {
+    if (!father) return;
+    const bool replacesOthers = father->gameObject->name == "beginUIParent";
+    auto hideSiblings = [&] {
+        for (engine::Transform* child : father->children()) child->gameObject->SetActive(false);
+    };
+    auto cached = insPrefbs.find(name);
+    if (cached != insPrefbs.end() && cached->second) {
+        engine::GameObject* panel = cached->second.get();
+        if (panel->activeSelf()) return;
+        if (replacesOthers) hideSiblings();
+        panel->transform->SetParent(father);
+        panel->SetActive(true);
+        panel->transform->SetAsLastSibling();
+        return;
+    }
+    if (replacesOthers) hideSiblings();
+    if (engine::GameObject* panel = engine::Instantiate("UI/" + name, father)) insPrefbs[name] = panel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number text and screen shape
+
+std::string Sys::NumToString(const std::string& numStr) {
+    const int length = static_cast<int>(numStr.size());
+    if (length < 4) return numStr;
+    threeNum = (length - 1) / 3;
+    numStrLenth = length - 3 * threeNum;
+    const auto& rows = numstrs.numStrArray;
+    // A number past the last suffix row keeps its digits rather than showing a wrong suffix.
+    if (threeNum >= static_cast<int>(rows.size())) return numStr;
+    lastWord = rows[static_cast<size_t>(threeNum)].numString;
+    const auto k = static_cast<size_t>(numStrLenth);
+    return numStr.substr(0, k) + "." + numStr.substr(k, 1) + lastWord;
+}
+
+bool Sys::ScreenNarrowerThanNineBySixteen(float& ratio) {
+    glm::vec2 screen = engine::Canvas::referenceSize();
+    ratio = screen.y > 0 ? screen.x / screen.y : kNineBySixteen;
+    return ratio < kNineBySixteen;
+}
+
+void Sys::HeighChange(engine::RectTransform* ui) {
+    float r = 0;
+    if (!ui || !ScreenNarrowerThanNineBySixteen(r)) return;
+    ui->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, ui->size().y * kNineBySixteen / r);
+}
+
+void Sys::GridGroupChange(engine::GridLayoutGroup* grid) {
+    float r = 0;
+    if (!grid || !ScreenNarrowerThanNineBySixteen(r)) return;
+    const float d = kNineBySixteen / r;
+    grid->cellSize = {d * grid->cellSize.x, d * grid->cellSize.y + 10};
+    grid->spacing = {grid->spacing.x / (d * d * d * d), d * grid->spacing.y};
+}
+
+engine::detail::WaitAwaiter Sys::WaitForSeconds(float value) {
+    waitTime = value;
+    forSeconds = engine::Wait(value);
+    return forSeconds;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language and local time
+
+int Sys::LanguageFor(const std::string& systemLanguage) {
+    // The platform may answer with a language name or with an ISO code ("zh", "zh_CN").
+    if (systemLanguage == "ChineseSimplified" || systemLanguage == "ChineseTraditional" ||
+        systemLanguage == "Chinese")
+        return 1;
+    if (systemLanguage.rfind("zh", 0) == 0) return 1;
+    return 2;
+}
+
+void Sys::NationTest() { NationTest(GameDate::Instance().date); }
+
+void Sys::NationTest(Date& date) {
+    engine::IDeviceInfo* device = engine::World::Current().services().device;
+    date.language = LanguageFor(device ? device->SystemLanguage() : std::string());
+}
+
+std::tm Sys::LocalNow() {
+    engine::World* world = engine::World::CurrentOrNull();
+    engine::IClock* clock = world ? world->services().clock : nullptr;
+    auto now = clock ? clock->Now() : std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+int Sys::GetYear() { return LocalNow().tm_year + 1900; }
+int Sys::GetMonth() { return LocalNow().tm_mon + 1; }
+int Sys::GetDay() { return LocalNow().tm_mday; }
+int Sys::GetHour() { return LocalNow().tm_hour; }
+
+std::string Sys::GetHttpData() {
+    std::tm t = LocalNow();
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                       t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+std::string Sys::GetTodayText() {
+    std::tm t = LocalNow();
+    return fmt::format("{:04}-{:02}-{:02} 00:00:00", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Missing gold or grenades
+
+void Sys::NeedMoreGoldOrHandBoom(engine::Transform* uiParent, int type) {
+    needMoreType = type;
+    size_t shopRow = 0;
+    std::string refusal;
+    if (type == 1) {
+        shopRow = 0;
+        refusal = "金币不足！";
+    } else if (type == 2) {
+        shopRow = 1;
+        refusal = "手雷不足！";
+    } else {
+        return;
+    }
+    const auto& shops = GameDate::Instance().shops.shopArray;
+    if (shopRow >= shops.size()) {
+        engine::Log::Warn("no shop row {} for the missing-resource offer", shopRow);
+        return;
+    }
+    const std::string key = GetTodayText() + KeepString::shopStr + std::to_string(shops[shopRow].id);
+    engine::SettingsStore* store = engine::World::Current().services().settings;
+    const bool noVideosLeft = store && store->HasKey(key) && store->GetInt(key) > 4;
+    if (noVideosLeft)
+        ShowInforPopup(uiParent, StrUtil::GetText(refusal));
+    else
+        OpenNeedMoreOfferPanel(uiParent);
+}
+
+void Sys::ShowInforPopup(engine::Transform* uiParent, const std::string& text) {
+    showInforStr = text;
+    engine::GameObject* popup = Get("inforShow", "UI/inforShow", uiParent);
+    if (!popup) return;
+    glm::vec3 centre = uiParent ? uiParent->position() : glm::vec3(0.0f);
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(uiParent)) centre = glm::vec3(rect->CanvasRect().center(), 0);
+    popup->transform->SetPosition(centre);
+    popup->SetActive(true);
+}
+
+void Sys::OpenNeedMoreOfferPanel(engine::Transform* uiParent) {
+    engine::GameObject* panel = Get("needMoreAdPanel", "UI/needMoreAdPanel", uiParent);
+    if (!panel) {
+        engine::Log::Warn("the offer panel UI/needMoreAdPanel is not authored yet");
+        return;
+    }
+    panel->SetActive(true);
+}

@@ -1,0 +1,24 @@
+// A text widget that follows the language switch.
+#include "game/core/UIText.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/StrUtil.h"
+#include "game/core/cmessage_center.h"
+
+void UIText::Awake() { text = gameObject->GetComponent<engine::Text>(); }
+
+void UIText::OnEnable() { Translate(); }
+
+void UIText::Start() {
+    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
+}
+
+void UIText::OnDestroy() { FrameWork::cmessage_center::Unregister(this); }
+
+void UIText::message(const FrameWork::s_message& message) {
+    if (message.m_type == "ChangeLanguage") Translate();
+}
+
+void UIText::Translate() {
+    if (engine::Text* widget = text.get()) widget->text = StrUtil::GetText(widget->text);
+}

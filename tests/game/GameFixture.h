@@ -1,0 +1,75 @@
+// A headless world for game tests: settings in memory, the packaged assets, a manual clock
+// and fixed device facts. Frames advance at 1/60 s. The game's long-lived holders are reset
+// around each test so no state leaks from one world into the next.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "content/Content.h"
+#include "engine/assets/AssetSource.h"
+#include "engine/core/World.h"
+#include "engine/services/Clock.h"
+#include "engine/services/DeviceInfo.h"
+#include "engine/services/Renderer.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/core/Globe.h"
+#include "game/core/Manager.h"
+#include "game/core/Sys.h"
+#include "game/data/GameDate.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    GameFixture() : assets(RINGFIRE_SOURCE_ASSETS) {
+        ResetGameState();
+        std::string error;
+        store = engine::SettingsStore::Open(":memory:", &error);
+        EXPECT_TRUE(store) << error;
+        engine::Services services;
+        services.settings = store.get();
+        services.assets = &assets;
+        services.clock = &clock;
+        services.device = &device;
+        services.renderer = &renderer;
+        world = std::make_unique<engine::World>(services);
+    }
+    ~GameFixture() override {
+        world.reset();
+        ResetGameState();
+    }
+
+    // Registers every authored scene and template.
+    void RegisterContent() { content::RegisterAll(*world); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) world->Tick(kFrame);
+    }
+    // Runs frames until pred holds (checked after each frame); returns the frames run, or -1.
+    template <class Pred>
+    int FramesUntil(Pred pred, int limit = 60 * 60) {
+        for (int i = 1; i <= limit; ++i) {
+            world->Tick(kFrame);
+            if (pred()) return i;
+        }
+        return -1;
+    }
+    std::string ActiveScene() const { return world->activeScene() ? world->activeScene()->name : ""; }
+
+    static void ResetGameState() {
+        FrameWork::Manager::ResetForNewWorld();
+        Sys::ResetInstance();
+        GameDate::ResetInstance();
+        Globe::nextSceneName.clear();
+    }
+
+    engine::AssetSource assets;
+    engine::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 54)};
+    engine::HeadlessDeviceInfo device;
+    engine::NullRenderer renderer;
+    std::unique_ptr<engine::SettingsStore> store;
+    std::unique_ptr<engine::World> world;
+};
