@@ -22,14 +22,6 @@ std::vector<Ref<Canvas>>& Registry() {
     return canvases;
 }
 
-void CollectRects(Transform* t, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
-    for (Transform* child : t->children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
-            out.emplace_back(rt, rt->anchoredPosition());
-            CollectRects(rt, out);
-        }
-}
-
 }  // namespace
 
 glm::vec2 Canvas::referenceSize() {
@@ -42,13 +34,16 @@ void Canvas::SetScreenAspect(float heightOverWidth) {
     std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
     // Anchored positions are what layouts mean; local positions follow from them. Read them
     // all under the old size, then put them back under the new one.
-    std::vector<std::pair<RectTransform*, glm::vec2>> placed;
+    RectTransform::AnchoredList placed;
     for (auto& c : canvases)
-        if (c->isRootCanvas()) CollectRects(c->transform, placed);
+        if (RectTransform* rt = c->rectTransform(); rt && c->isRootCanvas()) {
+            auto below = rt->CollectAnchoredDescendants();
+            placed.insert(placed.end(), below.begin(), below.end());
+        }
     g_referenceSize = {kReferenceWidth, kReferenceWidth * heightOverWidth};
     for (auto& c : canvases)
         if (c->isRootCanvas()) c->FitToScreen(g_referenceSize);
-    for (auto& [rt, anchored] : placed) rt->SetAnchoredPosition(anchored);
+    RectTransform::RestoreAnchored(placed);
 }
 
 bool Canvas::isRootCanvas() const {

@@ -192,9 +192,12 @@ EventSystem::PointerState& EventSystem::StateFor(int pointerId) {
     return it->second;
 }
 
-void EventSystem::SyncData(PointerState& s, glm::vec2 position) {
+void EventSystem::MoveTo(PointerState& s, glm::vec2 position) {
     s.data.delta = position - s.data.position;
     s.data.position = position;
+}
+
+void EventSystem::SyncTargets(PointerState& s) {
     s.data.pointerPress = s.press.get();
     s.data.pointerDrag = s.drag.get();
     s.data.pointerEnter = s.hovered.empty() ? nullptr : s.hovered.front().get();
@@ -238,14 +241,15 @@ void EventSystem::ProcessPointerDown(int pointerId, glm::vec2 position) {
     if (!press) press = FindHandlerUp<IPointerClickHandler>(hit);
     s.press = press;
     s.drag = FindHandlerUp<IDragHandler>(hit);
-    SyncData(s, position);
+    SyncTargets(s);
     Execute<IPointerDownHandler>(press, s.data);
 }
 
 void EventSystem::ProcessPointerMove(int pointerId, glm::vec2 position) {
     PointerState& s = StateFor(pointerId);
-    SyncData(s, position);
+    MoveTo(s, position);
     UpdateHover(s, RaycastTop(position));
+    SyncTargets(s);
     if (!s.pressed) return;
     GameObject* drag = s.drag.get();
     if (!drag) return;
@@ -258,24 +262,22 @@ void EventSystem::ProcessPointerMove(int pointerId, glm::vec2 position) {
             s.press.reset();
         }
         s.data.dragging = true;
-        SyncData(s, position);
+        SyncTargets(s);
         Execute<IBeginDragHandler>(s.drag.get(), s.data);
     }
     if (s.data.dragging) {
-        SyncData(s, position);
+        SyncTargets(s);
         Execute<IDragHandler>(s.drag.get(), s.data);
     }
 }
 
 void EventSystem::ProcessPointerUp(int pointerId, glm::vec2 position) {
     PointerState& s = StateFor(pointerId);
-    if (!s.pressed) {
-        SyncData(s, position);
-        return;
-    }
+    MoveTo(s, position);
+    if (!s.pressed) return;
     GameObject* hit = RaycastTop(position);
     if (s.isMouse) UpdateHover(s, hit);
-    SyncData(s, position);
+    SyncTargets(s);
     s.data.pointerEnter = hit;
     Execute<IPointerUpHandler>(s.press.get(), s.data);
 
@@ -297,7 +299,7 @@ void EventSystem::ProcessPointerUp(int pointerId, glm::vec2 position) {
 
 void EventSystem::ResetPointers() {
     for (auto& [id, s] : pointers_) {
-        SyncData(s, s.data.position);
+        SyncTargets(s);
         if (s.pressed) Execute<IPointerUpHandler>(s.press.get(), s.data);
         if (s.pressed && s.data.dragging) Execute<IEndDragHandler>(s.drag.get(), s.data);
         ExitAll(s);

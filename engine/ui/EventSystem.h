@@ -174,7 +174,8 @@ class EventSystem : public System {
     PointerState& StateFor(int pointerId);
     void UpdateHover(PointerState& state, GameObject* hit);
     void ExitAll(PointerState& state);
-    void SyncData(PointerState& state, glm::vec2 position);
+    void MoveTo(PointerState& state, glm::vec2 position);
+    void SyncTargets(PointerState& state);
     std::vector<Graphic*> HitGraphics(glm::vec2 canvasPoint, bool firstOnly) const;
 
     World& world_;

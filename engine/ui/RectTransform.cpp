@@ -88,7 +88,46 @@ void RectTransform::Stretch(glm::vec2 offsetMinValue, glm::vec2 offsetMaxValue) 
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float length) {
     int a = axis == Axis::Horizontal ? 0 : 1;
-    sizeDelta[a] = length - (anchorMax[a] - anchorMin[a]) * parentRect().size()[a];
+    glm::vec2 value = sizeDelta;
+    value[a] = length - (anchorMax[a] - anchorMin[a]) * parentRect().size()[a];
+    SetSizeDelta(value);
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    glm::vec2 anchored = anchoredPosition();
+    KeepingChildrenAnchored([&] {
+        anchorMin = min;
+        anchorMax = max;
+    });
+    SetAnchoredPosition(anchored);
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 value) {
+    KeepingChildrenAnchored([&] { sizeDelta = value; });
+}
+
+namespace {
+
+void CollectBelow(const Transform* t, RectTransform::AnchoredList& out) {
+    for (Transform* child : t->children())
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+            out.emplace_back(rt, rt->anchoredPosition());
+            CollectBelow(rt, out);
+        }
+}
+
+}  // namespace
+
+RectTransform::AnchoredList RectTransform::CollectAnchoredDescendants() const {
+    AnchoredList out;
+    CollectBelow(this, out);
+    return out;
+}
+
+// Anchored positions depend only on the parents' rectangles, not on their positions, so the
+// order of restoring does not matter.
+void RectTransform::RestoreAnchored(const AnchoredList& placed) {
+    for (auto& [rt, anchored] : placed) rt->SetAnchoredPosition(anchored);
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {

@@ -5,10 +5,16 @@
 // object under a canvas puts its pivot at that canvas pixel; anchoredPosition is derived
 // from it: the pivot's offset from the anchor reference point (the anchors' point, or for
 // stretched anchors the point of the anchor box at the pivot fraction).
+//
+// So writing the anchor or size fields directly leaves objects where they are: set anchors,
+// pivot and size first and the position last, or use SetAnchors / SetSizeDelta, which keep
+// the anchored positions (the object, and the children, stay put relative to their anchors).
 #pragma once
 
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Rect.h"
@@ -36,9 +42,21 @@ class RectTransform : public Transform {
     void SetOffsetMax(glm::vec2 v);
     // Anchors at the parent's corners with the given corner offsets (zero = fill the parent).
     void Stretch(glm::vec2 offsetMinValue = {0, 0}, glm::vec2 offsetMaxValue = {0, 0});
-    // Anchors at one point of the parent (e.g. {0, 1} = upper left), keeping the size.
-    void SetAnchors(glm::vec2 anchor) { anchorMin = anchorMax = anchor; }
+    // New anchors (one point, e.g. {0, 1} = upper left, or a box), keeping the anchored
+    // position: the object moves with its anchors.
+    void SetAnchors(glm::vec2 anchor) { SetAnchors(anchor, anchor); }
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    // A new size; children keep their anchored positions, so edge-anchored ones follow.
+    void SetSizeDelta(glm::vec2 value);
     void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Runs change (which may resize this rectangle) and then restores the anchored position
+    // of every RectTransform below this one.
+    template <class F>
+    void KeepingChildrenAnchored(F&& change) {
+        auto placed = CollectAnchoredDescendants();
+        change();
+        RestoreAnchored(placed);
+    }
 
     // Rectangle in local space, relative to the pivot.
     Rect rect() const;
@@ -57,6 +75,10 @@ class RectTransform : public Transform {
     Canvas* canvas() const;
 
     std::string TypeName() const override { return "RectTransform"; }
+
+    using AnchoredList = std::vector<std::pair<RectTransform*, glm::vec2>>;
+    AnchoredList CollectAnchoredDescendants() const;
+    static void RestoreAnchored(const AnchoredList& placed);
 
   private:
     glm::vec2 AnchorReference() const;

@@ -224,11 +224,16 @@ void Slider::UpdateVisuals() {
     float t = normalizedValue();
     int a = axis();
     if (RectTransform* fill = fillRect.get()) {
-        fill->anchorMin[a] = reverse() ? 1.0f - t : 0.0f;
-        fill->anchorMax[a] = reverse() ? 1.0f : t;
+        glm::vec2 lo = fill->anchorMin, hi = fill->anchorMax;
+        lo[a] = reverse() ? 1.0f - t : 0.0f;
+        hi[a] = reverse() ? 1.0f : t;
+        fill->SetAnchors(lo, hi);
     }
-    if (RectTransform* handle = handleRect.get())
-        handle->anchorMin[a] = handle->anchorMax[a] = reverse() ? 1.0f - t : t;
+    if (RectTransform* handle = handleRect.get()) {
+        glm::vec2 lo = handle->anchorMin, hi = handle->anchorMax;
+        lo[a] = hi[a] = reverse() ? 1.0f - t : t;
+        handle->SetAnchors(lo, hi);
+    }
 }
 
 void Slider::SetFromPointer(glm::vec2 canvasPoint) {
