@@ -1,20 +1,29 @@
 # Replays one automation script through the real binary on a fresh data folder.
 # A script may name its expected exit status in a first-line comment "# expect-exit N"
-# and a text its output must contain in "# expect-output TEXT".
+# and a text its output must contain in "# expect-output TEXT" (a regular expression), and
+# extra command-line arguments in "# args ..." (e.g. "# args --scene demo"). Lines
+# "# expect-json FILE KEY.KEY.0 VALUE" check a JSON file the run wrote (a dump): it must
+# parse, and the value at that key path must equal VALUE.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(STRINGS ${SCRIPT} header LIMIT_COUNT 5)
+file(STRINGS ${SCRIPT} header LIMIT_COUNT 8 ENCODING UTF-8)
 set(want_exit 0)
 set(want_output "")
-foreach(line ${header})
+set(extra_args "")
+set(json_checks "")
+foreach(line IN LISTS header)
   if(line MATCHES "^# expect-exit ([0-9]+)")
     set(want_exit ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# expect-output (.*)$")
     set(want_output "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# args (.*)$")
+    separate_arguments(extra_args UNIX_COMMAND "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# expect-json (.*)$")
+    list(APPEND json_checks "${CMAKE_MATCH_1}")
   endif()
 endforeach()
 execute_process(
-  COMMAND ${BINARY} --headless --data-dir ${WORK}/data --assets ${ASSETS} --seed 1 --script ${SCRIPT}
+  COMMAND ${BINARY} --headless --data-dir ${WORK}/data --assets ${ASSETS} --seed 1 --script ${SCRIPT} ${extra_args}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 280)
 message("${out}${err}")
@@ -24,3 +33,21 @@ endif()
 if(want_output AND NOT "${out}${err}" MATCHES "${want_output}")
   message(FATAL_ERROR "output lacks '${want_output}'")
 endif()
+foreach(check ${json_checks})
+  separate_arguments(words UNIX_COMMAND "${check}")
+  list(GET words 0 json_file)
+  list(GET words 1 key_path)
+  list(GET words 2 want_value)
+  if(NOT EXISTS ${WORK}/${json_file})
+    message(FATAL_ERROR "the run wrote no ${json_file}")
+  endif()
+  file(READ ${WORK}/${json_file} json_text)
+  string(REPLACE "." ";" keys "${key_path}")
+  string(JSON got ERROR_VARIABLE json_error GET "${json_text}" ${keys})
+  if(json_error)
+    message(FATAL_ERROR "${json_file}: ${json_error}")
+  endif()
+  if(NOT got STREQUAL want_value)
+    message(FATAL_ERROR "${json_file}: ${key_path} is '${got}', wanted '${want_value}'")
+  endif()
+endforeach()
