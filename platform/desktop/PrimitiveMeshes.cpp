@@ -1,0 +1,134 @@
+// Generation of the unit primitives as flat-shaded triangle lists.
+#include "platform/desktop/PrimitiveMeshes.h"
+
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <map>
+#include <tuple>
+
+namespace desktop {
+namespace {
+
+constexpr int kSlices = 12;  // around y: enough to read as round, few enough to look chunky
+
+using Profile = std::vector<glm::vec2>;  // (radius, y) from bottom to top
+
+struct Builder {
+    std::vector<MeshVertex> vertices;
+
+    // Adds a triangle, turning it so it faces away from the origin (every primitive is
+    // convex around its centre); degenerate triangles (at the poles) are skipped.
+    void Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        glm::vec3 n = glm::cross(b - a, c - a);
+        const float area = glm::length(n);
+        if (area < 1e-7f) return;
+        n /= area;
+        if (glm::dot(n, (a + b + c) / 3.0f) < 0) {
+            std::swap(b, c);
+            n = -n;
+        }
+        for (const glm::vec3& p : {a, b, c}) vertices.push_back({p, n, n});
+    }
+    void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+};
+
+glm::vec3 OnRing(glm::vec2 profilePoint, int slice) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(slice) / kSlices;
+    return {profilePoint.x * std::cos(angle), profilePoint.y, profilePoint.x * std::sin(angle)};
+}
+
+// Revolves a profile around y; each band between two profile points is a ring of quads.
+void Lathe(Builder& b, const Profile& profile) {
+    for (size_t i = 0; i + 1 < profile.size(); ++i)
+        for (int s = 0; s < kSlices; ++s)
+            b.Quad(OnRing(profile[i], s), OnRing(profile[i], s + 1), OnRing(profile[i + 1], s + 1),
+                   OnRing(profile[i + 1], s));
+}
+
+Profile SphereProfile(int stacks) {
+    Profile p;
+    for (int i = 0; i <= stacks; ++i) {
+        const float t = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(stacks);
+        p.push_back({0.5f * std::sin(t), -0.5f * std::cos(t)});
+    }
+    return p;
+}
+
+Profile CapsuleProfile(int stacksPerCap) {
+    Profile p;
+    for (int i = 0; i <= stacksPerCap; ++i) {
+        const float t = glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(stacksPerCap);
+        p.push_back({0.5f * std::sin(t), -0.5f - 0.5f * std::cos(t)});
+    }
+    for (int i = 0; i <= stacksPerCap; ++i) {
+        const float t = glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(stacksPerCap);
+        p.push_back({0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t)});
+    }
+    return p;
+}
+
+void Box(Builder& b) {
+    const float h = 0.5f;
+    auto v = [h](int x, int y, int z) { return glm::vec3(x ? h : -h, y ? h : -h, z ? h : -h); };
+    b.Quad(v(0, 0, 0), v(1, 0, 0), v(1, 1, 0), v(0, 1, 0));  // -z
+    b.Quad(v(0, 0, 1), v(1, 0, 1), v(1, 1, 1), v(0, 1, 1));  // +z
+    b.Quad(v(0, 0, 0), v(0, 1, 0), v(0, 1, 1), v(0, 0, 1));  // -x
+    b.Quad(v(1, 0, 0), v(1, 1, 0), v(1, 1, 1), v(1, 0, 1));  // +x
+    b.Quad(v(0, 0, 0), v(1, 0, 0), v(1, 0, 1), v(0, 0, 1));  // -y
+    b.Quad(v(0, 1, 0), v(1, 1, 0), v(1, 1, 1), v(0, 1, 1));  // +y
+}
+
+void QuadFacingBack(Builder& b) {
+    // Wound to face -z (towards a camera looking along +z); Triangle's outward rule does
+    // not apply to a flat face through the origin, so it is written directly.
+    const glm::vec3 n{0, 0, -1};
+    const glm::vec3 ll{-0.5f, -0.5f, 0}, lr{0.5f, -0.5f, 0}, ur{0.5f, 0.5f, 0}, ul{-0.5f, 0.5f, 0};
+    for (const glm::vec3& p : {ll, ul, ur, ll, ur, lr}) b.vertices.push_back({p, n, n});
+}
+
+// Averages the face normals meeting at each position, for the outline hull.
+void SmoothNormals(std::vector<MeshVertex>& vertices) {
+    auto key = [](glm::vec3 p) {
+        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+    };
+    std::map<std::tuple<long, long, long>, glm::vec3> sums;
+    for (const MeshVertex& v : vertices) sums[key(v.position)] += v.normal;
+    for (MeshVertex& v : vertices) {
+        const glm::vec3 s = sums[key(v.position)];
+        v.smoothNormal = glm::length(s) > 1e-6f ? glm::normalize(s) : v.normal;
+    }
+}
+
+}  // namespace
+
+std::vector<MeshVertex> BuildPrimitive(engine::PrimitiveShape shape) {
+    using engine::PrimitiveShape;
+    Builder b;
+    switch (shape) {
+        case PrimitiveShape::Box:
+            Box(b);
+            break;
+        case PrimitiveShape::Sphere:
+            Lathe(b, SphereProfile(8));
+            break;
+        case PrimitiveShape::Cylinder:
+            Lathe(b, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}});
+            break;
+        case PrimitiveShape::Capsule:
+            Lathe(b, CapsuleProfile(4));
+            break;
+        case PrimitiveShape::Cone:
+            Lathe(b, {{0, -1}, {0.5f, -1}, {0, 1}});
+            break;
+        case PrimitiveShape::Quad:
+            QuadFacingBack(b);
+            return b.vertices;
+    }
+    SmoothNormals(b.vertices);
+    return b.vertices;
+}
+
+}  // namespace desktop

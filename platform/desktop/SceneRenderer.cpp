@@ -1,0 +1,324 @@
+// Instanced toon meshes, outlines and particles for one camera at a time.
+#include "platform/desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace desktop {
+namespace {
+
+// Flat colour in two or three light bands: lit, half-lit and shade, with a floor of ambient
+// so the shaded side keeps its hue (toy plastic, not realism).
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aSmoothNormal;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aExtra;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat3 m = mat3(model);
+    // Normals through the inverse transpose of rotation * scale: divide by the squared scale.
+    vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+    vec4 world = model * vec4(aPosition, 1.0);
+    if (aExtra.x > 0.0) world.xyz += normalize(m * (aSmoothNormal / s2)) * aExtra.x;
+    vNormal = normalize(m * (aNormal / s2));
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform int uUnlit;
+out vec4 fragColor;
+void main() {
+    if (uUnlit == 1) { fragColor = vColor; return; }
+    float ndl = dot(normalize(vNormal), -uLightDir);
+    float band = ndl > 0.45 ? 1.0 : (ndl > 0.0 ? 0.84 : 0.68);
+    fragColor = vec4(min(vColor.rgb * band * uLightColor, vec3(1.0)), vColor.a);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPositionSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner);
+    float a = 1.0 - smoothstep(0.55, 1.0, d);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+bool Transparent(const glm::vec4& c) {
+    return c.a < 0.999f;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    for (ShapeMesh& s : shapes_) {
+        if (s.vbo) glDeleteBuffers(1, &s.vbo);
+        if (s.vao) glDeleteVertexArrays(1, &s.vao);
+    }
+    if (particleCorners_) glDeleteBuffers(1, &particleCorners_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+bool SceneRenderer::Init(bool es, std::string* error) {
+    if (!meshProgram_.Build(es, "toon", kMeshVertex, kMeshFragment, error)) return false;
+    if (!particleProgram_.Build(es, "particles", kParticleVertex, kParticleFragment, error)) return false;
+    uViewProj_ = meshProgram_.Uniform("uViewProj");
+    uLightDir_ = meshProgram_.Uniform("uLightDir");
+    uLightColor_ = meshProgram_.Uniform("uLightColor");
+    uUnlit_ = meshProgram_.Uniform("uUnlit");
+    uParticleViewProj_ = particleProgram_.Uniform("uViewProj");
+    uCameraRight_ = particleProgram_.Uniform("uCameraRight");
+    uCameraUp_ = particleProgram_.Uniform("uCameraUp");
+
+    instanceBuffer_.Create(GL_ARRAY_BUFFER);
+    particleBuffer_.Create(GL_ARRAY_BUFFER);
+    for (int i = 0; i < kPrimitiveCount; ++i) {
+        const std::vector<MeshVertex> vertices = BuildPrimitive(static_cast<engine::PrimitiveShape>(i));
+        ShapeMesh& s = shapes_[static_cast<size_t>(i)];
+        glGenVertexArrays(1, &s.vao);
+        glBindVertexArray(s.vao);
+        glGenBuffers(1, &s.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(MeshVertex);
+        for (GLuint a = 0; a < 3; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(a * sizeof(glm::vec3)));
+        }
+        for (GLuint a = 3; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        s.vertexCount = static_cast<GLsizei>(vertices.size());
+    }
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenBuffers(1, &particleCorners_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribDivisor(1, 1);
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    return true;
+}
+
+// Depth first from each root, composing world matrices on the way down so no object walks
+// its parent chain; inactive subtrees are skipped whole.
+void SceneRenderer::Visit(engine::GameObject* object, const glm::mat4& parent) {
+    if (!object->activeSelf() || object->destroying()) return;
+    const glm::mat4 world = parent * object->transform->localMatrix();
+    for (const auto& component : object->components()) {
+        engine::Component* c = component.get();
+        if (!c->enabled() || c->destroying()) continue;
+        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(c)) {
+            meshes_.push_back({world, mesh->color, mesh->outlineColor, mesh->outlineWidth,
+                               static_cast<int>(mesh->shape), object->layer, mesh->drawsOutline(),
+                               glm::determinant(glm::mat3(world)) < 0});
+        } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c)) {
+            if (particles->particleCount() > 0)
+                particleSystems_.push_back({particles, object->layer, particles->params.additive});
+        } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
+            if (!haveLight_ && light->type == engine::LightType::Directional) {
+                haveLight_ = true;
+                lightDirection_ = glm::normalize(glm::mat3(world) * glm::vec3(0, 0, 1));
+                lightColor_ = light->color * light->intensity;
+            }
+        }
+    }
+    for (engine::Transform* child : object->transform->children()) Visit(child->gameObject, world);
+}
+
+void SceneRenderer::Gather(engine::World& world) {
+    meshes_.clear();
+    particleSystems_.clear();
+    haveLight_ = false;
+    // Without a light the scene still reads: a soft key light from the upper left front.
+    lightDirection_ = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
+    lightColor_ = glm::vec3(1.0f);
+    std::vector<engine::Scene*> scenes{world.activeScene(), world.persistentScene()};
+    for (engine::Scene* scene : scenes) {
+        if (!scene) continue;
+        const std::vector<engine::Transform*> roots = scene->roots();  // a copy: visiting never edits it
+        for (engine::Transform* root : roots) Visit(root->gameObject, glm::mat4(1.0f));
+    }
+}
+
+// Instances the camera sees, sorted into runs of one shape and winding.
+void SceneRenderer::BuildGroups(const engine::Camera& camera, bool transparent, bool outlines,
+                                std::vector<Group>& out) {
+    out.clear();
+    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
+        for (bool mirrored : {false, true}) {
+            const size_t first = instances_.size();
+            for (const MeshItem& m : meshes_) {
+                if (m.shape != shape || m.mirrored != mirrored || !camera.CullsLayer(m.layer)) continue;
+                if (outlines) {
+                    if (!m.outline || Transparent(m.color) || m.outlineWidth <= 0) continue;
+                    instances_.push_back({m.model, m.outlineColor, {m.outlineWidth, 0, 0, 0}});
+                } else {
+                    if (Transparent(m.color) != transparent || m.color.a <= 0.001f) continue;
+                    instances_.push_back({m.model, m.color, {0, 0, 0, 0}});
+                }
+            }
+            if (instances_.size() > first) out.push_back({shape, mirrored, first, instances_.size() - first});
+        }
+    }
+}
+
+void SceneRenderer::DrawGroups(const std::vector<Group>& groups) {
+    const GLsizei stride = sizeof(Instance);
+    for (const Group& g : groups) {
+        const ShapeMesh& s = shapes_[static_cast<size_t>(g.shape)];
+        glBindVertexArray(s.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
+        // GL 3.3 has no base instance, so the per-instance pointers move to the run instead.
+        const size_t base = g.first * sizeof(Instance);
+        for (GLuint a = 0; a < 6; ++a)
+            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + a * sizeof(glm::vec4)));
+        // A flat quad shows from both sides (ground shadows, cards).
+        if (g.shape == static_cast<int>(engine::PrimitiveShape::Quad)) glDisable(GL_CULL_FACE);
+        glFrontFace(g.mirrored ? GL_CCW : GL_CW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertexCount, static_cast<GLsizei>(g.count));
+        if (g.shape == static_cast<int>(engine::PrimitiveShape::Quad)) glEnable(GL_CULL_FACE);
+        ++drawCalls_;
+    }
+}
+
+void SceneRenderer::DrawCamera(const engine::Camera& camera, float aspect) {
+    drawCalls_ = 0;
+    const glm::mat4 view = camera.ViewMatrix();
+    const glm::mat4 viewProj = camera.ProjectionMatrix(aspect) * view;
+
+    instances_.clear();
+    BuildGroups(camera, false, false, opaque_);
+    BuildGroups(camera, false, true, outlines_);
+    BuildGroups(camera, true, false, transparent_);
+    if (!instances_.empty()) {
+        instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
+        meshProgram_.Use();
+        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3fv(uLightDir_, 1, &lightDirection_[0]);
+        glUniform3fv(uLightColor_, 1, &lightColor_[0]);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        // Our meshes wind counter-clockwise seen from outside in a right-handed reading; the
+        // left-handed view turns that into clockwise on screen.
+        glCullFace(GL_BACK);
+        glUniform1i(uUnlit_, 0);
+        DrawGroups(opaque_);
+        // The inverted hull: the pushed-out back faces show as a dark rim around the body.
+        glCullFace(GL_FRONT);
+        glUniform1i(uUnlit_, 1);
+        DrawGroups(outlines_);
+        glCullFace(GL_BACK);
+        glUniform1i(uUnlit_, 0);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawGroups(transparent_);
+        glDepthMask(GL_TRUE);
+    }
+    DrawParticles(camera, view, viewProj);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawParticles(const engine::Camera& camera, const glm::mat4& view,
+                                  const glm::mat4& viewProj) {
+    particles_.clear();
+    size_t alphaCount = 0;
+    for (bool additive : {false, true}) {
+        for (const ParticleItem& item : particleSystems_) {
+            if (item.additive != additive || !camera.CullsLayer(item.layer)) continue;
+            for (const engine::Particle& p : item.system->particles())
+                if (p.color.a > 0.001f && p.size > 0)
+                    particles_.push_back({glm::vec4(p.position, p.size), p.color});
+        }
+        if (!additive) alphaCount = particles_.size();
+    }
+    if (particles_.empty()) return;
+    particleBuffer_.Upload(particles_.data(), particles_.size() * sizeof(ParticleInstance));
+    particleProgram_.Use();
+    glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+    const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+    const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+    glUniform3fv(uCameraRight_, 1, &right[0]);
+    glUniform3fv(uCameraUp_, 1, &up[0]);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.id());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    const GLsizei stride = sizeof(ParticleInstance);
+    auto draw = [&](size_t first, size_t count) {
+        if (count == 0) return;
+        const size_t base = first * sizeof(ParticleInstance);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + sizeof(glm::vec4)));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+        ++drawCalls_;
+    };
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    draw(0, alphaCount);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    draw(alphaCount, particles_.size() - alphaCount);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace desktop
