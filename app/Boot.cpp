@@ -19,7 +19,8 @@ Runtime::~Runtime() {
     // Sound stops before the mixer it reads goes away with the world.
     if (audio_) audio_->Stop();
     world_.reset();
-    if (settings_ && !settings_->Flush()) engine::Log::Error("settings not saved: {}", settings_->LastError());
+    if (settings_ && !settings_->Flush())
+        engine::Log::Error("settings not saved: {}", settings_->LastError());
 }
 
 std::string ChooseStartScene(const engine::World& world, const std::string& requested) {
@@ -67,8 +68,10 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
         rt->manualClock_ = std::make_unique<engine::ManualClock>();
         services.clock = rt->manualClock_.get();
         rt->device_ = std::make_unique<engine::HeadlessDeviceInfo>();
-        if (options.game.telemetryUrl.empty()) rt->http_ = std::make_unique<engine::OfflineHttpClient>();
-        else rt->http_ = std::make_unique<engine::CurlHttpClient>();
+        if (options.game.telemetryUrl.empty())
+            rt->http_ = std::make_unique<engine::OfflineHttpClient>();
+        else
+            rt->http_ = std::make_unique<engine::CurlHttpClient>();
     } else {
         rt->systemClock_ = std::make_unique<engine::SystemClock>();
         services.clock = rt->systemClock_.get();

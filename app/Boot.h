@@ -28,7 +28,7 @@ struct PlatformServices {
 // Everything the program owns while it runs. Members are declared so that the world goes
 // first on shutdown, while the store and services it uses still exist.
 class Runtime {
-public:
+  public:
     ~Runtime();
 
     const Options& options() const { return options_; }
@@ -42,7 +42,7 @@ public:
     // Filled in by the program from the game; read by the automation driver.
     GameProbe& probe() { return probe_; }
 
-private:
+  private:
     friend std::unique_ptr<Runtime> Boot(const Options&, const PlatformServices&, std::string*, int*);
     Runtime() = default;
 

@@ -1,9 +1,10 @@
 // The automation driver: carries out script commands on a world frame by frame.
 #include "app/Driver.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
-#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +38,9 @@ struct LineFailure {
     std::string message;
 };
 
-[[noreturn]] void FailLine(std::string message) { throw LineFailure{false, std::move(message)}; }
+[[noreturn]] void FailLine(std::string message) {
+    throw LineFailure{false, std::move(message)};
+}
 
 bool IsOrdering(CompareOp op) {
     return op == CompareOp::Less || op == CompareOp::LessEqual || op == CompareOp::Greater ||
@@ -47,13 +50,20 @@ bool IsOrdering(CompareOp op) {
 bool CompareNumbers(double found, CompareOp op, double want) {
     bool equal = std::fabs(found - want) <= kNumberTolerance;
     switch (op) {
-        case CompareOp::Equal: return equal;
-        case CompareOp::NotEqual: return !equal;
-        case CompareOp::Less: return found < want && !equal;
-        case CompareOp::LessEqual: return found < want || equal;
-        case CompareOp::Greater: return found > want && !equal;
-        case CompareOp::GreaterEqual: return found > want || equal;
-        case CompareOp::Contains: return false;
+        case CompareOp::Equal:
+            return equal;
+        case CompareOp::NotEqual:
+            return !equal;
+        case CompareOp::Less:
+            return found < want && !equal;
+        case CompareOp::LessEqual:
+            return found < want || equal;
+        case CompareOp::Greater:
+            return found > want && !equal;
+        case CompareOp::GreaterEqual:
+            return found > want || equal;
+        case CompareOp::Contains:
+            return false;
     }
     return false;
 }
@@ -74,10 +84,16 @@ std::optional<double> AsNumber(const json& value) {
     return std::nullopt;
 }
 
-json Vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
-json Vec(glm::vec2 v) { return json::array({v.x, v.y}); }
+json Vec(glm::vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
+json Vec(glm::vec2 v) {
+    return json::array({v.x, v.y});
+}
 
-std::string Quote(const std::string& text) { return json(text).dump(); }
+std::string Quote(const std::string& text) {
+    return json(text).dump();
+}
 
 std::string DescribeExpectation(const Expected& e) {
     return fmt::format("{} {}", OpText(e.op), e.number ? e.text : Quote(e.text));
@@ -127,8 +143,9 @@ bool Compare(const json& found, const Expected& e) {
         auto n = AsNumber(found);
         return n && e.number && CompareNumbers(*n, e.op, *e.number);
     }
-    bool same = found.is_number() && e.number ? CompareNumbers(found.get<double>(), CompareOp::Equal, *e.number)
-                                              : AsText(found) == e.text;
+    bool same = found.is_number() && e.number
+                    ? CompareNumbers(found.get<double>(), CompareOp::Equal, *e.number)
+                    : AsText(found) == e.text;
     return e.op == CompareOp::Equal ? same : !same;
 }
 
@@ -165,11 +182,14 @@ void Driver::EnsureStarted() {
 void Driver::Execute(const Command& c) {
     using Kind = Command::Kind;
     auto& input = world_.GetSystem<engine::InputSystem>();
-    if (c.kind != Kind::SetPref && c.kind != Kind::ExpectPref && c.kind != Kind::Wait && c.kind != Kind::Frames)
+    if (c.kind != Kind::SetPref && c.kind != Kind::ExpectPref && c.kind != Kind::Wait &&
+        c.kind != Kind::Frames)
         EnsureStarted();
     switch (c.kind) {
         case Kind::Wait:
-        case Kind::Frames: RunFrames(c.frames); break;
+        case Kind::Frames:
+            RunFrames(c.frames);
+            break;
         case Kind::Tap:
             pointer_ = Resolve(c.a);
             input.PointerDown(kScriptPointer, pointer_);
@@ -182,7 +202,9 @@ void Driver::Execute(const Command& c) {
             input.PointerDown(kScriptPointer, pointer_);
             RunFrames(1);
             break;
-        case Kind::Move: Glide(Resolve(c.a), c.frames); break;
+        case Kind::Move:
+            Glide(Resolve(c.a), c.frames);
+            break;
         case Kind::Up:
             input.PointerUp(kScriptPointer, pointer_);
             RunFrames(1);
@@ -207,22 +229,34 @@ void Driver::Execute(const Command& c) {
         case Kind::SetPref: {
             auto* store = world_.services().settings;
             if (!store) FailLine("no settings store is open");
-            bool ok = c.prefType == PrefType::Int ? store->SetInt(c.name, c.intValue) : store->SetString(c.name, c.value);
+            bool ok = c.prefType == PrefType::Int ? store->SetInt(c.name, c.intValue)
+                                                  : store->SetString(c.name, c.value);
             if (!ok) FailLine(fmt::format("could not write pref '{}': {}", c.name, store->LastError()));
             break;
         }
-        case Kind::Expect: CheckObject(c); break;
-        case Kind::ExpectPref: CheckPref(c); break;
-        case Kind::ExpectRecord: CheckRecord(c); break;
+        case Kind::Expect:
+            CheckObject(c);
+            break;
+        case Kind::ExpectPref:
+            CheckPref(c);
+            break;
+        case Kind::ExpectRecord:
+            CheckRecord(c);
+            break;
         case Kind::ExpectScene: {
             std::string scene = world_.activeScene() ? world_.activeScene()->name : "";
             if (scene != c.name)
                 throw LineFailure{true, fmt::format("scene {}, found {}", Quote(c.name), Quote(scene))};
             break;
         }
-        case Kind::Dump: WriteDump(c.name); break;
-        case Kind::Screenshot: Screenshot(c.name); break;
-        case Kind::Quit: break;
+        case Kind::Dump:
+            WriteDump(c.name);
+            break;
+        case Kind::Screenshot:
+            Screenshot(c.name);
+            break;
+        case Kind::Quit:
+            break;
     }
 }
 
@@ -240,7 +274,8 @@ void Driver::Glide(glm::vec2 to, long long frames) {
 
 std::string Driver::PathOf(const engine::GameObject& object) {
     std::string path = object.name;
-    for (engine::Transform* t = object.transform->parent(); t; t = t->parent()) path = t->gameObject->name + "/" + path;
+    for (engine::Transform* t = object.transform->parent(); t; t = t->parent())
+        path = t->gameObject->name + "/" + path;
     return path;
 }
 
@@ -250,7 +285,8 @@ std::vector<engine::GameObject*> Driver::Matches(const Target& target, bool acti
     world_.ForEachInHierarchy(
         [&](engine::GameObject* g) {
             std::string path = PathOf(*g);
-            bool ends = path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+            bool ends = path.size() >= suffix.size() &&
+                        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
             if (ends && (path.size() == suffix.size() || path[path.size() - suffix.size() - 1] == '/'))
                 found.push_back(g);
         },
@@ -259,7 +295,8 @@ std::vector<engine::GameObject*> Driver::Matches(const Target& target, bool acti
 }
 
 glm::vec2 Driver::AimPoint(const engine::GameObject& object) {
-    if (auto* rect = dynamic_cast<const engine::RectTransform*>(object.transform)) return rect->CanvasRect().center();
+    if (auto* rect = dynamic_cast<const engine::RectTransform*>(object.transform))
+        return rect->CanvasRect().center();
     glm::vec3 world = object.transform->position();
     if (engine::Camera* camera = engine::Camera::main()) {
         glm::vec3 screen = camera->WorldToScreenPoint(world);
@@ -295,18 +332,35 @@ void Driver::CheckObject(const Command& c) {
             return component;
         };
         switch (c.field) {
-            case Field::Active: found = true; break;
-            case Field::Text: found = need(TextOf(g), "Text")->text; break;
-            case Field::Tag: found = g.tag; break;
-            case Field::Name: found = g.name; break;
-            case Field::X: found = g.transform->position().x; break;
-            case Field::Y: found = g.transform->position().y; break;
-            case Field::Sprite: found = need(g.GetComponent<engine::Image>(), "Image")->sprite; break;
-            case Field::Fill: found = need(g.GetComponent<engine::Image>(), "Image")->fillAmount; break;
+            case Field::Active:
+                found = true;
+                break;
+            case Field::Text:
+                found = need(TextOf(g), "Text")->text;
+                break;
+            case Field::Tag:
+                found = g.tag;
+                break;
+            case Field::Name:
+                found = g.name;
+                break;
+            case Field::X:
+                found = g.transform->position().x;
+                break;
+            case Field::Y:
+                found = g.transform->position().y;
+                break;
+            case Field::Sprite:
+                found = need(g.GetComponent<engine::Image>(), "Image")->sprite;
+                break;
+            case Field::Fill:
+                found = need(g.GetComponent<engine::Image>(), "Image")->fillAmount;
+                break;
             case Field::Interactable:
                 found = need(g.GetComponent<engine::Selectable>(), "Selectable")->IsInteractable();
                 break;
-            case Field::Count: break;
+            case Field::Count:
+                break;
         }
     } else if (c.field == Field::Active && !Matches(c.a, false).empty()) {
         found = false;  // the object exists but is hidden
@@ -314,8 +368,9 @@ void Driver::CheckObject(const Command& c) {
         throw LineFailure{true, fmt::format("{} {} {}, found no active object matching '{}'", where,
                                             FieldName(c.field), DescribeExpectation(c.expected), where)};
     } else {
-        throw LineFailure{true, fmt::format("{} {} {}, found only {} active matches", where, FieldName(c.field),
-                                            DescribeExpectation(c.expected), active.size())};
+        throw LineFailure{true,
+                          fmt::format("{} {} {}, found only {} active matches", where, FieldName(c.field),
+                                      DescribeExpectation(c.expected), active.size())};
     }
     if (!Compare(found, c.expected))
         throw LineFailure{true, fmt::format("{} {} {}, found {}", where, FieldName(c.field),
@@ -326,25 +381,26 @@ void Driver::CheckPref(const Command& c) {
     auto* store = world_.services().settings;
     if (!store) FailLine("no settings store is open");
     if (!store->HasKey(c.name))
-        throw LineFailure{true, fmt::format("pref {} {}, found the key unset", c.name, DescribeExpectation(c.expected))};
+        throw LineFailure{
+            true, fmt::format("pref {} {}, found the key unset", c.name, DescribeExpectation(c.expected))};
     json found = PrefValue(*store, c.name);
     if (!Compare(found, c.expected))
-        throw LineFailure{true,
-                          fmt::format("pref {} {}, found {}", c.name, DescribeExpectation(c.expected), found.dump())};
+        throw LineFailure{
+            true, fmt::format("pref {} {}, found {}", c.name, DescribeExpectation(c.expected), found.dump())};
 }
 
 void Driver::CheckRecord(const Command& c) {
     if (!probe_.saveRecord)
-        throw LineFailure{true, fmt::format("record {} {}, but the game offers no save record to check", c.name,
-                                            DescribeExpectation(c.expected))};
+        throw LineFailure{true, fmt::format("record {} {}, but the game offers no save record to check",
+                                            c.name, DescribeExpectation(c.expected))};
     json record = probe_.saveRecord();
     const json* field = FindField(record, c.name);
     if (!field)
         throw LineFailure{true, fmt::format("record {} {}, found no such field in the save record", c.name,
                                             DescribeExpectation(c.expected))};
     if (!Compare(*field, c.expected))
-        throw LineFailure{true,
-                          fmt::format("record {} {}, found {}", c.name, DescribeExpectation(c.expected), field->dump())};
+        throw LineFailure{true, fmt::format("record {} {}, found {}", c.name, DescribeExpectation(c.expected),
+                                            field->dump())};
 }
 
 json Driver::Dump() const {

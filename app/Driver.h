@@ -26,7 +26,7 @@ enum class RunOutcome {
 };
 
 class Driver {
-public:
+  public:
     // runFrame advances the world by one 1/60 s frame; it returns false to stop the run.
     Driver(engine::World& world, const GameProbe& probe, std::function<bool()> runFrame);
 
@@ -41,7 +41,7 @@ public:
     static std::string PathOf(const engine::GameObject& object);
     nlohmann::ordered_json Dump() const;
 
-private:
+  private:
     struct Failure {
         bool isExpect;
         std::string message;

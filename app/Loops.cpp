@@ -32,10 +32,13 @@ bool FrameLimitReached(const Options& options, engine::World& world) {
 
 int ExitStatusFor(RunOutcome outcome, const Options& options) {
     switch (outcome) {
-        case RunOutcome::Finished: return 0;
-        case RunOutcome::Failed: return 1;
+        case RunOutcome::Finished:
+            return 0;
+        case RunOutcome::Failed:
+            return 1;
         case RunOutcome::Stopped:
-            if (options.frames) std::fprintf(stderr, "note: the script was cut short after %lld frames\n", *options.frames);
+            if (options.frames)
+                std::fprintf(stderr, "note: the script was cut short after %lld frames\n", *options.frames);
             return 0;
     }
     return 1;
@@ -87,7 +90,9 @@ int RunHeadless(const Options& options, const Script* script) {
 
 #ifdef RINGFIRE_HAS_DESKTOP
 
-bool DesktopAvailable() { return true; }
+bool DesktopAvailable() {
+    return true;
+}
 
 int RunDesktop(const Options& options, const Script* script) {
     desktop::DesktopConfig config;
@@ -136,7 +141,9 @@ int RunDesktop(const Options& options, const Script* script) {
 
 #else
 
-bool DesktopAvailable() { return false; }
+bool DesktopAvailable() {
+    return false;
+}
 
 int RunDesktop(const Options&, const Script*) {
     std::fprintf(stderr, "ringfire: this build has no desktop front end; run with --headless\n");

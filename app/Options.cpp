@@ -29,7 +29,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 // Walks the arguments; each option that takes a value pulls the next one.
 class ArgReader {
-public:
+  public:
     explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
     bool Done() const { return next_ >= args_.size(); }
     const std::string& Take() { return args_[next_++]; }
@@ -42,7 +42,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const std::vector<std::string>& args_;
     size_t next_ = 1;
 };
@@ -77,10 +77,14 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
         if (!ParseWindowSize(value, o.windowWidth, o.windowHeight))
             return "--window needs WIDTHxHEIGHT (e.g. 540x960), got '" + value + "'";
     } else if (flag == "--ads") {
-        if (value == "available") o.game.ads = AdsMode::Available;
-        else if (value == "none") o.game.ads = AdsMode::None;
-        else if (value == "instant") o.game.ads = AdsMode::Instant;
-        else return "--ads takes available, none or instant, got '" + value + "'";
+        if (value == "available")
+            o.game.ads = AdsMode::Available;
+        else if (value == "none")
+            o.game.ads = AdsMode::None;
+        else if (value == "instant")
+            o.game.ads = AdsMode::Instant;
+        else
+            return "--ads takes available, none or instant, got '" + value + "'";
     } else if (flag == "--lang") {
         if (value != "zh" && value != "en") return "--lang takes zh or en, got '" + value + "'";
         o.game.languageOverride = value;
@@ -89,9 +93,9 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
 }
 
 bool TakesValue(const std::string& flag) {
-    static const char* const kValueFlags[] = {"--data-dir", "--assets", "--script", "--screenshot",
-                                              "--scene",    "--telemetry-url", "--seed", "--frames",
-                                              "--window",   "--ads",    "--lang"};
+    static const char* const kValueFlags[] = {"--data-dir", "--assets",        "--script", "--screenshot",
+                                              "--scene",    "--telemetry-url", "--seed",   "--frames",
+                                              "--window",   "--ads",           "--lang"};
     for (const char* f : kValueFlags)
         if (flag == f) return true;
     return false;
@@ -118,11 +122,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!result.ok()) return result;
             continue;
         }
-        if (flag == "--headless") o.headless = true;
-        else if (flag == "--fullscreen") o.fullscreen = true;
-        else if (flag == "--log") o.log = true;
-        else if (flag == "-h" || flag == "--help") o.showHelp = true;
-        else if (flag == "--version") o.showVersion = true;
+        if (flag == "--headless")
+            o.headless = true;
+        else if (flag == "--fullscreen")
+            o.fullscreen = true;
+        else if (flag == "--log")
+            o.log = true;
+        else if (flag == "-h" || flag == "--help")
+            o.showHelp = true;
+        else if (flag == "--version")
+            o.showVersion = true;
         else if (TakesValue(flag)) {
             if (!reader.TakeValue(flag, value, result.error)) return result;
             result.error = ApplyValueOption(o, flag, value);

@@ -1,10 +1,11 @@
 // Parser of automation scripts: words, targets, numbers and comparisons, checked line by line.
 #include "app/Script.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fmt/format.h>
 #include <functional>
 #include <map>
 
@@ -17,29 +18,46 @@ std::string Target::Describe() const {
 
 std::string_view FieldName(Field field) {
     switch (field) {
-        case Field::Active: return "active";
-        case Field::Text: return "text";
-        case Field::Tag: return "tag";
-        case Field::Name: return "name";
-        case Field::X: return "x";
-        case Field::Y: return "y";
-        case Field::Sprite: return "sprite";
-        case Field::Fill: return "fill";
-        case Field::Interactable: return "interactable";
-        case Field::Count: return "count";
+        case Field::Active:
+            return "active";
+        case Field::Text:
+            return "text";
+        case Field::Tag:
+            return "tag";
+        case Field::Name:
+            return "name";
+        case Field::X:
+            return "x";
+        case Field::Y:
+            return "y";
+        case Field::Sprite:
+            return "sprite";
+        case Field::Fill:
+            return "fill";
+        case Field::Interactable:
+            return "interactable";
+        case Field::Count:
+            return "count";
     }
     return "?";
 }
 
 std::string_view OpText(CompareOp op) {
     switch (op) {
-        case CompareOp::Equal: return "==";
-        case CompareOp::NotEqual: return "!=";
-        case CompareOp::Less: return "<";
-        case CompareOp::LessEqual: return "<=";
-        case CompareOp::Greater: return ">";
-        case CompareOp::GreaterEqual: return ">=";
-        case CompareOp::Contains: return "contains";
+        case CompareOp::Equal:
+            return "==";
+        case CompareOp::NotEqual:
+            return "!=";
+        case CompareOp::Less:
+            return "<";
+        case CompareOp::LessEqual:
+            return "<=";
+        case CompareOp::Greater:
+            return ">";
+        case CompareOp::GreaterEqual:
+            return ">=";
+        case CompareOp::Contains:
+            return "contains";
     }
     return "?";
 }
@@ -108,7 +126,7 @@ std::optional<long long> ToInteger(const std::string& text) {
 // Reads the words of one line from left to right, failing with a reason that names what is
 // missing or wrong.
 class LineReader {
-public:
+  public:
     LineReader(const std::vector<Word>& words, std::string command)
         : words_(words), command_(std::move(command)) {}
 
@@ -124,13 +142,15 @@ public:
     double Seconds(const char* what) {
         const Word& w = Next(what);
         auto v = ToNumber(w.text);
-        if (!v || *v < 0) throw ParseFailure{fmt::format("bad number '{}': {} must be seconds >= 0", w.text, what)};
+        if (!v || *v < 0)
+            throw ParseFailure{fmt::format("bad number '{}': {} must be seconds >= 0", w.text, what)};
         return *v;
     }
     long long Count(const char* what) {
         const Word& w = Next(what);
         auto v = ToInteger(w.text);
-        if (!v || *v < 0) throw ParseFailure{fmt::format("bad number '{}': {} must be a whole number >= 0", w.text, what)};
+        if (!v || *v < 0)
+            throw ParseFailure{fmt::format("bad number '{}': {} must be a whole number >= 0", w.text, what)};
         return *v;
     }
 
@@ -140,7 +160,8 @@ public:
         if (!first.quoted && ToNumber(first.text)) {
             if (!allowPoint) throw ParseFailure{fmt::format("'{}' is not an object path", first.text)};
             if (!HasMore() || words_[next_].quoted || !ToNumber(words_[next_].text))
-                throw ParseFailure{fmt::format("bad target '{}': a point is X Y in canvas pixels", first.text)};
+                throw ParseFailure{
+                    fmt::format("bad target '{}': a point is X Y in canvas pixels", first.text)};
             Target t;
             t.point = glm::vec2(static_cast<float>(*ToNumber(first.text)),
                                 static_cast<float>(*ToNumber(words_[next_++].text)));
@@ -150,16 +171,18 @@ public:
     }
 
     void End() {
-        if (HasMore()) throw ParseFailure{fmt::format("unexpected '{}' after {}", words_[next_].text, command_)};
+        if (HasMore())
+            throw ParseFailure{fmt::format("unexpected '{}' after {}", words_[next_].text, command_)};
     }
 
-private:
+  private:
     static Target ParsePath(const Word& word) {
         Target t;
         t.path = word.text;
         if (auto at = t.path.rfind('@'); at != std::string::npos && !word.quoted) {
             auto k = ToInteger(t.path.substr(at + 1));
-            if (!k || *k < 0 || *k > 1000000) throw ParseFailure{fmt::format("bad index in '{}': @k needs k >= 0", word.text)};
+            if (!k || *k < 0 || *k > 1000000)
+                throw ParseFailure{fmt::format("bad index in '{}': @k needs k >= 0", word.text)};
             t.index = static_cast<int>(*k);
             t.path.resize(at);
         }
@@ -174,12 +197,14 @@ private:
     size_t next_ = 1;
 };
 
-long long SecondsToFrames(double seconds) { return std::llround(seconds * kScriptFrameRate); }
+long long SecondsToFrames(double seconds) {
+    return std::llround(seconds * kScriptFrameRate);
+}
 
 std::optional<CompareOp> ParseOp(const std::string& text) {
     static const std::map<std::string, CompareOp> kOps = {
-        {"==", CompareOp::Equal},   {"!=", CompareOp::NotEqual},     {"<", CompareOp::Less},
-        {"<=", CompareOp::LessEqual}, {">", CompareOp::Greater},     {">=", CompareOp::GreaterEqual},
+        {"==", CompareOp::Equal},         {"!=", CompareOp::NotEqual}, {"<", CompareOp::Less},
+        {"<=", CompareOp::LessEqual},     {">", CompareOp::Greater},   {">=", CompareOp::GreaterEqual},
         {"contains", CompareOp::Contains}};
     auto it = kOps.find(text);
     if (it == kOps.end()) return std::nullopt;
@@ -196,7 +221,8 @@ Expected ReadComparison(LineReader& r) {
     const Word& opWord = r.Next("an operator and a value");
     auto op = ParseOp(opWord.text);
     if (!op || opWord.quoted)
-        throw ParseFailure{fmt::format("bad operator '{}': use ==, !=, <, <=, >, >= or contains", opWord.text)};
+        throw ParseFailure{
+            fmt::format("bad operator '{}': use ==, !=, <, <=, >, >= or contains", opWord.text)};
     Expected e;
     e.op = *op;
     const Word& value = r.Next("a value to compare with");
@@ -222,24 +248,27 @@ void CheckFieldComparison(Field field, const Expected& e) {
         case Field::Y:
         case Field::Fill:
         case Field::Count:
-            if (!e.number) throw ParseFailure{fmt::format("bad number '{}': {} is a number", e.text, FieldName(field))};
+            if (!e.number)
+                throw ParseFailure{fmt::format("bad number '{}': {} is a number", e.text, FieldName(field))};
             if (e.op == CompareOp::Contains)
                 throw ParseFailure{fmt::format("bad operator 'contains': {} is a number", FieldName(field))};
             return;
         case Field::Active:
         case Field::Interactable:
             if (e.text != "true" && e.text != "false")
-                throw ParseFailure{fmt::format("bad value '{}': {} is true or false", e.text, FieldName(field))};
+                throw ParseFailure{
+                    fmt::format("bad value '{}': {} is true or false", e.text, FieldName(field))};
             if (e.op != CompareOp::Equal && e.op != CompareOp::NotEqual)
-                throw ParseFailure{fmt::format("bad operator '{}': {} takes == or !=", OpText(e.op), FieldName(field))};
+                throw ParseFailure{
+                    fmt::format("bad operator '{}': {} takes == or !=", OpText(e.op), FieldName(field))};
             return;
         case Field::Text:
         case Field::Tag:
         case Field::Name:
         case Field::Sprite:
             if (IsOrdering(e.op))
-                throw ParseFailure{
-                    fmt::format("bad operator '{}': {} takes ==, != or contains", OpText(e.op), FieldName(field))};
+                throw ParseFailure{fmt::format("bad operator '{}': {} takes ==, != or contains", OpText(e.op),
+                                               FieldName(field))};
             return;
     }
 }
@@ -280,7 +309,8 @@ void ParseArguments(LineReader& r, const std::string& verb, Command& c) {
         c.value = r.Text("a value");
         if (type == "int") {
             auto v = ToInteger(c.value);
-            if (!v) throw ParseFailure{fmt::format("bad number '{}': an int pref needs a whole number", c.value)};
+            if (!v)
+                throw ParseFailure{fmt::format("bad number '{}': an int pref needs a whole number", c.value)};
             c.prefType = PrefType::Int;
             c.intValue = *v;
         } else if (type == "text") {
@@ -295,14 +325,16 @@ void ParseArguments(LineReader& r, const std::string& verb, Command& c) {
         auto f = ParseField(field);
         if (!f)
             throw ParseFailure{fmt::format(
-                "unknown field '{}': use active, text, tag, name, x, y, sprite, fill, interactable or count", field)};
+                "unknown field '{}': use active, text, tag, name, x, y, sprite, fill, interactable or count",
+                field)};
         c.field = *f;
         c.expected = ReadComparison(r);
         CheckFieldComparison(c.field, c.expected);
         return;
     } else if (verb == "expect-pref" || verb == "expect-record") {
         c.kind = verb == "expect-pref" ? Kind::ExpectPref : Kind::ExpectRecord;
-        c.name = r.Text(verb == "expect-pref" ? "a key, an operator and a value" : "a field, an operator and a value");
+        c.name = r.Text(verb == "expect-pref" ? "a key, an operator and a value"
+                                              : "a field, an operator and a value");
         c.expected = ReadComparison(r);
         return;
     } else if (verb == "expect-scene") {

@@ -17,8 +17,8 @@ namespace app {
 // What a pointer or expect line points at: an object path suffix (optionally the k-th match)
 // or, for pointer lines, a canvas pixel.
 struct Target {
-    std::string path;   // "UpLvPanel/bornButton"; empty for a point
-    int index = -1;     // -1: the first active match; k: the k-th active match
+    std::string path;  // "UpLvPanel/bornButton"; empty for a point
+    int index = -1;    // -1: the first active match; k: the k-th active match
     std::optional<glm::vec2> point;
     std::string Describe() const;
 };
@@ -40,11 +40,11 @@ enum class PrefType { Int, Text };
 
 struct Command {
     enum class Kind {
-        Wait,          // frames
-        Frames,        // frames
-        Tap,           // a
-        Down,          // a
-        Move,          // a, frames
+        Wait,    // frames
+        Frames,  // frames
+        Tap,     // a
+        Down,    // a
+        Move,    // a, frames
         Up,
         Drag,          // a, b, frames
         Key,           // key

@@ -1,8 +1,9 @@
 // The demo scene's layout and its three small behaviours.
 #include "content/demo/DemoScene.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -17,13 +18,15 @@ namespace content::demo {
 using engine::GameObject;
 using engine::RectTransform;
 
-std::string CounterLabel(long long clicks) { return fmt::format("点击 {}", clicks); }
+std::string CounterLabel(long long clicks) {
+    return fmt::format("点击 {}", clicks);
+}
 
 namespace {
 
 // Counts the button's clicks, continuing from the stored count.
 class DemoCounter : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> counterText;
     engine::Ref<engine::Button> demoButton;
     long long clicks = 0;
@@ -40,7 +43,7 @@ public:
     }
     std::string TypeName() const override { return "DemoCounter"; }
 
-private:
+  private:
     void Show() {
         if (auto* text = counterText.get()) text->text = CounterLabel(clicks);
     }
@@ -48,7 +51,7 @@ private:
 
 // Follows the pointer while dragged, so scripts can check where a drag ended.
 class DemoDragHandle : public engine::Component, public engine::IDragHandler {
-public:
+  public:
     void OnDrag(engine::PointerEventData& data) override {
         transform->SetPosition(glm::vec3(data.position, transform->position().z));
     }
@@ -57,7 +60,7 @@ public:
 
 // Circles the origin in the ground plane, a full turn every `period` seconds.
 class DemoMover : public engine::Component {
-public:
+  public:
     float radius = 2.0f;
     float period = 4.0f;
     void Update() override {
@@ -68,8 +71,8 @@ public:
     std::string TypeName() const override { return "DemoMover"; }
 };
 
-RectTransform* AddWidget(engine::World& world, const std::string& name, engine::Transform* parent, glm::vec2 position,
-                         glm::vec2 size) {
+RectTransform* AddWidget(engine::World& world, const std::string& name, engine::Transform* parent,
+                         glm::vec2 position, glm::vec2 size) {
     GameObject* g = world.CreateGameObject<RectTransform>(name, parent);
     auto* rect = static_cast<RectTransform*>(g->transform);
     rect->sizeDelta = size;
@@ -77,8 +80,8 @@ RectTransform* AddWidget(engine::World& world, const std::string& name, engine::
     return rect;
 }
 
-engine::Text* AddText(engine::World& world, const std::string& name, engine::Transform* parent, glm::vec2 position,
-                      glm::vec2 size, const std::string& text) {
+engine::Text* AddText(engine::World& world, const std::string& name, engine::Transform* parent,
+                      glm::vec2 position, glm::vec2 size, const std::string& text) {
     auto* label = AddWidget(world, name, parent, position, size)->gameObject->AddComponent<engine::Text>();
     label->text = text;
     label->fontSize = 48;
@@ -119,14 +122,16 @@ void BuildCanvas(engine::World& world) {
     counter->demoButton = button->AddComponent<engine::Button>();
     AddText(world, "label", button->transform, {0, 0}, {400, 140}, "按我");
 
-    GameObject* handle = AddWidget(world, "dragHandle", panel->transform, {-300, -300}, {160, 160})->gameObject;
+    GameObject* handle =
+        AddWidget(world, "dragHandle", panel->transform, {-300, -300}, {160, 160})->gameObject;
     handle->AddComponent<engine::Image>()->sprite = "";
     handle->AddComponent<DemoDragHandle>();
 
     // Three dots shown and a fourth kept hidden, like a pooled item.
     GameObject* dots = AddWidget(world, "dots", panel->transform, {0, -600}, {600, 100})->gameObject;
     for (int i = 0; i < 4; ++i) {
-        GameObject* dot = AddWidget(world, "dot", dots->transform, {-225.0f + 150.0f * i, 0}, {80, 80})->gameObject;
+        GameObject* dot =
+            AddWidget(world, "dot", dots->transform, {-225.0f + 150.0f * i, 0}, {80, 80})->gameObject;
         dot->AddComponent<engine::Image>()->raycastTarget = false;
         if (i == 3) dot->SetActive(false);
     }

@@ -99,9 +99,9 @@ Command ParseOne(const std::string& line) {
 
 TEST(ScriptParser, TurnsSecondsIntoSixtiethFrames) {
     const std::pair<const char*, long long> cases[] = {
-        {"wait 1", 60},        {"wait 0", 0},         {"wait 0.5", 30},   {"wait 0.025", 2},
-        {"wait 0.008", 0},     {"frames 7", 7},       {"move a 0.25", 15}, {"move a", 0},
-        {"drag a b", 18},      {"drag a b 1", 60},    {"drag 1 2 3 4 0.1", 6},
+        {"wait 1", 60},    {"wait 0", 0},      {"wait 0.5", 30},        {"wait 0.025", 2},
+        {"wait 0.008", 0}, {"frames 7", 7},    {"move a 0.25", 15},     {"move a", 0},
+        {"drag a b", 18},  {"drag a b 1", 60}, {"drag 1 2 3 4 0.1", 6},
     };
     for (auto [line, frames] : cases) EXPECT_EQ(ParseOne(line).frames, frames) << line;
 }
@@ -149,8 +149,8 @@ TEST(ScriptParser, ReadsExpectationsWithQuotedValuesAndComments) {
     EXPECT_EQ(hashInQuotes.expected.text, "#1");
 
     const std::pair<const char*, CompareOp> ops[] = {
-        {"expect a count != 1", CompareOp::NotEqual}, {"expect a x < 1", CompareOp::Less},
-        {"expect a y <= 1", CompareOp::LessEqual},    {"expect a fill > 0.5", CompareOp::Greater},
+        {"expect a count != 1", CompareOp::NotEqual},     {"expect a x < 1", CompareOp::Less},
+        {"expect a y <= 1", CompareOp::LessEqual},        {"expect a fill > 0.5", CompareOp::Greater},
         {"expect a count >= 1", CompareOp::GreaterEqual},
     };
     for (auto [line, op] : ops) {
