@@ -1,0 +1,158 @@
+// World frame cost with a battle-sized scene, and the grid broadphase against testing all
+// pairs on the same bodies. Heap allocations are counted so a steady frame can be seen to
+// allocate nothing.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/GridBroadphase.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+// GCC takes malloc/free inside replaced global operators for a mismatch; they are the pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+// A 40 m square arena holds 300 volumes; bigger counts get a bigger arena at the same density.
+float ArenaHalf(int triggers) { return 20.0f * std::sqrt(static_cast<float>(triggers) / 300.0f); }
+
+// The cheapest behaviour that still gets its Update called.
+class Idle : public Component {
+public:
+    int frames = 0;
+    void Update() override { ++frames; }
+};
+
+// Keeps a body inside the arena by bouncing it off the walls.
+class Bounce : public Component {
+public:
+    Rigidbody* body = nullptr;
+    float arenaHalf = 20.0f;
+    void Start() override { body = gameObject->GetComponent<Rigidbody>(); }
+    void FixedUpdate() override {
+        glm::vec3 p = transform->position();
+        if ((p.x > arenaHalf && body->velocity.x > 0) || (p.x < -arenaHalf && body->velocity.x < 0))
+            body->velocity.x = -body->velocity.x;
+        if ((p.z > arenaHalf && body->velocity.z > 0) || (p.z < -arenaHalf && body->velocity.z < 0))
+            body->velocity.z = -body->velocity.z;
+    }
+};
+
+class TriggerCount : public Component {
+public:
+    long long events = 0;
+    void OnTriggerEnter(Collider*) override { ++events; }
+    void OnTriggerStay(Collider*) override { ++events; }
+    void OnTriggerExit(Collider*) override { ++events; }
+};
+
+void BuildBattle(World& world, int idleObjects, int triggers) {
+    Random::InitState(1234);
+    const float half = ArenaHalf(triggers);
+    for (int i = 0; i < idleObjects; ++i) world.CreateGameObject("idle" + std::to_string(i))->AddComponent<Idle>();
+    for (int i = 0; i < triggers; ++i) {
+        GameObject* go = world.CreateGameObject("volume" + std::to_string(i));
+        go->transform->SetPosition({Random::Range(-half, half), 0, Random::Range(-half, half)});
+        go->transform->SetRotation(Mathf::Euler(0, Random::Range(0.0f, 360.0f), 0));
+        auto* body = go->AddComponent<Rigidbody>();
+        body->velocity = {Random::Range(-6.0f, 6.0f), 0, Random::Range(-6.0f, 6.0f)};
+        Collider* collider = nullptr;
+        if (i % 3 == 0) {
+            auto* box = go->AddComponent<BoxCollider>();
+            box->size = {Random::Range(0.5f, 2.0f), 1.0f, Random::Range(0.5f, 2.0f)};
+            collider = box;
+        } else {
+            auto* sphere = go->AddComponent<SphereCollider>();
+            sphere->radius = Random::Range(0.3f, 1.0f);
+            collider = sphere;
+        }
+        collider->isTrigger = true;
+        go->AddComponent<Bounce>()->arenaHalf = half;
+        go->AddComponent<TriggerCount>();
+    }
+}
+
+void BM_WorldFrame(benchmark::State& state) {
+    World world;
+    BuildBattle(world, 1000, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 120; ++i) world.Tick(1.0 / 60);  // starts done, buffers grown
+    auto& physics = world.GetSystem<PhysicsWorld>();
+    long long allocationsBefore = g_allocations.load();
+    long long frames = 0;
+    size_t pairs = 0;
+    for (auto _ : state) {
+        world.Tick(1.0 / 60);
+        pairs += physics.triggerPairs().size();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - allocationsBefore) / frames;
+    state.counters["pairs"] = static_cast<double>(pairs) / frames;
+}
+BENCHMARK(BM_WorldFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Bounds of the battle volumes after a second of motion, for the broadphase alone.
+std::vector<Aabb> BattleBounds(int triggers) {
+    World world;
+    BuildBattle(world, 0, triggers);
+    for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60);
+    std::vector<Aabb> bounds;
+    for (auto* collider : world.FindObjectsOfType<Collider>()) bounds.push_back(collider->bounds());
+    return bounds;
+}
+
+template <bool kGrid>
+void BM_Broadphase(benchmark::State& state) {
+    std::vector<Aabb> bounds = BattleBounds(static_cast<int>(state.range(0)));
+    GridBroadphase grid;
+    std::vector<IndexPair> pairs, reference;
+    grid.FindPairs(bounds, pairs);
+    FindPairsBruteForce(bounds, reference);
+    if (pairs != reference) {
+        state.SkipWithError("the grid and the all-pairs check found different pairs");
+        return;
+    }
+    long long allocationsBefore = g_allocations.load();
+    for (auto _ : state) {
+        if constexpr (kGrid)
+            grid.FindPairs(bounds, pairs);
+        else
+            FindPairsBruteForce(bounds, pairs);
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    state.counters["pairs"] = static_cast<double>(reference.size());
+    state.counters["allocs/call"] =
+        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Broadphase<true>)->Name("BM_Broadphase/grid")->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Broadphase<false>)->Name("BM_Broadphase/allPairs")->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
