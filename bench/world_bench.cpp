@@ -33,26 +33,32 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 using namespace engine;
 
 // A 40 m square arena holds 300 volumes; bigger counts get a bigger arena at the same density.
-float ArenaHalf(int triggers) { return 20.0f * std::sqrt(static_cast<float>(triggers) / 300.0f); }
+float ArenaHalf(int triggers) {
+    return 20.0f * std::sqrt(static_cast<float>(triggers) / 300.0f);
+}
 
 // The cheapest behaviour that still gets its Update called.
 class Idle : public Component {
-public:
+  public:
     int frames = 0;
     void Update() override { ++frames; }
 };
 
 // Keeps a body inside the arena by bouncing it off the walls.
 class Bounce : public Component {
-public:
+  public:
     Rigidbody* body = nullptr;
     float arenaHalf = 20.0f;
     void Start() override { body = gameObject->GetComponent<Rigidbody>(); }
@@ -66,7 +72,7 @@ public:
 };
 
 class TriggerCount : public Component {
-public:
+  public:
     long long events = 0;
     void OnTriggerEnter(Collider*) override { ++events; }
     void OnTriggerStay(Collider*) override { ++events; }
@@ -76,7 +82,8 @@ public:
 void BuildBattle(World& world, int idleObjects, int triggers) {
     Random::InitState(1234);
     const float half = ArenaHalf(triggers);
-    for (int i = 0; i < idleObjects; ++i) world.CreateGameObject("idle" + std::to_string(i))->AddComponent<Idle>();
+    for (int i = 0; i < idleObjects; ++i)
+        world.CreateGameObject("idle" + std::to_string(i))->AddComponent<Idle>();
     for (int i = 0; i < triggers; ++i) {
         GameObject* go = world.CreateGameObject("volume" + std::to_string(i));
         go->transform->SetPosition({Random::Range(-half, half), 0, Random::Range(-half, half)});
@@ -147,11 +154,21 @@ void BM_Broadphase(benchmark::State& state) {
         benchmark::DoNotOptimize(pairs.data());
     }
     state.counters["pairs"] = static_cast<double>(reference.size());
-    state.counters["allocs/call"] =
-        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+    state.counters["allocs/call"] = static_cast<double>(g_allocations.load() - allocationsBefore) /
+                                    static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Broadphase<true>)->Name("BM_Broadphase/grid")->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Broadphase<false>)->Name("BM_Broadphase/allPairs")->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Broadphase<true>)
+    ->Name("BM_Broadphase/grid")
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Broadphase<false>)
+    ->Name("BM_Broadphase/allPairs")
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+  public:
     glm::vec3 size{1.0f};
 
     WorldShape worldShape() const override;

@@ -22,17 +22,22 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { world().GetSystem<PhysicsWorld>().Register(this); }
+void Collider::OnEnable() {
+    world().GetSystem<PhysicsWorld>().Register(this);
+}
 
 void Collider::OnDisable() {
     if (auto* physics = world().FindSystem<PhysicsWorld>()) physics->Unregister(this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 Collider::~Collider() {
     if (!registered_) return;
-    if (auto* physics = world().FindSystem<PhysicsWorld>()) physics->Unregister(this, PhysicsWorld::ExitNotice::Skip);
+    if (auto* physics = world().FindSystem<PhysicsWorld>())
+        physics->Unregister(this, PhysicsWorld::ExitNotice::Skip);
 }
 
 WorldShape SphereCollider::worldShape() const {

@@ -14,7 +14,7 @@ namespace engine {
 class Rigidbody;
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // offset in the object's local space
 
@@ -30,7 +30,7 @@ public:
     void OnDestroy() override;
     ~Collider() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     uint32_t serial_ = 0;  // order of first registration; orders trigger callbacks
     bool registered_ = false;

@@ -75,7 +75,8 @@ void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPa
         const CellRange& r = ranges_[i];
         for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
             for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) Insert(PackCell(x, y, z), static_cast<uint32_t>(i));
+                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                    Insert(PackCell(x, y, z), static_cast<uint32_t>(i));
     }
     for (uint32_t slot : usedSlots_) PairsInCell(slotKeys_[slot], slotHeads_[slot], bounds, pairs);
     PairsWithOversize(bounds, pairs);

@@ -21,7 +21,7 @@ struct IndexPair {
 };
 
 class GridBroadphase {
-public:
+  public:
     // Writes every pair (a < b) of overlapping bounds into pairs, sorted, each pair once.
     // Reuses its buffers: once they have grown, a call allocates nothing.
     void FindPairs(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
@@ -32,7 +32,7 @@ public:
     // A box covering more cells than this is tested against all others instead of binned.
     static constexpr int64_t kMaxCellsPerBox = 64;
 
-private:
+  private:
     struct CellRange {
         int32_t lo[3];
         int32_t hi[3];
@@ -46,7 +46,8 @@ private:
     CellRange RangeOf(const Aabb& box) const;
     void PrepareTable(size_t entryCount);
     void Insert(uint64_t cellKey, uint32_t box);
-    void PairsInCell(uint64_t cellKey, int32_t head, std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
+    void PairsInCell(uint64_t cellKey, int32_t head, std::span<const Aabb> bounds,
+                     std::vector<IndexPair>& pairs);
     void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
 
     float cellSize_ = 1.0f;

@@ -16,7 +16,9 @@ namespace {
 constexpr float kBoundsMargin = 1e-4f;
 
 // Sorting by this key orders pairs by their lower collider's registration, then the other's.
-uint64_t PairKey(uint32_t loSerial, uint32_t hiSerial) { return (static_cast<uint64_t>(loSerial) << 32) | hiSerial; }
+uint64_t PairKey(uint32_t loSerial, uint32_t hiSerial) {
+    return (static_cast<uint64_t>(loSerial) << 32) | hiSerial;
+}
 
 bool OnLayer(const GameObject* go, uint32_t layerMask) {
     return go->layer >= 0 && go->layer < 32 && ((layerMask >> go->layer) & 1u) != 0;
@@ -202,7 +204,8 @@ TriggerPair* PhysicsWorld::FindActive(uint64_t key) {
     return it != activePairs_.end() && it->key == key ? &*it : nullptr;
 }
 
-void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
+void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef,
+                                 const Ref<Collider>& otherRef) {
     // Everything is re-read through handles before each call, since the previous callback may
     // have deactivated, destroyed or even immediately deleted either side.
     for (size_t i = 0;; ++i) {
@@ -215,9 +218,15 @@ void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef, c
         Component* receiver = components[i].get();
         if (receiver->destroying()) continue;
         switch (kind) {
-            case EventKind::Enter: receiver->OnTriggerEnter(other); break;
-            case EventKind::Stay: receiver->OnTriggerStay(other); break;
-            case EventKind::Exit: receiver->OnTriggerExit(other); break;
+            case EventKind::Enter:
+                receiver->OnTriggerEnter(other);
+                break;
+            case EventKind::Stay:
+                receiver->OnTriggerStay(other);
+                break;
+            case EventKind::Exit:
+                receiver->OnTriggerExit(other);
+                break;
         }
     }
 }
@@ -237,8 +246,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     return results;
 }
 
-void PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::vector<Collider*>& results,
-                                         uint32_t layerMask, QueryTriggers triggers) const {
+void PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius,
+                                         std::vector<Collider*>& results, uint32_t layerMask,
+                                         QueryTriggers triggers) const {
     results.clear();
     WorldShape query;
     query.type = ShapeType::Sphere;
@@ -249,11 +259,12 @@ void PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, 
         WorldShape shape = c->worldShape();
         if (queryBounds.Overlaps(shape.Bounds()) && Overlap(query, shape)) results.push_back(c);
     }
-    std::sort(results.begin(), results.end(), [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+    std::sort(results.begin(), results.end(),
+              [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                           uint32_t layerMask, QueryTriggers triggers) const {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) const {
     float length = glm::length(direction);
     if (!(length > 1e-9f) || !(maxDistance >= 0.0f)) return false;
     glm::vec3 dir = direction / length;
@@ -286,7 +297,7 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                       uint32_t layerMask, QueryTriggers triggers) {
     return World::Current().GetSystem<PhysicsWorld>().Raycast(origin, direction, maxDistance, hit, layerMask,
-                                                             triggers);
+                                                              triggers);
 }
 
 }  // namespace engine

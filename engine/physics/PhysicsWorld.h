@@ -56,7 +56,7 @@ struct TriggerPair {
 };
 
 class PhysicsWorld : public System {
-public:
+  public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
@@ -66,10 +66,12 @@ public:
 
     // Colliders on objects whose layer bit is set in layerMask that touch the sphere, in
     // registration order. The second form fills a caller's buffer and allocates nothing.
-    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                         uint32_t layerMask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide) const;
     void OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::vector<Collider*>& results,
-                               uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+                               uint32_t layerMask = kAllLayers,
+                               QueryTriggers triggers = QueryTriggers::Collide) const;
     // The nearest collider the ray enters within maxDistance. A ray starting inside a collider
     // does not hit that collider. False (and hit untouched) when nothing is hit.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
@@ -89,7 +91,7 @@ public:
     void Register(Rigidbody* body);
     void Unregister(Rigidbody* body);
 
-private:
+  private:
     enum class EventKind : uint8_t { Enter, Stay, Exit };
     struct Event {
         EventKind kind;
@@ -138,8 +140,9 @@ struct Physics {
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 uint32_t layerMask = kAllLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                        uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        RaycastHit& hit, uint32_t layerMask = kAllLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
 };
 
 }  // namespace engine

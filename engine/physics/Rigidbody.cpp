@@ -16,10 +16,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (isKinematic) return;
     float invMass = 1.0f / std::max(mass, kMinMass);
     switch (mode) {
-        case ForceMode::Force: accumulatedAcceleration_ += force * invMass; break;
-        case ForceMode::Acceleration: accumulatedAcceleration_ += force; break;
-        case ForceMode::Impulse: velocity += force * invMass; break;
-        case ForceMode::VelocityChange: velocity += force; break;
+        case ForceMode::Force:
+            accumulatedAcceleration_ += force * invMass;
+            break;
+        case ForceMode::Acceleration:
+            accumulatedAcceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            velocity += force * invMass;
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
     }
 }
 
@@ -33,15 +41,21 @@ void Rigidbody::MoveRotation(const glm::quat& q) {
     hasPendingRotation_ = true;
 }
 
-glm::vec3 Rigidbody::position() const { return transform->position(); }
+glm::vec3 Rigidbody::position() const {
+    return transform->position();
+}
 
-void Rigidbody::OnEnable() { world().GetSystem<PhysicsWorld>().Register(this); }
+void Rigidbody::OnEnable() {
+    world().GetSystem<PhysicsWorld>().Register(this);
+}
 
 void Rigidbody::OnDisable() {
     if (auto* physics = world().FindSystem<PhysicsWorld>()) physics->Unregister(this);
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+    OnDisable();
+}
 
 Rigidbody::~Rigidbody() {
     if (registered_) OnDisable();

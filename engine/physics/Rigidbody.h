@@ -18,11 +18,11 @@ enum class ForceMode {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};  // radians per second about world axes
     float mass = 1.0f;
-    float drag = 0.0f;          // fraction of velocity lost per second (1 / (1 + drag * dt) per step)
+    float drag = 0.0f;  // fraction of velocity lost per second (1 / (1 + drag * dt) per step)
     float angularDrag = 0.05f;
     bool isKinematic = false;
     bool useGravity = false;
@@ -40,7 +40,7 @@ public:
     void OnDestroy() override;
     ~Rigidbody() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void Integrate(float dt, const glm::vec3& gravity);
     void ApplyPendingMoves();

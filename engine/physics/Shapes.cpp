@@ -13,12 +13,15 @@ namespace {
 // zero) cannot produce a false separating axis from rounding noise.
 constexpr float kParallelEpsilon = 1e-6f;
 
-float Dot(const glm::vec3& a, const glm::vec3& b) { return glm::dot(a, b); }
+float Dot(const glm::vec3& a, const glm::vec3& b) {
+    return glm::dot(a, b);
+}
 
 }  // namespace
 
 Aabb WorldShape::Bounds() const {
-    if (type == ShapeType::Sphere) return {sphere.center - glm::vec3(sphere.radius), sphere.center + glm::vec3(sphere.radius)};
+    if (type == ShapeType::Sphere)
+        return {sphere.center - glm::vec3(sphere.radius), sphere.center + glm::vec3(sphere.radius)};
     glm::vec3 extent(0.0f);
     for (int i = 0; i < 3; ++i) extent += glm::abs(box.axes[i]) * box.halfExtents[i];
     return {box.center - extent, box.center + extent};

@@ -7,7 +7,7 @@
 namespace engine {
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
 
     WorldShape worldShape() const override;

@@ -31,12 +31,14 @@ std::ostream& operator<<(std::ostream& os, const Record& r) {
     return os << "{step " << r.step << " " << r.event << " " << r.receiver << "<-" << r.other << "}";
 }
 
-long StepIndex(World& world) { return std::lround(world.time().fixedTime / world.time().fixedDeltaTime); }
+long StepIndex(World& world) {
+    return std::lround(world.time().fixedTime / world.time().fixedDeltaTime);
+}
 
 // Writes every trigger callback of its object into a shared list; an optional hook runs
 // after recording, to change the world from inside a callback.
 class TriggerRecorder : public Component {
-public:
+  public:
     std::vector<Record>* log = nullptr;
     std::function<void(const std::string& event, Collider* other)> hook;
 
@@ -44,7 +46,7 @@ public:
     void OnTriggerStay(Collider* other) override { Add("Stay", other); }
     void OnTriggerExit(Collider* other) override { Add("Exit", other); }
 
-private:
+  private:
     void Add(const std::string& event, Collider* other) {
         ASSERT_NE(other, nullptr);
         log->push_back({StepIndex(world()), event, gameObject->name, other->gameObject->name});
@@ -53,7 +55,7 @@ private:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     std::vector<Record> log;
 
@@ -106,7 +108,8 @@ struct EventRun {
     bool operator==(const EventRun&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const EventRun& r) {
-    return os << "{" << r.event << " from " << r.other << " steps " << r.firstStep << ".." << r.lastStep << "}";
+    return os << "{" << r.event << " from " << r.other << " steps " << r.firstStep << ".." << r.lastStep
+              << "}";
 }
 
 // Consecutive records of one event on consecutive steps collapse into a run.
@@ -124,7 +127,7 @@ std::vector<EventRun> Runs(const std::vector<Record>& records) {
 }
 
 class CallbackCounter : public Component {
-public:
+  public:
     int enters = 0, stays = 0, exits = 0;
     void OnTriggerEnter(Collider*) override { ++enters; }
     void OnTriggerStay(Collider*) override { ++stays; }
@@ -176,9 +179,11 @@ TEST(PhysicsRules, PairReportsOnlyWithATriggerAndABody) {
         bool aTrigger = bits & 1, aBody = bits & 2, bTrigger = bits & 4, bBody = bits & 8;
         World world;
         int enters = 0;
-        for (auto [trigger, body, name] : {std::tuple{aTrigger, aBody, "a"}, std::tuple{bTrigger, bBody, "b"}}) {
+        for (auto [trigger, body, name] :
+             {std::tuple{aTrigger, aBody, "a"}, std::tuple{bTrigger, bBody, "b"}}) {
             GameObject* go = world.CreateGameObject(name);
-            if (body) go->AddComponent<Rigidbody>()->isKinematic = (bits & 1) != 0;  // kinematic bodies count too
+            if (body)
+                go->AddComponent<Rigidbody>()->isKinematic = (bits & 1) != 0;  // kinematic bodies count too
             go->AddComponent<SphereCollider>()->isTrigger = trigger;
             go->AddComponent<CallbackCounter>();
         }
@@ -210,7 +215,8 @@ struct LeaveCase {
 TEST_F(PhysicsTest, SurvivorGetsOneExitWhenTheOtherSideLeaves) {
     const LeaveCase cases[] = {
         {"deactivate object", [](World&, GameObject* g) { g->SetActive(false); }},
-        {"deactivate parent", [](World&, GameObject* g) { g->transform->parent()->gameObject->SetActive(false); }},
+        {"deactivate parent",
+         [](World&, GameObject* g) { g->transform->parent()->gameObject->SetActive(false); }},
         {"disable collider", [](World&, GameObject* g) { g->GetComponent<Collider>()->SetEnabled(false); }},
         {"destroy object", [](World& w, GameObject* g) { w.Destroy(g); }},
         {"destroy parent", [](World& w, GameObject* g) { w.Destroy(g->transform->parent()->gameObject); }},
@@ -277,7 +283,8 @@ TEST_F(PhysicsTest, CallbackDestroyingTheOtherObjectIsSafe) {
     Step(3);
     EXPECT_FALSE(ballRef);
     // ball and pickup0 heard Enter, then pickup0 heard the ball leave; no one else heard a thing.
-    std::vector<Record> expected = {{1, "Enter", "ball", "pickup0"}, {1, "Enter", "pickup0", "ball"},
+    std::vector<Record> expected = {{1, "Enter", "ball", "pickup0"},
+                                    {1, "Enter", "pickup0", "ball"},
                                     {1, "Exit", "pickup0", "ball"}};  // as the frame ends
     EXPECT_EQ(log, expected);
     EXPECT_TRUE(world.GetSystem<PhysicsWorld>().triggerPairs().empty());
@@ -293,9 +300,11 @@ TEST_F(PhysicsTest, CallbackDeactivatingOrDeletingAnObjectIsSafe) {
         std::vector<std::pair<std::string, std::string>> ballHears;  // event, other
     };
     const Case cases[] = {
-        {"deactivate", [](World&, GameObject* g) { g->SetActive(false); },
+        {"deactivate",
+         [](World&, GameObject* g) { g->SetActive(false); },
          {{"Enter", "mine"}, {"Enter", "later"}, {"Exit", "mine"}, {"Stay", "later"}}},
-        {"delete at once", [](World& w, GameObject* g) { w.DestroyImmediate(g); },
+        {"delete at once",
+         [](World& w, GameObject* g) { w.DestroyImmediate(g); },
          {{"Enter", "mine"}, {"Exit", "mine"}, {"Enter", "later"}, {"Stay", "later"}}},
     };
     for (const Case& c : cases) {
@@ -388,7 +397,10 @@ TEST(PhysicsShapes, SphereAgainstOrientedBox) {
         {"past the edge of a box turned 45", {kBox, {}, {0, 45, 0}}, sphere({0.95f, 0, 0}, 0.2f), false},
         {"box stretched by scale", {kBox, {}, {}, {4, 1, 1}}, sphere({2.3f, 0, 0}, 0.31f), true},
         {"short of a stretched box", {kBox, {}, {}, {4, 1, 1}}, sphere({2.3f, 0, 0}, 0.29f), false},
-        {"box centre offset", {kBox, {}, {}, {1, 1, 1}, {1, 1, 1}, {1, 0, 0}}, sphere({1.8f, 0, 0}, 0.31f), true},
+        {"box centre offset",
+         {kBox, {}, {}, {1, 1, 1}, {1, 1, 1}, {1, 0, 0}},
+         sphere({1.8f, 0, 0}, 0.31f),
+         true},
         {"sphere grown by its largest scale", unitBox, sphere({0, 1.9f, 0}, 0.5f, {1, 3, 1}), true},
         {"sphere grown but not enough", unitBox, sphere({0, 2.1f, 0}, 0.5f, {1, 3, 1}), false},
     });
@@ -452,7 +464,8 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityByTheirRule) {
         EXPECT_FLOAT_EQ(body->velocity.x, c.velocityBeforeStep);
         Step();
         EXPECT_FLOAT_EQ(body->velocity.x, c.velocityAfterStep);
-        EXPECT_FLOAT_EQ(go->transform->position().x, c.velocityAfterStep * 0.02f) << "moved by the new velocity";
+        EXPECT_FLOAT_EQ(go->transform->position().x, c.velocityAfterStep * 0.02f)
+            << "moved by the new velocity";
         Step();
         EXPECT_FLOAT_EQ(body->velocity.x, c.velocityAfterStep) << "a force lasts one step only";
         world.Destroy(go);
@@ -510,10 +523,12 @@ TEST_F(PhysicsTest, OverlapSphereAndRaycastRespectLayersAndTriggers) {
         for (Collider* c : colliders) out.push_back(c->gameObject->name);
         return out;
     };
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 3.5f}, 1.1f)), (std::vector<std::string>{"nearBox", "zone"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 3.5f}, 1.1f)),
+              (std::vector<std::string>{"nearBox", "zone"}));
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 3.5f}, 1.1f, kAllLayers, QueryTriggers::Ignore)),
               (std::vector<std::string>{"nearBox"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 7}, 2.1f, ~(1u << 3))), (std::vector<std::string>{"nearBox"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 7}, 2.1f, ~(1u << 3))),
+              (std::vector<std::string>{"nearBox"}));
     zone->SetActive(false);
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 2}, 0.1f).empty()) << "inactive colliders are not found";
 }
@@ -524,8 +539,10 @@ TEST_F(PhysicsTest, OverlapSphereAndRaycastRespectLayersAndTriggers) {
 std::vector<Aabb> RandomBounds(int count, float spread, float height, float minSize, float maxSize) {
     std::vector<Aabb> out;
     for (int i = 0; i < count; ++i) {
-        glm::vec3 c(Random::Range(-spread, spread), Random::Range(-height, height), Random::Range(-spread, spread));
-        glm::vec3 h(Random::Range(minSize, maxSize), Random::Range(minSize, maxSize), Random::Range(minSize, maxSize));
+        glm::vec3 c(Random::Range(-spread, spread), Random::Range(-height, height),
+                    Random::Range(-spread, spread));
+        glm::vec3 h(Random::Range(minSize, maxSize), Random::Range(minSize, maxSize),
+                    Random::Range(minSize, maxSize));
         out.push_back({c - h * 0.5f, c + h * 0.5f});
     }
     return out;
@@ -569,7 +586,8 @@ TEST(PhysicsBroadphase, TriggerPairsMatchAllPairsOverSteps) {
     std::vector<Collider*> colliders;
     for (int i = 0; i < 300; ++i) {
         GameObject* go = world.CreateGameObject("body" + std::to_string(i));
-        go->transform->SetPosition({Random::Range(-20.0f, 20.0f), Random::Range(-1.0f, 1.0f), Random::Range(-20.0f, 20.0f)});
+        go->transform->SetPosition(
+            {Random::Range(-20.0f, 20.0f), Random::Range(-1.0f, 1.0f), Random::Range(-20.0f, 20.0f)});
         go->transform->SetRotation(Mathf::Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0));
         auto* body = go->AddComponent<Rigidbody>();
         body->velocity = glm::vec3(Random::Range(-8.0f, 8.0f), 0, Random::Range(-8.0f, 8.0f));
