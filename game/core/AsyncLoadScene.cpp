@@ -31,8 +31,10 @@ engine::Routine AsyncLoadScene::HoldActivation() {
     co_await engine::EndOfFrame();
     if (!operation) co_return;
     operation->allowSceneActivation = false;
+    // A frame-by-frame check rather than WaitUntil with a capturing predicate: g++ 12 may
+    // destroy such a temporary twice inside co_await.
     std::shared_ptr<engine::AsyncOperation> op = operation;
-    co_await engine::WaitUntil([op] { return op->isDone; });
+    while (!op->isDone) co_await engine::NextFrame();
 }
 
 void AsyncLoadScene::Update() {

@@ -1,0 +1,119 @@
+// Sounds by clip number: the two switches, looping players per clip and the one-shot limit.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "game/core/AudioManager.h"
+#include "game/core/SoundBank.h"
+#include "game/core/SoundManager.h"
+#include "game/data/KeepString.h"
+
+using FrameWork::SoundManager;
+
+namespace {
+
+std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float seconds) {
+    return engine::AudioClip::Create(name, 1000, 1, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.1f));
+}
+
+class AudioTest : public GameFixture {
+protected:
+    AudioTest() {
+        for (int i = 0; i < 18; ++i) SoundBank::Register(i, Tone("clip" + std::to_string(i), i == 3 ? 0.5f : 1.0f));
+        store->SetString(KeepString::keepStr, Date{}.ToJson());
+        GameDate::Instance();
+        audio = world->CreateGameObject("audio")->AddComponent<AudioManager>();
+    }
+    ~AudioTest() override { SoundBank::Clear(); }
+    SoundManager& sounds() { return *SoundManager::instance(); }
+    std::vector<engine::AudioSource*> Players() { return sounds().gameObject->GetComponents<engine::AudioSource>(); }
+    int Sounding(int clip) {
+        int n = 0;
+        for (auto* p : Players()) n += p->clip == SoundBank::Get(clip) && p->isPlaying();
+        return n;
+    }
+    AudioManager* audio = nullptr;
+};
+
+TEST_F(AudioTest, TheNewestLiveManagerAnswersInstance) {
+    EXPECT_EQ(AudioManager::Instance.get(), audio);
+    world->Destroy(audio->gameObject);
+    Frames(1);
+    auto* next = world->CreateGameObject("audio2")->AddComponent<AudioManager>();
+    EXPECT_EQ(AudioManager::Instance.get(), next);
+    EXPECT_EQ(next->allMusic.size(), 18u);
+}
+
+TEST_F(AudioTest, TheSwitchesGateMusicAndEffects) {
+    struct Case {
+        int music, se;
+        bool bgPlays, clickPlays;
+    };
+    for (const Case& c : std::vector<Case>{{1, 1, true, true}, {0, 1, false, true}, {1, 0, true, false}, {1, 2, true, false}}) {
+        audio->StopBgMusci();
+        Frames(70);  // one-shots end
+        GameDate::Instance().date.music = c.music;
+        GameDate::Instance().date.se = c.se;
+        audio->PlayBgMusic();
+        audio->ClickButtonMusic();
+        EXPECT_EQ(Sounding(5) == 1 && Sounding(13) == 1, c.bgPlays) << c.music << "/" << c.se;
+        EXPECT_EQ(Sounding(7), c.clickPlays ? 1 : 0) << c.music << "/" << c.se;
+    }
+}
+
+TEST_F(AudioTest, StopBgMusicStopsWhateverTheSwitch) {
+    audio->PlayBgMusic();
+    GameDate::Instance().date.music = 0;
+    audio->StopBgMusci();
+    EXPECT_EQ(Sounding(5), 0);
+    EXPECT_EQ(Sounding(13), 0);
+}
+
+TEST_F(AudioTest, ALoopPlaysOnceOnItsOwnPlayerAndThePlayerIsReused) {
+    audio->PlayLoopMusic(8, 1);
+    audio->PlayLoopMusic(8, 1);
+    Frames(120);
+    EXPECT_EQ(Sounding(8), 1) << "still looping after its length";
+    engine::AudioSource* player = sounds().GetClipSource(SoundBank::Get(8));
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->loop);
+    audio->StopLoopMusic(8);
+    EXPECT_EQ(Sounding(8), 0);
+    EXPECT_EQ(sounds().GetClipSource(SoundBank::Get(8)), nullptr);
+    audio->PlayLoopMusic(14, 1);
+    EXPECT_EQ(sounds().GetClipSource(SoundBank::Get(14)), player) << "the idle player is taken again";
+}
+
+struct BurstCase {
+    const char* name;
+    std::vector<int> clips;  // one request each, in one frame
+    int soundingOfFirst;
+    int playersDuring;
+};
+
+TEST_F(AudioTest, AtMostFiveInstancesOfAOneShotSoundTogether) {
+    const std::vector<BurstCase> cases = {
+        {"five of one clip", {4, 4, 4, 4, 4}, 5, 5},
+        {"a sixth is refused", {4, 4, 4, 4, 4, 4}, 5, 5},
+        {"other clips still play", {4, 4, 4, 4, 4, 4, 15, 16}, 5, 7},
+        {"interleaved", {4, 15, 4, 15, 4, 15, 4, 15, 4, 15, 4}, 5, 10},
+    };
+    for (const BurstCase& c : cases) {
+        for (int clip : c.clips) audio->PlayNoLoopMusic(clip, 1);
+        EXPECT_EQ(Sounding(c.clips.front()), c.soundingOfFirst) << c.name;
+        EXPECT_EQ(static_cast<int>(Players().size()), c.playersDuring) << c.name;
+        Frames(70);  // every clip has ended; the temporary players are gone
+        EXPECT_LE(Players().size(), 5u) << c.name << ": five permanent players at most";
+        for (auto* p : Players()) EXPECT_FALSE(p->clip) << c.name << ": a permanent player is free again";
+    }
+}
+
+TEST_F(AudioTest, AFreedPlayerIsReusedForTheNextOneShot) {
+    audio->PlayNoLoopMusic(3, 1);  // half a second
+    Frames(40);
+    audio->PlayNoLoopMusic(4, 1);
+    EXPECT_EQ(Players().size(), 1u);
+    EXPECT_EQ(Sounding(4), 1);
+}
+
+}  // namespace
