@@ -160,6 +160,9 @@ class CurlHttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.timeoutMs);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // time-outs must not use signals in a thread
+        // Aborting mid-lookup leaves the resolver thread to finish on its own instead of waiting
+        // for a slow name server, so shutdown stays prompt.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);

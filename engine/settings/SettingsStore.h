@@ -6,6 +6,7 @@
 // The frame thread only ever appends commits to the write-ahead log (about 13 us each); moving
 // the log into the database file (a checkpoint, 15-24 ms) happens on a small background thread
 // with its own connection, so no save stalls a frame. The store is used from one thread.
+// Destruction runs a last checkpoint and waits for it, leaving one clean file behind.
 #pragma once
 
 #include <chrono>

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -202,6 +204,26 @@ TEST(CurlHttpClient, RefusedConnectionFailsFastAndAnyAnswerMakesTheServerReachab
     EXPECT_EQ(busy->status, 500);
     EXPECT_EQ(busy->body, "busy");
     EXPECT_TRUE(client.Reachable());
+}
+
+TEST(CurlHttpClient, OnlyHttpUrlsAreFetched) {
+    // A local file must neither be read nor written through a URL that came from outside.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("ringfire-http-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(file) << "untouched";
+    CurlHttpClient client;
+    const std::string urls[] = {"file://" + file.string(), "ftp://127.0.0.1/x", "not a url"};
+    for (const std::string& url : urls) {
+        auto answer = PostAndWait(client, url, {{"a", "1"}}, 5);
+        ASSERT_TRUE(answer) << url;
+        EXPECT_FALSE(answer->ok) << url;
+        EXPECT_TRUE(answer->body.empty()) << url;
+        EXPECT_FALSE(answer->error.empty()) << url;
+    }
+    std::string content;
+    std::getline(std::ifstream(file), content);
+    EXPECT_EQ(content, "untouched");
+    std::filesystem::remove(file);
 }
 
 TEST(CurlHttpClient, SilentServerFailsAfterTheTimeout) {

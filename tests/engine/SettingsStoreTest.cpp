@@ -138,6 +138,10 @@ const RoundTripCase kRoundTrips[] = {
      {"a", "b"}},
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void ExpectContents(const SettingsStore& store, const RoundTripCase& c) {
     std::vector<std::string> keys;
     for (const Expected& e : c.present) {
@@ -230,6 +234,10 @@ const OpenFailureCase kOpenFailures[] = {
      },
      true},
 };
+
+void PrintTo(const OpenFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingsStoreOpenFailure : public testing::TestWithParam<OpenFailureCase> {};
 
