@@ -139,7 +139,7 @@ class Checkpointer {
                     Checkpoint(urgent ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE, &why);
                 lock.lock();
                 if (complete) durableCount_ = std::max(durableCount_, covered);
-                if (!why.empty()) lastError_ = why;
+                if (urgent || !why.empty()) lastError_ = why;  // a flush reports its own pass
             }
             flushesServed_ = asked;
             served_.notify_all();
