@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,6 +36,10 @@ class DemoCounter : public engine::Component {
         if (auto* store = world().services().settings) clicks = store->GetInt(kClicksKey);
         Show();
         if (auto* button = demoButton.get()) button->onClick.AddListener([this] { OnDemoButton(); });
+    }
+    // Space counts too, so scripts and players can try the keyboard.
+    void Update() override {
+        if (engine::Input::GetKeyDown(engine::Key::Space)) OnDemoButton();
     }
     void OnDemoButton() {
         ++clicks;
