@@ -32,7 +32,9 @@ GameObject* MakeUi(World& world, const char* name, engine::Transform* parent) {
     return world.CreateGameObject<RectTransform>(name, parent);
 }
 
-RectTransform* Rect(GameObject* object) { return static_cast<RectTransform*>(object->transform); }
+RectTransform* Rect(GameObject* object) {
+    return static_cast<RectTransform*>(object->transform);
+}
 
 GameObject* MakeLabel(World& world, const char* name, engine::Transform* parent, const char* text, int size) {
     GameObject* label = MakeUi(world, name, parent);
@@ -110,8 +112,10 @@ void RegisterStartupScenes(World& world) {
     world.RegisterScene("beginLogo", 0, BuildLogo);
     world.RegisterScene("beginLoading", 1, BuildLoading);
     // Stand-ins: whoever authors the real screen registers it before this runs, or removes these.
-    if (!world.HasScene("beingUI")) world.RegisterScene("beingUI", 2, [](World& w) { BuildStandIn(w, "BeginUI"); });
-    if (!world.HasScene("teacher")) world.RegisterScene("teacher", 3, [](World& w) { BuildStandIn(w, "FightTeacher"); });
+    if (!world.HasScene("beingUI"))
+        world.RegisterScene("beingUI", 2, [](World& w) { BuildStandIn(w, "BeginUI"); });
+    if (!world.HasScene("teacher"))
+        world.RegisterScene("teacher", 3, [](World& w) { BuildStandIn(w, "FightTeacher"); });
     world.RegisterTemplate(GameParentManager::kTemplatePath, BuildAllparent);
 }
 

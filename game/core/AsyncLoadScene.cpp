@@ -12,14 +12,17 @@
 namespace {
 constexpr float kMinimumShowSeconds = 1.0f;
 constexpr float kSnapDistance = 0.01f;
-bool TutorialUnfinished(int step) { return step >= 1 && step <= 5; }
+bool TutorialUnfinished(int step) {
+    return step >= 1 && step <= 5;
+}
 }  // namespace
 
 void AsyncLoadScene::Start() {
     engine::Time::SetTimeScale(1);
     engine::Time::SetTargetFrameRate(60);
     Sys::Instance().sceneName = "beingUI";
-    if (TutorialUnfinished(GameDate::Instance().date.newHandTeacherNum)) Sys::Instance().sceneName = "teacher";
+    if (TutorialUnfinished(GameDate::Instance().date.newHandTeacherNum))
+        Sys::Instance().sceneName = "teacher";
     if (queueLoginReport) queueLoginReport();
     Globe::nextSceneName = "beginLoading";
     engine::Scene* active = world().activeScene();

@@ -12,7 +12,7 @@
 #include "engine/core/Scene.h"
 
 class AsyncLoadScene : public engine::Component {
-public:
+  public:
     float loadingFloat = 0;
     std::shared_ptr<engine::AsyncOperation> operation;
     float targetValue = 0;
@@ -25,6 +25,6 @@ public:
     void Update() override;
     std::string TypeName() const override { return "AsyncLoadScene"; }
 
-private:
+  private:
     engine::Routine HoldActivation();
 };

@@ -8,8 +8,12 @@
 engine::Ref<AudioManager> AudioManager::Instance;
 
 namespace {
-bool MusicOn() { return GameDate::Instance().date.music == 1; }
-bool EffectsOn() { return GameDate::Instance().date.se == 1; }
+bool MusicOn() {
+    return GameDate::Instance().date.music == 1;
+}
+bool EffectsOn() {
+    return GameDate::Instance().date.se == 1;
+}
 }  // namespace
 
 void AudioManager::Awake() {
@@ -34,7 +38,9 @@ void AudioManager::StopBgMusci() {
     StopLoopMusic(kBgMusicB);
 }
 
-void AudioManager::ClickButtonMusic() { PlayNoLoopMusic(kClick, 1); }
+void AudioManager::ClickButtonMusic() {
+    PlayNoLoopMusic(kClick, 1);
+}
 
 void AudioManager::PlayLoopMusic(int id, float volume) {
     if (!MusicOn()) return;

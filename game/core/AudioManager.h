@@ -16,7 +16,7 @@
 #include "engine/core/Handle.h"
 
 class AudioManager : public engine::Component {
-public:
+  public:
     static constexpr int kBgMusicA = 5;
     static constexpr int kBgMusicB = 13;
     static constexpr int kClick = 7;
@@ -37,6 +37,6 @@ public:
     void Awake() override;
     std::string TypeName() const override { return "AudioManager"; }
 
-private:
+  private:
     std::shared_ptr<engine::AudioClip> ClipAt(int id) const;
 };

@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 
 class GameParentManager : public engine::Component {
-public:
+  public:
     static constexpr const char* kTemplatePath = "UI/Allparent";
 
     static engine::Ref<engine::Transform> enemyParent;

@@ -4,6 +4,6 @@
 #include <string>
 
 class Globe {
-public:
+  public:
     static inline std::string nextSceneName;
 };

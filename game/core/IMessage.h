@@ -9,7 +9,7 @@
 namespace FrameWork {
 
 class IMessage {
-public:
+  public:
     IMessage() = default;
     // A copy is another handler with a life of its own.
     IMessage(const IMessage&) : lifeToken_(std::make_shared<int>(0)) {}
@@ -20,7 +20,7 @@ public:
     // Expires when this handler is deleted.
     std::weak_ptr<void> lifeToken() const { return lifeToken_; }
 
-private:
+  private:
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 
 class Loading : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Slider> slider;
     float progress = 0;
     std::shared_ptr<engine::AsyncOperation> operation;
@@ -21,6 +21,6 @@ public:
     void Update() override;
     std::string TypeName() const override { return "Loading"; }
 
-private:
+  private:
     void ShowProgress();
 };

@@ -11,7 +11,7 @@
 namespace FrameWork {
 
 class Manager : public engine::Component {
-public:
+  public:
     // True once the application has begun quitting: singleton accessors then yield nothing,
     // so objects torn down at quit never create new singletons.
     static bool applicationQuit;
@@ -21,7 +21,8 @@ public:
     // Creates "ManagerGame" if needed, then a child object named after T holding a new T.
     template <class T>
     static T* CreateManager(const std::string& typeName) {
-        engine::GameObject* object = engine::World::Current().CreateGameObject(typeName, EnsureParent()->transform);
+        engine::GameObject* object =
+            engine::World::Current().CreateGameObject(typeName, EnsureParent()->transform);
         return object->AddComponent<T>();
     }
 
@@ -33,7 +34,7 @@ public:
     void Start() override;
     std::string TypeName() const override { return "Manager"; }
 
-private:
+  private:
     static engine::GameObject* EnsureParent();
 };
 

@@ -8,7 +8,7 @@
 namespace FrameWork {
 
 class RoutineRunner : public Singleton<RoutineRunner> {
-public:
+  public:
     static constexpr const char* kObjectName = "RoutineRunner";
 
     engine::RoutineHandle StartCor(engine::Routine routine) { return StartRoutine(std::move(routine)); }

@@ -3,4 +3,6 @@
 
 #include "game/data/GameDate.h"
 
-void SaveReloader::Awake() { GameDate::Instance().LoadInfor(); }
+void SaveReloader::Awake() {
+    GameDate::Instance().LoadInfor();
+}

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 
 class SaveReloader : public engine::Component {
-public:
+  public:
     void Awake() override;
     std::string TypeName() const override { return "SaveReloader"; }
 };

@@ -15,7 +15,7 @@ namespace FrameWork {
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     // The single T, created on demand; null once the application has begun quitting or when
     // no world is running.
     static T* instance() {
@@ -32,7 +32,7 @@ public:
     // The live instance without creating one (for handlers unregistering at destruction).
     static T* existingInstance() { return Manager::applicationQuit ? nullptr : _instance.get(); }
 
-protected:
+  protected:
     // The scene object's name: each derived class names itself in kObjectName.
     static std::string TypeNameOf() { return T::kObjectName; }
 

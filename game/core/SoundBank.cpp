@@ -16,6 +16,10 @@ std::shared_ptr<engine::AudioClip> SoundBank::Get(int clip) {
     return it == Clips().end() ? nullptr : it->second;
 }
 
-int SoundBank::Count() { return Clips().empty() ? 0 : Clips().rbegin()->first + 1; }
+int SoundBank::Count() {
+    return Clips().empty() ? 0 : Clips().rbegin()->first + 1;
+}
 
-void SoundBank::Clear() { Clips().clear(); }
+void SoundBank::Clear() {
+    Clips().clear();
+}

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioClip.h"
 
 class SoundBank {
-public:
+  public:
     // Replaces any clip already registered under this number.
     static void Register(int clip, std::shared_ptr<engine::AudioClip> sound);
     // The clip under this number, or null.
@@ -17,6 +17,6 @@ public:
     static int Count();
     static void Clear();
 
-private:
+  private:
     static std::map<int, std::shared_ptr<engine::AudioClip>>& Clips();
 };

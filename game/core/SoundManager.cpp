@@ -42,7 +42,9 @@ engine::Routine SoundManager::WaitClipEnd(Clip ac) {
     RecycleAudioSource(ac, false);
 }
 
-void SoundManager::StopClip(const Clip& ac) { RecycleAudioSource(ac, true); }
+void SoundManager::StopClip(const Clip& ac) {
+    RecycleAudioSource(ac, true);
+}
 
 void SoundManager::RecycleAudioSource(const Clip& ac, bool isForceEnd) {
     auto it = acDictionary.find(ac);

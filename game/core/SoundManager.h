@@ -17,7 +17,7 @@
 namespace FrameWork {
 
 class SoundManager : public Singleton<SoundManager> {
-public:
+  public:
     static constexpr const char* kObjectName = "SoundManager";
     static constexpr int kMaxInstancesPerClip = 5;
     using Clip = std::shared_ptr<engine::AudioClip>;
@@ -40,7 +40,7 @@ public:
     void OnDestroy() override;
     std::string TypeName() const override { return "SoundManager"; }
 
-private:
+  private:
     void RecycleAudioSource(const Clip& ac, bool isForceEnd);
     engine::Routine WaitClipEnd(Clip ac);
     engine::Routine FreePlayerAfter(engine::Ref<engine::AudioSource> player, float seconds);

@@ -5,7 +5,7 @@
 #include <string>
 
 class StrUtil {
-public:
+  public:
     // The text in the current language; unchanged when no row matches or no table is loaded.
     static std::string GetText(const std::string& text);
 };

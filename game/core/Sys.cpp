@@ -33,13 +33,16 @@ Sys& Sys::Instance() {
     return *slot;
 }
 
-void Sys::ResetInstance() { Slot().reset(); }
+void Sys::ResetInstance() {
+    Slot().reset();
+}
 
 Sys::Sys() {
     engine::World* world = engine::World::CurrentOrNull();
     const engine::AssetSource* assets = world ? world->services().assets : nullptr;
     if (!assets) {
-        GameDate::ReportLoadError(game::TableFileName(Numstrs::assetPath) + ": no packaged assets to read from");
+        GameDate::ReportLoadError(game::TableFileName(Numstrs::assetPath) +
+                                  ": no packaged assets to read from");
         return;
     }
     auto loaded = game::LoadTable<Numstrs>(*assets);
@@ -155,7 +158,9 @@ int Sys::LanguageFor(const std::string& systemLanguage) {
     return 2;
 }
 
-void Sys::NationTest() { NationTest(GameDate::Instance().date); }
+void Sys::NationTest() {
+    NationTest(GameDate::Instance().date);
+}
 
 void Sys::NationTest(Date& date) {
     engine::IDeviceInfo* device = engine::World::Current().services().device;
@@ -172,10 +177,18 @@ std::tm Sys::LocalNow() {
     return local;
 }
 
-int Sys::GetYear() { return LocalNow().tm_year + 1900; }
-int Sys::GetMonth() { return LocalNow().tm_mon + 1; }
-int Sys::GetDay() { return LocalNow().tm_mday; }
-int Sys::GetHour() { return LocalNow().tm_hour; }
+int Sys::GetYear() {
+    return LocalNow().tm_year + 1900;
+}
+int Sys::GetMonth() {
+    return LocalNow().tm_mon + 1;
+}
+int Sys::GetDay() {
+    return LocalNow().tm_mday;
+}
+int Sys::GetHour() {
+    return LocalNow().tm_hour;
+}
 
 std::string Sys::GetHttpData() {
     std::tm t = LocalNow();
@@ -223,7 +236,8 @@ void Sys::ShowInforPopup(engine::Transform* uiParent, const std::string& text) {
     engine::GameObject* popup = Get("inforShow", "UI/inforShow", uiParent);
     if (!popup) return;
     glm::vec3 centre = uiParent ? uiParent->position() : glm::vec3(0.0f);
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(uiParent)) centre = glm::vec3(rect->CanvasRect().center(), 0);
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(uiParent))
+        centre = glm::vec3(rect->CanvasRect().center(), 0);
     popup->transform->SetPosition(centre);
     popup->SetActive(true);
 }

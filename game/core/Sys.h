@@ -24,7 +24,7 @@ class RectTransform;
 class Date;
 
 class Sys {
-public:
+  public:
     static Sys& Instance();
     // Drops the instance; for a program (or test) that starts a new world.
     static void ResetInstance();
@@ -92,7 +92,7 @@ public:
     // Today's local date at midnight in the GetHttpData form; the daily counters' keys start with it.
     std::string GetTodayText();
 
-private:
+  private:
     Sys();
     static std::unique_ptr<Sys>& Slot();
     static bool ScreenNarrowerThanNineBySixteen(float& ratio);

@@ -50,7 +50,9 @@ Task::Task(engine::Routine routine, bool autoStart) : task(std::make_shared<Task
 }
 
 namespace Utils {
-engine::Routine Delay(float seconds) { co_await engine::Wait(seconds); }
+engine::Routine Delay(float seconds) {
+    co_await engine::Wait(seconds);
+}
 }  // namespace Utils
 
 }  // namespace FrameWork

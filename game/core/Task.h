@@ -19,7 +19,7 @@
 namespace FrameWork {
 
 class TaskState : public std::enable_shared_from_this<TaskState> {
-public:
+  public:
     explicit TaskState(engine::Routine routine) : routine_(std::move(routine)) {}
 
     bool running = false;
@@ -33,7 +33,7 @@ public:
     void Start();
     void Stop();
 
-private:
+  private:
     static engine::Routine CallWrapper(std::shared_ptr<TaskState> self);
     void Finish(bool manual);
 
@@ -43,7 +43,7 @@ private:
 };
 
 class TaskManager : public engine::Component {
-public:
+  public:
     static engine::Ref<TaskManager> singleton;
     // The runner of the active scene, created on first use.
     static TaskManager* Get();
@@ -51,7 +51,7 @@ public:
 };
 
 class Task {
-public:
+  public:
     std::shared_ptr<TaskState> task;
 
     explicit Task(engine::Routine routine, bool autoStart = true);

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 
 class UIImage : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> targetImage;
     std::vector<std::string> changeImages;  // sprite names: Chinese, English
 

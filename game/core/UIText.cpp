@@ -5,15 +5,21 @@
 #include "game/core/StrUtil.h"
 #include "game/core/cmessage_center.h"
 
-void UIText::Awake() { text = gameObject->GetComponent<engine::Text>(); }
+void UIText::Awake() {
+    text = gameObject->GetComponent<engine::Text>();
+}
 
-void UIText::OnEnable() { Translate(); }
+void UIText::OnEnable() {
+    Translate();
+}
 
 void UIText::Start() {
     if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
 }
 
-void UIText::OnDestroy() { FrameWork::cmessage_center::Unregister(this); }
+void UIText::OnDestroy() {
+    FrameWork::cmessage_center::Unregister(this);
+}
 
 void UIText::message(const FrameWork::s_message& message) {
     if (message.m_type == "ChangeLanguage") Translate();

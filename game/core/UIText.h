@@ -10,7 +10,7 @@
 #include "game/core/IMessage.h"
 
 class UIText : public engine::Component, public FrameWork::IMessage {
-public:
+  public:
     engine::Ref<engine::Text> text;
 
     void Awake() override;
@@ -20,6 +20,6 @@ public:
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "UIText"; }
 
-private:
+  private:
     void Translate();
 };

@@ -16,7 +16,7 @@
 namespace FrameWork {
 
 class cmessage_center : public Singleton<cmessage_center> {
-public:
+  public:
     static constexpr const char* kObjectName = "cmessage_center";
 
     // One registered handler. Components are held by weak handle and other handlers by their
@@ -54,7 +54,7 @@ public:
     void Update() override { handle_message(); }
     std::string TypeName() const override { return "cmessage_center"; }
 
-private:
+  private:
     void Deliver(const s_message& m);
 };
 

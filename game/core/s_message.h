@@ -10,12 +10,12 @@
 namespace FrameWork {
 
 class s_message {
-public:
-    int m_site = 0;          // integer argument ("totalEnemyAdd": enemies added)
-    bool m_remove = false;   // kept for the record's shape; nothing sets it
-    std::string m_type;      // compared by exact, case-sensitive equality
-    float time = 0;          // seconds to wait before delivery; 0 = next tick
-    glm::vec3 m_pos{0.0f};   // position argument (flying icons, lightning strikes)
+  public:
+    int m_site = 0;         // integer argument ("totalEnemyAdd": enemies added)
+    bool m_remove = false;  // kept for the record's shape; nothing sets it
+    std::string m_type;     // compared by exact, case-sensitive equality
+    float time = 0;         // seconds to wait before delivery; 0 = next tick
+    glm::vec3 m_pos{0.0f};  // position argument (flying icons, lightning strikes)
     s_message* m_next = nullptr;
     std::vector<float> m_floats;
     std::vector<int> m_ints;

@@ -23,7 +23,8 @@ engine::SettingsStore* Store() {
 template <class Table>
 void LoadInto(Table& into, const engine::AssetSource* assets) {
     if (!assets) {
-        GameDate::ReportLoadError(game::TableFileName(Table::assetPath) + ": no packaged assets to read from");
+        GameDate::ReportLoadError(game::TableFileName(Table::assetPath) +
+                                  ": no packaged assets to read from");
         return;
     }
     auto result = game::LoadTable<Table>(*assets);
@@ -62,7 +63,9 @@ void GameDate::ResetInstance() {
     LoadErrorSlot().clear();
 }
 
-const std::string& GameDate::loadError() { return LoadErrorSlot(); }
+const std::string& GameDate::loadError() {
+    return LoadErrorSlot();
+}
 
 void GameDate::ReportLoadError(const std::string& message) {
     if (LoadErrorSlot().empty()) LoadErrorSlot() = message;
@@ -89,8 +92,9 @@ void GameDate::LoadInfor() {
 // only the record starts again from its defaults, and the unreadable text is kept.
 void GameDate::SetAsideUnreadableRecord(engine::SettingsStore& store, const std::string& text,
                                         const std::string& why) {
-    engine::Log::Error("the save record cannot be read ({}); it is kept under \"{}\" and the record starts afresh",
-                       why, kUnreadableKey);
+    engine::Log::Error(
+        "the save record cannot be read ({}); it is kept under \"{}\" and the record starts afresh", why,
+        kUnreadableKey);
     store.SetString(kUnreadableKey, text);
     date = Date{};
     FillDeviceFacts();

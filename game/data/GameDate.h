@@ -21,7 +21,7 @@ class SettingsStore;
 }
 
 class GameDate {
-public:
+  public:
     // Where an unreadable record is kept, so a damaged save can still be looked at or mended.
     static constexpr const char* kUnreadableKey = "playGameDatekeepStr.unreadable";
 
@@ -55,11 +55,12 @@ public:
     // Queues the device sign-up report; set by the telemetry client when it is part of the build.
     static inline std::function<void()> queueDeviceSignUp;
 
-private:
+  private:
     GameDate() = default;
     static std::unique_ptr<GameDate>& Slot();
     static std::string& LoadErrorSlot();
-    void SetAsideUnreadableRecord(engine::SettingsStore& store, const std::string& text, const std::string& why);
+    void SetAsideUnreadableRecord(engine::SettingsStore& store, const std::string& text,
+                                  const std::string& why);
     void FillDeviceFacts();
     void LoadTables();
 };

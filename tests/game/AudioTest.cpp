@@ -13,20 +13,24 @@ using FrameWork::SoundManager;
 namespace {
 
 std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float seconds) {
-    return engine::AudioClip::Create(name, 1000, 1, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.1f));
+    return engine::AudioClip::Create(name, 1000, 1,
+                                     std::vector<float>(static_cast<size_t>(seconds * 1000), 0.1f));
 }
 
 class AudioTest : public GameFixture {
-protected:
+  protected:
     AudioTest() {
-        for (int i = 0; i < 18; ++i) SoundBank::Register(i, Tone("clip" + std::to_string(i), i == 3 ? 0.5f : 1.0f));
+        for (int i = 0; i < 18; ++i)
+            SoundBank::Register(i, Tone("clip" + std::to_string(i), i == 3 ? 0.5f : 1.0f));
         store->SetString(KeepString::keepStr, Date{}.ToJson());
         GameDate::Instance();
         audio = world->CreateGameObject("audio")->AddComponent<AudioManager>();
     }
     ~AudioTest() override { SoundBank::Clear(); }
     SoundManager& sounds() { return *SoundManager::instance(); }
-    std::vector<engine::AudioSource*> Players() { return sounds().gameObject->GetComponents<engine::AudioSource>(); }
+    std::vector<engine::AudioSource*> Players() {
+        return sounds().gameObject->GetComponents<engine::AudioSource>();
+    }
     int Sounding(int clip) {
         int n = 0;
         for (auto* p : Players()) n += p->clip == SoundBank::Get(clip) && p->isPlaying();
@@ -49,7 +53,8 @@ TEST_F(AudioTest, TheSwitchesGateMusicAndEffects) {
         int music, se;
         bool bgPlays, clickPlays;
     };
-    for (const Case& c : std::vector<Case>{{1, 1, true, true}, {0, 1, false, true}, {1, 0, true, false}, {1, 2, true, false}}) {
+    for (const Case& c : std::vector<Case>{
+             {1, 1, true, true}, {0, 1, false, true}, {1, 0, true, false}, {1, 2, true, false}}) {
         audio->StopBgMusci();
         Frames(70);  // one-shots end
         GameDate::Instance().date.music = c.music;

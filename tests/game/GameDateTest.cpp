@@ -15,13 +15,13 @@ using FrameWork::s_message;
 namespace {
 
 class TypeLog : public IMessage {
-public:
+  public:
     std::vector<std::string> types;
     void message(const s_message& m) override { types.push_back(m.m_type); }
 };
 
 class GameDateTest : public GameFixture {
-protected:
+  protected:
     Date Stored() {
         auto parsed = Date::FromJson(store->GetString(KeepString::keepStr));
         EXPECT_TRUE(parsed.Ok()) << parsed.error;
@@ -56,8 +56,14 @@ TEST_F(GameDateTest, TheSystemLanguageDecidesTheFirstLanguage) {
         const char* system;
         int language;
     };
-    for (const Case& c : std::vector<Case>{{"ChineseSimplified", 1}, {"ChineseTraditional", 1}, {"Chinese", 1},
-                                           {"zh", 1}, {"zh_TW", 1}, {"English", 2}, {"en", 2}, {"", 2}})
+    for (const Case& c : std::vector<Case>{{"ChineseSimplified", 1},
+                                           {"ChineseTraditional", 1},
+                                           {"Chinese", 1},
+                                           {"zh", 1},
+                                           {"zh_TW", 1},
+                                           {"English", 2},
+                                           {"en", 2},
+                                           {"", 2}})
         EXPECT_EQ(Sys::LanguageFor(c.system), c.language) << c.system;
 }
 
@@ -137,11 +143,11 @@ TEST_F(GameDateTest, TheStageFollowsNowLvClampedToTheTable) {
 
 TEST_F(GameDateTest, AnUnreadableRecordIsSetAsideWithoutWipingTheOtherKeys) {
     const std::vector<std::string> damaged = {
-        "{\"goldNum\": 12",                      // cut short
-        "not json at all",                       //
-        "{\"goldNum\": \"lots\"}",               // a field of the wrong type
-        "[1, 2, 3]",                             // not a record
-        "{\"newHandTeacherNum\": 2.5}",          // a fraction in an integer field
+        "{\"goldNum\": 12",              // cut short
+        "not json at all",               //
+        "{\"goldNum\": \"lots\"}",       // a field of the wrong type
+        "[1, 2, 3]",                     // not a record
+        "{\"newHandTeacherNum\": 2.5}",  // a fraction in an integer field
     };
     for (const std::string& text : damaged) {
         GameDate::ResetInstance();

@@ -22,7 +22,7 @@
 #include "game/data/GameDate.h"
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     GameFixture() : assets(RINGFIRE_SOURCE_ASSETS) {

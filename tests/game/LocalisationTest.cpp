@@ -14,7 +14,7 @@
 namespace {
 
 class LocalisationTest : public GameFixture {
-protected:
+  protected:
     LocalisationTest() {
         store->SetString(KeepString::keepStr, Date{}.ToJson());
         data = &GameDate::Instance();
@@ -38,9 +38,10 @@ TEST_F(LocalisationTest, GetTextMatchesExactlyAndTheFirstRowWins) {
         std::string in, out;
     };
     const std::vector<Case> cases = {
-        {2, "可获取", "Get"},   {2, "金币", "Gold"},     {2, "无此文字", "无此文字"}, {2, "Get", "Get"},
-        {1, "Get", "可获取"},   {1, "可获取", "可获取"}, {1, "Coins", "金币"},        {1, "nothing", "nothing"},
-        {3, "Get", "可获取"},   {2, "可获取 ", "可获取 "},
+        {2, "可获取", "Get"},      {2, "金币", "Gold"},       {2, "无此文字", "无此文字"},
+        {2, "Get", "Get"},         {1, "Get", "可获取"},      {1, "可获取", "可获取"},
+        {1, "Coins", "金币"},      {1, "nothing", "nothing"}, {3, "Get", "可获取"},
+        {2, "可获取 ", "可获取 "},
     };
     for (const Case& c : cases) {
         data->date.language = c.language;
@@ -91,7 +92,8 @@ TEST_F(LocalisationTest, UIImagePicksThePictureOfTheLanguageWhenShown) {
     auto* chooser = object->AddComponent<UIImage>();
     chooser->targetImage = image;
     chooser->changeImages = {"title_cn", "title_en"};
-    for (auto [language, sprite] : std::vector<std::pair<int, std::string>>{{1, "title_cn"}, {2, "title_en"}, {1, "title_cn"}}) {
+    for (auto [language, sprite] :
+         std::vector<std::pair<int, std::string>>{{1, "title_cn"}, {2, "title_en"}, {1, "title_cn"}}) {
         data->date.language = language;
         object->SetActive(true);
         EXPECT_EQ(image->sprite, sprite);

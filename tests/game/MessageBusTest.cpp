@@ -19,7 +19,7 @@ using Log = std::vector<std::string>;
 
 // Records "name:type" for every message it receives; may react by running a callback.
 class Recorder : public IMessage {
-public:
+  public:
     Recorder(std::string name, Log& log) : name_(std::move(name)), log_(&log) {}
     std::function<void(const s_message&)> react;
     void message(const s_message& m) override {
@@ -27,13 +27,13 @@ public:
         if (react) react(m);
     }
 
-private:
+  private:
     std::string name_;
     Log* log_;
 };
 
 class RecorderComponent : public engine::Component, public IMessage {
-public:
+  public:
     Log* log = nullptr;
     bool destroyed = false;
     void OnDestroy() override { destroyed = true; }
@@ -44,7 +44,7 @@ public:
 };
 
 class MessageBusTest : public GameFixture {
-protected:
+  protected:
     MessageBusTest() { bus = cmessage_center::instance(); }
     void Post(const std::string& type, float time = 0) {
         s_message m(type);

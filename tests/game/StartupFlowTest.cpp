@@ -15,7 +15,7 @@ using FrameWork::cmessage_center;
 namespace {
 
 class StartupFlowTest : public GameFixture {
-protected:
+  protected:
     StartupFlowTest() { RegisterContent(); }
     // Frames until the active scene is `name`; the frame count, or -1.
     int FramesUntilScene(const std::string& name) {
@@ -47,7 +47,8 @@ TEST_F(StartupFlowTest, TheNextSceneFollowsTheTutorialStep) {
         int step;
         const char* scene;
     };
-    for (const Case& c : std::vector<Case>{{0, "beingUI"}, {1, "teacher"}, {5, "teacher"}, {6, "beingUI"}, {7, "beingUI"}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, "beingUI"}, {1, "teacher"}, {5, "teacher"}, {6, "beingUI"}, {7, "beingUI"}}) {
         GameDate::ResetInstance();
         Sys::ResetInstance();
         Date record;

@@ -15,7 +15,7 @@
 namespace {
 
 class SysTest : public GameFixture {
-protected:
+  protected:
     SysTest() {
         world->RegisterTemplate("little/thing", [](engine::World& w, engine::Transform* parent) {
             return w.CreateGameObject("thing", parent);
@@ -85,7 +85,8 @@ TEST_F(SysTest, GetHandsOutTheOldestOnlyWhenTwoOrMoreWait) {
             EXPECT_FALSE(got->activeSelf()) << "the caller activates it";
             EXPECT_EQ(sys().recyclePool["thing"].size(), static_cast<size_t>(c.waiting - 1));
         } else {
-            EXPECT_TRUE(std::find(pooled.begin(), pooled.end(), got) == pooled.end()) << c.waiting << " waiting";
+            EXPECT_TRUE(std::find(pooled.begin(), pooled.end(), got) == pooled.end())
+                << c.waiting << " waiting";
             EXPECT_TRUE(got->activeSelf());
         }
     }
@@ -150,7 +151,8 @@ TEST_F(SysTest, NarrowScreensStretchPanelsAndGrids) {
         float heightOverWidth;
         float heightFactor;
     };
-    for (const Case& c : std::vector<Case>{{16.0f / 9.0f, 1.0f}, {4.0f / 3.0f, 1.0f}, {19.5f / 9.0f, 1.21875f}}) {
+    for (const Case& c :
+         std::vector<Case>{{16.0f / 9.0f, 1.0f}, {4.0f / 3.0f, 1.0f}, {19.5f / 9.0f, 1.21875f}}) {
         engine::Canvas::SetScreenAspect(c.heightOverWidth);
         engine::GameObject* panel = world->CreateGameObject<engine::RectTransform>("panel");
         auto* rect = static_cast<engine::RectTransform*>(panel->transform);
@@ -202,8 +204,8 @@ TEST_F(SysTest, MissingGoldOrGrenadesOffersAVideoUntilFiveAreTakenToday) {
         const char* refusal;
     };
     const std::vector<Case> cases = {
-        {1, -1, true, ""}, {1, 4, true, ""}, {1, 5, false, "金币不足！"},
-        {2, 0, true, ""},  {2, 9, false, "手雷不足！"},
+        {1, -1, true, ""},           {1, 4, true, ""}, {1, 5, false, "金币不足！"}, {2, 0, true, ""},
+        {2, 9, false, "手雷不足！"},
     };
     for (const Case& c : cases) {
         sys().PoolClear();
