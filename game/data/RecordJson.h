@@ -32,6 +32,9 @@ struct Field {
     const char* name;
     Value Record::*member;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Record, class Value>
+Field(const char*, Value Record::*) -> Field<Record, Value>;
 
 // The outcome of reading a record: the value, or a message saying what was wrong and where.
 template <class T>
