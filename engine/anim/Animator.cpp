@@ -14,7 +14,7 @@ namespace {
 constexpr float kMinLength = 1e-4f;  // a zero-length state still advances (and ends)
 // Sums of frame times fall a hair short of round values; this much counts as reached.
 constexpr float kTimeEpsilon = 1e-5f;
-}
+}  // namespace
 
 void Animator::BindIfNeeded() const {
     if (bound_ != controller.get()) Rebind();
@@ -28,7 +28,8 @@ void Animator::Rebind() const {
     nextState_ = -1;
     if (!bound_) return;
     for (const AnimatorParameter& p : bound_->parameters)
-        values_.push_back({p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Trigger ? false : p.defaultBool});
+        values_.push_back(
+            {p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Trigger ? false : p.defaultBool});
     state_ = bound_->defaultStateIndex();
 }
 
@@ -41,7 +42,8 @@ int Animator::ParamIndex(std::string_view name, AnimatorParameterType type) cons
     BindIfNeeded();
     int i = bound_ ? bound_->FindParameter(name) : -1;
     if (i < 0 || bound_->parameters[i].type != type) {
-        Log::Warn("animator on '{}' has no parameter '{}' of that type", gameObject ? gameObject->name : "", name);
+        Log::Warn("animator on '{}' has no parameter '{}' of that type", gameObject ? gameObject->name : "",
+                  name);
         return -1;
     }
     return i;
@@ -152,16 +154,22 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
     if (i < 0) return false;
     const Value& v = values_[i];
     AnimatorParameterType type = bound_->parameters[i].type;
-    float number = type == AnimatorParameterType::Int ? static_cast<float>(v.i)
+    float number = type == AnimatorParameterType::Int     ? static_cast<float>(v.i)
                    : type == AnimatorParameterType::Float ? v.f
                                                           : (v.b ? 1.0f : 0.0f);
     switch (c.mode) {
-        case AnimatorConditionMode::If: return number != 0;
-        case AnimatorConditionMode::IfNot: return number == 0;
-        case AnimatorConditionMode::Greater: return number > c.threshold;
-        case AnimatorConditionMode::Less: return number < c.threshold;
-        case AnimatorConditionMode::Equals: return number == c.threshold;
-        case AnimatorConditionMode::NotEqual: return number != c.threshold;
+        case AnimatorConditionMode::If:
+            return number != 0;
+        case AnimatorConditionMode::IfNot:
+            return number == 0;
+        case AnimatorConditionMode::Greater:
+            return number > c.threshold;
+        case AnimatorConditionMode::Less:
+            return number < c.threshold;
+        case AnimatorConditionMode::Equals:
+            return number == c.threshold;
+        case AnimatorConditionMode::NotEqual:
+            return number != c.threshold;
     }
     return false;
 }
@@ -222,7 +230,9 @@ void Animator::Advance(float dt) {
     }
 }
 
-void Animator::Update() { Advance(static_cast<float>(Time::deltaTime()) * speed); }
+void Animator::Update() {
+    Advance(static_cast<float>(Time::deltaTime()) * speed);
+}
 
 void Animator::OnEnable() {
     if (resetOnEnable_) Rebind();

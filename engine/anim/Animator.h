@@ -19,7 +19,7 @@
 namespace engine {
 
 class Animator : public Component {
-public:
+  public:
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.0f;
     bool keepStateOnDisable = false;
@@ -63,7 +63,7 @@ public:
     void Update() override;
     std::string TypeName() const override { return "Animator"; }
 
-private:
+  private:
     struct Value {
         float f = 0;
         int i = 0;

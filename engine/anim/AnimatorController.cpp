@@ -3,7 +3,8 @@
 
 namespace engine {
 
-AnimatorController& AnimatorController::AddState(std::string stateName, float length, bool loop, float speed) {
+AnimatorController& AnimatorController::AddState(std::string stateName, float length, bool loop,
+                                                 float speed) {
     states.push_back({std::move(stateName), length, loop, speed});
     return *this;
 }

@@ -65,7 +65,7 @@ struct AnimatorTransition {
 };
 
 class AnimatorController {
-public:
+  public:
     std::string name;
     std::vector<AnimatorState> states;
     std::vector<AnimatorParameter> parameters;

@@ -15,7 +15,9 @@ struct AudioClip {
     std::vector<float> samples;  // -1..1, interleaved
 
     int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
-    float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0; }
+    float length() const {
+        return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0;
+    }
 
     static std::shared_ptr<AudioClip> Create(std::string name, int sampleRate, int channels,
                                              std::vector<float> samples);

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-AudioMixer::AudioMixer(World& world) : world_(world) { voices_.reserve(32); }
+AudioMixer::AudioMixer(World& world) : world_(world) {
+    voices_.reserve(32);
+}
 
 AudioMixer::Voice* AudioMixer::FindLocked(uint32_t id) {
     for (Voice& v : voices_)
@@ -51,8 +53,8 @@ float AudioMixer::masterVolume() const {
     return masterVolume_;
 }
 
-uint32_t AudioMixer::StartVoice(AudioSource* owner, std::shared_ptr<const AudioClip> clip, float volume, bool loop,
-                                double startSeconds) {
+uint32_t AudioMixer::StartVoice(AudioSource* owner, std::shared_ptr<const AudioClip> clip, float volume,
+                                bool loop, double startSeconds) {
     if (!clip || clip->frames() == 0 || clip->channels <= 0) return 0;
     Voice v;
     v.owner = Ref<AudioSource>(owner);
@@ -99,7 +101,8 @@ double AudioMixer::VoiceTime(uint32_t id) const {
 
 int AudioMixer::voiceCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished; }));
 }
 
 // Moves a voice on after it has been read up to its position: wraps a loop, ends a one-shot.

@@ -22,7 +22,7 @@ struct AudioClip;
 class AudioSource;
 
 class AudioMixer : public System {
-public:
+  public:
     explicit AudioMixer(World& world);
 
     // Fills frames stereo frames (2 floats each) at sampleRate, clamped to -1..1. Safe from
@@ -56,7 +56,7 @@ public:
     // finished voices.
     void LateUpdate() override;
 
-private:
+  private:
     struct Voice {
         uint32_t id = 0;
         Ref<AudioSource> owner;

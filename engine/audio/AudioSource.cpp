@@ -9,7 +9,9 @@
 
 namespace engine {
 
-AudioMixer* AudioSource::mixer() const { return &world().GetSystem<AudioMixer>(); }
+AudioMixer* AudioSource::mixer() const {
+    return &world().GetSystem<AudioMixer>();
+}
 
 void AudioSource::Play() {
     AudioMixer* m = mixer();
@@ -55,8 +57,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ struct AudioClip;
 class AudioMixer;
 
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
     bool loop = false;
@@ -35,7 +35,7 @@ public:
     void OnDestroy() override;
     std::string TypeName() const override { return "AudioSource"; }
 
-private:
+  private:
     AudioMixer* mixer() const;
     uint32_t voice_ = 0;
 };

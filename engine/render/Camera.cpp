@@ -23,7 +23,9 @@ std::vector<Camera*>& EnabledCameras() {
 
 unsigned long long g_cameraSequence = 0;
 
-void Unlist(Camera* camera) { std::erase(EnabledCameras(), camera); }
+void Unlist(Camera* camera) {
+    std::erase(EnabledCameras(), camera);
+}
 
 }  // namespace
 
@@ -33,9 +35,13 @@ void Camera::OnEnable() {
         EnabledCameras().push_back(this);
 }
 
-void Camera::OnDisable() { Unlist(this); }
+void Camera::OnDisable() {
+    Unlist(this);
+}
 
-Camera::~Camera() { Unlist(this); }
+Camera::~Camera() {
+    Unlist(this);
+}
 
 void Camera::Render() {
     ++renderCount_;
@@ -46,7 +52,8 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     World* current = World::CurrentOrNull();
     for (Camera* c : EnabledCameras())
-        if (current && &c->world() == current && c->isActiveAndEnabled() && !c->destroying()) out.push_back(c);
+        if (current && &c->world() == current && c->isActiveAndEnabled() && !c->destroying())
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->order_ < b->order_;
     });
@@ -65,7 +72,8 @@ Camera* Camera::main() {
 }
 
 glm::vec2 Camera::screenSize() const {
-    if (targetTexture) return {static_cast<float>(targetTexture->width), static_cast<float>(targetTexture->height)};
+    if (targetTexture)
+        return {static_cast<float>(targetTexture->width), static_cast<float>(targetTexture->height)};
     return Canvas::referenceSize();
 }
 

@@ -23,7 +23,7 @@ class RenderTexture;
 enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -63,13 +63,17 @@ public:
     glm::vec2 screenSize() const;
     // x, y in screen pixels; z is the distance in front of the camera in world units
     // (negative behind it).
-    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const { return WorldToScreenPoint(world, screenSize()); }
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const {
+        return WorldToScreenPoint(world, screenSize());
+    }
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const;
     // The ray from the camera through a screen pixel, starting on the near plane.
     Ray ScreenPointToRay(glm::vec2 point) const { return ScreenPointToRay(point, screenSize()); }
     Ray ScreenPointToRay(glm::vec2 point, glm::vec2 screen) const;
     // A screen point (z = distance in front of the camera) back to the world.
-    glm::vec3 ScreenToWorldPoint(const glm::vec3& point) const { return ScreenToWorldPoint(point, screenSize()); }
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& point) const {
+        return ScreenToWorldPoint(point, screenSize());
+    }
     glm::vec3 ScreenToWorldPoint(const glm::vec3& point, glm::vec2 screen) const;
 
     void OnEnable() override;
@@ -77,7 +81,7 @@ public:
     ~Camera() override;
     std::string TypeName() const override { return "Camera"; }
 
-private:
+  private:
     float aspectOverride_ = 0;
     int renderCount_ = 0;
     unsigned long long order_ = 0;  // creation sequence, tie-break for equal depth

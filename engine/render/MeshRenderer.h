@@ -15,7 +15,7 @@ namespace engine {
 enum class PrimitiveShape { Box, Cylinder, Sphere, Capsule, Cone, Quad };
 
 class MeshRenderer : public Component {
-public:
+  public:
     PrimitiveShape shape = PrimitiveShape::Box;
     glm::vec4 color{1.0f};
     std::string shader = "Toon/Basic";  // or "Toon/Basic Outline"

@@ -64,10 +64,13 @@ void ParticleSystem::OnEnable() {
     if (params.playOnAwake) Play();
 }
 
-void ParticleSystem::LateUpdate() { Simulate(static_cast<float>(Time::deltaTime())); }
+void ParticleSystem::LateUpdate() {
+    Simulate(static_cast<float>(Time::deltaTime()));
+}
 
 void ParticleSystem::Play() {
-    if (particles_.capacity() < static_cast<size_t>(params.maxParticles)) particles_.reserve(params.maxParticles);
+    if (particles_.capacity() < static_cast<size_t>(params.maxParticles))
+        particles_.reserve(params.maxParticles);
     playing_ = true;
     emitting_ = true;
     cycleTime_ = 0;
@@ -81,7 +84,9 @@ void ParticleSystem::Stop(ParticleStopBehavior behavior) {
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn();

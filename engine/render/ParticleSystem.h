@@ -34,10 +34,10 @@ struct ParticleParams {
     std::vector<ParticleBurst> bursts;
     float lifetimeMin = 1.0f, lifetimeMax = 1.0f;
     float speedMin = 5.0f, speedMax = 5.0f;
-    float sizeStart = 1.0f, sizeEnd = 1.0f;         // size over life, linear
+    float sizeStart = 1.0f, sizeEnd = 1.0f;            // size over life, linear
     glm::vec4 colorStart{1.0f}, colorEnd{1, 1, 1, 0};  // colour over life, linear
-    glm::vec3 gravity{0.0f};                         // world acceleration
-    float drag = 0;                                  // fraction of speed lost per second
+    glm::vec3 gravity{0.0f};                           // world acceleration
+    float drag = 0;                                    // fraction of speed lost per second
     ParticleShape shape = ParticleShape::Cone;
     float coneAngle = 25.0f;  // degrees from the emitter's forward
     float radius = 0.1f;      // emission area radius (cone base or sphere)
@@ -58,14 +58,14 @@ struct Particle {
 
 // Named effect descriptions, registered by content at start-up.
 class ParticlePresets {
-public:
+  public:
     static void Register(std::string name, ParticleParams params);
     static const ParticleParams* Find(std::string_view name);  // null when unknown
     static bool Has(std::string_view name) { return Find(name) != nullptr; }
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     std::string preset;  // applied on Awake when set
     ParticleParams params;
     bool loop = true;
@@ -97,7 +97,7 @@ public:
     void LateUpdate() override;
     std::string TypeName() const override { return "ParticleSystem"; }
 
-private:
+  private:
     void Spawn();
     float RandomRange(float lo, float hi);
     void EmitOverCycle(float from, float to);

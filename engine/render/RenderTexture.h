@@ -8,7 +8,7 @@
 namespace engine {
 
 class RenderTexture {
-public:
+  public:
     int width = 256;
     int height = 256;
     int depthBits = 24;  // 0 = no depth buffer
@@ -19,7 +19,9 @@ public:
     static std::shared_ptr<RenderTexture> Create(int w, int h, int depth = 24);
     static std::shared_ptr<RenderTexture> CreateLike(const RenderTexture& description);
 
-    float aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
+    float aspect() const {
+        return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    }
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 class AudioMixer;
 
 class IAudioOutput {
-public:
+  public:
     virtual ~IAudioOutput() = default;
     // False when no device could be opened (the game carries on silent).
     virtual bool Start(AudioMixer& mixer) = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class NullAudioOutput final : public IAudioOutput {
-public:
+  public:
     bool Start(AudioMixer&) override { return false; }
     void Stop() override {}
     bool available() const override { return false; }

@@ -129,7 +129,8 @@ int TweenSystem::KillTweensOf(const Object* object, bool complete) {
 }
 
 int TweenSystem::activeCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->alive; }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->alive; }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -137,7 +138,9 @@ int TweenSystem::activeCount() const {
 
 namespace {
 
-TweenSystem& CurrentTweenSystem() { return World::Current().GetSystem<TweenSystem>(); }
+TweenSystem& CurrentTweenSystem() {
+    return World::Current().GetSystem<TweenSystem>();
+}
 
 std::shared_ptr<TweenState> NewState(Object* target, float duration, Ease ease) {
     auto s = std::make_shared<TweenState>();
@@ -186,7 +189,8 @@ TweenHandle Tweens::Scale(Transform* target, glm::vec3 to, float duration, Ease 
 
 TweenHandle Tweens::AnchorMove(RectTransform* target, glm::vec2 to, float duration, Ease ease) {
     return VectorTween(
-        target, to, duration, ease, [](Object* o) { return static_cast<RectTransform*>(o)->anchoredPosition(); },
+        target, to, duration, ease,
+        [](Object* o) { return static_cast<RectTransform*>(o)->anchoredPosition(); },
         [](Object* o, glm::vec2 v) { static_cast<RectTransform*>(o)->SetAnchoredPosition(v); });
 }
 
@@ -204,15 +208,20 @@ TweenHandle Tweens::Rotate(Transform* target, glm::quat to, float duration, Ease
     return CurrentTweenSystem().Add(std::move(s));
 }
 
-TweenHandle Tweens::Float(std::function<void(float)> setter, float from, float to, float duration, Ease ease) {
+TweenHandle Tweens::Float(std::function<void(float)> setter, float from, float to, float duration,
+                          Ease ease) {
     if (!setter) return {};
     auto s = std::make_shared<TweenState>();
     s->duration = duration;
     s->ease = ease;
-    s->apply = [setter = std::move(setter), from, to](float e) { setter(e == 1.0f ? to : from + (to - from) * e); };
+    s->apply = [setter = std::move(setter), from, to](float e) {
+        setter(e == 1.0f ? to : from + (to - from) * e);
+    };
     return CurrentTweenSystem().Add(std::move(s));
 }
 
-int Tweens::Kill(const Object* target, bool complete) { return CurrentTweenSystem().KillTweensOf(target, complete); }
+int Tweens::Kill(const Object* target, bool complete) {
+    return CurrentTweenSystem().KillTweensOf(target, complete);
+}
 
 }  // namespace engine

@@ -30,7 +30,7 @@ struct TweenState;
 // A weak handle to a tween; every call is safe after the tween has finished or died.
 // Setters return the handle so they chain: Tweens::Move(t, p, 1).SetDelay(0.5f).OnComplete(f).
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     explicit TweenHandle(std::weak_ptr<TweenState> state) : state_(std::move(state)) {}
 
@@ -45,13 +45,13 @@ public:
     void Kill(bool complete = false);
     bool IsActive() const;
 
-private:
+  private:
     std::weak_ptr<TweenState> state_;
 };
 
 // Internal state of one tween; held by the system, observed by handles.
 struct TweenState {
-    std::function<void()> onBegin;          // reads the start value
+    std::function<void()> onBegin;           // reads the start value
     std::function<void(float eased)> apply;  // writes the value at eased progress
     std::function<void()> onComplete;
     Ref<Object> target;
@@ -69,7 +69,7 @@ struct TweenState {
 };
 
 class TweenSystem : public System {
-public:
+  public:
     explicit TweenSystem(World& world) : world_(world) {}
 
     int order() const override { return 100; }  // after the other late systems
@@ -80,7 +80,7 @@ public:
     int KillTweensOf(const Object* object, bool complete = false);
     int activeCount() const;
 
-private:
+  private:
     bool TargetsAlive(const TweenState& t) const;
     void Finish(TweenState& t);
 
@@ -97,7 +97,8 @@ struct Tweens {
         return Scale(target, glm::vec3(to), duration, ease);
     }
     static TweenHandle Rotate(Transform* target, glm::quat to, float duration, Ease ease = Ease::Linear);
-    static TweenHandle AnchorMove(RectTransform* target, glm::vec2 to, float duration, Ease ease = Ease::Linear);
+    static TweenHandle AnchorMove(RectTransform* target, glm::vec2 to, float duration,
+                                  Ease ease = Ease::Linear);
     // Calls setter with values from 'from' to 'to'; tie it to an object with SetLink.
     static TweenHandle Float(std::function<void(float)> setter, float from, float to, float duration,
                              Ease ease = Ease::Linear);

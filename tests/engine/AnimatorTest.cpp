@@ -20,7 +20,10 @@ constexpr double kFrame = 1.0 / 60;
 // ends), death from any state on a trigger or when hp drops below 1.
 std::shared_ptr<AnimatorController> EnemyController() {
     auto c = std::make_shared<AnimatorController>();
-    c->AddState("idle", 1.0f).AddState("run", 0.5f).AddState("attack", 0.5f, false).AddState("die", 1.0f, false);
+    c->AddState("idle", 1.0f)
+        .AddState("run", 0.5f)
+        .AddState("attack", 0.5f, false)
+        .AddState("die", 1.0f, false);
     c->AddBool("run").AddInt("hp", 3).AddTrigger("attack").AddTrigger("die");
     c->AddTransition("idle", "run").When(Mode::If, "run");
     c->AddTransition("run", "idle").When(Mode::IfNot, "run");
@@ -32,7 +35,7 @@ std::shared_ptr<AnimatorController> EnemyController() {
 }
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     AnimatorTest() {
         animator = world.CreateGameObject("enemy")->AddComponent<Animator>();
         animator->controller = EnemyController();
@@ -63,7 +66,12 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
         {"int below threshold", [](Animator& a) { a.SetInteger("hp", 0); }, "die"},
         {"int at threshold", [](Animator& a) { a.SetInteger("hp", 1); }, "idle"},
         {"any-state trigger", [](Animator& a) { a.SetTrigger("die"); }, "die"},
-        {"reset trigger", [](Animator& a) { a.SetTrigger("attack"); a.ResetTrigger("attack"); }, "idle"},
+        {"reset trigger",
+         [](Animator& a) {
+             a.SetTrigger("attack");
+             a.ResetTrigger("attack");
+         },
+         "idle"},
         {"unknown parameter", [](Animator& a) { a.SetBool("fly", true); }, "idle"},
         {"wrong type", [](Animator& a) { a.SetInteger("run", 1); }, "idle"},
     };

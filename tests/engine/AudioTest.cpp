@@ -19,7 +19,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     AudioSource* Source(std::shared_ptr<AudioClip> clip, float volume = 1, bool loop = false) {
         auto* s = world.CreateGameObject("speaker")->AddComponent<AudioSource>();
         s->clip = std::move(clip);

@@ -15,7 +15,7 @@ namespace {
 const glm::vec2 kCanvas{1080, 1920};
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     Camera* MakeCamera(const char* name = "camera") {
         return world.CreateGameObject(name)->AddComponent<Camera>();
     }
@@ -65,7 +65,8 @@ TEST_F(CameraTest, ScreenPointToRayRoundTripsThroughWorldToScreenPoint) {
             }
             glm::vec3 world = cam->ScreenToWorldPoint({p, 12.0f}, kCanvas);
             glm::vec3 again = cam->WorldToScreenPoint(world, kCanvas);
-            EXPECT_TRUE(glm::all(glm::epsilonEqual(again, glm::vec3(p, 12.0f), 0.05f))) << cam->gameObject->name;
+            EXPECT_TRUE(glm::all(glm::epsilonEqual(again, glm::vec3(p, 12.0f), 0.05f)))
+                << cam->gameObject->name;
         }
     }
     Ray centre = perspective->ScreenPointToRay({540, 960}, kCanvas);

@@ -12,7 +12,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         ParticleParams blast;
         blast.loop = false;

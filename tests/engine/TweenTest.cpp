@@ -16,7 +16,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Tick(kFrame);
     }
@@ -75,7 +75,8 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenWithoutCompletion) {
     GameObject* go = world.CreateGameObject("icon");
     int completions = 0;
     TweenHandle h = Tweens::Move(go->transform, {10, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
-    TweenHandle linked = Tweens::Float([](float) {}, 0, 1, 1.0f).SetLink(go).OnComplete([&] { ++completions; });
+    TweenHandle linked =
+        Tweens::Float([](float) {}, 0, 1, 1.0f).SetLink(go).OnComplete([&] { ++completions; });
     Frames(30);
     world.Destroy(go);
     Frames(60);
