@@ -93,7 +93,7 @@ bool DesktopPlatform::Open(const DesktopConfig& config, std::string* error) {
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn off screen, then copied
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -322,7 +322,6 @@ void DesktopPlatform::Present() {
     if (!minimized_) {
         renderer_->BeforePresent();
         SDL_GL_SwapWindow(window_);
-        renderer_->AfterPresent();
     }
     WaitForFrameSlot();
 }

@@ -109,6 +109,45 @@ bool GlRenderer::Init(bool es, std::string* error) {
 
 GlRenderer::~GlRenderer() {
     for (auto& [id, t] : targets_) FreeTarget(t);
+    if (frameFbo_) glDeleteFramebuffers(1, &frameFbo_);
+    if (frameColor_) glDeleteRenderbuffers(1, &frameColor_);
+    if (frameDepth_) glDeleteRenderbuffers(1, &frameDepth_);
+}
+
+bool GlRenderer::EnsureFrameBuffer() {
+    if (frameFbo_ && frameSize_ == drawableSize_) return true;
+    if (drawableSize_.x <= 0 || drawableSize_.y <= 0) return false;
+    if (!frameFbo_) {
+        glGenFramebuffers(1, &frameFbo_);
+        glGenRenderbuffers(1, &frameColor_);
+        glGenRenderbuffers(1, &frameDepth_);
+    }
+    frameSize_ = drawableSize_;
+    haveFrame_ = false;
+    glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frameSize_.x, frameSize_.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frameSize_.x, frameSize_.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) engine::Log::Error("the {}x{} frame buffer is not usable", frameSize_.x, frameSize_.y);
+    return ok;
+}
+
+void GlRenderer::BindFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+}
+
+void GlRenderer::BeforePresent() {
+    if (!haveFrame_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::SetLetterbox(const Letterbox& box, glm::ivec2 drawableSize) {
@@ -184,7 +223,7 @@ void GlRenderer::DrawCameraInto(engine::Camera& camera) {
         px = CameraPixels(camera, 0, 0, t->width, t->height);
         glScissor(std::max(px.x, 0), std::max(px.y, 0), std::min(px.w, t->width), std::min(px.h, t->height));
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindFrame();
         const Letterbox& b = letterbox_;
         px = CameraPixels(camera, b.viewportX, b.viewportY, b.viewportWidth, b.viewportHeight);
         // A shaken camera's rect leaves the canvas; it is drawn shifted, clipped to the canvas.
@@ -200,19 +239,18 @@ void GlRenderer::DrawCameraInto(engine::Camera& camera) {
     scene_.DrawCamera(camera, aspect > 0 ? aspect : static_cast<float>(px.w) / static_cast<float>(px.h));
     stats_.drawCalls += scene_.lastDrawCalls();
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindFrame();
 }
 
 void GlRenderer::Render(engine::World& world) {
     ++frame_;
     stats_ = {};
-    if (letterbox_.empty()) return;
+    if (letterbox_.empty() || !EnsureFrameBuffer()) return;
     scene_.Gather(world);
-    gatheredThisFrame_ = true;
     stats_.meshes = scene_.meshCount();
 
     // Bars and the canvas background.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindFrame();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableSize_.x, drawableSize_.y);
     glDepthMask(GL_TRUE);
@@ -240,7 +278,7 @@ void GlRenderer::Render(engine::World& world) {
     }
     for (engine::Camera* c : cameras) DrawCameraInto(*c);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    BindFrame();
     glViewport(letterbox_.viewportX, letterbox_.viewportY, letterbox_.viewportWidth,
                letterbox_.viewportHeight);
     glEnable(GL_SCISSOR_TEST);
@@ -250,31 +288,31 @@ void GlRenderer::Render(engine::World& world) {
     glDisable(GL_SCISSOR_TEST);
     stats_.drawCalls += ui_.lastDrawCalls();
     ReleaseUnusedTargets();
-    frameUnpresented_ = true;
-    gatheredThisFrame_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    haveFrame_ = true;
 }
 
 void GlRenderer::RenderCamera(engine::World& world, engine::Camera& camera) {
     // On-demand pictures (model previews) come between frames, with the objects' layers as
     // the caller set them just now, so the world is gathered afresh.
+    if (!camera.targetTexture && !EnsureFrameBuffer()) return;
     scene_.Gather(world);
     DrawCameraInto(camera);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& path) {
-    const int w = drawableSize_.x, h = drawableSize_.y;
-    if (w <= 0 || h <= 0) {
-        engine::Log::Error("screenshot {}: the window is minimised", path);
+    if (!haveFrame_) {
+        engine::Log::Error("screenshot {}: no frame has been drawn yet (or the window is minimised)", path);
         return false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // The frame just drawn is still in the back buffer; after presenting, the window shows
-    // the front one.
-    if (!es_) glReadBuffer(frameUnpresented_ ? GL_BACK : GL_FRONT);
+    const int w = frameSize_.x, h = frameSize_.y;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (!es_) glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // GL rows start at the bottom; PNG rows at the top.
     std::vector<uint8_t> flipped(pixels.size());
     const size_t row = static_cast<size_t>(w) * 4;

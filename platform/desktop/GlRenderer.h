@@ -30,14 +30,14 @@ class GlRenderer final : public engine::IRenderer {
 
     void Render(engine::World& world) override;
     void RenderCamera(engine::World& world, engine::Camera& camera) override;
-    // Writes a PNG of what the window shows: the frame just drawn when it has not been
-    // presented yet, else the frame on screen.
+    // Writes a PNG of what the window shows (the last frame drawn, before or after it was
+    // presented).
     bool SaveScreenshot(const std::string& path) override;
 
     // Set by the platform on every window change.
     void SetLetterbox(const Letterbox& box, glm::ivec2 drawableSize);
-    void BeforePresent() {}
-    void AfterPresent() { frameUnpresented_ = false; }
+    // Copies the frame to the window's back buffer; the platform swaps right after.
+    void BeforePresent();
 
     struct FrameStats {
         int drawCalls = 0;
@@ -58,6 +58,8 @@ class GlRenderer final : public engine::IRenderer {
     void FreeTarget(Target& t);
     void DrawCameraInto(engine::Camera& camera);
     void ReleaseUnusedTargets();
+    bool EnsureFrameBuffer();
+    void BindFrame();
 
     bool es_ = false;
     SceneRenderer scene_;
@@ -66,8 +68,12 @@ class GlRenderer final : public engine::IRenderer {
     glm::ivec2 drawableSize_{0};
     std::unordered_map<uint32_t, Target> targets_;
     long long frame_ = 0;
-    bool frameUnpresented_ = false;
-    bool gatheredThisFrame_ = false;
+    // Every frame is drawn here and then copied to the window: the picture survives the swap,
+    // so a screenshot taken after presenting still reads what the window shows (reading a
+    // window's front buffer is unreliable under virtual displays).
+    GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+    glm::ivec2 frameSize_{0};
+    bool haveFrame_ = false;
     FrameStats stats_;
 };
 

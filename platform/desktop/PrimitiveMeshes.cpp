@@ -9,12 +9,16 @@
 namespace desktop {
 namespace {
 
-constexpr int kSlices = 12;  // around y: enough to read as round, few enough to look chunky
+constexpr int kSlices = 10;  // around y: enough to read as round, few enough to look chunky
 
 using Profile = std::vector<glm::vec2>;  // (radius, y) from bottom to top
 
+struct FlatVertex {
+    glm::vec3 position, normal;
+};
+
 struct Builder {
-    std::vector<MeshVertex> vertices;
+    std::vector<FlatVertex> vertices;
 
     // Adds a triangle, turning it so it faces away from the origin (every primitive is
     // convex around its centre); degenerate triangles (at the poles) are skipped.
@@ -27,7 +31,7 @@ struct Builder {
             std::swap(b, c);
             n = -n;
         }
-        for (const glm::vec3& p : {a, b, c}) vertices.push_back({p, n, n});
+        for (const glm::vec3& p : {a, b, c}) vertices.push_back({p, n});
     }
     void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
         Triangle(a, b, c);
@@ -86,25 +90,36 @@ void QuadFacingBack(Builder& b) {
     // not apply to a flat face through the origin, so it is written directly.
     const glm::vec3 n{0, 0, -1};
     const glm::vec3 ll{-0.5f, -0.5f, 0}, lr{0.5f, -0.5f, 0}, ur{0.5f, 0.5f, 0}, ul{-0.5f, 0.5f, 0};
-    for (const glm::vec3& p : {ll, ul, ur, ll, ur, lr}) b.vertices.push_back({p, n, n});
+    for (const glm::vec3& p : {ll, ul, ur, ll, ur, lr}) b.vertices.push_back({p, n});
 }
 
-// Averages the face normals meeting at each position, for the outline hull.
-void SmoothNormals(std::vector<MeshVertex>& vertices) {
+// Merges the vertices at one position into a shared vertex whose normal is the average of
+// the faces meeting there.
+PrimitiveMesh Index(const std::vector<FlatVertex>& flat) {
     auto key = [](glm::vec3 p) {
         return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
     };
-    std::map<std::tuple<long, long, long>, glm::vec3> sums;
-    for (const MeshVertex& v : vertices) sums[key(v.position)] += v.normal;
-    for (MeshVertex& v : vertices) {
-        const glm::vec3 s = sums[key(v.position)];
-        v.smoothNormal = glm::length(s) > 1e-6f ? glm::normalize(s) : v.normal;
+    PrimitiveMesh mesh;
+    std::map<std::tuple<long, long, long>, uint16_t> slots;
+    std::vector<glm::vec3> sums;
+    for (const FlatVertex& v : flat) {
+        auto [it, added] = slots.try_emplace(key(v.position), static_cast<uint16_t>(mesh.vertices.size()));
+        if (added) {
+            mesh.vertices.push_back({v.position, glm::vec3(0)});
+            sums.push_back(glm::vec3(0));
+        }
+        sums[it->second] += v.normal;
+        mesh.indices.push_back(it->second);
     }
+    for (size_t i = 0; i < mesh.vertices.size(); ++i)
+        mesh.vertices[i].smoothNormal =
+            glm::length(sums[i]) > 1e-6f ? glm::normalize(sums[i]) : glm::vec3(0, 1, 0);
+    return mesh;
 }
 
 }  // namespace
 
-std::vector<MeshVertex> BuildPrimitive(engine::PrimitiveShape shape) {
+PrimitiveMesh BuildPrimitive(engine::PrimitiveShape shape) {
     using engine::PrimitiveShape;
     Builder b;
     switch (shape) {
@@ -112,23 +127,22 @@ std::vector<MeshVertex> BuildPrimitive(engine::PrimitiveShape shape) {
             Box(b);
             break;
         case PrimitiveShape::Sphere:
-            Lathe(b, SphereProfile(8));
+            Lathe(b, SphereProfile(6));
             break;
         case PrimitiveShape::Cylinder:
             Lathe(b, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}});
             break;
         case PrimitiveShape::Capsule:
-            Lathe(b, CapsuleProfile(4));
+            Lathe(b, CapsuleProfile(3));
             break;
         case PrimitiveShape::Cone:
             Lathe(b, {{0, -1}, {0.5f, -1}, {0, 1}});
             break;
         case PrimitiveShape::Quad:
             QuadFacingBack(b);
-            return b.vertices;
+            break;
     }
-    SmoothNormals(b.vertices);
-    return b.vertices;
+    return Index(b.vertices);
 }
 
 }  // namespace desktop

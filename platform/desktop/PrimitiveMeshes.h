@@ -2,13 +2,15 @@
 // 1, a sphere of diameter 1, a cylinder, capsule and cone of height 2 along y and diameter 1,
 // and a quad of side 1 facing -z, all centred on the origin.
 //
-// Faces are flat (each triangle carries its own normal: the chunky low-poly look); every
-// vertex also carries a smoothed normal, the average of the faces meeting at its position,
-// which the outline pass pushes the hull along so it has no cracks at hard edges.
-// Triangles wind counter-clockwise seen from outside in a right-handed reading, i.e.
-// cross(b - a, c - a) points out of the shape.
+// Vertices are shared between the faces that meet at them (indexed), which keeps the vertex
+// work small on a software renderer; the faces still shade flat (the chunky low-poly look)
+// because the shader takes each pixel's normal from the slope of the surface. Each vertex
+// carries the average normal of its faces, which the outline pass pushes the hull along so
+// the hull has no cracks at hard edges. Triangles wind counter-clockwise seen from outside
+// in a right-handed reading, i.e. cross(b - a, c - a) points out of the shape.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -18,12 +20,15 @@ namespace desktop {
 
 struct MeshVertex {
     glm::vec3 position;
-    glm::vec3 normal;        // the face's
     glm::vec3 smoothNormal;  // averaged over the faces sharing this position
 };
 
-// Three vertices per triangle.
-std::vector<MeshVertex> BuildPrimitive(engine::PrimitiveShape shape);
+struct PrimitiveMesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint16_t> indices;  // three per triangle
+};
+
+PrimitiveMesh BuildPrimitive(engine::PrimitiveShape shape);
 
 inline constexpr int kPrimitiveCount = 6;  // every PrimitiveShape
 

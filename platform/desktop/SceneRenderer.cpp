@@ -18,8 +18,7 @@ namespace {
 // so the shaded side keeps its hue (toy plastic, not realism).
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aSmoothNormal;
+layout(location = 1) in vec3 aSmoothNormal;
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
@@ -27,31 +26,42 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aExtra;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    mat3 m = mat3(model);
-    // Normals through the inverse transpose of rotation * scale: divide by the squared scale.
-    vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
     vec4 world = model * vec4(aPosition, 1.0);
-    if (aExtra.x > 0.0) world.xyz += normalize(m * (aSmoothNormal / s2)) * aExtra.x;
-    vNormal = normalize(m * (aNormal / s2));
+    if (aExtra.x > 0.0) {
+        // Normals go through the inverse transpose of rotation * scale: divide by the
+        // squared scale.
+        mat3 m = mat3(model);
+        vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+        world.xyz += normalize(m * (aSmoothNormal / s2)) * aExtra.x;
+    }
+    vWorld = world.xyz;
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
 )";
 
+// The face normal from the slope of the surface, turned towards the viewer (the visible side
+// of a face always faces the camera), gives flat faces from shared vertices.
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
+in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform int uOrthographic;
 uniform int uUnlit;
 out vec4 fragColor;
 void main() {
     if (uUnlit == 1) { fragColor = vColor; return; }
-    float ndl = dot(normalize(vNormal), -uLightDir);
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 toViewer = uOrthographic == 1 ? -uCameraForward : uCameraPosition - vWorld;
+    if (dot(n, toViewer) < 0.0) n = -n;
+    float ndl = dot(n, -uLightDir);
     float band = ndl > 0.45 ? 1.0 : (ndl > 0.0 ? 0.84 : 0.68);
     fragColor = vec4(min(vColor.rgb * band * uLightColor, vec3(1.0)), vColor.a);
 }
@@ -95,6 +105,7 @@ bool Transparent(const glm::vec4& c) {
 SceneRenderer::~SceneRenderer() {
     for (ShapeMesh& s : shapes_) {
         if (s.vbo) glDeleteBuffers(1, &s.vbo);
+        if (s.ibo) glDeleteBuffers(1, &s.ibo);
         if (s.vao) glDeleteVertexArrays(1, &s.vao);
     }
     if (particleCorners_) glDeleteBuffers(1, &particleCorners_);
@@ -108,6 +119,9 @@ bool SceneRenderer::Init(bool es, std::string* error) {
     uLightDir_ = meshProgram_.Uniform("uLightDir");
     uLightColor_ = meshProgram_.Uniform("uLightColor");
     uUnlit_ = meshProgram_.Uniform("uUnlit");
+    uCameraPosition_ = meshProgram_.Uniform("uCameraPosition");
+    uCameraForward_ = meshProgram_.Uniform("uCameraForward");
+    uOrthographic_ = meshProgram_.Uniform("uOrthographic");
     uParticleViewProj_ = particleProgram_.Uniform("uViewProj");
     uCameraRight_ = particleProgram_.Uniform("uCameraRight");
     uCameraUp_ = particleProgram_.Uniform("uCameraUp");
@@ -115,25 +129,30 @@ bool SceneRenderer::Init(bool es, std::string* error) {
     instanceBuffer_.Create(GL_ARRAY_BUFFER);
     particleBuffer_.Create(GL_ARRAY_BUFFER);
     for (int i = 0; i < kPrimitiveCount; ++i) {
-        const std::vector<MeshVertex> vertices = BuildPrimitive(static_cast<engine::PrimitiveShape>(i));
+        const PrimitiveMesh mesh = BuildPrimitive(static_cast<engine::PrimitiveShape>(i));
         ShapeMesh& s = shapes_[static_cast<size_t>(i)];
         glGenVertexArrays(1, &s.vao);
         glBindVertexArray(s.vao);
         glGenBuffers(1, &s.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                     vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &s.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
         const GLsizei stride = sizeof(MeshVertex);
-        for (GLuint a = 0; a < 3; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(a * sizeof(glm::vec3)));
-        }
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
         for (GLuint a = 3; a <= 8; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
-        s.vertexCount = static_cast<GLsizei>(vertices.size());
+        s.indexCount = static_cast<GLsizei>(mesh.indices.size());
     }
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -228,7 +247,8 @@ void SceneRenderer::DrawGroups(const std::vector<Group>& groups) {
         // A flat quad shows from both sides (ground shadows, cards).
         if (g.shape == static_cast<int>(engine::PrimitiveShape::Quad)) glDisable(GL_CULL_FACE);
         glFrontFace(g.mirrored ? GL_CCW : GL_CW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertexCount, static_cast<GLsizei>(g.count));
+        glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(g.count));
         if (g.shape == static_cast<int>(engine::PrimitiveShape::Quad)) glEnable(GL_CULL_FACE);
         ++drawCalls_;
     }
@@ -249,6 +269,10 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera, float aspect) {
         glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj[0][0]);
         glUniform3fv(uLightDir_, 1, &lightDirection_[0]);
         glUniform3fv(uLightColor_, 1, &lightColor_[0]);
+        const glm::vec3 eye = camera.transform->position(), forward = camera.transform->forward();
+        glUniform3fv(uCameraPosition_, 1, &eye[0]);
+        glUniform3fv(uCameraForward_, 1, &forward[0]);
+        glUniform1i(uOrthographic_, camera.orthographic ? 1 : 0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);

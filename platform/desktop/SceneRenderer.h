@@ -68,8 +68,8 @@ class SceneRenderer {
         glm::vec4 color;
     };
     struct ShapeMesh {
-        GLuint vao = 0, vbo = 0;
-        GLsizei vertexCount = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
     };
 
     void Visit(engine::GameObject* object, const glm::mat4& parent);
@@ -79,6 +79,7 @@ class SceneRenderer {
 
     ShaderProgram meshProgram_, particleProgram_;
     GLint uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uUnlit_ = -1;
+    GLint uCameraPosition_ = -1, uCameraForward_ = -1, uOrthographic_ = -1;
     GLint uParticleViewProj_ = -1, uCameraRight_ = -1, uCameraUp_ = -1;
     std::array<ShapeMesh, kPrimitiveCount> shapes_{};
     StreamBuffer instanceBuffer_, particleBuffer_;
