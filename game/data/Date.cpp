@@ -1,6 +1,10 @@
 // JSON text of the save record.
 #include "game/data/Date.h"
 
-std::string Date::ToJson() const { return game::ToJsonText(*this, game::JsonLayout::Indented); }
+std::string Date::ToJson() const {
+    return game::ToJsonText(*this, game::JsonLayout::Indented);
+}
 
-game::ParseResult<Date> Date::FromJson(std::string_view text) { return game::FromJsonText<Date>(text); }
+game::ParseResult<Date> Date::FromJson(std::string_view text) {
+    return game::FromJsonText<Date>(text);
+}

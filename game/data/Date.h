@@ -10,7 +10,7 @@
 #include "game/data/RecordJson.h"
 
 class Date {
-public:
+  public:
     int getRewardDay = 0;
     std::string name = "菜鸟";
     int chooseHeadImageNum = 0;
@@ -28,7 +28,7 @@ public:
     int airSupNum = 0;
     int language = 1;  // 1 Chinese, 2 English
     int music = 1;
-    int se = 1;  // sound effects; 2 while a battle silently pre-fills its pools
+    int se = 1;                 // sound effects; 2 while a battle silently pre-fills its pools
     int handboomNum = 1;        // grenades
     int newHandTeacherNum = 1;  // tutorial step: 1-5 battle, 6 board, 7 partners, 0 done
     std::string GameID = "200502";

@@ -20,7 +20,9 @@ concept DesignTable = recordjson::Record<C> && requires {
 };
 
 // The file an asset path names: "Configs/Hero" is stored as "Configs/Hero.json".
-inline std::string TableFileName(std::string_view assetPath) { return std::string(assetPath) + ".json"; }
+inline std::string TableFileName(std::string_view assetPath) {
+    return std::string(assetPath) + ".json";
+}
 
 // Reads a table from text; `sourceName` (usually the file name) starts every error message.
 template <DesignTable C>
@@ -34,10 +36,12 @@ ParseResult<C> ParseTable(std::string_view text, std::string_view sourceName) {
         return ParseResult<C>::Failure(prefix + "expected an object holding \"" + arrayName + "\", found " +
                                        recordjson::Describe(*json));
     auto array = json->find(arrayName);
-    if (array == json->end()) return ParseResult<C>::Failure(prefix + "missing the array \"" + arrayName + "\"");
+    if (array == json->end())
+        return ParseResult<C>::Failure(prefix + "missing the array \"" + arrayName + "\"");
     C table{};
     if (!recordjson::FromValue(*json, table, "", error)) return ParseResult<C>::Failure(prefix + error);
-    if (array->empty()) return ParseResult<C>::Failure(prefix + "the array \"" + arrayName + "\" has no rows");
+    if (array->empty())
+        return ParseResult<C>::Failure(prefix + "the array \"" + arrayName + "\" has no rows");
     return ParseResult<C>::Success(std::move(table));
 }
 

@@ -9,12 +9,12 @@
 #include "game/data/RecordJson.h"
 
 class Enemy {
-public:
+  public:
     int id = 0;
     int enemyType = 0;
     std::vector<int> enemyModel;
-    int moveSpeed = 0;  // world units per second
-    int skillId = 0;    // 0 none, 1 summon, 2 full-screen effect, 3 shake
+    int moveSpeed = 0;              // world units per second
+    int skillId = 0;                // 0 none, 1 summon, 2 full-screen effect, 3 shake
     std::vector<int> triggerSkill;  // two shares (percent) of hit points lost before each skill use
     std::vector<int> skillPara;     // summon: [count, hit points in percent of the summoner's]
 
@@ -31,7 +31,7 @@ public:
 };
 
 class Enemys {
-public:
+  public:
     std::vector<Enemy> enemyArray;
 
     static constexpr std::string_view assetPath = "Configs/Enemys";

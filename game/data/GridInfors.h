@@ -10,21 +10,20 @@
 #include "game/data/RecordJson.h"
 
 class GridInfor {
-public:
+  public:
     int gridNum = 0;        // slot index, 0 to 11
     std::string heroImage;  // the hero level as decimal text; names the tile
     int heroLv = 0;         // hero level, 0-based
 
     static constexpr auto Fields() {
         using game::Field;
-        return std::tuple{Field{"gridNum", &GridInfor::gridNum},
-                          Field{"heroImage", &GridInfor::heroImage},
+        return std::tuple{Field{"gridNum", &GridInfor::gridNum}, Field{"heroImage", &GridInfor::heroImage},
                           Field{"heroLv", &GridInfor::heroLv}};
     }
 };
 
 class GridInfors {
-public:
+  public:
     std::vector<GridInfor> gridList;
 
     static constexpr std::size_t maxTiles = 12;  // the board has twelve slots

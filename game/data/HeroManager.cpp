@@ -6,4 +6,6 @@ const Hero* HeroManager::HeroAt(int level) const {
     return &heroArray[static_cast<std::size_t>(level)];
 }
 
-int HeroManager::MaxLevel() const { return static_cast<int>(heroArray.size()) - 1; }
+int HeroManager::MaxLevel() const {
+    return static_cast<int>(heroArray.size()) - 1;
+}

@@ -10,7 +10,7 @@
 #include "game/data/RecordJson.h"
 
 class Hero {
-public:
+  public:
     int id = 0;
     std::string roleName;
     int level = 0;
@@ -40,7 +40,7 @@ public:
 };
 
 class HeroManager {
-public:
+  public:
     std::vector<Hero> heroArray;
 
     static constexpr std::string_view assetPath = "Configs/Hero";

@@ -4,11 +4,11 @@
 #include <string>
 
 class KeepString {
-public:
-    static inline const std::string keepStr = "playGameDatekeepStr";    // the save record (Date)
-    static inline const std::string heroInforStr = "heroInforString";  // board prices (MyHeros)
-    static inline const std::string gridInforStr = "gridInforString";  // board tiles (GridInfors)
-    static inline const std::string heroUpStr = "heroUpString";        // + level: heroes bought at it
+  public:
+    static inline const std::string keepStr = "playGameDatekeepStr";       // the save record (Date)
+    static inline const std::string heroInforStr = "heroInforString";      // board prices (MyHeros)
+    static inline const std::string gridInforStr = "gridInforString";      // board tiles (GridInfors)
+    static inline const std::string heroUpStr = "heroUpString";            // + level: heroes bought at it
     static inline const std::string heroUpThreeStr = "heroUpThreeString";  // last three-level video
     static inline const std::string signNumStr = "signNumString";          // sign-in days claimed
     static inline const std::string signTimeStr = "SignTimeString";        // last sign-in claim

@@ -10,6 +10,10 @@ MyHeros MyHeros::FromHeroTable(const HeroManager& heroes) {
     return list;
 }
 
-std::string MyHeros::ToJson() const { return game::ToJsonText(*this, game::JsonLayout::Compact); }
+std::string MyHeros::ToJson() const {
+    return game::ToJsonText(*this, game::JsonLayout::Compact);
+}
 
-game::ParseResult<MyHeros> MyHeros::FromJson(std::string_view text) { return game::FromJsonText<MyHeros>(text); }
+game::ParseResult<MyHeros> MyHeros::FromJson(std::string_view text) {
+    return game::FromJsonText<MyHeros>(text);
+}

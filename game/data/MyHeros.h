@@ -13,21 +13,20 @@
 class HeroManager;
 
 class MyHero {
-public:
-    int id = 0;           // the hero table's id of that level
-    int heroImageId = 0;  // equal to id
+  public:
+    int id = 0;            // the hero table's id of that level
+    int heroImageId = 0;   // equal to id
     double heroPrice = 0;  // base price of buying that level
 
     static constexpr auto Fields() {
         using game::Field;
-        return std::tuple{Field{"id", &MyHero::id},
-                          Field{"heroImageId", &MyHero::heroImageId},
+        return std::tuple{Field{"id", &MyHero::id}, Field{"heroImageId", &MyHero::heroImageId},
                           Field{"heroPrice", &MyHero::heroPrice}};
     }
 };
 
 class MyHeros {
-public:
+  public:
     std::vector<MyHero> myHeroList;
 
     static constexpr auto Fields() { return std::tuple{game::Field{"myHeroList", &MyHeros::myHeroList}}; }

@@ -12,7 +12,7 @@
 #include "game/data/RecordJson.h"
 
 class NumStr {
-public:
+  public:
     int numLength = 0;
     std::string numString;
 
@@ -23,7 +23,7 @@ public:
 };
 
 class Numstrs {
-public:
+  public:
     std::vector<NumStr> numStrArray;
 
     static constexpr std::string_view assetPath = "Configs/Numstrs";

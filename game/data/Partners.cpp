@@ -11,4 +11,6 @@ const Partner& Partners::PartnerReturn(int id, int level) const {
     return *found;
 }
 
-int Partners::PartnerCount() const { return static_cast<int>(partnerArray.size()) / levelsPerPartner; }
+int Partners::PartnerCount() const {
+    return static_cast<int>(partnerArray.size()) / levelsPerPartner;
+}

@@ -10,20 +10,20 @@
 #include "game/data/RecordJson.h"
 
 class Partner {
-public:
-    int id = 0;  // partner number, 0-based
+  public:
+    int id = 0;               // partner number, 0-based
     std::string partnerName;  // Chinese display name
     int level = 0;
     int starNum = 0;       // stars out of five
     std::string modelNum;  // template under "friendModel/"
     std::string avatar;    // portrait under "friends/"
-    int attack = 0;  // damage for kinds 1 to 3; kinds 4 and 5 deal the gunner's damage
+    int attack = 0;        // damage for kinds 1 to 3; kinds 4 and 5 deal the gunner's damage
     int bulletNum = 0;
-    int coolDown = 0;  // milliseconds between shots
-    int attackType = 0;  // 1 gun, 2 fire shot, 3 grenade, 4 flamethrower, 5 lightning
-    int range = 0;       // attack radius in world units
-    int currencyType = 0;  // price of the next level: 1 gold, 2 rewarded videos, 3 diamonds
-    int upgradeCost = 0;   // gold or diamonds, or the number of videos
+    int coolDown = 0;            // milliseconds between shots
+    int attackType = 0;          // 1 gun, 2 fire shot, 3 grenade, 4 flamethrower, 5 lightning
+    int range = 0;               // attack radius in world units
+    int currencyType = 0;        // price of the next level: 1 gold, 2 rewarded videos, 3 diamonds
+    int upgradeCost = 0;         // gold or diamonds, or the number of videos
     std::string partnerNameEng;  // English display name; also the key of the partner's stored level
     std::string dec;
     std::string decEng;
@@ -50,12 +50,14 @@ public:
 };
 
 class Partners {
-public:
+  public:
     std::vector<Partner> partnerArray;
 
     static constexpr std::string_view assetPath = "Configs/Partners";
     static constexpr int levelsPerPartner = 100;
-    static constexpr auto Fields() { return std::tuple{game::Field{"partnerArray", &Partners::partnerArray}}; }
+    static constexpr auto Fields() {
+        return std::tuple{game::Field{"partnerArray", &Partners::partnerArray}};
+    }
 
     // The row of partner `id` at `level`: of all matching rows the last one wins; with no match
     // the table's first row. An empty table yields a default row rather than failing.

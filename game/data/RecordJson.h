@@ -54,12 +54,18 @@ namespace recordjson {
 using Json = nlohmann::ordered_json;
 
 template <class T>
-concept Record = requires { T::Fields(); };
+concept Record = requires {
+    T::Fields();
+};
 
 // ---- writing
 
-inline Json ToValue(int v) { return v; }
-inline Json ToValue(double v) { return v; }
+inline Json ToValue(int v) {
+    return v;
+}
+inline Json ToValue(double v) {
+    return v;
+}
 // A float goes out as its shortest decimal form (0.99, not 0.9900000095367432).
 inline Json ToValue(float v) {
     char buffer[32];
@@ -69,7 +75,9 @@ inline Json ToValue(float v) {
     std::from_chars(buffer, end, wide);
     return wide;
 }
-inline Json ToValue(const std::string& v) { return v; }
+inline Json ToValue(const std::string& v) {
+    return v;
+}
 template <Record T>
 Json ToValue(const T& record);
 template <class T>
@@ -90,13 +98,20 @@ Json ToValue(const T& record) {
 
 inline std::string Describe(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::number_float: return "a number with a fraction";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_float:
+            return "a number with a fraction";
+        default:
+            return "a number";
     }
 }
 

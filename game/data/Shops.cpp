@@ -6,7 +6,9 @@ const Shop* Shops::Row(int row) const {
     return &shopArray[static_cast<std::size_t>(row)];
 }
 
-const Shop* Shops::ShopById(int id) const { return Row(id - 1); }
+const Shop* Shops::ShopById(int id) const {
+    return Row(id - 1);
+}
 
 int Shops::PackCount() const {
     const int rows = static_cast<int>(shopArray.size());

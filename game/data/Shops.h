@@ -10,7 +10,7 @@
 #include "game/data/RecordJson.h"
 
 class Shop {
-public:
+  public:
     int id = 0;  // item number; also part of the daily video keys
     std::string name;
     int type = 0;
@@ -42,7 +42,7 @@ public:
 };
 
 class Shops {
-public:
+  public:
     std::vector<Shop> shopArray;
 
     static constexpr std::string_view assetPath = "Configs/Shops";

@@ -15,4 +15,6 @@ const Stage& Stages::ClampedStage(int index) const {
     return stageArray[static_cast<std::size_t>(std::clamp(index, 0, last))];
 }
 
-int Stages::ChapterCount() const { return static_cast<int>(stageArray.size()) / stagesPerChapter; }
+int Stages::ChapterCount() const {
+    return static_cast<int>(stageArray.size()) / stagesPerChapter;
+}

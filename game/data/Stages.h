@@ -10,24 +10,24 @@
 #include "game/data/RecordJson.h"
 
 class Stage {
-public:
+  public:
     int id = 0;
     std::string stageName;
     std::string stageMap;   // battle scene to load
     std::string chapterId;  // chapter map sprite; read from rows 0, 10, 20, ...
     std::string stagePic;   // small picture on the chapter map
     int enemyId = 0;
-    int enemyHp = 0;     // hit points shared out among the ordinary enemies
-    int enemyNum = 0;    // ordinary enemies; the kill count for victory starts here
-    int enemyWave = 0;   // number of waves
-    int minHp = 0;       // least hit points of one ordinary enemy
+    int enemyHp = 0;        // hit points shared out among the ordinary enemies
+    int enemyNum = 0;       // ordinary enemies; the kill count for victory starts here
+    int enemyWave = 0;      // number of waves
+    int minHp = 0;          // least hit points of one ordinary enemy
     float enemyAppear = 0;  // pause between waves, milliseconds
     float flashAppear = 0;
     std::vector<int> specialId;      // special enemies in release order (101 to 104)
     std::vector<int> specialAppear;  // milliseconds before each, parallel to specialId
     std::vector<int> specialHp;      // hit points of each, parallel to specialId
-    int bossId = 0;      // 0 none, otherwise 1001 to 1003
-    int bossAppear = 0;  // milliseconds before the boss enters
+    int bossId = 0;                  // 0 none, otherwise 1001 to 1003
+    int bossAppear = 0;              // milliseconds before the boss enters
     int bossHp = 0;
     int awardsSum = 0;  // gold for the stage, paid in proportion to the kills
     float awardsRate = 0;
@@ -64,7 +64,7 @@ public:
 };
 
 class Stages {
-public:
+  public:
     std::vector<Stage> stageArray;
 
     static constexpr std::string_view assetPath = "Configs/Stages";

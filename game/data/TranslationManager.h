@@ -11,7 +11,7 @@
 #include "game/data/RecordJson.h"
 
 class TranslationTable {
-public:
+  public:
     std::string CN;
     std::string EN;
 
@@ -22,7 +22,7 @@ public:
 };
 
 class TranslationManager {
-public:
+  public:
     std::vector<TranslationTable> translationArray;
 
     static constexpr std::string_view assetPath = "Configs/TranslationTable";

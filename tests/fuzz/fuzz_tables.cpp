@@ -2,8 +2,8 @@
 // save records. Not part of the normal build; build and run it by hand:
 //
 //   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. tests/fuzz/fuzz_tables.cpp \
-//       game/data/{Date,Enemys,GridInfors,HeroManager,MyHeros,Numstrs,Partners,Shops,Stages,TranslationManager}.cpp \
-//       -o /tmp/fuzz_tables
+//       game/data/{Date,Enemys,GridInfors,HeroManager,MyHeros,Numstrs,Partners,Shops,Stages,TranslationManager}.cpp
+//       \ -o /tmp/fuzz_tables
 //   /tmp/fuzz_tables -max_total_time=60 -max_len=4096 CORPUS_DIR   (seed it with small tables)
 //
 // A reader must return a value or an error for any input: never crash, hang or throw.

@@ -56,11 +56,9 @@ TEST(PartnerLookup, LastMatchWinsAndMissingFallsBackToFirstRow) {
     struct Case {
         int id, level, expectedAttack;
     } cases[] = {
-        {0, 1, 12},  // two rows match: the later one
-        {1, 0, 20},
-        {0, 0, 10},
-        {0, 7, 10},   // no row for that level: the first row
-        {9, 0, 10},   // no such partner: the first row
+        {0, 1, 12},                            // two rows match: the later one
+        {1, 0, 20},   {0, 0, 10}, {0, 7, 10},  // no row for that level: the first row
+        {9, 0, 10},                            // no such partner: the first row
         {-1, -1, 10},
     };
     for (const auto& c : cases) {
@@ -150,7 +148,8 @@ TEST(Translation, FirstRowWinsEitherWayAndUnknownTextStays) {
 // ---------------------------------------------------------------- loader
 
 TEST(TableParse, AbsentFieldsTakeDefaultsAndUnknownKeysAreIgnored) {
-    auto result = ParseTable<HeroManager>(R"({"heroArray":[{"id":3,"price":2.5,"extra":true},{}]})", "t.json");
+    auto result =
+        ParseTable<HeroManager>(R"({"heroArray":[{"id":3,"price":2.5,"extra":true},{}]})", "t.json");
     ASSERT_TRUE(result.Ok()) << result.error;
     ASSERT_EQ(result.value->heroArray.size(), 2u);
     EXPECT_EQ(result.value->heroArray[0].id, 3);
@@ -188,7 +187,7 @@ TEST(TableParse, MalformedTextIsReportedWithFileAndPlace) {
 }
 
 class TableFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
                ("ringfire_tables_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
@@ -196,7 +195,9 @@ protected:
         std::filesystem::create_directories(root / "Configs");
     }
     void TearDown() override { std::filesystem::remove_all(root); }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(root / "Configs" / name) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root / "Configs" / name) << text;
+    }
     std::filesystem::path root;
 };
 
@@ -207,7 +208,8 @@ TEST_F(TableFiles, MissingFileNamesTheFile) {
 }
 
 TEST_F(TableFiles, AssetPathGainsTheJsonExtension) {
-    Write("Numstrs.json", R"({"numStrArray":[{"numLength":0,"numString":""},{"numLength":4,"numString":"K"}]})");
+    Write("Numstrs.json",
+          R"({"numStrArray":[{"numLength":0,"numString":""},{"numLength":4,"numString":"K"}]})");
     auto result = LoadTable<Numstrs>(engine::AssetSource(root), "Configs/Numstrs");
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_EQ(result.value->numStrArray[1].numString, "K");
@@ -223,7 +225,7 @@ TEST_F(TableFiles, BrokenFileNamesTheFile) {
 // ---------------------------------------------------------------- shipped content
 
 class ShippedTables : public ::testing::Test {
-protected:
+  protected:
     template <class C>
     static C Load() {
         auto result = LoadTable<C>(engine::AssetSource(RINGFIRE_SOURCE_ASSETS));
@@ -302,7 +304,8 @@ TEST_F(ShippedTables, EveryPartnerHasExactlyOneRowPerLevel) {
                 EXPECT_GE(p.attack, rows[static_cast<std::size_t>(id * 100 + level - 1)].attack);
             }
             if (p.currencyType == 3 && level < 99) {
-                EXPECT_LT(p.upgradeCost, Date{}.diamondNum) << "diamonds are never earned, only given at start";
+                EXPECT_LT(p.upgradeCost, Date{}.diamondNum)
+                    << "diamonds are never earned, only given at start";
             }
         }
         kinds.insert(first.attackType);
@@ -417,10 +420,29 @@ TEST_F(ShippedTables, NumberSuffixesReachPastTenToTheThirty) {
 
 TEST_F(ShippedTables, EveryShownTextHasAnEnglishRow) {
     auto texts = Load<TranslationManager>();
-    const char* gameTexts[] = {"不可删除!", "空间不足!", "敬请期待!", "最大等级提升", "等级:", "子弹数:", "攻击力:",
-                               "攻击间隔:", "已解锁", "金币解锁", "广告解锁", "钻石解锁", "额外金币", "额外手雷",
-                               "今日还可额外获得@次金币", "今日还可额外获得@次手雷", "金币不足！", "手雷不足！",
-                               "请稍等！", "可获取", "无剩余次数", "点击观看", "剩余次数:"};
+    const char* gameTexts[] = {"不可删除!",
+                               "空间不足!",
+                               "敬请期待!",
+                               "最大等级提升",
+                               "等级:",
+                               "子弹数:",
+                               "攻击力:",
+                               "攻击间隔:",
+                               "已解锁",
+                               "金币解锁",
+                               "广告解锁",
+                               "钻石解锁",
+                               "额外金币",
+                               "额外手雷",
+                               "今日还可额外获得@次金币",
+                               "今日还可额外获得@次手雷",
+                               "金币不足！",
+                               "手雷不足！",
+                               "请稍等！",
+                               "可获取",
+                               "无剩余次数",
+                               "点击观看",
+                               "剩余次数:"};
     for (const char* cn : gameTexts) {
         auto en = texts.ToEnglish(cn);
         ASSERT_TRUE(en.has_value()) << cn;

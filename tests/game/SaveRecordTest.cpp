@@ -37,12 +37,29 @@ TEST(DateRecord, DefaultsAreThoseOfAFreshInstall) {
 TEST(DateRecord, TextIsIndentedWithEveryFieldInDeclaredOrder) {
     const std::string text = Date{}.ToJson();
     EXPECT_NE(text.find("\n    \"getRewardDay\": 0"), std::string::npos) << text;
-    EXPECT_EQ(KeysInOrder(text),
-              (std::vector<std::string>{"getRewardDay", "name", "chooseHeadImageNum", "goldNum", "diamondNum",
-                                        "nowLv", "maxLv", "nowScore", "maxScore", "nowGoldNum", "lifeNum",
-                                        "chooseHeroLvNum", "maxHeroLv", "fightNum", "airSupNum", "language",
-                                        "music", "se", "handboomNum", "newHandTeacherNum", "GameID", "UUID",
-                                        "Country"}));
+    EXPECT_EQ(KeysInOrder(text), (std::vector<std::string>{"getRewardDay",
+                                                           "name",
+                                                           "chooseHeadImageNum",
+                                                           "goldNum",
+                                                           "diamondNum",
+                                                           "nowLv",
+                                                           "maxLv",
+                                                           "nowScore",
+                                                           "maxScore",
+                                                           "nowGoldNum",
+                                                           "lifeNum",
+                                                           "chooseHeroLvNum",
+                                                           "maxHeroLv",
+                                                           "fightNum",
+                                                           "airSupNum",
+                                                           "language",
+                                                           "music",
+                                                           "se",
+                                                           "handboomNum",
+                                                           "newHandTeacherNum",
+                                                           "GameID",
+                                                           "UUID",
+                                                           "Country"}));
 }
 
 TEST(DateRecord, RoundTripKeepsEveryValue) {
@@ -144,9 +161,8 @@ TEST(BoardRecords, PriceListCopiesTheHeroTableInOrder) {
     heroes.heroArray[1].id = 2;
     heroes.heroArray[1].price = 400.5;
     MyHeros prices = MyHeros::FromHeroTable(heroes);
-    EXPECT_EQ(prices.ToJson(),
-              R"({"myHeroList":[{"id":1,"heroImageId":1,"heroPrice":100.0},)"
-              R"({"id":2,"heroImageId":2,"heroPrice":400.5}]})");
+    EXPECT_EQ(prices.ToJson(), R"({"myHeroList":[{"id":1,"heroImageId":1,"heroPrice":100.0},)"
+                               R"({"id":2,"heroImageId":2,"heroPrice":400.5}]})");
     auto back = MyHeros::FromJson(prices.ToJson());
     ASSERT_TRUE(back.Ok()) << back.error;
     EXPECT_EQ(back.value->myHeroList[1].heroPrice, 400.5);
