@@ -67,7 +67,9 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
         // the network is only reached when a collection server was named.
         rt->manualClock_ = std::make_unique<engine::ManualClock>();
         services.clock = rt->manualClock_.get();
-        rt->device_ = std::make_unique<engine::HeadlessDeviceInfo>();
+        auto device = std::make_unique<engine::HeadlessDeviceInfo>();
+        if (!options.game.languageOverride.empty()) device->language = options.game.languageOverride;
+        rt->device_ = std::move(device);
         if (options.game.telemetryUrl.empty())
             rt->http_ = std::make_unique<engine::OfflineHttpClient>();
         else

@@ -222,6 +222,7 @@ void Driver::Execute(const Command& c) {
         }
         case Kind::Key:
             input.KeyDown(c.key);
+            if (onKey) onKey(c.key);
             RunFrames(1);
             input.KeyUp(c.key);
             RunFrames(1);

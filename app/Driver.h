@@ -41,6 +41,10 @@ class Driver {
     static std::string PathOf(const engine::GameObject& object);
     nlohmann::ordered_json Dump() const;
 
+    // Called for each scripted key press after it reached the input system, so the desktop
+    // loop can act on the keys the window itself handles (F11 toggles full screen).
+    std::function<void(engine::Key)> onKey;
+
   private:
     struct Failure {
         bool isExpect;

@@ -54,10 +54,12 @@ void SaveFinalScreenshot(const Options& options, engine::IRenderer* renderer, in
 }
 
 // Plays a script if there is one, otherwise runs frames until the limit or a stop request.
-int Play(Runtime& rt, const Script* script, const std::function<bool()>& runFrame) {
+int Play(Runtime& rt, const Script* script, const std::function<bool()>& runFrame,
+         std::function<void(engine::Key)> onKey = {}) {
     const Options& options = rt.options();
     if (script) {
         Driver driver(rt.world(), rt.probe(), runFrame);
+        driver.onKey = std::move(onKey);
         return ExitStatusFor(driver.Run(*script), options);
     }
     while (runFrame()) {
@@ -133,7 +135,10 @@ int RunDesktop(const Options& options, const Script* script) {
             return true;
         }
     };
-    status = Play(*rt, script, runFrame);
+    auto windowKeys = [&](engine::Key key) {
+        if (key == engine::Key::F11) platform->SetFullscreen(!platform->fullscreen());
+    };
+    status = Play(*rt, script, runFrame, windowKeys);
     SaveFinalScreenshot(options, platform->renderer(), status);
     rt.reset();  // the world goes before the window it draws into
     return status;
