@@ -2,6 +2,9 @@
 // by shutdown, posting finished transfers into a queue the frame thread drains.
 #include "engine/net/CurlHttpClient.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+
 #include <curl/curl.h>
 
 #include <cmath>
@@ -250,13 +253,18 @@ void CurlHttpClient::DeliverCompletions() {
             if (node.empty()) continue;
             callback = std::move(node.mapped());
         }
-        reachable_ = completion.response.ok;
         if (callback) callback(completion.response);
     }
 }
 
 bool CurlHttpClient::Reachable() const {
-    return reachable_;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return true;  // cannot tell: let the request itself find out
+    bool up = false;
+    for (ifaddrs* a = list; a && !up; a = a->ifa_next)
+        up = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING);
+    freeifaddrs(list);
+    return up;
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ class CurlHttpClient final : public IHttpClient {
     void PostForm(const std::string& url, const FormFields& fields, double timeoutSeconds,
                   HttpCallback done) override;
     void DeliverCompletions() override;
+    // True while any network interface (loopback included) is up and running.
     bool Reachable() const override;
 
     class Worker;
@@ -40,8 +41,6 @@ class CurlHttpClient final : public IHttpClient {
     std::mutex callbacksMutex_;
     std::unordered_map<uint64_t, HttpCallback> callbacks_;
     uint64_t nextRequest_ = 0;
-    // Set as each completion is delivered, so a callback sees the value its own answer gave.
-    std::atomic<bool> reachable_{true};
 };
 
 }  // namespace engine

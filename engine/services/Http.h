@@ -28,7 +28,9 @@ public:
                           HttpCallback done) = 0;
     // Runs the callbacks of finished requests. Called by the frame loop; never blocks.
     virtual void DeliverCompletions() = 0;
-    // Whether the network is thought reachable (the last request got an answer, or none failed yet).
+    // Whether the device has a network to send on at all (a phone's carrier data or local
+    // network). It says nothing about whether a given server answers: callers that must get
+    // through retry on their own schedule.
     virtual bool Reachable() const = 0;
 };
 

@@ -184,11 +184,11 @@ TEST(CurlHttpClient, ManyRequestsInFlightEachGetTheirOwnAnswer) {
     for (int i = 0; i < kRequests; ++i) EXPECT_EQ(answers[i], "answer " + std::to_string(i));
 }
 
-TEST(CurlHttpClient, RefusedConnectionFailsFastAndAnyAnswerMakesTheServerReachableAgain) {
+TEST(CurlHttpClient, RefusedConnectionFailsFastAndAnErrorStatusIsStillAnAnswer) {
     LocalServer server;
     RefusingPort refusing;
     CurlHttpClient client;
-    EXPECT_TRUE(client.Reachable()) << "nothing has failed yet";
+    EXPECT_TRUE(client.Reachable()) << "the loopback network is up";
 
     // The time-out is far beyond the pump's limit, so an answer at all means it failed fast.
     auto refused = PostAndWait(client, refusing.Url(), {{"a", "1"}}, 60);
@@ -196,14 +196,13 @@ TEST(CurlHttpClient, RefusedConnectionFailsFastAndAnyAnswerMakesTheServerReachab
     EXPECT_FALSE(refused->ok);
     EXPECT_EQ(refused->status, 0);
     EXPECT_FALSE(refused->error.empty());
-    EXPECT_FALSE(client.Reachable());
+    EXPECT_TRUE(client.Reachable()) << "a server that refuses says nothing about the device's network";
 
     auto busy = PostAndWait(client, server.Url("/busy"), {{"a", "1"}}, 5);
     ASSERT_TRUE(busy);
     EXPECT_TRUE(busy->ok) << "an error status is still an answer";
     EXPECT_EQ(busy->status, 500);
     EXPECT_EQ(busy->body, "busy");
-    EXPECT_TRUE(client.Reachable());
 }
 
 TEST(CurlHttpClient, OnlyHttpUrlsAreFetched) {
@@ -238,7 +237,6 @@ TEST(CurlHttpClient, SilentServerFailsAfterTheTimeout) {
     EXPECT_EQ(answer->status, 0);
     EXPECT_FALSE(answer->error.empty());
     EXPECT_GE(elapsed, 450ms) << "gave up before its time-out";
-    EXPECT_FALSE(client.Reachable());
 }
 
 TEST(CurlHttpClient, DeliverCompletionsNeverWaitsForTheNetwork) {

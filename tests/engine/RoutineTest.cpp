@@ -140,3 +140,35 @@ TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Temporaries inside a co_await expression (a lambda passed to WaitUntil, a routine's
+// arguments) must be destroyed exactly once; a compiler that frees them twice corrupts
+// whatever they capture.
+int g_liveProbes = 0;
+struct Probe {
+    Probe() { ++g_liveProbes; }
+    Probe(const Probe&) { ++g_liveProbes; }
+    Probe(Probe&&) noexcept { ++g_liveProbes; }
+    ~Probe() { --g_liveProbes; }
+};
+
+Routine TakesProbe(Probe) { co_await NextFrame(); }
+
+Routine WaitsWithCaptures(int& checks) {
+    Probe kept;
+    co_await WaitUntil([kept, &checks] { return ++checks > 2; });
+    co_await TakesProbe(Probe{});
+}
+
+TEST_F(RoutineTest, TemporariesInAwaitExpressionsAreDestroyedOnce) {
+    g_liveProbes = 0;
+    int checks = 0;
+    host->StartRoutine(WaitsWithCaptures(checks));
+    Frames(10);
+    EXPECT_EQ(world.runningRoutineCount(), 0u);
+    EXPECT_EQ(g_liveProbes, 0);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "game/services/GetPhoneInfoManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/DeviceInfo.h"
+
+namespace {
+engine::IDeviceInfo* Device() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->services().device : nullptr;
+}
+
+template <class F>
+std::string Ask(F&& f) {
+    engine::IDeviceInfo* device = Device();
+    return device ? f(*device) : std::string();
+}
+}  // namespace
+
+std::string GetPhoneInfoManager::GetUUID() {
+    std::string id = Ask([](engine::IDeviceInfo& d) { return d.UniqueId(); });
+    engine::Log::Info("UUID: {}", id);
+    return id;
+}
+std::string GetPhoneInfoManager::GetCountry() { return Ask([](engine::IDeviceInfo& d) { return d.CountryCode(); }); }
+std::string GetPhoneInfoManager::GetBrand() { return Ask([](engine::IDeviceInfo& d) { return d.Brand(); }); }
+std::string GetPhoneInfoManager::GetModel() { return Ask([](engine::IDeviceInfo& d) { return d.Model(); }); }
+std::string GetPhoneInfoManager::GetMemory() { return Ask([](engine::IDeviceInfo& d) { return d.RamInfo(); }); }
+std::string GetPhoneInfoManager::GetStorage() { return Ask([](engine::IDeviceInfo& d) { return d.RomInfo(); }); }
+std::string GetPhoneInfoManager::GetSystem() { return Ask([](engine::IDeviceInfo& d) { return d.SystemName(); }); }
+std::string GetPhoneInfoManager::GetSystem_Version() {
+    return Ask([](engine::IDeviceInfo& d) { return d.OsVersion(); });
+}
+bool GetPhoneInfoManager::GetIsGoogleLoad() {
+    engine::IDeviceInfo* device = Device();
+    return device && device->HasAppStore();
+}
