@@ -8,6 +8,7 @@
 #include "game/core/Globe.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
+#include "game/services/Net_http.h"
 
 namespace {
 constexpr float kMinimumShowSeconds = 1.0f;
@@ -23,7 +24,7 @@ void AsyncLoadScene::Start() {
     Sys::Instance().sceneName = "beingUI";
     if (TutorialUnfinished(GameDate::Instance().date.newHandTeacherNum))
         Sys::Instance().sceneName = "teacher";
-    if (queueLoginReport) queueLoginReport();
+    if (Net_http* telemetry = Net_http::instance()) telemetry->SetInfo(Http_OP::LOGIN, telemetry->SetLogin(), 30);
     Globe::nextSceneName = "beginLoading";
     engine::Scene* active = world().activeScene();
     if (active && active->name == "beginLogo") StartRoutine(HoldActivation());
@@ -34,10 +35,7 @@ engine::Routine AsyncLoadScene::HoldActivation() {
     co_await engine::EndOfFrame();
     if (!operation) co_return;
     operation->allowSceneActivation = false;
-    // A frame-by-frame check rather than WaitUntil with a capturing predicate: g++ 12 may
-    // destroy such a temporary twice inside co_await.
-    std::shared_ptr<engine::AsyncOperation> op = operation;
-    while (!op->isDone) co_await engine::NextFrame();
+    co_await engine::WaitUntil([op = operation] { return op->isDone; });
 }
 
 void AsyncLoadScene::Update() {

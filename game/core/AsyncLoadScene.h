@@ -18,9 +18,6 @@ class AsyncLoadScene : public engine::Component {
     float targetValue = 0;
     float countTime = 0;
 
-    // Queues the login report; set by the telemetry client when it is part of the build.
-    static inline std::function<void()> queueLoginReport;
-
     void Start() override;
     void Update() override;
     std::string TypeName() const override { return "AsyncLoadScene"; }

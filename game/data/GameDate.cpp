@@ -11,6 +11,7 @@
 #include "game/core/cmessage_center.h"
 #include "game/data/DesignTable.h"
 #include "game/data/KeepString.h"
+#include "game/services/Net_http.h"
 
 namespace {
 
@@ -120,7 +121,8 @@ void GameDate::InitDate() {
     if (engine::SettingsStore* store = Store()) store->DeleteAll();
     FillDeviceFacts();
     SaveInfor();
-    if (queueDeviceSignUp) queueDeviceSignUp();
+    if (Net_http* telemetry = Net_http::instance())
+        telemetry->SetInfo(Http_OP::EQUIPSIGN, telemetry->SetEquipSign(), 30);
 }
 
 void GameDate::FillDeviceFacts() {

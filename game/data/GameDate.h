@@ -52,8 +52,6 @@ class GameDate {
     static const std::string& loadError();
     static void ReportLoadError(const std::string& message);
 
-    // Queues the device sign-up report; set by the telemetry client when it is part of the build.
-    static inline std::function<void()> queueDeviceSignUp;
 
   private:
     GameDate() = default;
