@@ -39,6 +39,13 @@ protected:
         client->m_ip = server.baseUrl();
         return *client;
     }
+    // A client whose queue holds only what the test puts there (past the first-launch sign-up).
+    Net_http& EmptyClient(const CollectServer& server) {
+        Net_http& client = Client(server);
+        GameDate::Instance();
+        client.messageDatas.clear();
+        return client;
+    }
     // Runs frames, letting real time pass for the network, until pred holds.
     template <class Pred>
     bool Until(Pred pred, int frames = 600) {
@@ -62,9 +69,9 @@ protected:
 TEST_F(TelemetryTest, ReportsArriveInQueueOrderWithEveryFieldFilled) {
     CollectServer server;
     ASSERT_GT(server.port(), 0);
-    GameDate::Instance();  // first launch: the record holds the device identifier
     Net_http& client = Client(server);
-    client.SetInfo(Http_OP::EQUIPSIGN, client.SetEquipSign(), 30);
+    GameDate::Instance();  // first launch queues the device sign-up
+    ASSERT_EQ(client.messageDatas.size(), 1u);
     client.SetInfo(Http_OP::LOGIN, client.SetLogin(), 30);
     bool emptied = Until([&] { return client.messageDatas.empty(); });
     auto reports = server.Reports();
@@ -89,7 +96,7 @@ TEST_F(TelemetryTest, ReportsArriveInQueueOrderWithEveryFieldFilled) {
 TEST_F(TelemetryTest, RefusedReportIsSentAgainAndBlocksTheRest) {
     CollectServer server("reject");
     ASSERT_GT(server.port(), 0);
-    Net_http& client = Client(server);
+    Net_http& client = EmptyClient(server);
     client.SetInfo(Http_OP::LOGIN, client.SetLogin(), 30);
     client.SetInfo(Http_OP::UIINTERFACE, client.SetUI("MainPage"), 30);
     ASSERT_TRUE(Until([&] { return CountPath(server.Reports(), "game/loginAdd") >= 3; }));
@@ -102,7 +109,7 @@ TEST_F(TelemetryTest, RefusedReportIsSentAgainAndBlocksTheRest) {
 TEST_F(TelemetryTest, GarbledAnswerCountsAsRefused) {
     CollectServer server("garble");
     ASSERT_GT(server.port(), 0);
-    Net_http& client = Client(server);
+    Net_http& client = EmptyClient(server);
     client.SetInfo(Http_OP::LOGIN, client.SetLogin(), 30);
     ASSERT_TRUE(Until([&] { return CountPath(server.Reports(), "game/loginAdd") >= 2; }));
     EXPECT_EQ(client.messageDatas.size(), 1u);
@@ -118,6 +125,8 @@ TEST_F(TelemetryTest, ServerThatIsDownGetsTheReportAgainAfterThirtySeconds) {
     Net_http::defaultBaseUrl = "http://127.0.0.1:" + std::to_string(port) + "/collect/log/";
     Net_http& client = *Net_http::instance();
     client.m_ip = Net_http::defaultBaseUrl;
+    GameDate::Instance();
+    client.messageDatas.clear();
     client.SetInfo(Http_OP::LOGIN, client.SetLogin(), 30);
     Frames(60);  // the first attempt fails
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
