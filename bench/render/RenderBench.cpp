@@ -364,8 +364,9 @@ int main(int argc, char** argv) {
     double total = 0;
     for (double ms : frameMs) total += ms;
     const auto& stats = static_cast<desktop::GlRenderer*>(platform->renderer())->lastFrameStats();
-    std::printf("window %dx%d, %d enemies, %d bullets, %zu meshes, %d draw calls, renderer %s\n", o.width,
+    std::printf("window %dx%d, %d enemies, %d bullets, %zu meshes, %d draw calls, %s on %s\n", o.width,
                 o.height, o.enemies, o.bullets, stats.meshes, stats.drawCalls,
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("frames %zu  fps %.1f  frame ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", frameMs.size(),
                 1000.0 * static_cast<double>(frameMs.size()) / total, Percentile(frameMs, 0.5),

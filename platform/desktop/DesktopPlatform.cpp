@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -50,14 +52,17 @@ std::optional<engine::Key> MapKey(SDL_Keycode key) {
 }
 
 // Tries a desktop GL 3.3 core context first, then OpenGL ES 3.0 (some drivers and the
-// phone port offer only that); the shaders are written for both.
+// phone port offer only that); the shaders are written for both. RINGFIRE_GLES=1 tries ES
+// first, to check the ES path on a desktop.
 SDL_GLContext CreateContext(SDL_Window* window, bool* es) {
     struct Attempt {
         int profile, major, minor;
         bool es;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
-                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                          {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    if (const char* gles = SDL_getenv("RINGFIRE_GLES"); gles && std::string_view(gles) == "1")
+        std::swap(attempts[0], attempts[1]);
     for (const Attempt& a : attempts) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
