@@ -307,6 +307,9 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
         return false;
     }
     const int w = frameSize_.x, h = frameSize_.y;
+    // Wait for every draw of the frame: Mesa's threaded software renderer was seen to hand
+    // back an ES frame buffer with only its clears done otherwise.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
