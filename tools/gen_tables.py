@@ -83,8 +83,8 @@ def heroes():
             "coolDown": cool_down,
             "purchaseLevel": max(0, level - 5) + 1,
             "price": hero_price(level),
-            "model": f"hero_{level + 1:02d}",
-            "avatar": f"hero_{level + 1:02d}",
+            "model": f"hero{level + 1}",
+            "avatar": f"hero{level + 1}",
             "attackType": attack_type,
         })
     return rows
