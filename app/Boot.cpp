@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "app/GameWiring.h"
 #include "content/Content.h"
 #include "content/demo/DemoScene.h"
 #include "engine/audio/AudioMixer.h"
@@ -16,6 +17,7 @@
 namespace app {
 
 Runtime::~Runtime() {
+    UnwireGame();
     // Sound stops before the mixer it reads goes away with the world.
     if (audio_) audio_->Stop();
     world_.reset();
@@ -90,6 +92,7 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     world.GetSystem<engine::InputSystem>();
     world.GetSystem<engine::EventSystem>();
     rt->audio_->Start(world.GetSystem<engine::AudioMixer>());
+    WireGame(options, rt->probe_);
     content::RegisterAll(world);
 
     rt->startScene_ = ChooseStartScene(world, options.startScene);

@@ -8,6 +8,7 @@
 
 #include "app/Boot.h"
 #include "app/Driver.h"
+#include "app/GameWiring.h"
 
 #ifdef RINGFIRE_HAS_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
@@ -28,6 +29,15 @@ void InstallStopHandlers() {
 
 bool FrameLimitReached(const Options& options, engine::World& world) {
     return options.frames && world.time().frameCount >= *options.frames;
+}
+
+// A start-up failure of the game (a broken design table) ends the run with its reason.
+bool StoppedByGame(int& status) {
+    std::string why = GameStartFailure();
+    if (why.empty()) return false;
+    std::fprintf(stderr, "ringfire: cannot start the game: %s\n", why.c_str());
+    status = 1;
+    return true;
 }
 
 int ExitStatusFor(RunOutcome outcome, const Options& options) {
@@ -79,13 +89,15 @@ int RunHeadless(const Options& options, const Script* script) {
     }
     InstallStopHandlers();
     engine::World& world = rt->world();
+    int gameStatus = 0;
     auto runFrame = [&]() {
         if (g_stopRequested || FrameLimitReached(options, world)) return false;
         rt->AdvanceClock(kFrameSeconds);
         world.Tick(kFrameSeconds);
-        return true;
+        return !StoppedByGame(gameStatus);
     };
     status = Play(*rt, script, runFrame);
+    if (gameStatus) return gameStatus;
     SaveFinalScreenshot(options, world.services().renderer, status);
     return status;
 }
@@ -119,6 +131,7 @@ int RunDesktop(const Options& options, const Script* script) {
     auto last = Clock::now();
     // A script replays at fixed 1/60 s frames, as headless, so both see the same game; free
     // play follows the wall clock (the engine clamps long stalls).
+    int gameStatus = 0;
     auto runFrame = [&]() {
         while (true) {
             if (g_stopRequested || FrameLimitReached(options, world)) return false;
@@ -132,13 +145,14 @@ int RunDesktop(const Options& options, const Script* script) {
             }
             world.Tick(script ? kFrameSeconds : elapsed);
             platform->Present();
-            return true;
+            return !StoppedByGame(gameStatus);
         }
     };
     auto windowKeys = [&](engine::Key key) {
         if (key == engine::Key::F11) platform->SetFullscreen(!platform->fullscreen());
     };
     status = Play(*rt, script, runFrame, windowKeys);
+    if (gameStatus) status = gameStatus;
     SaveFinalScreenshot(options, platform->renderer(), status);
     rt.reset();  // the world goes before the window it draws into
     return status;

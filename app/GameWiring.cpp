@@ -1,0 +1,53 @@
+#include "app/GameWiring.h"
+
+#include "engine/core/World.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/core/Manager.h"
+#include "game/core/Sys.h"
+#include "game/data/GameDate.h"
+#include "game/data/KeepString.h"
+#include "game/services/Net_http.h"
+
+namespace app {
+
+namespace {
+
+nlohmann::ordered_json SharedBattleFields() {
+    const Sys& sys = Sys::Instance();
+    nlohmann::ordered_json fields;
+    fields["fightIsRun"] = sys.fightIsRun;
+    fields["deadEnemyNum"] = sys.deadEnemyNum;
+    fields["endState"] = sys.endState;
+    fields["attackType"] = sys.attackType;
+    fields["bulletDamage"] = sys.bulletDamage;
+    fields["enemyHp"] = sys.enemyHp;
+    fields["showInforStr"] = sys.showInforStr;
+    fields["sceneName"] = sys.sceneName;
+    return fields;
+}
+
+// The record as stored, not the copy in memory: scripts check what a restart would find.
+nlohmann::ordered_json StoredRecord() {
+    engine::World* world = engine::World::CurrentOrNull();
+    engine::SettingsStore* store = world ? world->services().settings : nullptr;
+    if (!store || !store->HasKey(KeepString::keepStr)) return nullptr;
+    auto record = nlohmann::ordered_json::parse(store->GetString(KeepString::keepStr), nullptr, false);
+    return record.is_discarded() ? nlohmann::ordered_json(nullptr) : record;
+}
+
+}  // namespace
+
+void WireGame(const Options& options, GameProbe& probe) {
+    FrameWork::Manager::ResetForNewWorld();
+    Sys::ResetInstance();
+    GameDate::ResetInstance();
+    if (!options.game.telemetryUrl.empty()) Net_http::defaultBaseUrl = options.game.telemetryUrl;
+    probe.sharedFields = SharedBattleFields;
+    probe.saveRecord = StoredRecord;
+}
+
+std::string GameStartFailure() { return GameDate::loadError(); }
+
+void UnwireGame() { FrameWork::Manager::ApplicationQuit(); }
+
+}  // namespace app
