@@ -32,7 +32,7 @@
 #include "engine/ui/Text.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
-#include "platform/desktop/SpriteAtlas.h"
+#include "engine/render/SpriteAtlas.h"
 
 using namespace engine;
 
@@ -109,7 +109,7 @@ void MakeSprites() {
             }
         return px;
     };
-    desktop::SpriteAtlas::Register("coin", disc(96, {1, 0.85f, 0.2f, 1}, {0.85f, 0.55f, 0.1f, 1}), 96, 96);
+    engine::SpriteAtlas::Register("coin", disc(96, {1, 0.85f, 0.2f, 1}, {0.85f, 0.55f, 0.1f, 1}), 96, 96);
     const int s = 64, radius = 20;
     std::vector<uint8_t> panel(static_cast<size_t>(s) * s * 4);
     for (int y = 0; y < s; ++y)
@@ -125,7 +125,7 @@ void MakeSprites() {
             p[2] = edge ? 30 : 225;
             p[3] = static_cast<uint8_t>(a * 255);
         }
-    desktop::SpriteAtlas::Register("panel", std::move(panel), s, s, glm::vec4(24));
+    engine::SpriteAtlas::Register("panel", std::move(panel), s, s, glm::vec4(24));
 }
 
 RectTransform* UiObject(World& w, const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,

@@ -67,6 +67,10 @@ public:
 
     std::string TypeName() const override { return "Transform"; }
 
+protected:
+    // Called once the new object is in place under its parent (before any behaviour wakes).
+    virtual void OnCreated() {}
+
 private:
     friend class World;
     friend class GameObject;

@@ -154,6 +154,7 @@ GameObject* World::CreateWith(std::string name, Transform* parent, std::unique_p
         active_->roots_.push_back(t);
         go->activeInHierarchy_ = true;
     }
+    t->OnCreated();
     return go;
 }
 

@@ -26,7 +26,7 @@ bool OnLayer(const GameObject* go, uint32_t layerMask) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
+PhysicsWorld::PhysicsWorld(World&) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // The world removes its objects before its systems; this only guards odd teardown orders.

@@ -119,7 +119,6 @@ class PhysicsWorld : public System {
     TriggerPair* FindActive(uint64_t key);
     bool Visible(const Collider* c, uint32_t layerMask, QueryTriggers triggers) const;
 
-    World& world_;
     uint32_t nextSerial_ = 1;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;

@@ -1,9 +1,11 @@
 // The sprite registry content fills at start-up.
-#include "platform/desktop/SpriteAtlas.h"
+#include "engine/render/SpriteAtlas.h"
 
 #include <map>
 
-namespace desktop {
+#include "engine/core/World.h"
+
+namespace engine {
 namespace {
 
 struct Registry {
@@ -23,21 +25,22 @@ bool SpriteAtlas::Register(std::string name, std::vector<uint8_t> rgba, int widt
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return false;
-    SpriteImage image{name, width, height, std::move(rgba), border};
-    registry().sprites[std::move(name)] = std::move(image);
+    std::string key = World::NormalizeAssetPath(name);
+    SpriteImage image{std::move(name), width, height, std::move(rgba), border};
+    registry().sprites[std::move(key)] = std::move(image);
     ++registry().version;
     return true;
 }
 
 const SpriteImage* SpriteAtlas::Find(std::string_view name) {
     auto& sprites = registry().sprites;
-    auto it = sprites.find(name);
+    auto it = sprites.find(World::NormalizeAssetPath(std::string(name)));
     return it == sprites.end() ? nullptr : &it->second;
 }
 
 void SpriteAtlas::Remove(std::string_view name) {
     auto& sprites = registry().sprites;
-    if (auto it = sprites.find(name); it != sprites.end()) {
+    if (auto it = sprites.find(World::NormalizeAssetPath(std::string(name))); it != sprites.end()) {
         sprites.erase(it);
         ++registry().version;
     }
@@ -56,4 +59,4 @@ void SpriteAtlas::ForEach(const std::function<void(const SpriteImage&)>& visit) 
     for (const auto& [name, image] : registry().sprites) visit(image);
 }
 
-}  // namespace desktop
+}  // namespace engine

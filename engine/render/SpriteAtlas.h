@@ -6,8 +6,8 @@
 // drawn at one canvas pixel per sprite pixel when its image keeps its native size; make
 // sprites at canvas resolution (1080 wide) to stay crisp in a full-HD window.
 //
-// Only GL-free code lives here, so the registry can move into the engine unchanged when
-// content that cannot link the desktop front end needs it.
+// Names may carry a folder ("Heros/hero1"); folder names match regardless of case, as they do
+// for every asset path.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace desktop {
+namespace engine {
 
 struct SpriteImage {
     std::string name;
@@ -42,4 +42,4 @@ class SpriteAtlas {
     static void ForEach(const std::function<void(const SpriteImage&)>& visit);
 };
 
-}  // namespace desktop
+}  // namespace engine

@@ -71,6 +71,8 @@ class RectTransform : public Transform {
     // RectTransform.
     Rect parentRect() const;
     RectTransform* parentRectTransform() const;
+    // A new widget starts centred on its anchors, as authors expect.
+    void OnCreated() override { SetAnchoredPosition({0, 0}); }
     // The nearest canvas up the chain (this object included), or null.
     Canvas* canvas() const;
 

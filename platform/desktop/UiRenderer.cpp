@@ -14,9 +14,13 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/desktop/SpriteAtlas.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace desktop {
+
+using engine::SpriteAtlas;
+using engine::SpriteImage;
+
 namespace {
 
 constexpr const char* kVertexShader = R"(
