@@ -62,3 +62,14 @@ if(RINGFIRE_TESTS)
   endfunction()
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ringfire_desktop_tests)
 endif()
+
+# Desktop integration: a launcher entry and its icon in the usual places.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/platform/desktop/share/ringfire.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/platform/desktop/share/ringfire.svg
+        DESTINATION share/icons/hicolor/scalable/apps)
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE AND RINGFIRE_TESTS)
+  add_test(NAME desktop.entry_valid
+           COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_CURRENT_SOURCE_DIR}/platform/desktop/share/ringfire.desktop)
+  set_tests_properties(desktop.entry_valid PROPERTIES LABELS unit)
+endif()
