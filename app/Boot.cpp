@@ -13,6 +13,7 @@
 #include "engine/net/CurlHttpClient.h"
 #include "engine/platform/LinuxDeviceInfo.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/AdProvider.h"
 
 namespace app {
 
@@ -44,6 +45,12 @@ uint64_t ChooseSeed(const Options& options) {
 std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& platform, std::string* error,
                               int* exitStatus) {
     engine::Log::SetEnabled(options.log);
+    if (options.log && !options.logDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.logDir, ec);
+        if (!engine::Log::SetFile((options.logDir / "ringfire.log").string()))
+            engine::Log::Warn("cannot write the log file in {}", options.logDir.string());
+    }
     std::unique_ptr<Runtime> rt(new Runtime());
     rt->options_ = options;
     *exitStatus = 1;
@@ -93,6 +100,10 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     world.GetSystem<engine::EventSystem>();
     rt->audio_->Start(world.GetSystem<engine::AudioMixer>());
     WireGame(options, rt->probe_);
+    // The stand-in advertising service plays videos, has none, or pays at once (--ads).
+    AdProvider::mode = options.game.ads == AdsMode::None      ? AdProvider::Mode::None
+                       : options.game.ads == AdsMode::Instant ? AdProvider::Mode::Instant
+                                                              : AdProvider::Mode::Available;
     content::RegisterAll(world);
 
     rt->startScene_ = ChooseStartScene(world, options.startScene);

@@ -52,13 +52,14 @@ class AdVideoPlay : public engine::Component {
     // two minutes of game time ago.
     void PlayInsAdVideo();
     void PlayInsTimeToZero() { adInsTime = 0; }
+    // Asks the service to have an interstitial ready (the main menu does it when it starts).
+    void LoadInterstitial();
 
     // The reward message and the reported position of a placement (empty for an unknown one).
     static std::string RewardMessage(int placement);
-    std::string ReportPosition(int placement) const;
+    static std::string ReportPosition(int placement);
 
     void Awake() override;
-    void Start() override;
     void Update() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "AdVideoPlay"; }
