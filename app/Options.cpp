@@ -177,6 +177,14 @@ std::filesystem::path DefaultDataDir() {
     return {};
 }
 
+std::filesystem::path DefaultLogDir() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "ringfire";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "state" / "ringfire";
+    return {};
+}
+
 std::filesystem::path DefaultAssetsDir(const std::filesystem::path& executable) {
 #ifdef RINGFIRE_SOURCE_ASSETS
     if (std::error_code ec; std::filesystem::is_directory(RINGFIRE_SOURCE_ASSETS, ec))
@@ -189,6 +197,8 @@ std::filesystem::path DefaultAssetsDir(const std::filesystem::path& executable) 
 
 bool ResolveFolders(Options& options, const std::filesystem::path& executable, std::string* error) {
     if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir(executable).lexically_normal();
+    // --data-dir keeps everything of a run in one folder, logs included.
+    if (options.logDir.empty()) options.logDir = options.dataDir.empty() ? DefaultLogDir() : options.dataDir;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     if (options.dataDir.empty()) {
         if (error) *error = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";

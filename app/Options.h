@@ -26,6 +26,7 @@ struct Options {
     bool showVersion = false;
     std::filesystem::path dataDir;  // empty until resolved
     std::filesystem::path assetsDir;
+    std::filesystem::path logDir;   // where --log writes ringfire.log; the data folder when --data-dir is given
     std::filesystem::path scriptPath;
     std::filesystem::path screenshotPath;
     std::optional<unsigned long long> seed;

@@ -10,6 +10,8 @@ namespace engine {
 
 struct Log {
     static void SetEnabled(bool enabled);
+    // Also appends every line to this file (empty path: stderr only). False if it cannot be opened.
+    static bool SetFile(const std::string& path);
     static bool Enabled();
     static void Write(const char* level, const std::string& line);
 
