@@ -1,0 +1,369 @@
+// Layout of the merge board. From top to bottom: the chosen hero's card with this level's
+// and the next level's figures, the board of twelve slots (four by three) with the tiles
+// above it, then the sell zone on the left and the buy button in the middle. The gift rests
+// at the board's right edge and flies between points over it. Modal panels (the gift's
+// reward, the three-level offer, the new-hero announcement) and the tutorial overlays sit on
+// top in that order.
+#include "content/screens/UpLvPanel.h"
+
+#include <memory>
+
+#include "content/screens/NeedMorePanel.h"
+#include "content/ui/UiKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "game/board/GridSize.h"
+#include "game/board/HeroGrid.h"
+#include "game/board/UpLvPanel.h"
+#include "game/core/AudioManager.h"
+#include "game/core/Manager.h"
+#include "game/core/SaveReloader.h"
+#include "game/core/Sys.h"
+
+namespace content {
+
+namespace {
+
+using namespace content::ui;
+using engine::EventTriggerType;
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+
+constexpr glm::vec2 kCell{220, 220};
+constexpr glm::vec2 kTileSize{200, 200};
+constexpr float kBoardCentreY = 800;
+constexpr glm::vec2 kBuyButton{60, 300};  // from the bottom centre
+
+std::shared_ptr<const engine::AnimatorController> TileAnimations() {
+    static auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "heroGrid";
+        c->AddState("idel", 1.0f, true).AddState("born", 0.35f, false).AddState("compose", 0.7f, false);
+        c->AddTrigger("play");
+        c->AddAnyStateTransition("compose").When(engine::AnimatorConditionMode::If, "play");
+        c->AddTransition("born", "idel");
+        c->AddTransition("compose", "idel");
+        c->defaultState = "idel";
+        return c;
+    }();
+    return controller;
+}
+
+// "move": a short bounce played by the buy button and the announcement.
+std::shared_ptr<const engine::AnimatorController> MoveAnimations() {
+    static auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "move";
+        c->AddState("idel", 1.0f, true).AddState("move", 0.3f, false);
+        c->AddTransition("move", "idel");
+        c->defaultState = "idel";
+        return c;
+    }();
+    return controller;
+}
+
+template <class F>
+void OnClick(engine::Button* button, Ref<UpLvPanel> panel, F call) {
+    button->onClick.AddListener([panel, call] {
+        if (UpLvPanel* p = panel.get()) (p->*call)();
+    });
+}
+
+template <class F>
+void OnPointer(GameObject* object, EventTriggerType type, Ref<UpLvPanel> panel, F call) {
+    auto* trigger = object->GetComponent<engine::EventTrigger>();
+    if (!trigger) trigger = object->AddComponent<engine::EventTrigger>();
+    trigger->Add(type, [panel, call](engine::PointerEventData&) {
+        if (UpLvPanel* p = panel.get()) (p->*call)();
+    });
+}
+
+engine::Text* Number(Transform* parent, const std::string& name, const Place& place, int size = 40,
+                     glm::vec4 color = Palette::White) {
+    return Label(parent, name, "", place, size, color, engine::TextAnchor::MiddleCenter, false);
+}
+
+// ---- the tile
+
+GameObject* BuildHeroGrid(engine::World& world, Transform* parent) {
+    GameObject* root = world.CreateGameObject<engine::RectTransform>("heroGrid", parent);
+    RectOf(root)->SetSizeDelta(kTileSize);
+    root->tag = HeroGrid::kRestTag;
+    auto* grid = root->AddComponent<HeroGrid>();
+
+    engine::Image* body = MakeImage(root->transform, "body", "tile", Place{{0, 0}, kTileSize});
+    body->type = engine::ImageType::Sliced;
+    grid->animRoot = body->transform;
+    grid->hitGraphic = body;
+    auto* picture = Node(body->transform, "heroRawImage", Place{{0, 6}, {180, 180}})->AddComponent<engine::RawImage>();
+    picture->raycastTarget = false;
+    grid->heroRawImage = picture;
+    engine::Image* badge = MakeImage(body->transform, "levelBadge", "button_round", Place{{18, -18}, {76, 76}, {0, 1}},
+                                     Palette::Orange);
+    badge->raycastTarget = false;
+    grid->fishText = Number(badge->transform, "fishText", Place{{0, 2}, {76, 76}}, 40);
+
+    auto* anim = root->AddComponent<engine::Animator>();
+    anim->controller = TileAnimations();
+    grid->composeAnim = anim;
+
+    Ref<HeroGrid> self(grid);
+    auto* trigger = root->AddComponent<engine::EventTrigger>();
+    trigger->Add(EventTriggerType::PointerDown, [self](engine::PointerEventData&) {
+        if (self) self->ButtonDown();
+    });
+    trigger->Add(EventTriggerType::PointerUp, [self](engine::PointerEventData&) {
+        if (self) self->ButtonUp();
+    });
+    return root;
+}
+
+// ---- the board panel, part by part
+
+void BuildHeroCard(UpLvPanel& panel, Transform* root) {
+    engine::Image* card = MakeImage(root, "heroCard", "panel", Place{{0, -470}, {1000, 400}, {0.5f, 1}});
+    card->type = engine::ImageType::Sliced;
+    engine::Image* frame = MakeImage(card->transform, "chooseHeroFrame", "tile", Place{{40, 0}, {300, 300}, {0, 0.5f}, {0, 0.5f}});
+    engine::Image* hero = MakeImage(frame->transform, "chooseHeroShowImage", "", Place{{0, 0}, {260, 260}});
+    hero->preserveAspect = true;
+    panel.chooseHeroShowImage = hero;
+    Ref<UpLvPanel> self(&panel);
+    OnPointer(frame->gameObject, EventTriggerType::PointerDown, self, &UpLvPanel::BeginShowModel);
+    OnPointer(frame->gameObject, EventTriggerType::PointerUp, self, &UpLvPanel::EndShowModel);
+
+    Label(card->transform, "nowTitle", "当前", Place{{480, -40}, {280, 60}, {0, 1}}, 40, Palette::Ink);
+    Label(card->transform, "nextTitle", "下一级", Place{{800, -40}, {280, 60}, {0, 1}}, 40, Palette::Ink);
+    MakeImage(card->transform, "nextArrow", "arrow_right", Place{{640, -40}, {50, 50}, {0, 1}})->raycastTarget = false;
+    engine::Image* column = MakeImage(card->transform, "inforBg", "panel_dark", Place{{175, -20}, {620, 290}, {0.5f, 0.5f}},
+                                      glm::vec4(1, 1, 1, 0.9f));
+    column->raycastTarget = false;
+    for (int i = 0; i < 4; ++i) {
+        const float y = 100 - 62.0f * static_cast<float>(i);
+        panel.nowInforTexts.emplace_back(Label(column->transform, "nowInforTexts" + std::to_string(i), "",
+                                               Place{{-150, y}, {300, 56}}, 30, Palette::White,
+                                               engine::TextAnchor::MiddleLeft, false));
+        panel.nextInforTexts.emplace_back(Label(column->transform, "nextInforTexts" + std::to_string(i), "",
+                                                Place{{165, y}, {300, 56}}, 30, Palette::White,
+                                                engine::TextAnchor::MiddleLeft, false));
+    }
+}
+
+void BuildBoard(UpLvPanel& panel, Transform* root) {
+    engine::Image* frame = MakeImage(root, "boardFrame", "panel_dark", Place{{0, kBoardCentreY}, {980, 740}, {0.5f, 0}});
+    frame->type = engine::ImageType::Sliced;
+    frame->raycastTarget = false;
+    GameObject* board = Node(root, "GridGroups", Place{{0, kBoardCentreY}, {940, 700}, {0.5f, 0}});
+    auto* layout = board->AddComponent<engine::GridLayoutGroup>();
+    layout->cellSize = kCell;
+    layout->spacing = {20, 20};
+    layout->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout->constraintCount = 4;
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    panel.GridGroups = layout;
+    for (int i = 0; i < 12; ++i) {
+        engine::Image* slot = MakeImage(board->transform, "grids" + std::to_string(i), "slot", Place{{0, 0}, kCell});
+        slot->type = engine::ImageType::Sliced;
+        slot->raycastTarget = false;
+        engine::Image* mark = MakeImage(slot->transform, "checkmark", "glow", Place{{0, 0}, kCell + 30.0f},
+                                        glm::vec4(1, 0.95f, 0.5f, 0.8f));
+        mark->raycastTarget = false;
+        GameObject* anchor = Node(slot->transform, "target", Place{{0, 0}, kTileSize});
+        anchor->AddComponent<GridSize>()->layoutGroup = layout;
+        auto* toggle = slot->gameObject->AddComponent<engine::Toggle>();
+        toggle->graphic = mark;
+        toggle->interactable = false;  // only a pressed tile switches its slot on
+        panel.grids.emplace_back(toggle);
+    }
+    // Drawn after the slots, so tiles lie on top of them. Its origin is the buy button's
+    // centre: new tiles pop out of the button, and a drop only merges when it is nearer to a
+    // tile than to that origin, which no point of the board is.
+    GameObject* tiles = Node(root, "gridFather", Place{kBuyButton, kCell, {0.5f, 0}});
+    panel.gridFather = RectOf(tiles);
+}
+
+void BuildSellAndBuy(UpLvPanel& panel, Transform* root) {
+    Ref<UpLvPanel> self(&panel);
+    engine::Image* sell = MakeImage(root, "deletButton", "sell_zone", Place{{180, 300}, {280, 220}, {0, 0}});
+    sell->type = engine::ImageType::Sliced;
+    MakeImage(sell->transform, "sellCoin", "coin", Place{{0, 30}, {90, 90}})->raycastTarget = false;
+    Label(sell->transform, "sellText", "出售", Place{{0, -55}, {260, 60}}, 40, Palette::White);
+    panel.deletButton = sell->transform;
+    OnPointer(sell->gameObject, EventTriggerType::PointerEnter, self, &UpLvPanel::GirdDeleteIn);
+    OnPointer(sell->gameObject, EventTriggerType::Drop, self, &UpLvPanel::GirdDeleteUP);
+
+    GameObject* group = Node(root, "bornButton", Place{kBuyButton, {460, 230}, {0.5f, 0}});
+    panel.bornButton = group;
+    auto* anim = group->AddComponent<engine::Animator>();
+    anim->controller = MoveAnimations();
+    panel.bornAnim = anim;
+    engine::Button* buy = MakeButton(group->transform, "HeroBorn", "", Place{{0, 0}, {460, 230}}, "button_yellow");
+    OnClick(buy, self, &UpLvPanel::HeroBorn);
+    engine::Image* hero = MakeImage(buy->transform, "bornButtonImage", "", Place{{30, 0}, {170, 170}, {0, 0.5f}, {0, 0.5f}});
+    hero->preserveAspect = true;
+    hero->raycastTarget = false;
+    panel.bornButtonImage = hero;
+    panel.bornHeroText.emplace_back(Number(buy->transform, "bornHeroText0", Place{{105, 45}, {230, 70}}, 48, Palette::Ink));
+    MakeImage(buy->transform, "priceCoin", "coin", Place{{20, -45}, {56, 56}})->raycastTarget = false;
+    panel.bornHeroText.emplace_back(Number(buy->transform, "bornHeroText1", Place{{130, -45}, {180, 64}}, 44, Palette::Ink));
+}
+
+GameObject* Modal(Transform* root, const std::string& name, glm::vec2 size, const std::string& title) {
+    GameObject* panel = Fill(root, name);
+    ModalWindow(panel->transform, size, title, name + "Title");
+    panel->SetActive(false);
+    return panel;
+}
+
+Transform* WindowOf(GameObject* modal) {
+    return modal->transform->Find("window");
+}
+
+void BuildGift(UpLvPanel& panel, Transform* root) {
+    Ref<UpLvPanel> self(&panel);
+    // Rest at the board's top-right corner; fly over the board's upper half.
+    const glm::vec2 points[] = {{960, 1230}, {200, 1150}, {540, 1060}, {880, 1120}, {340, 960}, {760, 980}};
+    for (size_t i = 0; i < std::size(points); ++i)
+        panel.wayPoint.emplace_back(Node(root, "wayPoint" + std::to_string(i), Place{points[i], {10, 10}, {0, 0}})->transform);
+    engine::Button* gift = MakeButton(root, "flyButton", "", Place{points[0], {150, 150}, {0, 0}}, "gift");
+    panel.flyButton = gift->transform;
+    OnClick(gift, self, &UpLvPanel::FlyButtonClick);
+
+    GameObject* luck = Modal(root, "luckPanel", {820, 820}, "幸运礼物");
+    panel.luckPanel = luck;
+    Transform* window = WindowOf(luck);
+    engine::Image* ring = MakeImage(window, "roundBg", "glow", Place{{0, 70}, {440, 440}}, glm::vec4(1, 0.9f, 0.5f, 0.9f));
+    ring->raycastTarget = false;
+    panel.roundBg = ring->transform;
+    GameObject* heroes = Node(window, "luckShow0", Place{{0, 70}, {300, 300}});
+    engine::Image* heroPicture = MakeImage(heroes->transform, "luckImage0", "", Place{{0, 0}, {260, 260}});
+    heroPicture->preserveAspect = true;
+    engine::Image* badge = MakeImage(heroes->transform, "luckLevelBadge", "button_round", Place{{20, -20}, {80, 80}, {0, 1}},
+                                     Palette::Orange);
+    panel.luckImage.emplace_back(heroPicture);
+    GameObject* currency = Node(window, "luckShow1", Place{{0, 70}, {300, 300}});
+    panel.luckImage.emplace_back(MakeImage(currency->transform, "luckImage1", "coin", Place{{0, 0}, {220, 220}}));
+    panel.luckShow = {heroes, currency};
+    panel.luckSprite = {"coin", "grenade"};
+    panel.getNumText.emplace_back(Number(badge->transform, "getNumText0", Place{{0, 2}, {80, 80}}, 42));
+    panel.getNumText.emplace_back(Number(window, "getNumText1", Place{{0, -130}, {500, 90}}, 64, Palette::Orange));
+    engine::Button* take = MakeButton(window, "FlyGiftRequest", "领取", Place{{0, 100}, {440, 140}, {0.5f, 0}});
+    MakeImage(take->transform, "videoBadge", "video", Place{{-150, 4}, {80, 80}})->raycastTarget = false;
+    OnClick(take, self, &UpLvPanel::FlyGiftRequest);
+    OnClick(CloseButton(window, "FlyNoGet"), self, &UpLvPanel::FlyNoGet);
+}
+
+void BuildAdThree(UpLvPanel& panel, Transform* root) {
+    Ref<UpLvPanel> self(&panel);
+    GameObject* offer = Modal(root, "adThreePanel", {900, 780}, "超级合成");
+    panel.adThreePanel = offer;
+    Transform* window = WindowOf(offer);
+    for (int i = 0; i < 2; ++i) {
+        const float x = i == 0 ? -220.0f : 220.0f;
+        engine::Image* frame = MakeImage(window, "adThreeFrame" + std::to_string(i), "tile", Place{{x, 60}, {280, 280}});
+        engine::Image* picture = MakeImage(frame->transform, "adThreeImages" + std::to_string(i), "", Place{{0, 0}, {240, 240}});
+        picture->preserveAspect = true;
+        panel.adThreeImages.emplace_back(picture);
+        engine::Image* badge = MakeImage(frame->transform, "adThreeBadge" + std::to_string(i), "button_round",
+                                         Place{{18, -18}, {80, 80}, {0, 1}}, Palette::Orange);
+        panel.adThreeTexts.emplace_back(Number(badge->transform, "adThreeTexts" + std::to_string(i), Place{{0, 2}, {80, 80}}, 42));
+    }
+    MakeImage(window, "adThreeArrow", "arrow_right", Place{{0, 60}, {90, 90}})->raycastTarget = false;
+    engine::Button* take = MakeButton(window, "AdThreeLvRequest", "升3级", Place{{170, 100}, {360, 130}, {0.5f, 0}});
+    MakeImage(take->transform, "videoBadge", "video", Place{{-125, 4}, {72, 72}})->raycastTarget = false;
+    OnClick(take, self, &UpLvPanel::AdThreeLvRequest);
+    OnClick(MakeButton(window, "AdThreeCancel", "升1级", Place{{-200, 100}, {320, 130}, {0.5f, 0}}, "button_blue"), self,
+            &UpLvPanel::AdThreeCancel);
+}
+
+void BuildNewHero(UpLvPanel& panel, Transform* root) {
+    Ref<UpLvPanel> self(&panel);
+    GameObject* announcement = Modal(root, "newHeroPanel", {880, 980}, "新英雄");
+    panel.newHeroPanel = announcement;
+    auto* anim = announcement->AddComponent<engine::Animator>();
+    anim->controller = MoveAnimations();
+    panel.newPanelAnim = anim;
+    Transform* window = WindowOf(announcement);
+    MakeImage(window, "newHeroGlow", "glow", Place{{0, 140}, {520, 520}}, glm::vec4(1, 0.9f, 0.4f, 0.9f))->raycastTarget = false;
+    engine::Image* hero = MakeImage(window, "newHeroImage", "", Place{{0, 140}, {340, 340}});
+    hero->preserveAspect = true;
+    panel.newHeroImage = hero;
+    for (int i = 0; i < 3; ++i)
+        panel.newHeroTexts.emplace_back(Number(window, "newHeroTexts" + std::to_string(i),
+                                               Place{{0, -110 - 60.0f * static_cast<float>(i)}, {600, 56}}, 38, Palette::Ink));
+    OnClick(MakeButton(window, "NewHeroPaneClose", "确定", Place{{0, 90}, {380, 130}, {0.5f, 0}}), self,
+            &UpLvPanel::NewHeroPaneClose);
+}
+
+void BuildTutorial(UpLvPanel& panel, Transform* root) {
+    Ref<UpLvPanel> self(&panel);
+    // [0] a shade that leaves only its own buy button, over the real one.
+    GameObject* buy = Fill(root, "teacherPanelSix0");
+    buy->AddComponent<engine::Image>()->color = glm::vec4(0, 0, 0, 0.45f);
+    OnClick(MakeButton(buy->transform, "TeacherFishBorn", "购买英雄", Place{kBuyButton, {460, 230}, {0.5f, 0}}, "button_yellow", 48),
+            self, &UpLvPanel::TeacherFishBorn);
+    MakeImage(buy->transform, "hand", "hand", Place{{200, 200}, {140, 140}, {0.5f, 0}})->raycastTarget = false;
+    Label(buy->transform, "tip", "购买两个英雄", Place{{0, 620}, {800, 80}, {0.5f, 0}}, 48, Palette::White);
+    // [1] a hint that lets drags through.
+    GameObject* merge = Fill(root, "teacherPanelSix1");
+    MakeImage(merge->transform, "hand", "hand", Place{{-120, kBoardCentreY + 600}, {140, 140}, {1, 0}})->raycastTarget = false;
+    Label(merge->transform, "tip", "拖动相同的英雄合成", Place{{0, kBoardCentreY + 780}, {900, 80}, {0.5f, 0}}, 48,
+          Palette::White);
+    // [2] the button that closes the announcement and ends the board's step.
+    GameObject* done = Fill(root, "teacherPanelSix2");
+    OnClick(MakeButton(done->transform, "TeacherPanelNewHeroClick", "确定", Place{{0, -400}, {380, 130}}), self,
+            &UpLvPanel::TeacherPanelNewHeroClick);
+    panel.teacherPanelSix = {buy, merge, done};
+    for (GameObject* overlay : {buy, merge, done}) overlay->SetActive(false);
+}
+
+GameObject* BuildUpLvPanel(engine::World& world, Transform* parent) {
+    GameObject* root = world.CreateGameObject<engine::RectTransform>("UpLvPanel", parent);
+    RectOf(root)->Stretch();
+    auto* panel = root->AddComponent<UpLvPanel>();
+    Fill(root->transform, "background")->AddComponent<engine::Image>()->color = glm::vec4(0.20f, 0.42f, 0.62f, 1);
+    BuildHeroCard(*panel, root->transform);
+    BuildBoard(*panel, root->transform);
+    BuildSellAndBuy(*panel, root->transform);
+    BuildGift(*panel, root->transform);
+    BuildAdThree(*panel, root->transform);
+    BuildNewHero(*panel, root->transform);
+    BuildTutorial(*panel, root->transform);
+    return root;
+}
+
+// ---- development scene: the board opened from a bar button, as the main menu does
+
+void BuildBoardTestScene(engine::World& world) {
+    GameObject* canvas = MakeCanvas(world);
+    Fill(canvas->transform, "backdrop")->AddComponent<engine::Image>()->color = glm::vec4(0.1f, 0.12f, 0.16f, 1);
+    GameObject* panels = Fill(canvas->transform, "beginUIParent");
+    Ref<engine::Transform> parent(panels->transform);
+    MakeButton(canvas->transform, "UpLvButtonClick", "英雄", Place{{0, 90}, {300, 140}, {0.5f, 0}})
+        ->onClick.AddListener([parent] {
+            if (parent) Sys::Instance().CreatePanel("UpLvPanel", parent.get());
+        });
+    GameObject* controller = world.CreateGameObject("BeginUI");
+    controller->AddComponent<SaveReloader>();
+    controller->AddComponent<FrameWork::Manager>();
+    controller->AddComponent<AudioManager>();
+}
+
+}  // namespace
+
+void RegisterBoardScreens(engine::World& world) {
+    world.RegisterTemplate("UI/UpLvPanel", BuildUpLvPanel);
+    world.RegisterTemplate("UI/heroGrid", BuildHeroGrid);
+    RegisterNeedMorePanel(world);
+    world.RegisterScene("UpLvPanelTest", 90, BuildBoardTestScene);
+}
+
+}  // namespace content

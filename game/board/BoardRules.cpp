@@ -1,0 +1,58 @@
+// The merge board's numbers.
+#include "game/board/BoardRules.h"
+
+#include <algorithm>
+
+#include "game/data/HeroManager.h"
+#include "game/data/MyHeros.h"
+
+namespace BoardRules {
+
+int OfferedLevel(int maxHeroLv, int heroRows) {
+    return std::clamp(maxHeroLv - kBelowHighestOffered, 0, std::max(heroRows, 0));
+}
+
+double HeroPrice(double basePrice, int id, int bought) {
+    const float f = static_cast<float>(id);
+    const float rise = f * f * static_cast<float>(2 * bought);
+    return basePrice + static_cast<double>(rise);
+}
+
+int GoldRewardFor(int maxHeroLv) {
+    const float next = static_cast<float>(maxHeroLv + 1);
+    return static_cast<int>(next * next) * 500;
+}
+
+LevelRange HeroGiftLevels(int maxHeroLv) {
+    return {std::clamp(maxHeroLv - 5, 0, 100), std::clamp(maxHeroLv - 3, 1, 100)};
+}
+
+bool ExtendPriceList(MyHeros& list, const HeroManager& heroes) {
+    const auto& rows = heroes.heroArray;
+    const size_t had = list.myHeroList.size();
+    for (size_t i = had; i < rows.size(); ++i)
+        list.myHeroList.push_back(MyHero{rows[i].id, rows[i].id, rows[i].price});
+    return list.myHeroList.size() > had;
+}
+
+int FindDropTarget(const std::vector<glm::vec2>& tiles, int held, glm::vec2 containerOrigin) {
+    if (held < 0 || held >= static_cast<int>(tiles.size())) return -1;
+    const glm::vec2 from = tiles[static_cast<size_t>(held)];
+    float best = glm::distance(from, containerOrigin);
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+        if (i == held) continue;
+        const float d = glm::distance(tiles[static_cast<size_t>(i)], from);
+        if (d < kDropReach && d < best) {
+            found = i;
+            best = d;
+        }
+    }
+    return found;
+}
+
+float PlaneDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a), glm::vec2(b));
+}
+
+}  // namespace BoardRules

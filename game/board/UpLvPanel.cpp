@@ -1,0 +1,569 @@
+// The merge board: its records, purchases, sorting, drag and merge, selling and the new-hero
+// announcement. The bonuses are in UpLvPanelBonus.cpp.
+#include "game/board/UpLvPanel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/board/BoardRules.h"
+#include "game/board/HeroGrid.h"
+#include "game/core/AudioManager.h"
+#include "game/core/StrUtil.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+#include "game/data/KeepString.h"
+#include "game/services/Net_http.h"
+
+namespace {
+
+engine::SettingsStore* Store() {
+    return engine::World::Current().services().settings;
+}
+
+void ClickSound() {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
+}
+
+// A number the way the board writes it: whole amounts without a fraction.
+std::string NumberText(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return fmt::format("{:.0f}", value);
+    return fmt::format("{}", value);
+}
+
+void ReportGold(const char* propType, double amount, const char* source) {
+    if (Net_http* net = Net_http::instance())
+        Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", propType, NumberText(amount), source));
+}
+
+std::string InforLine(const std::string& label, int value) {
+    return "<color=#8BE9F5>" + StrUtil::GetText(label) + "</color> <color=#FFFFFF>" + std::to_string(value) +
+           "</color>";
+}
+
+std::string HeroSprite(const char* folder, const Hero* hero) {
+    return hero ? std::string(folder) + hero->avatar : std::string();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void UpLvPanel::Awake() {
+    heros = &GameDate::Instance().heroManager;
+    if (GridGroups) {
+        Sys::Instance().GridGroupChange(GridGroups.get());
+        if (gridFather) gridFather->SetSizeDelta(GridGroups->cellSize);
+    }
+}
+
+void UpLvPanel::OnEnable() {
+    ChooseHeroInforShow();
+    if (Net_http* net = Net_http::instance()) Net_http::Report(Http_OP::UIINTERFACE, net->SetUI("StrengthUI"));
+    FlyButtonNew();
+    GridSort(0.5f);
+}
+
+void UpLvPanel::Start() {
+    ComposeInforRead();
+    TeacherSixTest();
+    AdThreeCanShowTest();
+    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
+}
+
+void UpLvPanel::Update() {
+    GridFollowHand();
+    ButtonFly();
+    if (roundBg) roundBg->Rotate({0, 0, 20.0f * static_cast<float>(engine::Time::deltaTime())});
+    UpdateAdThreeCooldown(static_cast<float>(engine::Time::deltaTime()));
+}
+
+void UpLvPanel::OnDestroy() {
+    FrameWork::cmessage_center::Unregister(this);
+}
+
+void UpLvPanel::message(const FrameWork::s_message& message) {
+    const std::string& type = message.m_type;
+    if (type == "gridButtonDown") {
+        GridDown();
+        GridsChoose();
+    } else if (type == "gridButtonUp") {
+        GirdEndDrag();
+    } else if (type == "UpThreeLvAD") {
+        AdThreeUpLvSuccess();
+    } else if (type == "FlyGiftGive") {
+        FlyGiftGet();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading, storing and the price
+
+void UpLvPanel::ComposeInforRead() {
+    GameDate& data = GameDate::Instance();
+    heros = &data.heroManager;
+    engine::SettingsStore* store = Store();
+    bool priceListReady = false;
+    if (store && store->HasKey(KeepString::heroInforStr)) {
+        auto stored = MyHeros::FromJson(store->GetString(KeepString::heroInforStr));
+        if (stored.Ok()) {
+            myHeros = std::move(*stored.value);
+            priceListReady = true;
+            // A hero table that grew since the list was stored gets the new levels' prices.
+            if (BoardRules::ExtendPriceList(myHeros, *heros)) StorePriceList();
+        } else {
+            engine::Log::Warn("stored board prices unreadable ({}); built again from the hero table", stored.error);
+        }
+    }
+    if (!priceListReady) {
+        myHeros = MyHeros::FromHeroTable(*heros);
+        StorePriceList();
+    }
+
+    if (store && store->HasKey(KeepString::gridInforStr)) {
+        auto stored = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
+        if (stored.Ok()) gridInfors = std::move(*stored.value);
+        else engine::Log::Warn("stored board unreadable ({}); the board starts empty", stored.error);
+        // Tiles beyond the twelve slots are sold back at their table price.
+        while (gridInfors.gridList.size() > GridInfors::maxTiles) {
+            const Hero* hero = heros->HeroAt(gridInfors.gridList.back().heroLv);
+            const double price = hero ? hero->price : 0.0;
+            gridInfors.gridList.pop_back();
+            data.DateNumChange(0, 0, price);
+            ReportGold("1", price, "System");
+        }
+        if (!gridInfors.gridList.empty()) {
+            for (size_t j = 0; j < gridInfors.gridList.size(); ++j) {
+                GridInfor& record = gridInfors.gridList[j];
+                record.gridNum = static_cast<int>(j);
+                engine::GameObject* tile =
+                    Sys::Instance().Get("heroGrid", "UI/heroGrid", gridFather ? gridFather.get() : transform);
+                insGridList.emplace_back(tile);
+                PlaceTile(static_cast<int>(j), tile, record, false);
+            }
+            GridSort(0.2f);
+            StoreBoard();
+        }
+    }
+    RefreshOffer();
+}
+
+void UpLvPanel::PlaceTile(int index, engine::GameObject* tile, const GridInfor& record, bool boxShow) {
+    if (!tile) return;
+    tile->SetActive(true);
+    auto* grid = tile->GetComponent<HeroGrid>();
+    engine::Toggle* slot = index >= 0 && index < static_cast<int>(grids.size()) ? grids[static_cast<size_t>(index)].get() : nullptr;
+    if (grid) grid->GridBorn(record.heroImage, record.heroLv, slot, boxShow);
+}
+
+void UpLvPanel::StoreBoard() {
+    if (engine::SettingsStore* store = Store()) store->SetString(KeepString::gridInforStr, gridInfors.ToJson());
+}
+
+void UpLvPanel::StorePriceList() {
+    if (engine::SettingsStore* store = Store()) store->SetString(KeepString::heroInforStr, myHeros.ToJson());
+}
+
+const MyHero* UpLvPanel::PriceEntry(int level) const {
+    if (level < 0 || level >= static_cast<int>(myHeros.myHeroList.size())) return nullptr;
+    return &myHeros.myHeroList[static_cast<size_t>(level)];
+}
+
+void UpLvPanel::RefreshOffer() {
+    const int rows = heros ? static_cast<int>(heros->heroArray.size()) : 0;
+    heroBornLvNum = BoardRules::OfferedLevel(GameDate::Instance().date.maxHeroLv, rows);
+    const int bought = static_cast<int>(
+        Store() ? Store()->GetInt(KeepString::heroUpStr + std::to_string(heroBornLvNum), 0) : 0);
+    const MyHero* entry = PriceEntry(heroBornLvNum);
+    heroNeedGold = entry ? BoardRules::HeroPrice(entry->heroPrice, entry->id, bought) : 0.0;
+    UpdateBornButton();
+}
+
+void UpLvPanel::UpdateBornButton() {
+    const MyHero* entry = PriceEntry(heroBornLvNum);
+    if (bornHeroText.size() > 0 && bornHeroText[0] && entry) bornHeroText[0]->text = "LV." + std::to_string(entry->id);
+    if (bornHeroText.size() > 1 && bornHeroText[1])
+        bornHeroText[1]->text = Sys::Instance().NumToString(NumberText(heroNeedGold));
+    if (bornButtonImage && heros) bornButtonImage->sprite = HeroSprite("heros/", heros->HeroAt(heroBornLvNum));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buying
+
+void UpLvPanel::HeroBorn() {
+    ClickSound();
+    if (bornAnim) bornAnim->Play("move");
+    RefreshOffer();
+    const int bought = static_cast<int>(
+        Store() ? Store()->GetInt(KeepString::heroUpStr + std::to_string(heroBornLvNum), 0) : 0);
+    FindEmptyGrid();
+    GameDate& data = GameDate::Instance();
+    if (findEmptyGridNum < 0) {
+        // A full board is what the player hears about, even when gold is short too.
+        ShowTip("空间不足!");
+        return;
+    }
+    if (data.date.goldNum < heroNeedGold) {
+        Sys::Instance().NeedMoreGoldOrHandBoom(transform->parent(), 1);
+        return;
+    }
+    const double paid = heroNeedGold;
+    data.DateNumChange(0, 0, -paid);
+    ReportGold("0", paid, "Consume");
+    HeroIns(heroBornLvNum);
+    if (Store()) Store()->SetInt(KeepString::heroUpStr + std::to_string(heroBornLvNum), bought + 1);
+    if (const MyHero* entry = PriceEntry(heroBornLvNum))
+        heroNeedGold = BoardRules::HeroPrice(entry->heroPrice, entry->id, bought + 1);
+    UpdateBornButton();
+    StorePriceList();
+    MoneyFlashText();
+}
+
+int UpLvPanel::FindEmptyGrid() {
+    bornGrid = nullptr;
+    findEmptyGridNum = -1;
+    for (size_t i = 0; i < grids.size(); ++i) {
+        engine::Toggle* slot = grids[i].get();
+        if (slot && !slot->gameObject->activeSelf()) {
+            bornGrid = slot;
+            findEmptyGridNum = static_cast<int>(i);
+            break;
+        }
+    }
+    return findEmptyGridNum;
+}
+
+void UpLvPanel::HeroIns(int level) {
+    if (FindEmptyGrid() < 0) return;
+    engine::GameObject* tile = Sys::Instance().Get("heroGrid", "UI/heroGrid", gridFather ? gridFather.get() : transform);
+    if (!tile) return;
+    tile->SetActive(true);
+    bornGrid->gameObject->SetActive(true);
+    GridInfor record{findEmptyGridNum, std::to_string(level), level};
+    if (auto* grid = tile->GetComponent<HeroGrid>()) grid->GridBorn(record.heroImage, level, bornGrid.get(), true);
+    gridInfors.gridList.push_back(record);
+    insGridList.emplace_back(tile);
+    StoreBoard();
+    GridSort(0.3f);
+}
+
+void UpLvPanel::MoneyFlashText() {
+    FrameWork::cmessage_center::Post("headInforRead");
+}
+
+void UpLvPanel::ShowTip(const std::string& text) {
+    Sys::Instance().showInforStr = StrUtil::GetText(text);
+    FrameWork::cmessage_center::Post("InforShow");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting
+
+void UpLvPanel::GridSort(float time) {
+    // Tiles fill the slots from the last one: tile 0 in slot 11, tile 1 in slot 10...
+    const size_t tiles = insGridList.size();
+    size_t j = 0;
+    for (size_t s = grids.size(); s-- > 0;) {
+        engine::Toggle* slot = grids[s].get();
+        if (!slot) continue;
+        if (j < tiles) {
+            slot->gameObject->SetActive(true);
+            if (engine::GameObject* tile = insGridList[j].get()) {
+                tile->transform->SetAsFirstSibling();
+                if (auto* grid = tile->GetComponent<HeroGrid>()) grid->ChangeTargetFather(slot);
+            }
+            ++j;
+        } else {
+            slot->gameObject->SetActive(false);
+        }
+    }
+    // Only the last sort's delay fires: the layout needs the time to place its cells.
+    StopRoutine(sortRoutine_);
+    sortRoutine_ = StartRoutine(DelayedSort(time));
+}
+
+engine::Routine UpLvPanel::DelayedSort(float time) {
+    co_await engine::Wait(time);
+    FrameWork::cmessage_center::Post("GridBeginSort");
+}
+
+void UpLvPanel::ChooseHeroInforShow() {
+    if (!heros || heros->heroArray.empty()) return;
+    const int rows = static_cast<int>(heros->heroArray.size());
+    const int c = std::clamp(GameDate::Instance().date.chooseHeroLvNum, 0, rows - 1);
+    const int n = std::clamp(c + 1, 0, rows - 1);
+    if (chooseHeroShowImage) chooseHeroShowImage->sprite = HeroSprite("Heros/", heros->HeroAt(c));
+    auto fill = [](std::vector<engine::Ref<engine::Text>>& lines, const Hero& hero) {
+        const std::string texts[4] = {InforLine("等级:", hero.level), InforLine("子弹数:", hero.bulletNum),
+                                      InforLine("攻击间隔:", hero.coolDown), InforLine("攻击力:", hero.attack)};
+        for (size_t i = 0; i < lines.size() && i < 4; ++i)
+            if (lines[i]) lines[i]->text = texts[i];
+    };
+    fill(nowInforTexts, *heros->HeroAt(c));
+    fill(nextInforTexts, *heros->HeroAt(n));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drag and merge
+
+int UpLvPanel::IndexOfTile(const engine::GameObject* tile) const {
+    if (!tile) return -1;
+    for (size_t i = 0; i < insGridList.size(); ++i)
+        if (insGridList[i].get() == tile) return static_cast<int>(i);
+    return -1;
+}
+
+HeroGrid* UpLvPanel::TileAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(insGridList.size())) return nullptr;
+    engine::GameObject* tile = insGridList[static_cast<size_t>(index)].get();
+    return tile ? tile->GetComponent<HeroGrid>() : nullptr;
+}
+
+void UpLvPanel::GridDown() {
+    isDrag = true;
+    ClickSound();
+}
+
+void UpLvPanel::GridsChoose() {
+    if (chooseHeroGrid) return;
+    for (size_t i = 0; i < insGridList.size(); ++i) {
+        engine::GameObject* tile = insGridList[i].get();
+        if (tile && tile->CompareTag(HeroGrid::kHeldTag)) {
+            chooseGridNum = static_cast<int>(i);
+            chooseHeroGrid = tile;
+            chooseGridInfor = gridInfors.gridList[i];
+            tile->transform->SetAsLastSibling();  // drawn above every other tile
+            return;
+        }
+    }
+}
+
+void UpLvPanel::GirdEndDrag() {
+    isDrag = false;
+    releaseFrame_ = engine::Time::frameCount();
+    GridSort(2.0f);
+}
+
+void UpLvPanel::GridFollowHand() {
+    engine::GameObject* held = chooseHeroGrid.get();
+    if (isDrag) {
+        if (!held) return;
+        glm::vec2 pointer = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
+                                                             : glm::vec2(engine::Input::mousePosition());
+        // The board lies flat in the canvas, so the held tile keeps depth 0.
+        handPos = {pointer.x, std::clamp(pointer.y, BoardRules::kHandMinY, BoardRules::kHandMaxY), 0.0f};
+        held->transform->SetPosition(handPos);
+        return;
+    }
+    if (!held) {
+        chooseHeroGrid = nullptr;
+        return;
+    }
+    if (engine::Time::frameCount() <= releaseFrame_) return;  // resolved in the frame after the release
+    GridHandFire();
+    chooseHeroGrid = nullptr;
+}
+
+void UpLvPanel::GridHandFire() {
+    engine::GameObject* held = chooseHeroGrid.get();
+    if (!held) return;
+    if (deletButton &&
+        BoardRules::PlaneDistance(held->transform->position(), deletButton->position()) < BoardRules::kDropReach)
+        return;  // the sell zone decides drops near it
+    // The held tile is found again by identity: a sale removed in between may have moved it.
+    chooseGridNum = IndexOfTile(held);
+    if (chooseGridNum < 0) return;
+    chooseGridInfor = gridInfors.gridList[static_cast<size_t>(chooseGridNum)];
+    std::vector<glm::vec2> places;
+    places.reserve(insGridList.size());
+    for (const auto& tile : insGridList)
+        places.push_back(tile ? glm::vec2(tile->transform->position()) : glm::vec2(1e9f));
+    const glm::vec2 origin = gridFather ? glm::vec2(gridFather->position()) : glm::vec2(0.0f);
+    minDisGridNum = BoardRules::FindDropTarget(places, chooseGridNum, origin);
+    if (minDisGridNum < 0) return;
+
+    const int level = chooseGridInfor.heroLv;
+    const int top = heros ? heros->MaxLevel() : 0;
+    const GridInfor target = gridInfors.gridList[static_cast<size_t>(minDisGridNum)];
+    if (target.heroLv != level) return;
+    if (level >= top) {
+        ShowTip("敬请期待!");
+        return;
+    }
+    engine::Ref<engine::GameObject> targetTile = insGridList[static_cast<size_t>(minDisGridNum)];
+    engine::Destroy(held);
+    RemoveTileAt(chooseGridNum);
+    AdThreeLevelUp(target.heroLv, IndexOfTile(targetTile.get()));
+    GridSort(2.0f);
+    const int targetIndex = IndexOfTile(targetTile.get());
+    if (targetIndex >= 0) RaiseHighestIfNew(gridInfors.gridList[static_cast<size_t>(targetIndex)].heroLv);
+    ChooseHeroInforShow();
+}
+
+void UpLvPanel::RemoveTileAt(int index) {
+    if (index < 0 || index >= static_cast<int>(insGridList.size())) return;
+    insGridList.erase(insGridList.begin() + index);
+    gridInfors.gridList.erase(gridInfors.gridList.begin() + index);
+}
+
+void UpLvPanel::AdThreeLevelUp(int nowLv, int targetIndex) {
+    if (targetIndex < 0) return;
+    const int maxHeroLv = GameDate::Instance().date.maxHeroLv;
+    const bool mayOffer = nowLv <= maxHeroLv - BoardRules::kBelowHighestForOffer;
+    if (!mayOffer || engine::Random::Range(0, 10) < 6) {
+        ApplyLevelRise(targetIndex, 1);
+        return;
+    }
+    // The player chooses: three levels for a video, or one without. Nothing is stored until then.
+    adThreeHeroGrid = insGridList[static_cast<size_t>(targetIndex)];
+    if (heros) {
+        if (adThreeImages.size() > 1) {
+            if (adThreeImages[0]) adThreeImages[0]->sprite = HeroSprite("heros/", heros->HeroAt(nowLv));
+            if (adThreeImages[1]) adThreeImages[1]->sprite = HeroSprite("heros/", heros->HeroAt(nowLv + 3));
+        }
+    }
+    if (adThreeTexts.size() > 1) {
+        if (adThreeTexts[0]) adThreeTexts[0]->text = std::to_string(nowLv + 1);
+        if (adThreeTexts[1]) adThreeTexts[1]->text = std::to_string(nowLv + 4);
+    }
+    if (adThreePanel) adThreePanel->SetActive(true);
+}
+
+void UpLvPanel::ApplyLevelRise(int targetIndex, int levels) {
+    if (targetIndex < 0 || targetIndex >= static_cast<int>(gridInfors.gridList.size())) return;
+    GridInfor& record = gridInfors.gridList[static_cast<size_t>(targetIndex)];
+    record.heroLv += levels;
+    record.heroImage = std::to_string(record.heroLv);
+    if (HeroGrid* grid = TileAt(targetIndex)) grid->Compose(record.heroImage, record.heroLv);
+    StoreBoard();
+}
+
+void UpLvPanel::RaiseHighestIfNew(int level) {
+    GameDate& data = GameDate::Instance();
+    if (level <= data.date.maxHeroLv) return;
+    data.date.maxHeroLv = level;
+    data.date.chooseHeroLvNum = level;
+    data.SaveInfor();
+    if (heroBornLvNum < level - BoardRules::kBelowHighestOffered) RefreshOffer();
+    NewHeroShow(level);
+    FrameWork::cmessage_center::Post("headInforRead");
+}
+
+void UpLvPanel::NewHeroShow(int id) {
+    if (Net_http* net = Net_http::instance())
+        Net_http::Report(Http_OP::LEVEL, net->SetLevel(id, Sys::Instance().GetHttpData()));
+    const Hero* hero = heros ? heros->HeroAt(id) : nullptr;
+    if (newHeroImage) newHeroImage->sprite = HeroSprite("Heros/", hero);
+    if (hero) {
+        const std::string texts[3] = {StrUtil::GetText("等级:") + std::to_string(hero->level),
+                                      StrUtil::GetText("子弹数:") + std::to_string(hero->bulletNum),
+                                      StrUtil::GetText("攻击间隔:") + std::to_string(hero->coolDown)};
+        for (size_t i = 0; i < newHeroTexts.size() && i < 3; ++i)
+            if (newHeroTexts[i]) newHeroTexts[i]->text = texts[i];
+    }
+    if (newHeroPanel) newHeroPanel->SetActive(true);
+    if (newPanelAnim) newPanelAnim->Play("move");
+    FrameWork::cmessage_center::Post("modelHeroChange");
+}
+
+void UpLvPanel::NewHeroPaneClose() {
+    ClickSound();
+    FrameWork::s_message effect("FightEffect");
+    if (newHeroPanel) effect.m_pos = newHeroPanel->transform->position();
+    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(effect));
+    if (newHeroPanel) newHeroPanel->SetActive(false);
+}
+
+void UpLvPanel::BeginShowModel() {
+    FrameWork::cmessage_center::Post("BeginShowModel");
+}
+
+void UpLvPanel::EndShowModel() {
+    FrameWork::cmessage_center::Post("EndShowModel");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selling
+
+namespace {
+int LevelFromName(const engine::GameObject& tile) {
+    int level = 0;
+    auto [end, ec] = std::from_chars(tile.name.data(), tile.name.data() + tile.name.size(), level);
+    (void)end;
+    return ec == std::errc{} ? level : 0;
+}
+}  // namespace
+
+void UpLvPanel::GirdDeleteIn() {
+    ClickSound();
+    engine::GameObject* held = chooseHeroGrid.get();
+    if (!held) {
+        deleteGrid = nullptr;
+        return;
+    }
+    // The highest hero reached is never sold; an earlier mark then stays as it was.
+    if (LevelFromName(*held) < GameDate::Instance().date.maxHeroLv) deleteGrid = held;
+}
+
+void UpLvPanel::GirdDeleteUP() {
+    engine::GameObject* sold = deleteGrid.get();
+    if (!sold) return;
+    const int level = LevelFromName(*sold);
+    GameDate& data = GameDate::Instance();
+    if (level >= data.date.maxHeroLv) {
+        ShowTip("不可删除!");
+        return;
+    }
+    engine::Log::Info("sold a hero of level {}", level);
+    const Hero* hero = heros ? heros->HeroAt(level) : nullptr;
+    const double price = hero ? hero->price : 0.0;
+    data.DateNumChange(0, 0, price);
+    ReportGold("1", price, "System");
+    sold->SetActive(false);
+    pendingSales_.emplace_back(sold);
+    StartRoutine(RemoveSoldTile(engine::Ref<engine::GameObject>(sold)));
+    deleteGrid = nullptr;
+    FrameWork::s_message coins("CoinFlyEffect");
+    coins.m_pos = handPos;
+    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(coins));
+}
+
+engine::Routine UpLvPanel::RemoveSoldTile(engine::Ref<engine::GameObject> tile) {
+    co_await engine::Wait(0.2);
+    FinishSale(tile);
+}
+
+void UpLvPanel::FinishSale(const engine::Ref<engine::GameObject>& tile) {
+    auto pending = std::find(pendingSales_.begin(), pendingSales_.end(), tile);
+    if (pending == pendingSales_.end()) return;
+    pendingSales_.erase(pending);
+    // The sold tile's own entries, wherever they are now.
+    RemoveTileAt(IndexOfTile(tile.get()));
+    if (engine::GameObject* object = tile.get()) engine::Destroy(object);
+    StoreBoard();
+    if (isActiveAndEnabled()) GridSort(0.8f);
+}
+
+void UpLvPanel::OnDisable() {
+    // Hiding the board stops its routines; a sale already paid must still leave the board.
+    const auto sales = pendingSales_;
+    for (const auto& tile : sales) FinishSale(tile);
+}

@@ -1,0 +1,292 @@
+// The merge board's bonuses: the gift that flies over the board, the video offer of three
+// levels instead of one, and the board's tutorial step.
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/services/Clock.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/board/BoardRules.h"
+#include "game/board/HeroGrid.h"
+#include "game/board/UpLvPanel.h"
+#include "game/core/AudioManager.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+#include "game/data/KeepString.h"
+#include "game/services/Net_http.h"
+
+// The advertising component's implementation is being written alongside the board; until it
+// is in the tree a request for a video only says so in the log.
+#if __has_include("game/services/AdVideoPlay.cpp")
+#include "game/services/AdVideoPlay.h"
+#define RINGFIRE_BOARD_VIDEOS 1
+#endif
+
+namespace {
+
+constexpr float kGiftRest = 20.0f;     // seconds the gift waits before it flies
+constexpr float kGiftSpeed = 100.0f;   // pixels per second
+constexpr float kGiftArrived = 5.0f;   // pixels
+constexpr int kTutorialStep = 6;
+
+void ClickSound() {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
+}
+
+void RequestVideo(int placement) {
+#ifdef RINGFIRE_BOARD_VIDEOS
+    if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
+        ads->adNum = placement;
+        ads->PlayAdVideo();
+    }
+#else
+    engine::Log::Info("rewarded video {} asked for before advertising exists", placement);
+#endif
+}
+
+void PostAt(const char* type, glm::vec3 position) {
+    FrameWork::s_message m(type);
+    m.m_pos = position;
+    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(m));
+}
+
+std::chrono::system_clock::time_point Now() {
+    engine::World* world = engine::World::CurrentOrNull();
+    engine::IClock* clock = world ? world->services().clock : nullptr;
+    return clock ? clock->Now() : std::chrono::system_clock::now();
+}
+
+// Reads the local date-time text the game writes ("yyyy-MM-dd HH:mm:ss").
+bool ParseLocalTime(const std::string& text, std::chrono::system_clock::time_point& out) {
+    std::tm t{};
+    std::istringstream in(text);
+    in >> std::get_time(&t, "%Y-%m-%d %H:%M:%S");
+    if (in.fail()) return false;
+    t.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&t);
+    if (seconds == static_cast<std::time_t>(-1)) return false;
+    out = std::chrono::system_clock::from_time_t(seconds);
+    return true;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+template <class T>
+T* At(const std::vector<engine::Ref<T>>& list, size_t i) {
+    return i < list.size() ? list[i].get() : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Flying gift
+
+void UpLvPanel::FlyButtonNew() {
+    if (flyButton && !wayPoint.empty() && wayPoint[0]) flyButton->SetPosition(wayPoint[0]->position());
+    flyTime = 0;
+    canFly = false;
+}
+
+void UpLvPanel::ButtonFly() {
+    engine::Transform* button = flyButton.get();
+    if (!button || wayPoint.size() < 2) return;
+    const auto dt = static_cast<float>(engine::Time::deltaTime());
+    auto pickNext = [&] {
+        const int r = engine::Random::Range(1, static_cast<int>(wayPoint.size()));
+        if (engine::Transform* point = wayPoint[static_cast<size_t>(r)].get()) nextPos = point->position();
+    };
+    if (!canFly) {
+        flyTime += dt;
+        if (flyTime > kGiftRest) {
+            canFly = true;
+            flyTime = 0;
+            pickNext();
+        }
+        return;
+    }
+    flyDis = BoardRules::PlaneDistance(button->position(), nextPos);
+    if (flyDis < kGiftArrived) {
+        pickNext();
+        return;
+    }
+    const glm::vec3 from = button->position();
+    const glm::vec3 delta = nextPos - from;
+    const float step = kGiftSpeed * dt;
+    const float length = glm::length(delta);
+    button->SetPosition(length <= step ? nextPos : from + delta / length * step);
+}
+
+void UpLvPanel::FlyButtonClick() {
+    SetActive(luckShow.size() > 0 ? luckShow[0] : nullptr, false);
+    SetActive(luckShow.size() > 1 ? luckShow[1] : nullptr, false);
+    const int maxHeroLv = GameDate::Instance().date.maxHeroLv;
+    flyType = engine::Random::Range(0, 3);
+    auto amountText = [&](const std::string& text) {
+        if (engine::Text* label = At(getNumText, 1)) label->text = text;
+    };
+    if (flyType == 2) {
+        flyGiveNum = engine::Random::Range(1, 4);
+        if (engine::Image* icon = At(luckImage, 1); icon && luckSprite.size() > 1) icon->sprite = luckSprite[1];
+        amountText("X" + Sys::Instance().NumToString(std::to_string(flyGiveNum)));
+        SetActive(luckShow.size() > 1 ? luckShow[1] : nullptr, true);
+    } else if (flyType == 1) {
+        flyGiveNum = BoardRules::GoldRewardFor(maxHeroLv);
+        if (engine::Image* icon = At(luckImage, 1); icon && !luckSprite.empty()) icon->sprite = luckSprite[0];
+        amountText("X" + Sys::Instance().NumToString(std::to_string(flyGiveNum)));
+        SetActive(luckShow.size() > 1 ? luckShow[1] : nullptr, true);
+    } else {
+        flyGiveNum = engine::Random::Range(1, 4);
+        const BoardRules::LevelRange levels = BoardRules::HeroGiftLevels(maxHeroLv);
+        flyHeroLv = engine::Random::Range(levels.lo, levels.hi);
+        const Hero* hero = heros ? heros->HeroAt(flyHeroLv) : nullptr;
+        if (engine::Image* picture = At(luckImage, 0); picture && hero) picture->sprite = "heros/" + hero->avatar;
+        if (engine::Text* level = At(getNumText, 0)) level->text = std::to_string(flyHeroLv + 1);
+        amountText("X" + std::to_string(flyGiveNum));
+        SetActive(luckShow.size() > 0 ? luckShow[0] : nullptr, true);
+    }
+    SetActive(luckPanel, true);
+}
+
+void UpLvPanel::FlyGiftRequest() {
+    ClickSound();
+    RequestVideo(6);
+}
+
+void UpLvPanel::FlyGiftGet() {
+    GameDate& data = GameDate::Instance();
+    Net_http* net = Net_http::instance();
+    const glm::vec3 from = luckShow.size() > 1 && luckShow[1] ? luckShow[1]->transform->position() : glm::vec3(0.0f);
+    if (flyType == 2) {
+        data.DateNumChange(3, flyGiveNum, flyGiveNum);
+        if (net) Net_http::Report(Http_OP::PROP, net->SetProp("Item_2", "1", std::to_string(flyGiveNum), "Video"));
+        PostAt("HandboomEffect", from);
+    } else if (flyType == 1) {
+        data.DateNumChange(0, 0, flyGiveNum);
+        if (net) Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", "1", std::to_string(flyGiveNum), "Video"));
+        PostAt("CoinFlyEffect", from);
+    } else {
+        // Heroes beyond the free slots are lost.
+        for (int i = 0; i < flyGiveNum; ++i) HeroIns(flyHeroLv);
+    }
+    FlyNoGet();
+}
+
+void UpLvPanel::FlyNoGet() {
+    ClickSound();
+    canFly = false;
+    flyTime = 0;
+    if (flyButton && !wayPoint.empty() && wayPoint[0]) flyButton->SetPosition(wayPoint[0]->position());
+    SetActive(luckPanel, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Three levels for a video
+
+void UpLvPanel::AdThreeLvRequest() {
+    ClickSound();
+    RequestVideo(5);
+}
+
+void UpLvPanel::AdThreeUpLvSuccess() {
+    const int target = IndexOfTile(adThreeHeroGrid.get());
+    if (target < 0) return;
+    adThreeHeroGrid = nullptr;
+    ApplyLevelRise(target, 3);
+    if (engine::SettingsStore* store = engine::World::Current().services().settings)
+        store->SetString(KeepString::heroUpThreeStr, Sys::Instance().GetHttpData());
+    SetActive(adThreePanel, false);
+    adThreeCanShow = false;
+    adThreeCountTime = adThreeCountTimeLine;
+    GridSort(0.3f);
+}
+
+void UpLvPanel::AdThreeCancel() {
+    SetActive(adThreePanel, false);
+    ClickSound();
+    const int target = IndexOfTile(adThreeHeroGrid.get());
+    adThreeHeroGrid = nullptr;
+    ApplyLevelRise(target, 1);  // the same as an ordinary merge
+}
+
+void UpLvPanel::AdThreeCanShowTest() {
+    adThreeCanShow = true;
+    engine::SettingsStore* store = engine::World::Current().services().settings;
+    if (!store || !store->HasKey(KeepString::heroUpThreeStr)) return;
+    std::chrono::system_clock::time_point last;
+    if (!ParseLocalTime(store->GetString(KeepString::heroUpThreeStr), last)) return;
+    const float elapsed = std::chrono::duration<float>(Now() - last).count();
+    if (elapsed >= 0 && elapsed <= adThreeCountTimeLine) {
+        adThreeCanShow = false;
+        adThreeCountTime = adThreeCountTimeLine - elapsed;
+    }
+}
+
+void UpLvPanel::UpdateAdThreeCooldown(float dt) {
+    if (adThreeCanShow) return;
+    adThreeCountTime -= dt;
+    if (adThreeCountTime < 0) adThreeCanShow = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board tutorial
+
+namespace {
+bool SlotActive(const std::vector<engine::Ref<engine::Toggle>>& grids, size_t i) {
+    return i < grids.size() && grids[i] && grids[i]->gameObject->activeSelf();
+}
+}  // namespace
+
+void UpLvPanel::ShowOnly(size_t teacherPanel) {
+    for (size_t i = 0; i < teacherPanelSix.size(); ++i) SetActive(teacherPanelSix[i], i == teacherPanel);
+}
+
+void UpLvPanel::TeacherSixTest() {
+    if (GameDate::Instance().date.newHandTeacherNum != kTutorialStep) return;
+    // Tiles fill the slots from the last one, so two heroes means slots 10 and 11 are in use.
+    if (!SlotActive(grids, 10) || !SlotActive(grids, 11)) {
+        ShowOnly(0);
+        return;
+    }
+    ShowOnly(1);
+    StartRoutine(TeachPanleSixTwo());
+}
+
+void UpLvPanel::TeacherFishBorn() {
+    HeroBorn();
+    // Once the merge prompt shows, further purchases only buy.
+    const bool promptingPurchase = !teacherPanelSix.empty() && teacherPanelSix[0] && teacherPanelSix[0]->activeSelf();
+    if (promptingPurchase && SlotActive(grids, 10) && SlotActive(grids, 11)) {
+        ShowOnly(1);
+        StartRoutine(TeachPanleSixTwo());
+    }
+}
+
+engine::Routine UpLvPanel::TeachPanleSixTwo() {
+    while (!(newHeroPanel && newHeroPanel->activeSelf())) co_await engine::Wait(0.1);
+    ShowOnly(2);
+    GameDate& data = GameDate::Instance();
+    if (data.date.newHandTeacherNum != kTutorialStep) co_return;
+    data.date.newHandTeacherNum += 1;  // on to the partner screen's step
+    data.SaveInfor();
+}
+
+void UpLvPanel::TeacherPanelNewHeroClick() {
+    NewHeroPaneClose();
+    SetActive(teacherPanelSix.size() > 2 ? teacherPanelSix[2] : nullptr, false);
+    FrameWork::cmessage_center::Post("teacherSixOver");
+    FrameWork::cmessage_center::Post("shopCanOpen");
+}
