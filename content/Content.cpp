@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/demo/DemoScene.h"
+#include "content/screens/UpLvPanel.h"
 #include "content/scenes/StartupScenes.h"
 #include "engine/core/World.h"
 
@@ -11,6 +12,7 @@ void RegisterAll(engine::World& world) {
     // One line per content module, in dependency order.
     demo::Register(world);
     RegisterStartupScenes(world);
+    RegisterBoardScreens(world);
 }
 
 }  // namespace content
