@@ -1,10 +1,6 @@
 // libFuzzer target for the readers of outside text: the seven design tables and the three
-// save records. Not part of the normal build; build and run it by hand:
-//
-//   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. tests/fuzz/fuzz_tables.cpp \
-//       game/data/{Date,Enemys,GridInfors,HeroManager,MyHeros,Numstrs,Partners,Shops,Stages,TranslationManager}.cpp
-//       \ -o /tmp/fuzz_tables
-//   /tmp/fuzz_tables -max_total_time=60 -max_len=4096 CORPUS_DIR   (seed it with small tables)
+// save records. CTest runs it briefly (label fuzz); for a longer run:
+//   build/default/tests/fuzz/fuzz_tables -max_total_time=600 -max_len=4096 CORPUS_DIR
 //
 // A reader must return a value or an error for any input: never crash, hang or throw.
 #include <cstddef>
