@@ -58,7 +58,10 @@ if(RINGFIRE_TESTS)
     add_test(NAME e2e.desktop_showcase
       COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/desktop_showcase.sh $<TARGET_FILE:ringfire>
         ${CMAKE_BINARY_DIR}/showcase)
-    set_tests_properties(e2e.desktop_showcase PROPERTIES LABELS e2e TIMEOUT 300)
+    # The GL and window-system drivers SDL loads keep allocations until exit; under the leak
+    # checker they are not ours to fix, so that check is off for the window run only.
+    set_tests_properties(e2e.desktop_showcase PROPERTIES LABELS e2e TIMEOUT 300
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endfunction()
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ringfire_desktop_tests)
 endif()
