@@ -3,6 +3,7 @@
 #include "content/demo/DemoScene.h"
 #include "content/screens/UpLvPanel.h"
 #include "content/scenes/StartupScenes.h"
+#include "content/screens/MenuPanels.h"
 #include "engine/core/World.h"
 
 namespace content {
@@ -12,6 +13,7 @@ void RegisterAll(engine::World& world) {
     // One line per content module, in dependency order.
     demo::Register(world);
     RegisterStartupScenes(world);
+    RegisterMenuPanels(world);
     RegisterBoardScreens(world);
 }
 

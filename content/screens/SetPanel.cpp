@@ -1,0 +1,73 @@
+// The settings panel's layout: two language options with their marks, and the music and
+// sound-effect switches whose marks show while they are off.
+#include "game/ui/SetPanel.h"
+
+#include "content/screens/MenuPanels.h"
+#include "content/ui/UiKit.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace content::screens {
+
+using namespace content::ui;
+
+namespace {
+
+engine::Button* Bind(engine::Button* button, engine::Ref<SetPanel> panel, void (SetPanel::*operation)()) {
+    button->onClick.AddListener([panel, operation] {
+        if (SetPanel* p = panel.get()) (p->*operation)();
+    });
+    return button;
+}
+
+// A switch row: icon, name, and a toggle button whose "off" cover is the panel's mark.
+engine::GameObject* SwitchRow(engine::Transform* window, const char* icon, const char* title, const char* buttonName,
+                              const char* markName, float y, engine::Ref<SetPanel> panel,
+                              void (SetPanel::*operation)()) {
+    MakeImage(window, std::string(icon) + "Icon", icon, Place{{-330, y}, {110, 110}});
+    Label(window, std::string(icon) + "Text", title, Place{{-130, y}, {260, 90}}, 48, Palette::Ink,
+          engine::TextAnchor::MiddleLeft);
+    engine::Button* toggle =
+        Bind(MakeButton(window, buttonName, "", Place{{250, y}, {220, 100}}, "toggle_on"), panel, operation);
+    engine::Image* off = MakeImage(toggle->transform, markName, "toggle_off", Place{{0, 0}, {220, 100}});
+    off->raycastTarget = false;
+    off->gameObject->SetActive(false);
+    return off->gameObject;
+}
+
+}  // namespace
+
+engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* parent) {
+    engine::GameObject* root = PanelRoot(world, parent, "setPanel", 20);
+    auto* panel = root->AddComponent<SetPanel>();
+    auto ref = engine::Ref<SetPanel>(panel);
+    engine::GameObject* window = ModalWindow(root->transform, {900, 1000}, "设置");
+    engine::Transform* w = window->transform;
+    Bind(CloseButton(w, "CloseButton"), ref, &SetPanel::CloseButton);
+
+    MakeImage(w, "languageIcon", "language", Place{{-330, 220}, {110, 110}});
+    Label(w, "languageText", "语言", Place{{-130, 220}, {260, 90}}, 48, Palette::Ink, engine::TextAnchor::MiddleLeft);
+    // Each language is named in itself, so a player can always find their own.
+    engine::Button* cn =
+        Bind(MakeButton(w, "CNButtonClick", "", Place{{-170, 80}, {320, 120}}, "button_blue"), ref, &SetPanel::CNButtonClick);
+    Label(cn->transform, "CNButtonClickText", "中文", Place{{20, 4}, {200, 110}}, 48, Palette::White,
+          engine::TextAnchor::MiddleCenter, false);
+    engine::Image* cnMark = MakeImage(cn->transform, "cnDuiHao", "check", Place{{-110, 4}, {80, 80}});
+    cnMark->raycastTarget = false;
+    panel->cnDuiHao = cnMark->gameObject;
+    engine::Button* en = Bind(MakeButton(w, "EngButtonClick", "", Place{{170, 80}, {320, 120}}, "button_blue"), ref,
+                              &SetPanel::EngButtonClick);
+    Label(en->transform, "EngButtonClickText", "English", Place{{20, 4}, {220, 110}}, 44, Palette::White,
+          engine::TextAnchor::MiddleCenter, false);
+    engine::Image* enMark = MakeImage(en->transform, "engDuiHao", "check", Place{{-120, 4}, {80, 80}});
+    enMark->raycastTarget = false;
+    enMark->gameObject->SetActive(false);
+    panel->engDuiHao = enMark->gameObject;
+
+    panel->musicDuiHao =
+        SwitchRow(w, "music", "音乐", "MusicButtonClick", "musicDuiHao", -110, ref, &SetPanel::MusicButtonClick);
+    panel->seDuiHao = SwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -270, ref, &SetPanel::SEButtonClick);
+    return root;
+}
+
+}  // namespace content::screens

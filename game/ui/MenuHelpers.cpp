@@ -1,0 +1,60 @@
+// Shared pieces of the menu panels.
+#include "game/ui/MenuHelpers.h"
+
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include "engine/core/World.h"
+#include "engine/services/Clock.h"
+#include "game/core/AudioManager.h"
+#include "game/core/cmessage_center.h"
+#include "game/services/Net_http.h"
+
+namespace menu {
+
+void ClickSound() {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
+}
+
+void ReportUi(const std::string& interfaceId) {
+    if (Net_http* telemetry = Net_http::instance())
+        telemetry->SetInfo(Http_OP::UIINTERFACE, telemetry->SetUI(interfaceId), 30);
+}
+
+void ReportProp(const std::string& propId, const std::string& propType, long long propNum,
+                const std::string& propSource) {
+    if (Net_http* telemetry = Net_http::instance())
+        telemetry->SetInfo(Http_OP::PROP, telemetry->SetProp(propId, propType, std::to_string(propNum), propSource),
+                           30);
+}
+
+void PostAt(const std::string& type, glm::vec3 position) {
+    auto* bus = FrameWork::cmessage_center::instance();
+    if (!bus) return;
+    FrameWork::s_message message(type);
+    message.m_pos = position;
+    bus->add_message(std::move(message));
+}
+
+engine::SettingsStore* Store() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->services().settings : nullptr;
+}
+
+std::optional<double> SecondsSince(const std::string& localDateTime) {
+    std::tm parts{};
+    std::istringstream in(localDateTime);
+    in >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
+    if (in.fail()) return std::nullopt;
+    parts.tm_isdst = -1;  // let the calendar decide summer time, as the writer's local time did
+    const std::time_t then = std::mktime(&parts);
+    if (then == static_cast<std::time_t>(-1)) return std::nullopt;
+    engine::World* world = engine::World::CurrentOrNull();
+    engine::IClock* clock = world ? world->services().clock : nullptr;
+    const auto now = clock ? clock->Now() : std::chrono::system_clock::now();
+    return std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(then)).count();
+}
+
+}  // namespace menu

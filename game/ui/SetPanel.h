@@ -1,0 +1,32 @@
+// The settings: interface language (Chinese or English), background music and sound effects,
+// all kept in the save record and applied at once. A language switch tells every translated
+// widget through "ChangeLanguage".
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+class SetPanel : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> cnDuiHao;     // mark on the Chinese option
+    engine::Ref<engine::GameObject> engDuiHao;    // mark on the English option
+    engine::Ref<engine::GameObject> musicDuiHao;  // shown while the music is off
+    engine::Ref<engine::GameObject> seDuiHao;     // shown while the sound effects are off
+
+    void CNButtonClick();
+    void EngButtonClick();
+    void MusicButtonClick();
+    void SEButtonClick();
+    void CloseButton();
+
+    void Start() override;
+    std::string TypeName() const override { return "SetPanel"; }
+
+  private:
+    void ChooseLanguage(int language);
+    void ShowLanguageMarks(int language);
+    static void ShowOffMark(engine::GameObject* mark, int setting);
+};

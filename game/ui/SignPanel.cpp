@@ -1,0 +1,126 @@
+// The sign-in calendar's rewards and its once-a-day rule.
+#include "game/ui/SignPanel.h"
+
+#include "engine/core/Log.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+#include "game/data/KeepString.h"
+#include "game/services/AdVideoPlay.h"
+#include "game/ui/MenuHelpers.h"
+
+namespace {
+
+enum class Prize { Gold, Grenades };
+struct DayReward {
+    Prize prize;
+    int amount;  // for a normal claim; a double claim pays twice as much
+};
+// Days 1 to 6; day 7 is the grand prize.
+constexpr DayReward kDayRewards[] = {
+    {Prize::Gold, 100}, {Prize::Grenades, 10}, {Prize::Gold, 1000},
+    {Prize::Grenades, 10}, {Prize::Gold, 3000}, {Prize::Gold, 4000},
+};
+
+}  // namespace
+
+bool SignPanel::IsOfferDue() {
+    const int step = GameDate::Instance().date.newHandTeacherNum;
+    if (step != 0 && step != 7) return false;
+    engine::SettingsStore* store = menu::Store();
+    if (!store) return false;
+    if (store->HasKey(KeepString::signNumStr) && store->GetInt(KeepString::signNumStr) > kDays - 1) return false;
+    if (!store->HasKey(KeepString::signTimeStr)) return true;
+    const auto since = menu::SecondsSince(store->GetString(KeepString::signTimeStr));
+    // Whole days since the claim; a clock set back waits until a day after the stored moment.
+    return !since || *since >= kSecondsBetweenClaims;
+}
+
+void SignPanel::OnEnable() {
+    claimed_ = false;
+    if (engine::GameObject* button = commonButton.get()) button->SetActive(true);
+    if (engine::GameObject* button = doubleButton.get()) button->SetActive(true);
+    InforLoad();
+}
+
+void SignPanel::Start() {
+    menu::ReportUi("SignUI");
+    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
+}
+
+void SignPanel::OnDestroy() {
+    FrameWork::cmessage_center::Unregister(this);
+}
+
+void SignPanel::message(const FrameWork::s_message& message) {
+    // Only the showing that asked for the video is paid, and only once.
+    if (message.m_type == "SignAD" && isActiveAndEnabled() && !claimed_) ButtonClick(2);
+}
+
+void SignPanel::InforLoad() {
+    if (engine::SettingsStore* store = menu::Store(); store && store->HasKey(KeepString::signNumStr))
+        signNum = static_cast<int>(store->GetInt(KeepString::signNumStr));
+    for (size_t i = 0; i < masks.size(); ++i)
+        if (engine::GameObject* mask = masks[i].get()) mask->SetActive(static_cast<int>(i) < signNum);
+    // The grand prize is not doubled.
+    if (signNum == kDays - 1)
+        if (engine::GameObject* button = doubleButton.get()) button->SetActive(false);
+    engine::Log::Info("sign-in: {} days claimed", signNum);
+}
+
+void SignPanel::AdButton() {
+    menu::ClickSound();
+    if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
+        ads->adNum = AdPlacement::Sign;
+        ads->PlayAdVideo();
+    }
+}
+
+void SignPanel::ButtonClick(int num) {
+    if (engine::GameObject* button = commonButton.get()) button->SetActive(false);
+    if (engine::GameObject* button = doubleButton.get()) button->SetActive(false);
+    menu::ClickSound();
+    // The calendar is over after seven claims; nothing more is paid or counted.
+    if (claimed_ || signNum >= kDays) {
+        gameObject->SetActive(false);
+        return;
+    }
+    claimed_ = true;
+    PayDay(signNum + 1, num);
+    ++signNum;
+    if (engine::SettingsStore* store = menu::Store()) {
+        store->SetInt(KeepString::signNumStr, signNum);
+        store->SetString(KeepString::signTimeStr, Sys::Instance().GetHttpData());
+    }
+    gameObject->SetActive(false);
+}
+
+void SignPanel::PayDay(int day, int num) {
+    GameDate& data = GameDate::Instance();
+    const glm::vec3 from = commonButton ? commonButton->transform->position() : transform->position();
+    if (day == kDays) {
+        engine::SettingsStore* store = menu::Store();
+        // Paid once per install: a save that already records the prize gets nothing twice.
+        if (store && store->HasKey(kGrandPrizeKey)) return;
+        data.DateNumChange(0, 0, kGrandPrizeGold);
+        menu::ReportProp("Item_0", "1", kGrandPrizeGold, "System");
+        data.DateNumChange(3, kGrandPrizeGrenades, 0);
+        menu::ReportProp("Item_2", "1", kGrandPrizeGrenades, "System");
+        if (store) store->SetInt(kGrandPrizeKey, 1);
+        menu::PostAt("CoinFlyEffectBig", from);
+        menu::PostAt("HandboomEffect", from);
+        return;
+    }
+    const DayReward& reward = kDayRewards[day - 1];
+    const int amount = reward.amount * num;
+    if (reward.prize == Prize::Gold) {
+        data.DateNumChange(0, 0, amount);
+        menu::ReportProp("Item_0", "1", amount, "System");
+        menu::PostAt(num == 2 ? "CoinFlyEffectBig" : "CoinFlyEffect", from);
+    } else {
+        data.DateNumChange(3, amount, 0);
+        menu::ReportProp("Item_2", "1", amount, "System");
+        menu::PostAt("HandboomEffect", from);
+    }
+}

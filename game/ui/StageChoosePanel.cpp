@@ -1,0 +1,106 @@
+// The stage chooser's map and its confirmation.
+#include "game/ui/StageChoosePanel.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "game/core/AudioManager.h"
+#include "game/core/Sys.h"
+#include "game/data/GameDate.h"
+#include "game/ui/MenuHelpers.h"
+
+namespace {
+constexpr int kLoadingSceneIndex = 1;
+constexpr float kDialogPopSeconds = 0.25f;
+}  // namespace
+
+void StageChoosePanel::OnEnable() {
+    menu::ReportUi("mapChoose");
+}
+
+void StageChoosePanel::Start() {
+    InforLoad();
+}
+
+void StageChoosePanel::InforLoad() {
+    stages = GameDate::Instance().stages;
+    smallStageTrans.clear();
+    smallStages.clear();
+    for (size_t i = 0; i < bigStages.size(); ++i) {
+        engine::GameObject* chapter = bigStages[i].get();
+        if (!chapter) continue;
+        if (const Stage* first = stages.StageAt(static_cast<int>(i) * Stages::stagesPerChapter))
+            if (engine::Transform* picture = chapter->transform->Find("bigStageImage"))
+                if (auto* image = picture->gameObject->GetComponent<engine::Image>()) image->sprite = first->chapterId;
+        // Stage order alternates the two columns: smallStage0, smallStagefan0, smallStage1, ...
+        for (int j = 0; j < Stages::stagesPerChapter / 2; ++j)
+            for (const char* column : {"smallStage", "smallStagefan"})
+                if (engine::Transform* node = chapter->transform->Find(column + std::to_string(j)))
+                    smallStageTrans.emplace_back(node);
+    }
+    const int maxLv = GameDate::Instance().date.maxLv;
+    for (size_t k = 0; k < smallStageTrans.size(); ++k) {
+        engine::Transform* node = smallStageTrans[k].get();
+        SmallStage parts;
+        auto child = [node](const char* name) -> engine::GameObject* {
+            engine::Transform* found = node ? node->Find(name) : nullptr;
+            return found ? found->gameObject : nullptr;
+        };
+        if (engine::GameObject* image = child("samllImage")) parts.samllImage = image->GetComponent<engine::Image>();
+        if (engine::GameObject* button = child("bigbg")) parts.bigbg = button->GetComponent<engine::Button>();
+        parts.restar = child("restar");
+        parts.mask = child("mask");
+        const int index = static_cast<int>(k);
+        if (const Stage* stage = stages.StageAt(index); stage && parts.samllImage)
+            parts.samllImage->sprite = stage->stagePic;
+        if (engine::GameObject* replay = parts.restar.get()) replay->SetActive(index < maxLv);
+        // Later stages keep the lock cover the map was laid out with.
+        if (index <= maxLv)
+            if (engine::GameObject* lock = parts.mask.get()) lock->SetActive(false);
+        smallStages.push_back(parts);
+    }
+    ShowChapter(std::clamp(maxLv / Stages::stagesPerChapter, 0, std::max(ChapterCount() - 1, 0)));
+}
+
+void StageChoosePanel::ShowChapter(int chapter) {
+    if (ChapterCount() == 0) return;
+    shownChapter = std::clamp(chapter, 0, ChapterCount() - 1);
+    for (int i = 0; i < ChapterCount(); ++i)
+        if (engine::GameObject* map = bigStages[static_cast<size_t>(i)].get()) map->SetActive(i == shownChapter);
+    if (engine::Text* text = chapterText.get()) text->text = fmt::format("{} / {}", shownChapter + 1, ChapterCount());
+}
+
+void StageChoosePanel::BeginChallenge(engine::Transform* smallStageTran) {
+    const auto found = std::find_if(smallStageTrans.begin(), smallStageTrans.end(),
+                                    [smallStageTran](const auto& node) { return node.get() == smallStageTran; });
+    const int k = found == smallStageTrans.end() ? 0 : static_cast<int>(found - smallStageTrans.begin());
+    GameDate& data = GameDate::Instance();
+    if (engine::Text* text = challegePanelText.get())
+        text->text = data.date.language == 1 ? fmt::format("你确定开始挑战第{}关吗？", k + 1)
+                                             : fmt::format("You Decide Challenge Stage{}?", k + 1);
+    // The stage is chosen now; cancelling keeps it.
+    data.date.nowLv = k;
+    data.SaveInfor();
+    if (engine::GameObject* dialog = beginChallegePanel.get()) {
+        dialog->SetActive(true);
+        if (engine::Animator* anim = challengePanelAnim.get()) anim->Play("move", 0, 0);
+        dialog->transform->SetLocalScale(glm::vec3(0.6f));
+        engine::Tweens::Scale(dialog->transform, 1.0f, kDialogPopSeconds, engine::Ease::OutBack);
+    }
+    menu::ClickSound();
+}
+
+void StageChoosePanel::SureBeginChallenge() {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->StopBgMusci();
+    const Stage& stage = stages.ClampedStage(GameDate::Instance().date.nowLv);
+    Sys::Instance().sceneName = stage.stageMap;
+    world().LoadScene(kLoadingSceneIndex);
+    menu::ClickSound();
+}
+
+void StageChoosePanel::CancleChallenge() {
+    if (engine::GameObject* dialog = beginChallegePanel.get()) dialog->SetActive(false);
+    menu::ClickSound();
+}
