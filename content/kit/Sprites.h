@@ -1,0 +1,31 @@
+// The game's sprites, drawn procedurally at start-up into RGBA pixels and registered with
+// the engine's sprite registry: buttons and panels (nine-sliced), icons, stars, locks,
+// hero and partner portraits in their models' colours, chapter pictures and backdrops.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace content::kit {
+
+// One sprite the kit makes: its name, pixel size and nine-slice border (left, bottom,
+// right, top; zero = not sliced).
+struct SpriteSpec {
+    std::string name;
+    int width = 0, height = 0;
+    glm::vec4 border{0.0f};
+};
+
+// Every sprite the kit makes, in drawing order.
+std::vector<SpriteSpec> SpriteSpecs();
+
+// Draws one sprite of the list (straight-alpha RGBA, rows from the top); empty for an
+// unknown name.
+std::vector<uint8_t> DrawSprite(const SpriteSpec& spec);
+
+// Draws and registers every sprite. Returns how many were registered.
+int RegisterSprites();
+
+}  // namespace content::kit
