@@ -1,0 +1,202 @@
+// The model renderer of the menus.
+#include "game/board/AllModelRenderControl.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/RawImage.h"
+#include "game/core/Sys.h"
+
+namespace {
+constexpr int kDefaultTextureSize = 256;
+// The camera stands in front of the models (which face +z) and a little above their middle.
+constexpr glm::vec3 kCameraOffset{0.0f, 1.15f, 5.2f};
+constexpr glm::vec3 kLookAtOffset{0.0f, 0.95f, 0.0f};
+}  // namespace
+
+AllModelRenderControl& AllModelRenderControl::Instance() {
+    if (AllModelRenderControl* live = Existing()) return *live;
+    engine::World& world = engine::World::Current();
+    for (AllModelRenderControl* found : world.FindObjectsOfType<AllModelRenderControl>(true))
+        if (!found->inert_ && !found->destroying()) {
+            instance_ = found;
+            return *found;
+        }
+    engine::GameObject* object = world.CreateGameObject("AllModelRenderControl");
+    object->transform->SetPosition({0, kHiddenHeight, 0});
+    auto* made = object->AddComponent<AllModelRenderControl>();
+    // Outside a construction batch Awake has already run; inside one it runs later, so claim now.
+    instance_ = made;
+    return *made;
+}
+
+AllModelRenderControl* AllModelRenderControl::Existing() {
+    AllModelRenderControl* live = instance_.get();
+    return live && !live->destroying() ? live : nullptr;
+}
+
+AllModelRenderControl::WidgetKey AllModelRenderControl::KeyOf(const engine::RawImage* rawImage) {
+    const engine::HandleId id = rawImage->handle();
+    return (static_cast<uint64_t>(id.generation) << 32) | id.index;
+}
+
+void AllModelRenderControl::Awake() {
+    AllModelRenderControl* live = Existing();
+    if (live && live != this) {
+        inert_ = true;
+        engine::Log::Warn("a second model renderer in the scene stays inert");
+        return;
+    }
+    instance_ = this;
+    InitCameraAndLight();
+}
+
+void AllModelRenderControl::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
+}
+
+void AllModelRenderControl::InitCameraAndLight() {
+    if (!rt) rt = engine::RenderTexture::Create(kDefaultTextureSize, kDefaultTextureSize);
+    if (!m_camera) {
+        engine::GameObject* holder = world().CreateGameObject("m_camera", transform);
+        holder->transform->SetLocalPosition(kCameraOffset);
+        holder->transform->LookAt(transform->position() + kLookAtOffset);
+        m_camera = holder->AddComponent<engine::Camera>();
+    }
+    engine::Camera* camera = m_camera.get();
+    camera->farClipPlane = 100;
+    camera->SetAspect(1);
+    camera->clearFlags = engine::ClearFlags::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 0};
+    camera->cullingMask = kPreviewMask;
+    camera->fieldOfView = 35;
+    camera->orthographic = false;
+    // Drawn only when asked, once per widget.
+    camera->renderOnDemand = true;
+    camera->SetEnabled(false);
+    if (!m_light) {
+        engine::GameObject* holder = world().CreateGameObject("m_light", transform);
+        holder->transform->SetLocalEulerAngles({35, 200, 0});
+        m_light = holder->AddComponent<engine::Light>();
+    }
+    engine::Light* light = m_light.get();
+    light->type = engine::LightType::Directional;
+    light->intensity = 1.25f;
+    light->cullingMask = kPreviewMask;
+}
+
+void AllModelRenderControl::RequestRender(engine::RawImage* rawImage, const std::string& modelWay) {
+    if (!rawImage) return;
+    if (inert_) {
+        if (AllModelRenderControl* live = Existing(); live && live != this) live->RequestRender(rawImage, modelWay);
+        return;
+    }
+    const WidgetKey key = KeyOf(rawImage);
+    if (auto it = rendRawImage.find(key); it != rendRawImage.end()) {
+        const std::string oldPath = it->second.path;
+        it->second.path = modelWay;
+        if (oldPath != modelWay) ReleaseModelIfUnused(oldPath);
+    } else {
+        rendRawImage[key] = Widget{rawImage, modelWay};
+        auto texture = engine::RenderTexture::CreateLike(*rt);
+        rendRendTexture[key] = texture;
+        rawImage->texture = texture;
+    }
+    if (ModelFor(modelWay)) return;
+    engine::GameObject* model = Sys::Instance().Get(modelWay, modelWay, transform);
+    if (!model) {
+        engine::Log::Warn("model preview: no template '{}'", modelWay);
+        return;
+    }
+    model->transform->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    model->transform->SetLocalPosition(glm::vec3(0.0f));
+    model->SetActive(true);
+    rendModel[modelWay] = model;
+}
+
+void AllModelRenderControl::RemoveRener(engine::RawImage* rawImage) {
+    if (!rawImage) return;
+    const WidgetKey key = KeyOf(rawImage);
+    auto it = rendRawImage.find(key);
+    if (it == rendRawImage.end()) return;
+    const std::string path = it->second.path;
+    rendRawImage.erase(it);
+    rendRendTexture.erase(key);
+    rawImage->texture = nullptr;
+    ReleaseModelIfUnused(path);
+}
+
+bool AllModelRenderControl::PathStillShown(const std::string& modelWay) const {
+    for (const auto& [key, widget] : rendRawImage)
+        if (widget.path == modelWay) return true;
+    return false;
+}
+
+void AllModelRenderControl::ReleaseModelIfUnused(const std::string& modelWay) {
+    if (PathStillShown(modelWay)) return;
+    auto it = rendModel.find(modelWay);
+    if (it == rendModel.end()) return;
+    if (engine::GameObject* model = it->second.get()) Sys::Instance().Recycle(modelWay, model);
+    rendModel.erase(it);
+}
+
+engine::GameObject* AllModelRenderControl::ModelFor(const std::string& modelWay) const {
+    auto it = rendModel.find(modelWay);
+    return it == rendModel.end() ? nullptr : it->second.get();
+}
+
+std::string AllModelRenderControl::PathShownBy(const engine::RawImage* rawImage) const {
+    if (!rawImage) return {};
+    auto it = rendRawImage.find(KeyOf(rawImage));
+    return it == rendRawImage.end() ? std::string() : it->second.path;
+}
+
+void AllModelRenderControl::LateUpdate() {
+    if (!inert_) AllRender();
+}
+
+void AllModelRenderControl::AllRender() {
+    if (rendRawImage.empty() || rendModel.empty() || !m_camera) return;
+    // A widget destroyed without RemoveRener can never be shown again: forget it, so its
+    // model does not stay out of the pool for good.
+    for (auto it = rendRawImage.begin(); it != rendRawImage.end();) {
+        if (it->second.image) {
+            ++it;
+            continue;
+        }
+        const std::string path = it->second.path;
+        rendRendTexture.erase(it->first);
+        it = rendRawImage.erase(it);
+        ReleaseModelIfUnused(path);
+    }
+    for (auto& [key, widget] : rendRawImage) {
+        engine::RawImage* image = widget.image.get();
+        engine::GameObject* model = ModelFor(widget.path);
+        auto texture = rendRendTexture.find(key);
+        if (!image || !model || texture == rendRendTexture.end() || !texture->second) continue;
+        RenderOne(*image, *model, texture->second);
+    }
+}
+
+void AllModelRenderControl::RenderOne(engine::RawImage& /*image*/, engine::GameObject& model,
+                                      const std::shared_ptr<engine::RenderTexture>& texture) {
+    auto moveToPreviewLayer = [&](engine::GameObject* holder) {
+        if (layerDict.contains(holder)) return;
+        layerDict[holder] = holder->layer;
+        holder->layer = kPreviewLayer;
+    };
+    for (auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true))
+        moveToPreviewLayer(renderer->gameObject);
+    for (auto* effect : model.GetComponentsInChildren<engine::ParticleSystem>(true))
+        moveToPreviewLayer(effect->gameObject);
+    engine::Camera* camera = m_camera.get();
+    camera->targetTexture = texture;
+    camera->Render();
+    for (auto& [holder, layer] : layerDict) holder->layer = layer;
+    layerDict.clear();
+}

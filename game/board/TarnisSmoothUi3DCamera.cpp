@@ -1,0 +1,39 @@
+// Drag-to-turn of the menus' large models.
+#include "game/board/TarnisSmoothUi3DCamera.h"
+
+#include "engine/input/Input.h"
+#include "game/core/cmessage_center.h"
+
+void TarnisSmoothUi3DCamera::Start() {
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+}
+
+void TarnisSmoothUi3DCamera::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+void TarnisSmoothUi3DCamera::message(const FrameWork::s_message& message) {
+    const std::string& type = message.m_type;
+    const char* begin = isHero ? "BeginShowModel" : "BeginShowFriendModel";
+    const char* end = isHero ? "EndShowModel" : "EndShowFriendModel";
+    if (type == begin)
+        BeginTurn();
+    else if (type == end)
+        BeginMove = false;
+}
+
+void TarnisSmoothUi3DCamera::BeginTurn() {
+    BeginMove = true;
+    nowX = engine::Input::mousePosition().x;
+    if (engine::Transform* turned = player.get()) playerY = turned->eulerAngles().y;
+}
+
+void TarnisSmoothUi3DCamera::FixedUpdate() {
+    engine::Transform* turned = player.get();
+    if (!BeginMove || !turned) return;
+    changeNowx = engine::Input::mousePosition().x - nowX;
+    turned->SetEulerAngles({0, playerY - changeNowx * changeX, 0});
+}

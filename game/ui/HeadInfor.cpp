@@ -1,0 +1,83 @@
+// The main menu's header.
+#include "game/ui/HeadInfor.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/tween/Tween.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+
+void HeadInfor::Start() {
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+    BeginUIInforRead();
+}
+
+void HeadInfor::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+void HeadInfor::message(const FrameWork::s_message& message) {
+    const std::string& t = message.m_type;
+    if (t == "CollectCoin")
+        Pulse(1, is_playgold);
+    else if (t == "CollectHandBoom")
+        Pulse(2, is_playdiamond);
+    else if (t == "CollectFight")
+        Pulse(0, is_playdiamond);
+    else if (t == "headInforRead")
+        BeginUIInforRead();
+    else if (t == "shopNotOpen")
+        canOpenShop = false;
+    else if (t == "shopCanOpen")
+        canOpenShop = true;
+}
+
+void HeadInfor::ShopOpen() {
+    if (canOpenShop) FrameWork::cmessage_center::Post("shopOpen");
+}
+
+const Partner& HeadInfor::PartnerReturn(int id, int lv) const {
+    return GameDate::Instance().partners.PartnerReturn(id, lv);
+}
+
+int HeadInfor::FightPower(int maxHeroLv, int partnerZeroLv, int partnerOneLv) {
+    return maxHeroLv * 100 + 100 + 50 * partnerZeroLv + 50 * partnerOneLv;
+}
+
+int HeadInfor::StoredPartnerLevel(int id) const {
+    const engine::SettingsStore* store = world().services().settings;
+    const std::string& key = PartnerReturn(id, 0).partnerNameEng;
+    if (!store || key.empty() || !store->HasKey(key)) return 0;
+    return static_cast<int>(store->GetInt(key));
+}
+
+void HeadInfor::BeginUIInforRead() {
+    Date& date = GameDate::Instance().date;
+    date.fightNum = FightPower(date.maxHeroLv, StoredPartnerLevel(0), StoredPartnerLevel(1));
+    Sys& sys = Sys::Instance();
+    auto counter = [&](double value) { return sys.NumToString(std::to_string(std::llround(value))); };
+    if (auto* text = fightNumText.get()) text->text = counter(date.fightNum);
+    if (auto* text = goldNumText.get()) text->text = counter(date.goldNum);
+    if (auto* text = airSupText.get()) text->text = counter(date.handboomNum);
+}
+
+void HeadInfor::Pulse(int icon, bool& guard) {
+    engine::Transform* target = images[static_cast<size_t>(icon)].get();
+    if (guard || !target) return;
+    guard = true;
+    engine::Ref<engine::Transform> held = target;
+    engine::Ref<HeadInfor> self = this;
+    engine::Tweens::Scale(target, kPulseScale, kPulseHalfSeconds).OnComplete([held, self, &guard] {
+        engine::Transform* back = held.get();
+        if (!back || !self) return;
+        engine::Tweens::Scale(back, 1.0f, kPulseHalfSeconds).OnComplete([self, &guard] {
+            if (self) guard = false;
+        });
+    });
+}
