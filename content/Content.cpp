@@ -2,6 +2,7 @@
 
 #include "content/demo/DemoScene.h"
 #include "content/kit/Kit.h"
+#include "content/screens/MainScene.h"
 #include "content/screens/UpLvPanel.h"
 #include "content/scenes/StartupScenes.h"
 #include "content/screens/MenuPanels.h"
@@ -14,6 +15,7 @@ void RegisterAll(engine::World& world) {
     // One line per content module, in dependency order.
     kit::Register(world);
     demo::Register(world);
+    RegisterMainScene(world);
     RegisterStartupScenes(world);
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);

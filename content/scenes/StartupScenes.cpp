@@ -87,8 +87,8 @@ void BuildLoading(World& world) {
     controller->AddComponent<AudioManager>();
 }
 
-// Until the main menu and the tutorial are authored, their scenes only reload the save
-// record, as every scene controller does, so the start-up flow runs end to end.
+// Until the tutorial is authored, its scene only reloads the save record, as every scene
+// controller does, so the start-up flow runs end to end.
 void BuildStandIn(World& world, const char* controllerName) {
     MakeCanvas(world);
     GameObject* controller = world.CreateGameObject(controllerName);
@@ -111,9 +111,7 @@ GameObject* BuildAllparent(World& world, engine::Transform* parent) {
 void RegisterStartupScenes(World& world) {
     world.RegisterScene("beginLogo", 0, BuildLogo);
     world.RegisterScene("beginLoading", 1, BuildLoading);
-    // Stand-ins: whoever authors the real screen registers it before this runs, or removes these.
-    if (!world.HasScene("beingUI"))
-        world.RegisterScene("beingUI", 2, [](World& w) { BuildStandIn(w, "BeginUI"); });
+    // Stand-in: whoever authors the tutorial registers it before this runs, or removes this.
     if (!world.HasScene("teacher"))
         world.RegisterScene("teacher", 3, [](World& w) { BuildStandIn(w, "FightTeacher"); });
     world.RegisterTemplate(GameParentManager::kTemplatePath, BuildAllparent);

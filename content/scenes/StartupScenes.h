@@ -1,5 +1,5 @@
-// The start-up scenes ("beginLogo", "beginLoading"), the stand-ins for the main menu and the
-// tutorial until their screens are authored, and the battle-parent template "UI/Allparent".
+// The start-up scenes ("beginLogo", "beginLoading"), the stand-in for the tutorial until its
+// screen is authored, and the battle-parent template "UI/Allparent".
 #pragma once
 
 namespace engine {
