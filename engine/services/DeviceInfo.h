@@ -31,9 +31,9 @@ public:
     std::string CountryCode() override { return country; }
     std::string Brand() override { return "Headless"; }
     std::string Model() override { return "Simulator"; }
-    std::string RamInfo() override { return ""; }
-    std::string RomInfo() override { return ""; }
-    std::string OsVersion() override { return ""; }
+    std::string RamInfo() override { return "4.0 GB"; }
+    std::string RomInfo() override { return "64.0 GB"; }
+    std::string OsVersion() override { return "1.0"; }
     std::string SystemName() override { return "Linux"; }
     bool HasAppStore() override { return false; }
     std::string SystemLanguage() override { return language; }

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""A fresh install started headless against the local collection server: the device sign-up
+and then the login report arrive, in that order, with every form field filled."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+binary, server_binary = sys.argv[1], sys.argv[2]
+work = tempfile.mkdtemp(prefix="ringfire-telemetry-")
+port_file = os.path.join(work, "port")
+server = subprocess.Popen([server_binary, "--port-file", port_file], stdout=subprocess.DEVNULL)
+try:
+    for _ in range(200):
+        if os.path.exists(port_file) and open(port_file).read().strip():
+            break
+        time.sleep(0.02)
+    port = int(open(port_file).read())
+    script = os.path.join(work, "run.rfs")
+    with open(script, "w") as f:
+        # Headless frames run far faster than the network answers; a long stretch of game
+        # time gives the two posts room to complete.
+        f.write("wait 300\n")
+    subprocess.run([binary, "--headless", "--data-dir", os.path.join(work, "data"), "--seed", "1",
+                    "--telemetry-url", f"http://127.0.0.1:{port}/collect/log/", "--script", script],
+                   check=True, timeout=120)
+    # The game sends each report only after the previous one was accepted; give the last
+    # answer a moment to land.
+    with urllib.request.urlopen(f"http://127.0.0.1:{port}/control/reports", timeout=10) as r:
+        reports = json.load(r)
+finally:
+    server.kill()
+    server.wait()
+
+paths = [r["path"] for r in reports]
+# A report whose answer came late in game time may have been sent again; order is what counts.
+assert "game/signAdd" in paths and "game/loginAdd" in paths, paths
+assert paths.index("game/signAdd") < paths.index("game/loginAdd"), paths
+assert set(paths) == {"game/signAdd", "game/loginAdd"}, paths
+sign = reports[paths.index("game/signAdd")]["form"]
+login = reports[paths.index("game/loginAdd")]["form"]
+assert list(sign) == ["game_id", "code", "brand", "model", "memory", "storage", "system", "system_version",
+                      "sign_time", "country"], list(sign)
+assert list(login) == ["game_id", "device_code", "login_time", "country"], list(login)
+for form in (sign, login):
+    empty = [k for k, v in form.items() if not v]
+    assert not empty, f"empty fields {empty} in {form}"
+assert sign["code"] == login["device_code"]
+print("1 passed, 0 failed")
