@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -79,6 +80,7 @@ class BoardFixture : public GameFixture {
     // Ends this world and starts the game again on the same settings store.
     void Restart() {
         if (auto* bus = FrameWork::cmessage_center::existingInstance()) bus->remove_handle(&recorder);
+        recorder.seen.clear();
         world.reset();
         ResetGameState();
         engine::Services services;
