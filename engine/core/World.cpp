@@ -59,7 +59,7 @@ void World::Tick(double unscaledDt) {
     t.realtimeSinceStartup += unscaledDt;
 
     if (services_.http) services_.http->DeliverCompletions();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyUpdate();
+    RunSystems(&System::EarlyUpdate);
 
     RunPendingStarts();
     RunFixedSteps();
@@ -67,10 +67,10 @@ void World::Tick(double unscaledDt) {
     CallUpdates(&Component::Update);
     ResumeRoutines(false);
     CallUpdates(&Component::LateUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
+    RunSystems(&System::LateUpdate);
     if (services_.renderer) services_.renderer->Render(*this);
     ResumeRoutines(true);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+    RunSystems(&System::EndOfFrame);
 
     FlushDelayedDestroys();
     FlushDestroyed();
@@ -89,7 +89,10 @@ void World::RunFixedSteps() {
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         CallUpdates(&Component::FixedUpdate);
+        SortSystemsIfNeeded();
+        ++systemPassDepth_;
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
+        --systemPassDepth_;
         t.inFixedStep = false;
         fixedAccumulator_ -= t.fixedDeltaTime;
         ++steps;
@@ -126,9 +129,25 @@ void World::RunPendingStarts() {
 }
 
 void World::AddSystem(std::unique_ptr<System> system) {
+    // A system made during a pass runs at the end of that pass; the list is put in order
+    // only between passes, so no system is skipped or run twice.
     systems_.push_back(std::move(system));
+    systemsUnsorted_ = true;
+    if (systemPassDepth_ == 0) SortSystemsIfNeeded();
+}
+
+void World::SortSystemsIfNeeded() {
+    if (!systemsUnsorted_ || systemPassDepth_ > 0) return;
+    systemsUnsorted_ = false;
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+void World::RunSystems(void (System::*phase)()) {
+    SortSystemsIfNeeded();
+    ++systemPassDepth_;
+    for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].get()->*phase)();
+    --systemPassDepth_;
 }
 
 // ---------------------------------------------------------------------------------------------

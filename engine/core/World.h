@@ -162,6 +162,8 @@ private:
 
     GameObject* CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
     void AddSystem(std::unique_ptr<System> system);
+    void SortSystemsIfNeeded();
+    void RunSystems(void (System::*phase)());
     void RunPendingStarts();
     void RunFixedSteps();
     void CallUpdates(void (Component::*method)());
@@ -208,6 +210,8 @@ private:
     std::unordered_map<std::string, TemplateBuilder> templates_;
 
     std::vector<std::unique_ptr<System>> systems_;
+    int systemPassDepth_ = 0;
+    bool systemsUnsorted_ = false;
     std::unordered_map<std::type_index, System*> systemIndex_;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

@@ -236,3 +236,36 @@ TEST_F(WorldTest, LookAtPointsForwardAtTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CountingSystem : System {
+    explicit CountingSystem(World&) {}
+    int order() const override { return 10; }
+    void LateUpdate() override { ++lateUpdates; }
+    int lateUpdates = 0;
+};
+
+// Makes another system in the middle of a pass, as a widget waking inside a callback would.
+struct SpawningSystem : System {
+    explicit SpawningSystem(World& w) : world(w) {}
+    int order() const override { return 20; }
+    void LateUpdate() override {
+        ++lateUpdates;
+        world.GetSystem<CountingSystem>();
+    }
+    World& world;
+    int lateUpdates = 0;
+};
+
+TEST_F(WorldTest, ASystemMadeDuringAPassNeitherSkipsNorRepeatsOthers) {
+    auto& spawner = world.GetSystem<SpawningSystem>();
+    world.Tick(0.01);
+    EXPECT_EQ(spawner.lateUpdates, 1);
+    EXPECT_EQ(world.GetSystem<CountingSystem>().lateUpdates, 1) << "runs at the end of the pass that made it";
+    world.Tick(0.01);
+    EXPECT_EQ(spawner.lateUpdates, 2);
+    EXPECT_EQ(world.GetSystem<CountingSystem>().lateUpdates, 2);
+}
+
+}  // namespace
