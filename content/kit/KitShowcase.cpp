@@ -108,6 +108,28 @@ void BuildSpriteStrip(engine::World& world) {
     }
 }
 
+// All 36 heroes in six rows, so the growth from recruit to elite reads at a glance.
+void BuildHeroGrid(engine::World& world) {
+    GameObject* camera = world.CreateGameObject("Main Camera");
+    camera->tag = "MainCamera";
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->fieldOfView = 40;
+    cam->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+    camera->transform->SetPosition({0, 9.0f, 14.0f});
+    camera->transform->LookAt({0, 0.0f, -1.0f});
+    GameObject* light = world.CreateGameObject("Directional Light");
+    light->AddComponent<engine::Light>();
+    light->transform->SetEulerAngles({50, 150, 0});
+    world.Instantiate("ArenaModel/fight3");
+    for (int level = 1; level <= 36; ++level) {
+        GameObject* hero = world.Instantiate("HeroModel/hero" + std::to_string(level));
+        if (!hero) continue;
+        int row = (level - 1) / 6, col = (level - 1) % 6;
+        hero->transform->SetPosition({(col - 2.5f) * 1.3f, 0, 4.5f - row * 1.8f});
+        hero->transform->SetEulerAngles({0, 20, 0});
+    }
+}
+
 }  // namespace
 
 void RegisterShowcase(engine::World& world) {
@@ -116,6 +138,7 @@ void RegisterShowcase(engine::World& world) {
         BuildModels(w);
         BuildSpriteStrip(w);
     });
+    world.RegisterScene(kHeroGridScene, kShowcaseBuildIndex + 1, BuildHeroGrid);
 }
 
 }  // namespace content::kit

@@ -10,6 +10,8 @@ namespace content::kit {
 
 inline constexpr const char* kShowcaseScene = "kitShowcase";
 inline constexpr int kShowcaseBuildIndex = 101;
+// "kitHeroes": the 36 heroes in rows of six.
+inline constexpr const char* kHeroGridScene = "kitHeroes";
 
 void RegisterShowcase(engine::World& world);
 

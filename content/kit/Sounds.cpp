@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 #include "game/core/SoundBank.h"
 
@@ -443,10 +444,18 @@ std::shared_ptr<engine::AudioClip> SynthesizeClip(int clip) {
 }
 
 int RegisterSounds() {
+    // Each clip is synthesized on its own thread (the music loops take the longest); the
+    // bank is filled afterwards on the caller's thread.
+    const std::vector<int> numbers = SoundClipNumbers();
+    std::vector<std::shared_ptr<engine::AudioClip>> clips(numbers.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        threads.emplace_back([&clips, &numbers, i] { clips[i] = SynthesizeClip(numbers[i]); });
+    for (auto& t : threads) t.join();
     int count = 0;
-    for (int clip : SoundClipNumbers())
-        if (auto sound = SynthesizeClip(clip)) {
-            SoundBank::Register(clip, std::move(sound));
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (clips[i]) {
+            SoundBank::Register(numbers[i], std::move(clips[i]));
             ++count;
         }
     return count;

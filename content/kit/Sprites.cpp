@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "content/kit/ModelLibrary.h"
 #include "engine/render/SpriteAtlas.h"
@@ -873,12 +875,27 @@ std::vector<uint8_t> DrawSprite(const SpriteSpec& spec) {
 }
 
 int RegisterSprites() {
+    // Drawing is pure per sprite, so the list is shared out over a few threads (a start-up of
+    // half a second becomes a fraction); the registry is only touched here, on the caller's thread.
+    const std::vector<Entry> entries = Entries();
+    std::vector<std::vector<uint8_t>> pixels(entries.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < entries.size(); i = next++) {
+            Canvas canvas(entries[i].spec.width, entries[i].spec.height);
+            entries[i].paint(canvas);
+            pixels[i] = canvas.Pixels();
+        }
+    };
+    unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
     int count = 0;
-    for (auto& e : Entries()) {
-        Canvas canvas(e.spec.width, e.spec.height);
-        e.paint(canvas);
-        if (engine::SpriteAtlas::Register(e.spec.name, canvas.Pixels(), e.spec.width, e.spec.height, e.spec.border))
-            ++count;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const SpriteSpec& spec = entries[i].spec;
+        if (engine::SpriteAtlas::Register(spec.name, std::move(pixels[i]), spec.width, spec.height, spec.border)) ++count;
     }
     return count;
 }
