@@ -12,7 +12,9 @@ namespace {
 using engine::ParticleParams;
 using engine::ParticleShape;
 
-glm::vec4 Rgba(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
+glm::vec4 Rgba(float r, float g, float b, float a = 1) {
+    return {r, g, b, a};
+}
 
 ParticleParams Burst(int count, float lifeMin, float lifeMax, float speedMin, float speedMax) {
     ParticleParams p;
@@ -184,18 +186,29 @@ ParticleParams LightningLink() {
 
 std::vector<std::pair<std::string, ParticleParams>> Presets() {
     return {
-        {"muzzleFlash", MuzzleFlash()},        {"普通机关枪特效", MuzzleFlash()},
-        {"gooHit", GooHit()},                  {"enemyHurtEffect", GooHit()},
-        {"deathPuff", DeathPuff()},            {"enemyDeadEffect", DeathPuff()},
-        {"bornEffect", SpawnDirt()},           {"spawnDirt", SpawnDirt()},
-        {"explosion", Explosion()},            {"boob_big_new", Explosion()},
+        {"muzzleFlash", MuzzleFlash()},
+        {"普通机关枪特效", MuzzleFlash()},
+        {"gooHit", GooHit()},
+        {"enemyHurtEffect", GooHit()},
+        {"deathPuff", DeathPuff()},
+        {"enemyDeadEffect", DeathPuff()},
+        {"bornEffect", SpawnDirt()},
+        {"spawnDirt", SpawnDirt()},
+        {"explosion", Explosion()},
+        {"boob_big_new", Explosion()},
         {"coinSparkle", CoinSparkle()},
-        {"fire", FireStream()},                {"喷火枪_主角", FireStream()},
-        {"fireHit", FireHit()},                {"喷火受击", FireHit()},
-        {"fireDeath", FireDeath()},            {"喷火枪死亡", FireDeath()},
-        {"lightningSparks", LightningSparks(true)}, {"雷电枪", LightningSparks(false)},
-        {"lightningHit", LightningSparks(false)},   {"雷击受击", LightningSparks(false)},
-        {"lightningLink", LightningLink()},    {"雷电枪链接雷电", LightningLink()},
+        {"fire", FireStream()},
+        {"喷火枪_主角", FireStream()},
+        {"fireHit", FireHit()},
+        {"喷火受击", FireHit()},
+        {"fireDeath", FireDeath()},
+        {"喷火枪死亡", FireDeath()},
+        {"lightningSparks", LightningSparks(true)},
+        {"雷电枪", LightningSparks(false)},
+        {"lightningHit", LightningSparks(false)},
+        {"雷击受击", LightningSparks(false)},
+        {"lightningLink", LightningLink()},
+        {"雷电枪链接雷电", LightningLink()},
     };
 }
 

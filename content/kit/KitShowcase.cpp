@@ -27,24 +27,37 @@ struct Placement {
 // Heroes at the front (one of each gun and the first and last of each), partners and the
 // zombie skins behind them, the bosses at the back.
 const Placement kModels[] = {
-    {"HeroModel/hero1", -5.0f, 4.0f, 0, "idel"},      {"HeroModel/hero12", -3.0f, 4.0f, 0, "attack"},
-    {"HeroModel/hero13", -1.0f, 4.0f, 0, "walk"},     {"HeroModel/hero24", 1.0f, 4.0f, 0, "attack"},
-    {"HeroModel/hero25", 3.0f, 4.0f, 0, "win"},       {"HeroModel/hero36", 5.0f, 4.0f, 0, "idel"},
-    {"friendModel/friend1", -5.0f, 1.5f, 0, "walk"},  {"friendModel/friend2", -3.0f, 1.5f, 0, "idel"},
-    {"friendModel/friend3", -1.0f, 1.5f, 0, "idel"},  {"friendModel/friend4", 1.0f, 1.5f, 0, "walk"},
-    {"friendModel/friend5", 3.0f, 1.5f, 0, "idel"},   {"friendModel/friend6", 5.0f, 1.5f, 0, "attack"},
-    {"EnemyModel/zombie1", -6.0f, -1.0f, 0, "ZombieA_walk"}, {"EnemyModel/zombie2", -4.5f, -1.0f, 0, "ZombieA_walk"},
-    {"EnemyModel/zombie3", -3.0f, -1.0f, 0, "ZombieA_hited"}, {"EnemyModel/zombie4", -1.5f, -1.0f, 0, "ZombieA_walk"},
-    {"EnemyModel/enemy101", 0.0f, -1.0f, 0, "ZombieA_walk"}, {"EnemyModel/enemy102", 1.5f, -1.0f, 0, "ZombieA_walk"},
-    {"EnemyModel/enemy103", 3.0f, -1.0f, 0, "ZombieA_walk"}, {"EnemyModel/enemy103_2", 4.5f, -1.0f, 0, "ZombieA_walk"},
+    {"HeroModel/hero1", -5.0f, 4.0f, 0, "idel"},
+    {"HeroModel/hero12", -3.0f, 4.0f, 0, "attack"},
+    {"HeroModel/hero13", -1.0f, 4.0f, 0, "walk"},
+    {"HeroModel/hero24", 1.0f, 4.0f, 0, "attack"},
+    {"HeroModel/hero25", 3.0f, 4.0f, 0, "win"},
+    {"HeroModel/hero36", 5.0f, 4.0f, 0, "idel"},
+    {"friendModel/friend1", -5.0f, 1.5f, 0, "walk"},
+    {"friendModel/friend2", -3.0f, 1.5f, 0, "idel"},
+    {"friendModel/friend3", -1.0f, 1.5f, 0, "idel"},
+    {"friendModel/friend4", 1.0f, 1.5f, 0, "walk"},
+    {"friendModel/friend5", 3.0f, 1.5f, 0, "idel"},
+    {"friendModel/friend6", 5.0f, 1.5f, 0, "attack"},
+    {"EnemyModel/zombie1", -6.0f, -1.0f, 0, "ZombieA_walk"},
+    {"EnemyModel/zombie2", -4.5f, -1.0f, 0, "ZombieA_walk"},
+    {"EnemyModel/zombie3", -3.0f, -1.0f, 0, "ZombieA_hited"},
+    {"EnemyModel/zombie4", -1.5f, -1.0f, 0, "ZombieA_walk"},
+    {"EnemyModel/enemy101", 0.0f, -1.0f, 0, "ZombieA_walk"},
+    {"EnemyModel/enemy102", 1.5f, -1.0f, 0, "ZombieA_walk"},
+    {"EnemyModel/enemy103", 3.0f, -1.0f, 0, "ZombieA_walk"},
+    {"EnemyModel/enemy103_2", 4.5f, -1.0f, 0, "ZombieA_walk"},
     {"EnemyModel/enemy104", 6.0f, -1.0f, 0, "ZombieA_walk"},
-    {"EnemyModel/enemy1001", -5.5f, -5.5f, 0, "ZombieA_walk"}, {"EnemyModel/enemy1002", -1.0f, -5.0f, 0, "skill"},
-    {"EnemyModel/enemy1003", 3.5f, -5.0f, 0, "ZombieA_walk"},  {"EnemyModel/enemy1004", 6.5f, -4.0f, 0, "ZombieA_walk"},
+    {"EnemyModel/enemy1001", -5.5f, -5.5f, 0, "ZombieA_walk"},
+    {"EnemyModel/enemy1002", -1.0f, -5.0f, 0, "skill"},
+    {"EnemyModel/enemy1003", 3.5f, -5.0f, 0, "ZombieA_walk"},
+    {"EnemyModel/enemy1004", 6.5f, -4.0f, 0, "ZombieA_walk"},
 };
 
-const char* const kSprites[] = {"coin", "grenade", "power", "diamond", "video", "star", "lock", "gift",
-                                "Heros/hero1", "Heros/hero13", "Heros/hero36", "friends/0", "friends/2",
-                                "friends/4", "music", "settings", "shop", "board"};
+const char* const kSprites[] = {"coin",         "grenade",   "power",     "diamond",     "video",
+                                "star",         "lock",      "gift",      "Heros/hero1", "Heros/hero13",
+                                "Heros/hero36", "friends/0", "friends/2", "friends/4",   "music",
+                                "settings",     "shop",      "board"};
 
 void BuildModels(engine::World& world) {
     GameObject* camera = world.CreateGameObject("Main Camera");
@@ -87,20 +100,23 @@ void BuildSpriteStrip(engine::World& world) {
         auto* rect = static_cast<engine::RectTransform*>(g->transform);
         rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
         rect->sizeDelta = {150, 150};
-        rect->SetAnchoredPosition({(i % kPerRow - (kPerRow - 1) / 2.0f) * kCell, -100.0f - (i / kPerRow) * kCell});
+        rect->SetAnchoredPosition(
+            {(i % kPerRow - (kPerRow - 1) / 2.0f) * kCell, -100.0f - (i / kPerRow) * kCell});
         auto* image = g->AddComponent<engine::Image>();
         image->sprite = name;
         image->raycastTarget = false;
         ++i;
     }
     // Nine-sliced chrome at its intended stretch.
-    const char* const kChrome[] = {"button_green", "button_yellow", "button_blue", "button_red", "panel", "ribbon"};
+    const char* const kChrome[] = {"button_green", "button_yellow", "button_blue",
+                                   "button_red",   "panel",         "ribbon"};
     for (int k = 0; k < 6; ++k) {
         GameObject* g = world.CreateGameObject<engine::RectTransform>(kChrome[k], canvas->transform);
         auto* rect = static_cast<engine::RectTransform*>(g->transform);
         rect->anchorMin = rect->anchorMax = {0.5f, 0.0f};
         rect->sizeDelta = k < 4 ? glm::vec2(240, 110) : glm::vec2(480, 150);
-        rect->SetAnchoredPosition(k < 4 ? glm::vec2(-390.0f + k * 260.0f, 260) : glm::vec2(-260.0f + (k - 4) * 520.0f, 100));
+        rect->SetAnchoredPosition(k < 4 ? glm::vec2(-390.0f + k * 260.0f, 260)
+                                        : glm::vec2(-260.0f + (k - 4) * 520.0f, 100));
         auto* image = g->AddComponent<engine::Image>();
         image->sprite = kChrome[k];
         image->type = engine::ImageType::Sliced;

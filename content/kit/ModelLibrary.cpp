@@ -93,7 +93,8 @@ ModelNode ReadNode(const json& j, const std::unordered_map<std::string, int>& in
     if (!parent.empty()) {
         auto it = indexByName.find(parent);
         if (it == indexByName.end())
-            throw ParseFailure{"node '" + node.name + "' names parent '" + parent + "', which is not defined before it"};
+            throw ParseFailure{"node '" + node.name + "' names parent '" + parent +
+                               "', which is not defined before it"};
         if (earlier[it->second].hasShape)
             throw ParseFailure{"node '" + node.name + "' has the shape node '" + parent +
                                "' as parent; put both under a pivot instead"};
@@ -105,7 +106,9 @@ ModelNode ReadNode(const json& j, const std::unordered_map<std::string, int>& in
     node.phase = j.value("phase", 0.0f);
     if (auto shape = j.find("shape"); shape != j.end()) {
         auto known = ShapeNamed(shape->get<std::string>());
-        if (!known) throw ParseFailure{"node '" + node.name + "' has the unknown shape '" + shape->get<std::string>() + "'"};
+        if (!known)
+            throw ParseFailure{"node '" + node.name + "' has the unknown shape '" +
+                               shape->get<std::string>() + "'"};
         node.hasShape = true;
         node.shape = *known;
         node.size = ReadVec3(j, "size", glm::vec3(1.0f));
@@ -170,7 +173,10 @@ std::shared_ptr<engine::AnimatorController> MakeEnemyController(bool boss) {
     c->name = boss ? "boss" : "enemy";
     c->AddState("m_weapon_idle_A", 1.0f).AddState("ZombieA_walk", boss ? 1.4f : 1.0f);
     c->AddState("ZombieA_hited", 0.35f, false).AddState("attack", 0.6f, false).AddState("skill", 1.0f, false);
-    c->AddState("die", 0.8f, false).AddState("idel", 1.0f).AddState("walk", 1.0f).AddState("hit", 0.35f, false);
+    c->AddState("die", 0.8f, false)
+        .AddState("idel", 1.0f)
+        .AddState("walk", 1.0f)
+        .AddState("hit", 0.35f, false);
     c->AddTrigger("move").AddTrigger("stand").AddTrigger("attack");
     c->defaultState = "m_weapon_idle_A";
     c->AddAnyStateTransition("attack").When(Mode::If, "attack");

@@ -280,10 +280,11 @@ PoseRole PoseRoleNamed(std::string_view role) {
 
 PoseKind PoseKindOf(std::string_view state) {
     static const std::map<std::string_view, PoseKind> kinds = {
-        {"idel", PoseKind::Idle},           {"m_weapon_idle_A", PoseKind::Idle}, {"walk", PoseKind::Walk},
-        {"ZombieA_walk", PoseKind::Walk},   {"attack", PoseKind::Attack},        {"hit", PoseKind::Hit},
-        {"ZombieA_hited", PoseKind::Hit},   {"die", PoseKind::Die},              {"win", PoseKind::Win},
-        {"skill", PoseKind::Skill}};
+        {"idel", PoseKind::Idle},         {"m_weapon_idle_A", PoseKind::Idle},
+        {"walk", PoseKind::Walk},         {"ZombieA_walk", PoseKind::Walk},
+        {"attack", PoseKind::Attack},     {"hit", PoseKind::Hit},
+        {"ZombieA_hited", PoseKind::Hit}, {"die", PoseKind::Die},
+        {"win", PoseKind::Win},           {"skill", PoseKind::Skill}};
     auto it = kinds.find(state);
     return it == kinds.end() ? PoseKind::Idle : it->second;
 }
@@ -353,7 +354,8 @@ void ModelPoser::Pose() {
         const std::string nextName = anim->nextState();
         const int ni = anim->controller->FindState(nextName);
         const float len = ni >= 0 ? anim->controller->states[ni].length : 1.0f;
-        next = InputFor(nextName, anim->nextNormalizedTime() * len, len, ni >= 0 && anim->controller->states[ni].loop);
+        next = InputFor(nextName, anim->nextNormalizedTime() * len, len,
+                        ni >= 0 && anim->controller->states[ni].loop);
         blend = anim->transitionProgress();
     }
     for (const Pivot& p : pivots_) {

@@ -19,7 +19,23 @@ class Transform;
 
 namespace content::kit {
 
-enum class PoseRole { Hips, Spine, Head, ArmL, ArmR, LegL, LegR, Leg, Crawl, WingL, WingR, Tail, Gun, Spin, None };
+enum class PoseRole {
+    Hips,
+    Spine,
+    Head,
+    ArmL,
+    ArmR,
+    LegL,
+    LegR,
+    Leg,
+    Crawl,
+    WingL,
+    WingR,
+    Tail,
+    Gun,
+    Spin,
+    None
+};
 enum class PoseKind { Idle, Walk, Attack, Hit, Die, Win, Skill };
 
 PoseRole PoseRoleNamed(std::string_view role);
@@ -35,10 +51,10 @@ struct PoseDelta {
 
 struct PoseInput {
     PoseKind kind = PoseKind::Idle;
-    float cycle = 0;      // 0..1 through the clip (wrapped for loops, held at 1 at the end)
-    float seconds = 0;    // seconds into the clip
-    float restHeight = 0; // the hips' rest height, for falling to the ground
-    bool biped = true;    // two legs; four-legged and eight-legged models roll over instead
+    float cycle = 0;       // 0..1 through the clip (wrapped for loops, held at 1 at the end)
+    float seconds = 0;     // seconds into the clip
+    float restHeight = 0;  // the hips' rest height, for falling to the ground
+    bool biped = true;     // two legs; four-legged and eight-legged models roll over instead
 };
 
 PoseDelta PoseFor(PoseRole role, float phase, const PoseInput& input);

@@ -47,14 +47,20 @@ class LowPass {
     float a_ = 1, y_ = 0;
 };
 
-Samples Silence(float seconds) { return Samples(size_t(seconds * kRate), 0.0f); }
+Samples Silence(float seconds) {
+    return Samples(size_t(seconds * kRate), 0.0f);
+}
 
-float Square(float phase) { return phase - std::floor(phase) < 0.5f ? 1.0f : -1.0f; }
+float Square(float phase) {
+    return phase - std::floor(phase) < 0.5f ? 1.0f : -1.0f;
+}
 float Triangle(float phase) {
     float f = phase - std::floor(phase);
     return 4.0f * std::abs(f - 0.5f) - 1.0f;
 }
-float Saw(float phase) { return 2.0f * (phase - std::floor(phase)) - 1.0f; }
+float Saw(float phase) {
+    return 2.0f * (phase - std::floor(phase)) - 1.0f;
+}
 
 // Exponential decay envelope with a short attack (avoids clicks at the start).
 float Env(float t, float attack, float decay) {
@@ -148,7 +154,9 @@ Samples Bass(float freq, float seconds, float gain) {
     return s;
 }
 
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, float(semitonesFromA4) / 12.0f); }
+float Note(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, float(semitonesFromA4) / 12.0f);
+}
 
 // ------------------------------------------------------------------ the clips
 
@@ -191,7 +199,8 @@ Samples BulletHit() {
     LowPass lp(2500);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = float(i) / kRate;
-        s[i] = lp(n.Next()) * Env(t, 0.0005f, 0.025f) * 0.9f + std::sin(kTau * 140 * t) * Env(t, 0.001f, 0.03f) * 0.5f;
+        s[i] = lp(n.Next()) * Env(t, 0.0005f, 0.025f) * 0.9f +
+               std::sin(kTau * 140 * t) * Env(t, 0.001f, 0.03f) * 0.5f;
     }
     Finish(s);
     return s;
@@ -215,7 +224,8 @@ Samples Shot(uint32_t seed, float gain) {
 Samples MachineGunLoop() {
     const float interval = 0.09f;
     Samples s = Silence(interval * 8);
-    for (int k = 0; k < 8; ++k) AddAt(s, Shot(uint32_t(100 + k), k % 2 ? 0.8f : 1.0f), size_t(k * interval * kRate));
+    for (int k = 0; k < 8; ++k)
+        AddAt(s, Shot(uint32_t(100 + k), k % 2 ? 0.8f : 1.0f), size_t(k * interval * kRate));
     for (float& x : s) x = std::tanh(x * 1.2f) * 0.8f;
     return s;
 }
@@ -262,7 +272,7 @@ Samples Click() {
 
 Samples Coin() {
     Samples s = Silence(0.45f);
-    AddAt(s, Pluck(Note(14), 0.12f, 0.5f, 1.0f), 0);                 // B5
+    AddAt(s, Pluck(Note(14), 0.12f, 0.5f, 1.0f), 0);                      // B5
     AddAt(s, Pluck(Note(19), 0.38f, 0.5f, 1.0f), size_t(0.07f * kRate));  // E6
     Finish(s);
     return s;
@@ -369,7 +379,9 @@ constexpr int kBars = 4;
 // C, A minor, F, G: the chord roots (semitones from A4) and their thirds and fifths.
 const int kChords[kBars][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
 
-size_t LoopLength() { return size_t(std::lround(kBeat * 4 * kBars * kRate)); }
+size_t LoopLength() {
+    return size_t(std::lround(kBeat * 4 * kBars * kRate));
+}
 
 Samples DrumLoop() {
     Samples s(LoopLength(), 0.0f);
@@ -378,7 +390,9 @@ Samples DrumLoop() {
         size_t at = size_t(beat * kBeat * kRate);
         if (beat % 2 == 0) AddAt(s, kick, at);
         if (beat % 2 == 1) AddAt(s, snare, at);
-        for (int half = 0; half < 2; ++half) AddAt(s, Hat(uint32_t(60 + beat * 2 + half), half ? 0.18f : 0.28f), at + size_t(half * kBeat * 0.5f * kRate));
+        for (int half = 0; half < 2; ++half)
+            AddAt(s, Hat(uint32_t(60 + beat * 2 + half), half ? 0.18f : 0.28f),
+                  at + size_t(half * kBeat * 0.5f * kRate));
         int bar = beat / 4;
         // Bass on every beat: root, root, fifth, root an octave up.
         static const int pattern[4] = {0, 0, 2, 0};
@@ -396,9 +410,11 @@ Samples MelodyLoop() {
         for (int k = 0; k < 8; ++k) {
             static const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
             int note = kChords[bar][order[k]] + 12;
-            AddAt(s, Pluck(Note(note), kBeat * 0.6f, 0.16f, 0.6f), size_t((bar * 4 + k * 0.5f) * kBeat * kRate));
+            AddAt(s, Pluck(Note(note), kBeat * 0.6f, 0.16f, 0.6f),
+                  size_t((bar * 4 + k * 0.5f) * kBeat * kRate));
         }
-    const std::pair<int, float> hook[] = {{15, 0}, {14, 0.5f}, {10, 1}, {12, 1.5f}, {10, 2}, {7, 3}, {10, 4}, {12, 4.5f}, {14, 5}, {10, 6}};
+    const std::pair<int, float> hook[] = {{15, 0}, {14, 0.5f}, {10, 1},    {12, 1.5f}, {10, 2},
+                                          {7, 3},  {10, 4},    {12, 4.5f}, {14, 5},    {10, 6}};
     for (auto [note, beat] : hook)
         AddAt(s, Pluck(Note(note), kBeat * 0.9f, 0.2f, 0.9f), size_t((8 + beat) * kBeat * kRate));
     for (float& x : s) x = std::tanh(x * 1.2f) * 0.7f;
@@ -407,25 +423,44 @@ Samples MelodyLoop() {
 
 Samples Make(int clip) {
     switch (clip) {
-        case 0: return Groan(110, 0.8f, 1);
-        case 1: return Groan(88, 0.9f, 2);
-        case 2: return Groan(130, 0.7f, 3);
-        case 3: return ZombieDeath();
-        case 4: return BulletHit();
-        case 5: return DrumLoop();
-        case 6: return BattleHorn();
-        case 7: return Click();
-        case 8: return MachineGunLoop();
-        case 9: return Explosion();
-        case 10: return LoseJingle();
-        case 11: return WinJingle();
-        case 12: return Coin();
-        case 13: return MelodyLoop();
-        case 14: return FlameLoop();
-        case 15: return Zap(0.25f, 71, 2400);
-        case 16: return FireHit();
-        case 17: return Zap(0.18f, 81, 1600);
-        default: return {};
+        case 0:
+            return Groan(110, 0.8f, 1);
+        case 1:
+            return Groan(88, 0.9f, 2);
+        case 2:
+            return Groan(130, 0.7f, 3);
+        case 3:
+            return ZombieDeath();
+        case 4:
+            return BulletHit();
+        case 5:
+            return DrumLoop();
+        case 6:
+            return BattleHorn();
+        case 7:
+            return Click();
+        case 8:
+            return MachineGunLoop();
+        case 9:
+            return Explosion();
+        case 10:
+            return LoseJingle();
+        case 11:
+            return WinJingle();
+        case 12:
+            return Coin();
+        case 13:
+            return MelodyLoop();
+        case 14:
+            return FlameLoop();
+        case 15:
+            return Zap(0.25f, 71, 2400);
+        case 16:
+            return FireHit();
+        case 17:
+            return Zap(0.18f, 81, 1600);
+        default:
+            return {};
     }
 }
 

@@ -28,12 +28,18 @@ constexpr float kPi = 3.14159265f;
 vec4 Hex(uint32_t rgb, float a = 1.0f) {
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
 }
-vec4 Darker(vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-vec4 Lighter(vec4 c, float f) { return {glm::mix(glm::vec3(c), glm::vec3(1.0f), f), c.a}; }
+vec4 Darker(vec4 c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+vec4 Lighter(vec4 c, float f) {
+    return {glm::mix(glm::vec3(c), glm::vec3(1.0f), f), c.a};
+}
 
 // ------------------------------------------------------------------ distances (negative inside)
 
-float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(vec2 p, vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
 float RoundRect(vec2 p, vec2 c, vec2 half, float r) {
     vec2 q = glm::abs(p - c) - half + vec2(r);
@@ -59,7 +65,7 @@ float Polygon(vec2 p, const std::vector<vec2>& v) {
         vec2 e = v[j] - v[i], w = p - v[i];
         vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -80,7 +86,9 @@ std::vector<vec2> StarPoints(vec2 c, float outer, float inner, int points = 5, f
 struct Box {
     float x0, y0, x1, y1;
 };
-Box Around(vec2 c, vec2 half, float pad = 2) { return {c.x - half.x - pad, c.y - half.y - pad, c.x + half.x + pad, c.y + half.y + pad}; }
+Box Around(vec2 c, vec2 half, float pad = 2) {
+    return {c.x - half.x - pad, c.y - half.y - pad, c.x + half.x + pad, c.y + half.y + pad};
+}
 Box AroundPoints(const std::vector<vec2>& v, float pad = 2) {
     Box b{1e9f, 1e9f, -1e9f, -1e9f};
     for (vec2 p : v) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
@@ -96,8 +104,12 @@ struct Paint {
         return glm::mix(top, bottom, t);
     }
 };
-Paint Flat(vec4 c) { return {c, c, 0, 1}; }
-Paint Gradient(vec4 top, vec4 bottom, float y0, float y1) { return {top, bottom, y0, y1}; }
+Paint Flat(vec4 c) {
+    return {c, c, 0, 1};
+}
+Paint Gradient(vec4 top, vec4 bottom, float y0, float y1) {
+    return {top, bottom, y0, y1};
+}
 
 class Canvas {
   public:
@@ -110,8 +122,10 @@ class Canvas {
     // width and colour (0 = none).
     template <class Sdf>
     void Draw(Box box, Sdf sdf, const Paint& paint, float outline = 0, vec4 outlineColor = vec4(0, 0, 0, 1)) {
-        int x0 = std::max(0, int(std::floor(box.x0 - outline))), y0 = std::max(0, int(std::floor(box.y0 - outline)));
-        int x1 = std::min(w_, int(std::ceil(box.x1 + outline))), y1 = std::min(h_, int(std::ceil(box.y1 + outline)));
+        int x0 = std::max(0, int(std::floor(box.x0 - outline))),
+            y0 = std::max(0, int(std::floor(box.y0 - outline)));
+        int x1 = std::min(w_, int(std::ceil(box.x1 + outline))),
+            y1 = std::min(h_, int(std::ceil(box.y1 + outline)));
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 vec2 p(x + 0.5f, y + 0.5f);
@@ -137,7 +151,8 @@ class Canvas {
             const vec4& c = px_[i];
             // Stored premultiplied while painting; registered straight.
             vec4 s = c.a > 0 ? vec4(glm::vec3(c) / c.a, c.a) : vec4(0.0f);
-            for (int k = 0; k < 4; ++k) out[i * 4 + k] = uint8_t(std::lround(std::clamp(s[k], 0.0f, 1.0f) * 255.0f));
+            for (int k = 0; k < 4; ++k)
+                out[i * 4 + k] = uint8_t(std::lround(std::clamp(s[k], 0.0f, 1.0f) * 255.0f));
         }
         return out;
     }
@@ -157,25 +172,31 @@ class Canvas {
 const vec4 kInk = Hex(0x2A1E16);
 
 void Disc(Canvas& c, vec2 at, float r, vec4 color, float outline = 0, vec4 ink = kInk) {
-    c.Draw(Around(at, vec2(r)), [=](vec2 p) { return Circle(p, at, r); }, Flat(color), outline, ink);
+    c.Draw(
+        Around(at, vec2(r)), [=](vec2 p) { return Circle(p, at, r); }, Flat(color), outline, ink);
 }
 void ShadedDisc(Canvas& c, vec2 at, float r, vec4 color, float outline) {
-    c.Draw(Around(at, vec2(r)), [=](vec2 p) { return Circle(p, at, r); },
-           Gradient(Lighter(color, 0.25f), Darker(color, 0.8f), at.y - r, at.y + r), outline, kInk);
+    c.Draw(
+        Around(at, vec2(r)), [=](vec2 p) { return Circle(p, at, r); },
+        Gradient(Lighter(color, 0.25f), Darker(color, 0.8f), at.y - r, at.y + r), outline, kInk);
 }
 void Rounded(Canvas& c, vec2 at, vec2 half, float r, const Paint& paint, float outline = 0, vec4 ink = kInk) {
-    c.Draw(Around(at, half), [=](vec2 p) { return RoundRect(p, at, half, r); }, paint, outline, ink);
+    c.Draw(
+        Around(at, half), [=](vec2 p) { return RoundRect(p, at, half, r); }, paint, outline, ink);
 }
 void Poly(Canvas& c, const std::vector<vec2>& pts, const Paint& paint, float outline = 0, vec4 ink = kInk) {
-    c.Draw(AroundPoints(pts), [&pts](vec2 p) { return Polygon(p, pts); }, paint, outline, ink);
+    c.Draw(
+        AroundPoints(pts), [&pts](vec2 p) { return Polygon(p, pts); }, paint, outline, ink);
 }
 void Line(Canvas& c, vec2 a, vec2 b, float r, vec4 color, float outline = 0, vec4 ink = kInk) {
     Box box{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r};
-    c.Draw(box, [=](vec2 p) { return Segment(p, a, b, r); }, Flat(color), outline, ink);
+    c.Draw(
+        box, [=](vec2 p) { return Segment(p, a, b, r); }, Flat(color), outline, ink);
 }
 // A glossy highlight across the top of a shape.
 void Shine(Canvas& c, vec2 at, vec2 half, float r) {
-    Rounded(c, at, half, r, Gradient(vec4(1, 1, 1, 0.45f), vec4(1, 1, 1, 0.05f), at.y - half.y, at.y + half.y));
+    Rounded(c, at, half, r,
+            Gradient(vec4(1, 1, 1, 0.45f), vec4(1, 1, 1, 0.05f), at.y - half.y, at.y + half.y));
 }
 
 // A candy button: dark outline, a darker lip below, a vertical gradient and a shine.
@@ -211,14 +232,16 @@ void Star(Canvas& c, vec4 fill, vec4 ink, bool empty) {
         Poly(c, pts, Flat(Hex(0x5A5048, 0.85f)), c.width() * 0.05f, ink);
         return;
     }
-    Poly(c, pts, Gradient(Lighter(fill, 0.35f), Darker(fill, 0.8f), m.y - R, m.y + R), c.width() * 0.05f, ink);
+    Poly(c, pts, Gradient(Lighter(fill, 0.35f), Darker(fill, 0.8f), m.y - R, m.y + R), c.width() * 0.05f,
+         ink);
     auto inner = StarPoints(m + vec2(0, R * 0.02f), R * 0.55f, R * 0.26f);
     Poly(c, inner, Flat(Lighter(fill, 0.45f)));
 }
 
 void Bolt(Canvas& c, vec2 at, float s, vec4 color, float outline) {
-    std::vector<vec2> pts = {at + vec2(0.1f, -0.5f) * s, at + vec2(-0.3f, 0.08f) * s, at + vec2(-0.02f, 0.08f) * s,
-                             at + vec2(-0.12f, 0.5f) * s, at + vec2(0.3f, -0.1f) * s, at + vec2(0.02f, -0.1f) * s};
+    std::vector<vec2> pts = {at + vec2(0.1f, -0.5f) * s,   at + vec2(-0.3f, 0.08f) * s,
+                             at + vec2(-0.02f, 0.08f) * s, at + vec2(-0.12f, 0.5f) * s,
+                             at + vec2(0.3f, -0.1f) * s,   at + vec2(0.02f, -0.1f) * s};
     Poly(c, pts, Gradient(Lighter(color, 0.5f), color, at.y - s / 2, at.y + s / 2), outline);
 }
 
@@ -226,13 +249,17 @@ void Flame(Canvas& c, vec2 at, float s, float outline) {
     auto drop = [](vec2 p, vec2 c0, float r) {
         // A teardrop: a circle with a point above it.
         float d1 = Circle(p, c0, r);
-        std::vector<vec2> tip = {c0 + vec2(-r * 0.95f, -r * 0.2f), c0 + vec2(0, -r * 2.2f), c0 + vec2(r * 0.95f, -r * 0.2f)};
+        std::vector<vec2> tip = {c0 + vec2(-r * 0.95f, -r * 0.2f), c0 + vec2(0, -r * 2.2f),
+                                 c0 + vec2(r * 0.95f, -r * 0.2f)};
         return std::min(d1, Polygon(p, tip));
     };
-    c.Draw(Around(at, vec2(s * 0.5f, s * 0.7f)), [=](vec2 p) { return drop(p, at + vec2(0, s * 0.2f), s * 0.32f); },
-           Gradient(Hex(0xFFE040), Hex(0xFF4A10), at.y - s * 0.5f, at.y + s * 0.5f), outline);
-    c.Draw(Around(at, vec2(s * 0.3f, s * 0.5f)), [=](vec2 p) { return drop(p, at + vec2(0, s * 0.3f), s * 0.15f); },
-           Flat(Hex(0xFFF6A0)));
+    c.Draw(
+        Around(at, vec2(s * 0.5f, s * 0.7f)),
+        [=](vec2 p) { return drop(p, at + vec2(0, s * 0.2f), s * 0.32f); },
+        Gradient(Hex(0xFFE040), Hex(0xFF4A10), at.y - s * 0.5f, at.y + s * 0.5f), outline);
+    c.Draw(
+        Around(at, vec2(s * 0.3f, s * 0.5f)),
+        [=](vec2 p) { return drop(p, at + vec2(0, s * 0.3f), s * 0.15f); }, Flat(Hex(0xFFF6A0)));
 }
 
 // ------------------------------------------------------------------ icons (square)
@@ -244,27 +271,33 @@ void Coin(Canvas& c) {
     ShadedDisc(c, m - vec2(0, o * 0.3f), R * 0.97f, Hex(0xF7C531), 0);
     Disc(c, m, R * 0.7f, Hex(0xE3A41E));
     Poly(c, StarPoints(m, R * 0.45f, R * 0.2f), Flat(Hex(0xFFE68A)));
-    Rounded(c, m - vec2(R * 0.25f, R * 0.55f), vec2(R * 0.22f, R * 0.08f), R * 0.08f, Flat(vec4(1, 1, 1, 0.6f)));
+    Rounded(c, m - vec2(R * 0.25f, R * 0.55f), vec2(R * 0.22f, R * 0.08f), R * 0.08f,
+            Flat(vec4(1, 1, 1, 0.6f)));
 }
 
 void Grenade(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width()), o = w * 0.045f;
-    c.Draw(Around(m + vec2(0, w * 0.08f), vec2(w * 0.34f)), [=](vec2 p) { return Ellipse(p, m + vec2(0, w * 0.1f), vec2(w * 0.3f, w * 0.34f)); },
-           Gradient(Hex(0x7FA04A), Hex(0x3E5A24), m.y - w * 0.25f, m.y + w * 0.44f), o);
-    for (float dy : {-0.04f, 0.1f, 0.24f}) Line(c, m + vec2(-w * 0.24f, w * dy), m + vec2(w * 0.24f, w * dy), w * 0.012f, Hex(0x2E4018));
+    c.Draw(
+        Around(m + vec2(0, w * 0.08f), vec2(w * 0.34f)),
+        [=](vec2 p) { return Ellipse(p, m + vec2(0, w * 0.1f), vec2(w * 0.3f, w * 0.34f)); },
+        Gradient(Hex(0x7FA04A), Hex(0x3E5A24), m.y - w * 0.25f, m.y + w * 0.44f), o);
+    for (float dy : {-0.04f, 0.1f, 0.24f})
+        Line(c, m + vec2(-w * 0.24f, w * dy), m + vec2(w * 0.24f, w * dy), w * 0.012f, Hex(0x2E4018));
     Line(c, m + vec2(0, -w * 0.3f), m + vec2(0, w * 0.3f), w * 0.012f, Hex(0x2E4018));
     Rounded(c, m - vec2(0, w * 0.3f), vec2(w * 0.12f, w * 0.07f), w * 0.02f, Flat(Hex(0x9AA4AE)), o);
     Line(c, m + vec2(w * 0.1f, -w * 0.34f), m + vec2(w * 0.3f, -w * 0.2f), w * 0.03f, Hex(0x9AA4AE), o);
     Disc(c, m + vec2(-w * 0.2f, -w * 0.36f), w * 0.07f, vec4(0), o * 0.8f, Hex(0xC0C8D0));
-    Rounded(c, m + vec2(-w * 0.12f, -w * 0.06f), vec2(w * 0.06f, w * 0.1f), w * 0.05f, Flat(vec4(1, 1, 1, 0.35f)));
+    Rounded(c, m + vec2(-w * 0.12f, -w * 0.06f), vec2(w * 0.06f, w * 0.1f), w * 0.05f,
+            Flat(vec4(1, 1, 1, 0.35f)));
 }
 
 void Power(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width());
-    std::vector<vec2> shield = {m + vec2(-0.38f, -0.4f) * w, m + vec2(0.38f, -0.4f) * w, m + vec2(0.36f, 0.05f) * w,
-                                m + vec2(0, 0.44f) * w, m + vec2(-0.36f, 0.05f) * w};
+    std::vector<vec2> shield = {m + vec2(-0.38f, -0.4f) * w, m + vec2(0.38f, -0.4f) * w,
+                                m + vec2(0.36f, 0.05f) * w, m + vec2(0, 0.44f) * w,
+                                m + vec2(-0.36f, 0.05f) * w};
     Poly(c, shield, Gradient(Hex(0xFF6A4A), Hex(0xB8202A), m.y - w * 0.4f, m.y + w * 0.44f), w * 0.045f);
     Bolt(c, m, w * 0.62f, Hex(0xFFD23A), w * 0.03f);
 }
@@ -272,19 +305,25 @@ void Power(Canvas& c) {
 void Diamond(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width());
-    std::vector<vec2> gem = {m + vec2(-0.42f, -0.12f) * w, m + vec2(-0.22f, -0.36f) * w, m + vec2(0.22f, -0.36f) * w,
-                             m + vec2(0.42f, -0.12f) * w, m + vec2(0, 0.42f) * w};
+    std::vector<vec2> gem = {m + vec2(-0.42f, -0.12f) * w, m + vec2(-0.22f, -0.36f) * w,
+                             m + vec2(0.22f, -0.36f) * w, m + vec2(0.42f, -0.12f) * w,
+                             m + vec2(0, 0.42f) * w};
     Poly(c, gem, Gradient(Hex(0x9AF0FF), Hex(0x2A8AE0), m.y - w * 0.36f, m.y + w * 0.42f), w * 0.045f);
-    Poly(c, {m + vec2(-0.42f, -0.12f) * w, m + vec2(0.42f, -0.12f) * w, m + vec2(0, 0.42f) * w}, Flat(Hex(0x3AA0F0, 0.55f)));
-    Poly(c, {m + vec2(-0.16f, -0.12f) * w, m + vec2(0.16f, -0.12f) * w, m + vec2(0, 0.42f) * w}, Flat(Hex(0x7AD8FF, 0.6f)));
-    Poly(c, {m + vec2(-0.2f, -0.33f) * w, m + vec2(-0.05f, -0.33f) * w, m + vec2(-0.14f, -0.15f) * w}, Flat(vec4(1, 1, 1, 0.7f)));
+    Poly(c, {m + vec2(-0.42f, -0.12f) * w, m + vec2(0.42f, -0.12f) * w, m + vec2(0, 0.42f) * w},
+         Flat(Hex(0x3AA0F0, 0.55f)));
+    Poly(c, {m + vec2(-0.16f, -0.12f) * w, m + vec2(0.16f, -0.12f) * w, m + vec2(0, 0.42f) * w},
+         Flat(Hex(0x7AD8FF, 0.6f)));
+    Poly(c, {m + vec2(-0.2f, -0.33f) * w, m + vec2(-0.05f, -0.33f) * w, m + vec2(-0.14f, -0.15f) * w},
+         Flat(vec4(1, 1, 1, 0.7f)));
 }
 
 void Video(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width());
-    Rounded(c, m, vec2(w * 0.42f, w * 0.3f), w * 0.1f, Gradient(Hex(0xFF7A5A), Hex(0xD02A3A), m.y - w * 0.3f, m.y + w * 0.3f), w * 0.045f);
-    Poly(c, {m + vec2(-0.1f, -0.16f) * w, m + vec2(0.18f, 0) * w, m + vec2(-0.1f, 0.16f) * w}, Flat(Hex(0xFFFFFF)), w * 0.02f);
+    Rounded(c, m, vec2(w * 0.42f, w * 0.3f), w * 0.1f,
+            Gradient(Hex(0xFF7A5A), Hex(0xD02A3A), m.y - w * 0.3f, m.y + w * 0.3f), w * 0.045f);
+    Poly(c, {m + vec2(-0.1f, -0.16f) * w, m + vec2(0.18f, 0) * w, m + vec2(-0.1f, 0.16f) * w},
+         Flat(Hex(0xFFFFFF)), w * 0.02f);
 }
 
 void Music(Canvas& c) {
@@ -293,27 +332,38 @@ void Music(Canvas& c) {
     vec4 col = Hex(0x8A5AE0);
     Line(c, m + vec2(-0.12f, 0.26f) * w, m + vec2(-0.12f, -0.3f) * w, w * 0.035f, col, o);
     Line(c, m + vec2(0.26f, 0.16f) * w, m + vec2(0.26f, -0.38f) * w, w * 0.035f, col, o);
-    Poly(c, {m + vec2(-0.15f, -0.34f) * w, m + vec2(0.29f, -0.42f) * w, m + vec2(0.29f, -0.28f) * w, m + vec2(-0.15f, -0.2f) * w}, Flat(col), o);
-    c.Draw(Around(m, vec2(w / 2)), [=](vec2 p) { return Ellipse(p, m + vec2(-0.22f, 0.28f) * w, vec2(w * 0.14f, w * 0.1f)); }, Flat(col), o);
-    c.Draw(Around(m, vec2(w / 2)), [=](vec2 p) { return Ellipse(p, m + vec2(0.16f, 0.18f) * w, vec2(w * 0.14f, w * 0.1f)); }, Flat(col), o);
+    Poly(c,
+         {m + vec2(-0.15f, -0.34f) * w, m + vec2(0.29f, -0.42f) * w, m + vec2(0.29f, -0.28f) * w,
+          m + vec2(-0.15f, -0.2f) * w},
+         Flat(col), o);
+    c.Draw(
+        Around(m, vec2(w / 2)),
+        [=](vec2 p) { return Ellipse(p, m + vec2(-0.22f, 0.28f) * w, vec2(w * 0.14f, w * 0.1f)); }, Flat(col),
+        o);
+    c.Draw(
+        Around(m, vec2(w / 2)),
+        [=](vec2 p) { return Ellipse(p, m + vec2(0.16f, 0.18f) * w, vec2(w * 0.14f, w * 0.1f)); }, Flat(col),
+        o);
 }
 
 void Sound(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width()), o = w * 0.04f;
     vec4 col = Hex(0x3A9AE0);
-    Poly(c, {m + vec2(-0.36f, -0.12f) * w, m + vec2(-0.18f, -0.12f) * w, m + vec2(0.04f, -0.32f) * w, m + vec2(0.04f, 0.32f) * w,
-             m + vec2(-0.18f, 0.12f) * w, m + vec2(-0.36f, 0.12f) * w},
+    Poly(c,
+         {m + vec2(-0.36f, -0.12f) * w, m + vec2(-0.18f, -0.12f) * w, m + vec2(0.04f, -0.32f) * w,
+          m + vec2(0.04f, 0.32f) * w, m + vec2(-0.18f, 0.12f) * w, m + vec2(-0.36f, 0.12f) * w},
          Flat(col), o);
     for (float r : {0.18f, 0.32f}) {
         vec2 at = m + vec2(0.02f, 0) * w;
         float rr = r * w;
-        c.Draw(Around(at, vec2(rr + w * 0.05f)),
-               [=](vec2 p) {
-                   float ring = std::abs(Circle(p, at, rr)) - w * 0.03f;
-                   return std::max(ring, -(p.x - at.x - w * 0.08f));  // only the right-hand arc
-               },
-               Flat(col), o * 0.7f);
+        c.Draw(
+            Around(at, vec2(rr + w * 0.05f)),
+            [=](vec2 p) {
+                float ring = std::abs(Circle(p, at, rr)) - w * 0.03f;
+                return std::max(ring, -(p.x - at.x - w * 0.08f));  // only the right-hand arc
+            },
+            Flat(col), o * 0.7f);
     }
 }
 
@@ -322,9 +372,24 @@ void Language(Canvas& c) {
     float w = float(c.width()), o = w * 0.04f;
     ShadedDisc(c, m, w * 0.4f, Hex(0x3AB0E0), o);
     vec4 land = Hex(0x5AC04A);
-    c.Draw(Around(m, vec2(w / 2)), [=](vec2 p) { return std::max(Ellipse(p, m + vec2(-0.12f, -0.08f) * w, vec2(w * 0.16f, w * 0.2f)), Circle(p, m, w * 0.39f)); }, Flat(land));
-    c.Draw(Around(m, vec2(w / 2)), [=](vec2 p) { return std::max(Ellipse(p, m + vec2(0.2f, 0.16f) * w, vec2(w * 0.14f, w * 0.12f)), Circle(p, m, w * 0.39f)); }, Flat(land));
-    c.Draw(Around(m, vec2(w / 2)), [=](vec2 p) { return std::abs(Ellipse(p, m, vec2(w * 0.16f, w * 0.4f))) - w * 0.012f; }, Flat(vec4(1, 1, 1, 0.7f)));
+    c.Draw(
+        Around(m, vec2(w / 2)),
+        [=](vec2 p) {
+            return std::max(Ellipse(p, m + vec2(-0.12f, -0.08f) * w, vec2(w * 0.16f, w * 0.2f)),
+                            Circle(p, m, w * 0.39f));
+        },
+        Flat(land));
+    c.Draw(
+        Around(m, vec2(w / 2)),
+        [=](vec2 p) {
+            return std::max(Ellipse(p, m + vec2(0.2f, 0.16f) * w, vec2(w * 0.14f, w * 0.12f)),
+                            Circle(p, m, w * 0.39f));
+        },
+        Flat(land));
+    c.Draw(
+        Around(m, vec2(w / 2)),
+        [=](vec2 p) { return std::abs(Ellipse(p, m, vec2(w * 0.16f, w * 0.4f))) - w * 0.012f; },
+        Flat(vec4(1, 1, 1, 0.7f)));
     Line(c, m - vec2(w * 0.4f, 0), m + vec2(w * 0.4f, 0), w * 0.012f, vec4(1, 1, 1, 0.7f));
 }
 
@@ -338,7 +403,8 @@ void Settings(Canvas& c) {
         float r = w * (0.3f + 0.1f * teeth);
         return std::max(glm::length(d) - r, -(glm::length(d) - w * 0.13f));
     };
-    c.Draw(Around(m, vec2(w * 0.42f)), gear, Gradient(Hex(0xC8D0D8), Hex(0x6A7480), m.y - w * 0.4f, m.y + w * 0.4f), w * 0.04f);
+    c.Draw(Around(m, vec2(w * 0.42f)), gear,
+           Gradient(Hex(0xC8D0D8), Hex(0x6A7480), m.y - w * 0.4f, m.y + w * 0.4f), w * 0.04f);
 }
 
 void Shop(Canvas& c) {
@@ -347,7 +413,8 @@ void Shop(Canvas& c) {
     Rounded(c, m + vec2(0, 0.12f) * w, vec2(w * 0.34f, w * 0.26f), w * 0.04f, Flat(Hex(0xE8D0A0)), o);
     for (int i = 0; i < 4; ++i) {
         float x = -0.3f + i * 0.2f;
-        Rounded(c, m + vec2(x + 0.1f, -0.2f) * w, vec2(w * 0.1f, w * 0.12f), w * 0.05f, Flat(i % 2 ? Hex(0xFFFFFF) : Hex(0xE84A3A)), o * 0.8f);
+        Rounded(c, m + vec2(x + 0.1f, -0.2f) * w, vec2(w * 0.1f, w * 0.12f), w * 0.05f,
+                Flat(i % 2 ? Hex(0xFFFFFF) : Hex(0xE84A3A)), o * 0.8f);
     }
     Rounded(c, m + vec2(0, 0.22f) * w, vec2(w * 0.1f, w * 0.16f), w * 0.02f, Flat(Hex(0x8A5A3A)), o * 0.7f);
 }
@@ -356,10 +423,15 @@ void Partner(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width()), o = w * 0.04f;
     vec4 fur = Hex(0xC8884A);
-    Poly(c, {m + vec2(-0.36f, -0.3f) * w, m + vec2(-0.14f, -0.18f) * w, m + vec2(-0.3f, 0.02f) * w}, Flat(Darker(fur, 0.7f)), o);
-    Poly(c, {m + vec2(0.36f, -0.3f) * w, m + vec2(0.14f, -0.18f) * w, m + vec2(0.3f, 0.02f) * w}, Flat(Darker(fur, 0.7f)), o);
+    Poly(c, {m + vec2(-0.36f, -0.3f) * w, m + vec2(-0.14f, -0.18f) * w, m + vec2(-0.3f, 0.02f) * w},
+         Flat(Darker(fur, 0.7f)), o);
+    Poly(c, {m + vec2(0.36f, -0.3f) * w, m + vec2(0.14f, -0.18f) * w, m + vec2(0.3f, 0.02f) * w},
+         Flat(Darker(fur, 0.7f)), o);
     ShadedDisc(c, m + vec2(0, 0.04f) * w, w * 0.3f, fur, o);
-    c.Draw(Around(m, vec2(w / 2)), [=](vec2 p) { return Ellipse(p, m + vec2(0, 0.18f) * w, vec2(w * 0.16f, w * 0.12f)); }, Flat(Hex(0xF0D8B0)), o * 0.6f);
+    c.Draw(
+        Around(m, vec2(w / 2)),
+        [=](vec2 p) { return Ellipse(p, m + vec2(0, 0.18f) * w, vec2(w * 0.16f, w * 0.12f)); },
+        Flat(Hex(0xF0D8B0)), o * 0.6f);
     Disc(c, m + vec2(0, 0.13f) * w, w * 0.05f, Hex(0x201818));
     Disc(c, m + vec2(-0.11f, -0.03f) * w, w * 0.04f, Hex(0x201818));
     Disc(c, m + vec2(0.11f, -0.03f) * w, w * 0.04f, Hex(0x201818));
@@ -368,11 +440,13 @@ void Partner(Canvas& c) {
 void Map(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width()), o = w * 0.04f;
-    std::vector<vec2> paper = {m + vec2(-0.4f, -0.3f) * w, m + vec2(-0.14f, -0.36f) * w, m + vec2(0.14f, -0.3f) * w,
-                               m + vec2(0.4f, -0.36f) * w, m + vec2(0.4f, 0.3f) * w, m + vec2(0.14f, 0.36f) * w,
+    std::vector<vec2> paper = {m + vec2(-0.4f, -0.3f) * w, m + vec2(-0.14f, -0.36f) * w,
+                               m + vec2(0.14f, -0.3f) * w, m + vec2(0.4f, -0.36f) * w,
+                               m + vec2(0.4f, 0.3f) * w,   m + vec2(0.14f, 0.36f) * w,
                                m + vec2(-0.14f, 0.3f) * w, m + vec2(-0.4f, 0.36f) * w};
     Poly(c, paper, Gradient(Hex(0xF5E6B8), Hex(0xD8B878), m.y - w * 0.36f, m.y + w * 0.36f), o);
-    for (float t = 0; t < 1; t += 0.2f) Disc(c, m + vec2(-0.28f + t * 0.5f, 0.18f - std::sin(t * 6) * 0.12f) * w, w * 0.025f, Hex(0xB84A3A));
+    for (float t = 0; t < 1; t += 0.2f)
+        Disc(c, m + vec2(-0.28f + t * 0.5f, 0.18f - std::sin(t * 6) * 0.12f) * w, w * 0.025f, Hex(0xB84A3A));
     Line(c, m + vec2(0.16f, -0.2f) * w, m + vec2(0.28f, -0.08f) * w, w * 0.03f, Hex(0xE02A2A));
     Line(c, m + vec2(0.28f, -0.2f) * w, m + vec2(0.16f, -0.08f) * w, w * 0.03f, Hex(0xE02A2A));
 }
@@ -403,10 +477,15 @@ void BoardIcon(Canvas& c) {
 void Lock(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width()), o = w * 0.045f;
-    c.Draw(Around(m - vec2(0, w * 0.16f), vec2(w * 0.3f)),
-           [=](vec2 p) { return std::max(std::abs(Circle(p, m - vec2(0, w * 0.08f), w * 0.2f)) - w * 0.06f, p.y - (m.y + w * 0.05f)); },
-           Flat(Hex(0xA8B0B8)), o);
-    Rounded(c, m + vec2(0, w * 0.16f), vec2(w * 0.32f, w * 0.24f), w * 0.07f, Gradient(Hex(0xFFD84A), Hex(0xD08A1A), m.y - w * 0.08f, m.y + w * 0.4f), o);
+    c.Draw(
+        Around(m - vec2(0, w * 0.16f), vec2(w * 0.3f)),
+        [=](vec2 p) {
+            return std::max(std::abs(Circle(p, m - vec2(0, w * 0.08f), w * 0.2f)) - w * 0.06f,
+                            p.y - (m.y + w * 0.05f));
+        },
+        Flat(Hex(0xA8B0B8)), o);
+    Rounded(c, m + vec2(0, w * 0.16f), vec2(w * 0.32f, w * 0.24f), w * 0.07f,
+            Gradient(Hex(0xFFD84A), Hex(0xD08A1A), m.y - w * 0.08f, m.y + w * 0.4f), o);
     Disc(c, m + vec2(0, w * 0.12f), w * 0.06f, Hex(0x4A3018));
     Line(c, m + vec2(0, w * 0.14f), m + vec2(0, w * 0.26f), w * 0.025f, Hex(0x4A3018));
 }
@@ -417,7 +496,8 @@ void Hand(Canvas& c) {
     vec4 skin = Hex(0xFFFFFF);
     Line(c, m + vec2(-0.08f, -0.36f) * w, m + vec2(-0.08f, 0.05f) * w, w * 0.075f, skin, o);
     Rounded(c, m + vec2(0.04f, 0.2f) * w, vec2(w * 0.22f, w * 0.2f), w * 0.12f, Flat(skin), o);
-    for (float x : {0.04f, 0.14f, 0.24f}) Line(c, m + vec2(x, 0.0f) * w, m + vec2(x, 0.1f) * w, w * 0.06f, skin, o);
+    for (float x : {0.04f, 0.14f, 0.24f})
+        Line(c, m + vec2(x, 0.0f) * w, m + vec2(x, 0.1f) * w, w * 0.06f, skin, o);
     Rounded(c, m + vec2(0.04f, 0.2f) * w, vec2(w * 0.2f, w * 0.18f), w * 0.11f, Flat(skin));
     Line(c, m + vec2(-0.08f, -0.34f) * w, m + vec2(-0.08f, 0.05f) * w, w * 0.07f, skin);
 }
@@ -425,7 +505,9 @@ void Hand(Canvas& c) {
 void Arrow(Canvas& c, bool left) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width()), s = left ? -1.0f : 1.0f;
-    Poly(c, {m + vec2(-0.2f * s, -0.38f) * w, m + vec2(0.3f * s, 0) * w, m + vec2(-0.2f * s, 0.38f) * w, m + vec2(-0.06f * s, 0) * w},
+    Poly(c,
+         {m + vec2(-0.2f * s, -0.38f) * w, m + vec2(0.3f * s, 0) * w, m + vec2(-0.2f * s, 0.38f) * w,
+          m + vec2(-0.06f * s, 0) * w},
          Gradient(Hex(0xFFE060), Hex(0xF09A20), m.y - w * 0.38f, m.y + w * 0.38f), w * 0.05f);
 }
 
@@ -447,19 +529,30 @@ void Toggle(Canvas& c, bool on) {
 void Gift(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width()), o = w * 0.04f;
-    Rounded(c, m + vec2(0, 0.14f) * w, vec2(w * 0.34f, w * 0.26f), w * 0.04f, Gradient(Hex(0xFF6A8A), Hex(0xC02A5A), m.y - w * 0.1f, m.y + w * 0.4f), o);
+    Rounded(c, m + vec2(0, 0.14f) * w, vec2(w * 0.34f, w * 0.26f), w * 0.04f,
+            Gradient(Hex(0xFF6A8A), Hex(0xC02A5A), m.y - w * 0.1f, m.y + w * 0.4f), o);
     Rounded(c, m - vec2(0, 0.12f) * w, vec2(w * 0.4f, w * 0.1f), w * 0.04f, Flat(Hex(0xFF8AA8)), o);
     Rounded(c, m + vec2(0, 0.08f) * w, vec2(w * 0.07f, w * 0.32f), 0, Flat(Hex(0xFFD84A)), o * 0.6f);
-    for (int s : {-1, 1}) c.Draw(Around(m, vec2(w / 2)), [=](vec2 p) { return std::abs(Ellipse(p, m + vec2(s * 0.13f, -0.3f) * w, vec2(w * 0.13f, w * 0.08f))) - w * 0.03f; }, Flat(Hex(0xFFD84A)), o * 0.7f);
+    for (int s : {-1, 1})
+        c.Draw(
+            Around(m, vec2(w / 2)),
+            [=](vec2 p) {
+                return std::abs(Ellipse(p, m + vec2(s * 0.13f, -0.3f) * w, vec2(w * 0.13f, w * 0.08f))) -
+                       w * 0.03f;
+            },
+            Flat(Hex(0xFFD84A)), o * 0.7f);
 }
 
-void GlowSprite(Canvas& c) { c.Glow(c.size() / 2.0f, c.width() * 0.5f, vec4(1, 1, 1, 1)); }
+void GlowSprite(Canvas& c) {
+    c.Glow(c.size() / 2.0f, c.width() * 0.5f, vec4(1, 1, 1, 1));
+}
 
 // ------------------------------------------------------------------ chrome (nine-sliced)
 
 void DayCard(Canvas& c, bool done) {
     vec2 s = c.size(), m = s / 2.0f;
-    Rounded(c, m, m - vec2(6), 24, Gradient(done ? Hex(0xC8E8A0) : Hex(0xFFF4D8), done ? Hex(0x8AC060) : Hex(0xF0D8A0), 0, s.y), 5);
+    Rounded(c, m, m - vec2(6), 24,
+            Gradient(done ? Hex(0xC8E8A0) : Hex(0xFFF4D8), done ? Hex(0x8AC060) : Hex(0xF0D8A0), 0, s.y), 5);
     Rounded(c, vec2(m.x, 30), vec2(m.x - 14, 18), 12, Flat(done ? Hex(0x5AA03A) : Hex(0xE8A030)));
 }
 
@@ -487,10 +580,13 @@ void Ribbon(Canvas& c) {
     vec4 red = Hex(0xD83A3A);
     for (int side : {0, 1}) {
         float x0 = side ? s.x - 4 : 4, x1 = side ? s.x - 80 : 80;
-        Poly(c, {vec2(x0, h * 0.3f), vec2(x1, h * 0.3f), vec2(x1, h * 0.9f), vec2(x0, h * 0.9f), vec2(side ? x0 - 24 : x0 + 24, h * 0.6f)},
+        Poly(c,
+             {vec2(x0, h * 0.3f), vec2(x1, h * 0.3f), vec2(x1, h * 0.9f), vec2(x0, h * 0.9f),
+              vec2(side ? x0 - 24 : x0 + 24, h * 0.6f)},
              Flat(Darker(red, 0.7f)), 5);
     }
-    Rounded(c, vec2(s.x / 2, h * 0.46f), vec2(s.x / 2 - 50, h * 0.36f), 10, Gradient(Lighter(red, 0.25f), Darker(red, 0.85f), h * 0.1f, h * 0.82f), 5);
+    Rounded(c, vec2(s.x / 2, h * 0.46f), vec2(s.x / 2 - 50, h * 0.36f), 10,
+            Gradient(Lighter(red, 0.25f), Darker(red, 0.85f), h * 0.1f, h * 0.82f), 5);
     Shine(c, vec2(s.x / 2, h * 0.28f), vec2(s.x / 2 - 70, h * 0.1f), 8);
 }
 
@@ -534,21 +630,28 @@ void Joystick(Canvas& c, bool knob) {
             float a = i * kPi / 2;
             vec2 d(std::cos(a), std::sin(a)), t(-d.y, d.x);
             vec2 tip = m + d * R * 0.86f;
-            Poly(c, {tip, tip - d * R * 0.14f + t * R * 0.1f, tip - d * R * 0.14f - t * R * 0.1f}, Flat(Hex(0xFFFFFF, 0.8f)));
+            Poly(c, {tip, tip - d * R * 0.14f + t * R * 0.1f, tip - d * R * 0.14f - t * R * 0.1f},
+                 Flat(Hex(0xFFFFFF, 0.8f)));
         }
     }
 }
 
-void MaskCircle(Canvas& c) { Disc(c, c.size() / 2.0f, c.width() / 2.0f - 1, Hex(0xFFFFFF)); }
+void MaskCircle(Canvas& c) {
+    Disc(c, c.size() / 2.0f, c.width() / 2.0f - 1, Hex(0xFFFFFF));
+}
 
-void White(Canvas& c) { Rounded(c, c.size() / 2.0f, c.size() / 2.0f + vec2(2), 0, Flat(Hex(0xFFFFFF))); }
+void White(Canvas& c) {
+    Rounded(c, c.size() / 2.0f, c.size() / 2.0f + vec2(2), 0, Flat(Hex(0xFFFFFF)));
+}
 
 void CloseButton(Canvas& c) {
     vec2 m = c.size() / 2.0f;
     float w = float(c.width());
     Disc(c, m + vec2(0, w * 0.03f), w * 0.44f, Hex(0x8A1A1A), w * 0.04f);
     ShadedDisc(c, m - vec2(0, w * 0.01f), w * 0.41f, Hex(0xE84A3A), 0);
-    for (int s : {-1, 1}) Line(c, m + vec2(-0.17f, -0.17f * s) * w, m + vec2(0.17f, 0.17f * s) * w, w * 0.06f, Hex(0xFFFFFF), w * 0.025f);
+    for (int s : {-1, 1})
+        Line(c, m + vec2(-0.17f, -0.17f * s) * w, m + vec2(0.17f, 0.17f * s) * w, w * 0.06f, Hex(0xFFFFFF),
+             w * 0.025f);
 }
 
 void RoundButton(Canvas& c) {
@@ -562,11 +665,13 @@ void RoundButton(Canvas& c) {
 // ------------------------------------------------------------------ portraits
 
 struct Bust {
-    vec4 body = Hex(0x5E8C3A), head = Hex(0xF2C49B), hat = Hex(0x4A7A2A), accent = Hex(0xF5C431), backdrop = Hex(0x8AC8F0);
-    int gun = 1;            // 1 machine gun, 2 flamethrower, 3 lightning coil, 0 none
-    bool helmet = false, ears = false, pointyEars = false, beak = false, visor = false, beard = false, robot = false;
-    int rank = 0;           // 0..11, more trim
-    int chevrons = 0;       // rank stripes on the sleeve: the level within its uniform
+    vec4 body = Hex(0x5E8C3A), head = Hex(0xF2C49B), hat = Hex(0x4A7A2A), accent = Hex(0xF5C431),
+         backdrop = Hex(0x8AC8F0);
+    int gun = 1;  // 1 machine gun, 2 flamethrower, 3 lightning coil, 0 none
+    bool helmet = false, ears = false, pointyEars = false, beak = false, visor = false, beard = false,
+         robot = false;
+    int rank = 0;      // 0..11, more trim
+    int chevrons = 0;  // rank stripes on the sleeve: the level within its uniform
 };
 
 vec4 ColorOf(const ModelDesc* desc, std::initializer_list<const char*> names, vec4 fallback) {
@@ -586,13 +691,17 @@ bool HasNode(const ModelDesc* desc, const char* name) {
 void DrawBust(Canvas& c, const Bust& b) {
     vec2 s = c.size(), m = s / 2.0f;
     float w = s.x;
-    Rounded(c, m, m - vec2(4), w * 0.12f, Gradient(Lighter(b.backdrop, 0.35f), Darker(b.backdrop, 0.8f), 0, s.y), 4);
+    Rounded(c, m, m - vec2(4), w * 0.12f,
+            Gradient(Lighter(b.backdrop, 0.35f), Darker(b.backdrop, 0.8f), 0, s.y), 4);
     c.Glow(m - vec2(0, w * 0.05f), w * 0.42f, vec4(1, 1, 1, 0.35f));
     float o = w * 0.022f;
     // Shoulders and chest.
-    Rounded(c, vec2(m.x, w * 0.9f), vec2(w * 0.36f, w * 0.2f), w * 0.14f, Gradient(Lighter(b.body, 0.15f), Darker(b.body, 0.75f), w * 0.7f, w), o);
-    if (b.rank >= 2) for (int sd : {-1, 1}) Disc(c, vec2(m.x + sd * w * 0.3f, w * 0.74f), w * 0.1f, b.accent, o);
-    if (b.rank >= 5) Rounded(c, vec2(m.x, w * 0.86f), vec2(w * 0.14f, w * 0.08f), w * 0.03f, Flat(b.accent), o * 0.8f);
+    Rounded(c, vec2(m.x, w * 0.9f), vec2(w * 0.36f, w * 0.2f), w * 0.14f,
+            Gradient(Lighter(b.body, 0.15f), Darker(b.body, 0.75f), w * 0.7f, w), o);
+    if (b.rank >= 2)
+        for (int sd : {-1, 1}) Disc(c, vec2(m.x + sd * w * 0.3f, w * 0.74f), w * 0.1f, b.accent, o);
+    if (b.rank >= 5)
+        Rounded(c, vec2(m.x, w * 0.86f), vec2(w * 0.14f, w * 0.08f), w * 0.03f, Flat(b.accent), o * 0.8f);
     for (int i = 0; i < b.chevrons; ++i) {
         vec2 at(w * 0.24f, w * (0.82f + 0.045f * i));
         Line(c, at + vec2(-w * 0.05f, -w * 0.025f), at, w * 0.012f, Hex(0xFFE070), o * 0.5f);
@@ -602,12 +711,23 @@ void DrawBust(Canvas& c, const Bust& b) {
     vec2 hc(m.x, w * 0.45f);
     float hr = w * 0.24f;
     if (b.pointyEars)
-        for (int sd : {-1, 1}) Poly(c, {hc + vec2(sd * hr * 0.95f, -hr * 1.25f), hc + vec2(sd * hr * 0.25f, -hr * 0.75f), hc + vec2(sd * hr * 0.95f, -hr * 0.2f)}, Flat(Darker(b.head, 0.8f)), o);
+        for (int sd : {-1, 1})
+            Poly(c,
+                 {hc + vec2(sd * hr * 0.95f, -hr * 1.25f), hc + vec2(sd * hr * 0.25f, -hr * 0.75f),
+                  hc + vec2(sd * hr * 0.95f, -hr * 0.2f)},
+                 Flat(Darker(b.head, 0.8f)), o);
     if (b.ears)
-        for (int sd : {-1, 1}) c.Draw(Around(hc, vec2(hr * 1.4f)), [=](vec2 p) { return Ellipse(p, hc + vec2(sd * hr * 0.95f, hr * 0.05f), vec2(hr * 0.3f, hr * 0.55f)); }, Flat(Darker(b.head, 0.7f)), o);
+        for (int sd : {-1, 1})
+            c.Draw(
+                Around(hc, vec2(hr * 1.4f)),
+                [=](vec2 p) {
+                    return Ellipse(p, hc + vec2(sd * hr * 0.95f, hr * 0.05f), vec2(hr * 0.3f, hr * 0.55f));
+                },
+                Flat(Darker(b.head, 0.7f)), o);
     // Head.
     if (b.robot) {
-        Rounded(c, hc, vec2(hr), hr * 0.3f, Gradient(Lighter(b.head, 0.3f), Darker(b.head, 0.8f), hc.y - hr, hc.y + hr), o);
+        Rounded(c, hc, vec2(hr), hr * 0.3f,
+                Gradient(Lighter(b.head, 0.3f), Darker(b.head, 0.8f), hc.y - hr, hc.y + hr), o);
         Disc(c, hc, hr * 0.45f, Hex(0x7FF7FF), o, Hex(0x0A2A4A));
         Disc(c, hc, hr * 0.2f, Hex(0x0A2A4A));
     } else {
@@ -617,25 +737,48 @@ void DrawBust(Canvas& c, const Bust& b) {
             Disc(c, hc + vec2(sd * hr * 0.36f - hr * 0.04f, -hr * 0.03f), hr * 0.04f, Hex(0xFFFFFF));
         }
         if (b.beak)
-            Poly(c, {hc + vec2(-hr * 0.22f, hr * 0.22f), hc + vec2(hr * 0.22f, hr * 0.22f), hc + vec2(0, hr * 0.62f)}, Flat(Hex(0xFFC107)), o);
+            Poly(c,
+                 {hc + vec2(-hr * 0.22f, hr * 0.22f), hc + vec2(hr * 0.22f, hr * 0.22f),
+                  hc + vec2(0, hr * 0.62f)},
+                 Flat(Hex(0xFFC107)), o);
         else if (b.beard)
-            c.Draw(Around(hc, vec2(hr * 1.2f)), [=](vec2 p) { return std::max(Ellipse(p, hc + vec2(0, hr * 0.45f), vec2(hr * 0.75f, hr * 0.55f)), -(p.y - hc.y - hr * 0.25f)); }, Flat(Hex(0x5A3A1E)), o);
+            c.Draw(
+                Around(hc, vec2(hr * 1.2f)),
+                [=](vec2 p) {
+                    return std::max(Ellipse(p, hc + vec2(0, hr * 0.45f), vec2(hr * 0.75f, hr * 0.55f)),
+                                    -(p.y - hc.y - hr * 0.25f));
+                },
+                Flat(Hex(0x5A3A1E)), o);
         else
-            Line(c, hc + vec2(-hr * 0.2f, hr * 0.42f), hc + vec2(hr * 0.2f, hr * 0.42f), hr * 0.05f, Hex(0x6A2A1A));
+            Line(c, hc + vec2(-hr * 0.2f, hr * 0.42f), hc + vec2(hr * 0.2f, hr * 0.42f), hr * 0.05f,
+                 Hex(0x6A2A1A));
     }
-    if (b.visor) Rounded(c, hc + vec2(0, -hr * 0.02f), vec2(hr * 0.7f, hr * 0.16f), hr * 0.1f, Flat(Hex(0x66D9FF, 0.9f)), o * 0.7f);
+    if (b.visor)
+        Rounded(c, hc + vec2(0, -hr * 0.02f), vec2(hr * 0.7f, hr * 0.16f), hr * 0.1f,
+                Flat(Hex(0x66D9FF, 0.9f)), o * 0.7f);
     // Headgear.
     if (b.helmet) {
-        c.Draw(Around(hc, vec2(hr * 1.3f)), [=](vec2 p) { return std::max(Ellipse(p, hc - vec2(0, hr * 0.2f), vec2(hr * 1.08f, hr * 0.85f)), p.y - (hc.y - hr * 0.25f)); },
-               Gradient(Lighter(b.hat, 0.25f), Darker(b.hat, 0.8f), hc.y - hr * 1.1f, hc.y - hr * 0.2f), o);
-        Rounded(c, hc - vec2(0, hr * 0.28f), vec2(hr * 1.12f, hr * 0.08f), hr * 0.06f, Flat(Darker(b.hat, 0.7f)), o * 0.8f);
-        if (b.rank >= 8) Poly(c, {hc + vec2(-hr * 0.12f, -hr * 1.0f), hc + vec2(hr * 0.12f, -hr * 1.0f), hc + vec2(0, -hr * 1.45f)}, Flat(b.accent), o);
+        c.Draw(
+            Around(hc, vec2(hr * 1.3f)),
+            [=](vec2 p) {
+                return std::max(Ellipse(p, hc - vec2(0, hr * 0.2f), vec2(hr * 1.08f, hr * 0.85f)),
+                                p.y - (hc.y - hr * 0.25f));
+            },
+            Gradient(Lighter(b.hat, 0.25f), Darker(b.hat, 0.8f), hc.y - hr * 1.1f, hc.y - hr * 0.2f), o);
+        Rounded(c, hc - vec2(0, hr * 0.28f), vec2(hr * 1.12f, hr * 0.08f), hr * 0.06f,
+                Flat(Darker(b.hat, 0.7f)), o * 0.8f);
+        if (b.rank >= 8)
+            Poly(c,
+                 {hc + vec2(-hr * 0.12f, -hr * 1.0f), hc + vec2(hr * 0.12f, -hr * 1.0f),
+                  hc + vec2(0, -hr * 1.45f)},
+                 Flat(b.accent), o);
     }
     // The gun's badge in the corner shows its type.
     vec2 g(w * 0.8f, w * 0.8f);
     if (b.gun == 1) {
         Rounded(c, g, vec2(w * 0.12f, w * 0.05f), w * 0.02f, Flat(Hex(0x3A3A40)), o);
-        Line(c, g + vec2(w * 0.1f, -w * 0.01f), g + vec2(w * 0.17f, -w * 0.01f), w * 0.018f, Hex(0x9AA4AE), o * 0.7f);
+        Line(c, g + vec2(w * 0.1f, -w * 0.01f), g + vec2(w * 0.17f, -w * 0.01f), w * 0.018f, Hex(0x9AA4AE),
+             o * 0.7f);
     } else if (b.gun == 2) {
         Flame(c, g, w * 0.22f, o);
     } else if (b.gun == 3) {
@@ -736,8 +879,10 @@ void Landscape(Canvas& c, const Scenery& sc, unsigned seed, bool props) {
     c.Glow(vec2(s.x * 0.78f, s.y * 0.2f), s.y * 0.25f, vec4(1, 1, 0.85f, 0.8f));
     // Rolling hills: far and near.
     auto hills = [&](float base, float amp, float freq, vec4 col, float ph) {
-        c.Draw(Box{0, base - amp - 2, s.x, s.y}, [=](vec2 p) { return (base + amp * std::sin(p.x * freq + ph)) - p.y; },
-               Gradient(col, Darker(col, 0.8f), base - amp, s.y));
+        c.Draw(
+            Box{0, base - amp - 2, s.x, s.y},
+            [=](vec2 p) { return (base + amp * std::sin(p.x * freq + ph)) - p.y; },
+            Gradient(col, Darker(col, 0.8f), base - amp, s.y));
     };
     hills(s.y * 0.58f, s.y * 0.05f, 7.0f / s.x, Darker(sc.groundDark, 0.9f), float(seed));
     hills(s.y * 0.7f, s.y * 0.04f, 11.0f / s.x, sc.ground, float(seed) * 1.7f);
@@ -751,7 +896,8 @@ void Landscape(Canvas& c, const Scenery& sc, unsigned seed, bool props) {
         float x = s.x * (0.06f + 0.88f * rnd()), y = s.y * (0.66f + 0.25f * rnd());
         float h = s.y * (0.08f + 0.06f * rnd());
         Line(c, vec2(x, y), vec2(x, y - h * 0.5f), h * 0.08f, Hex(0x5A3A22), 2);
-        Poly(c, {vec2(x - h * 0.35f, y - h * 0.4f), vec2(x + h * 0.35f, y - h * 0.4f), vec2(x, y - h * 1.2f)}, Flat(sc.accent), 2, Darker(sc.accent, 0.5f));
+        Poly(c, {vec2(x - h * 0.35f, y - h * 0.4f), vec2(x + h * 0.35f, y - h * 0.4f), vec2(x, y - h * 1.2f)},
+             Flat(sc.accent), 2, Darker(sc.accent, 0.5f));
     }
 }
 
@@ -769,7 +915,10 @@ void StagePic(Canvas& c, int variant) {
         ShadedDisc(c, m - vec2(0, m.y * 0.1f), m.x * 0.5f, Hex(0xF0ECE0), 5);
         Rounded(c, m + vec2(0, m.y * 0.38f), vec2(m.x * 0.28f, m.y * 0.14f), 8, Flat(Hex(0xF0ECE0)), 5);
         for (int sd : {-1, 1}) Disc(c, m + vec2(sd * m.x * 0.2f, -m.y * 0.1f), m.x * 0.13f, Hex(0x3A1010));
-        Poly(c, {m + vec2(-m.x * 0.06f, m.y * 0.14f), m + vec2(m.x * 0.06f, m.y * 0.14f), m + vec2(0, m.y * 0.04f)}, Flat(Hex(0x3A1010)));
+        Poly(c,
+             {m + vec2(-m.x * 0.06f, m.y * 0.14f), m + vec2(m.x * 0.06f, m.y * 0.14f),
+              m + vec2(0, m.y * 0.04f)},
+             Flat(Hex(0x3A1010)));
     }
 }
 
@@ -787,7 +936,9 @@ std::vector<Entry> Entries() {
     auto add = [&e](std::string name, int w, int h, glm::vec4 border, Painter p) {
         e.push_back({{std::move(name), w, h, border}, std::move(p)});
     };
-    auto icon = [&](std::string name, Painter p) { add(std::move(name), 128, 128, glm::vec4(0), std::move(p)); };
+    auto icon = [&](std::string name, Painter p) {
+        add(std::move(name), 128, 128, glm::vec4(0), std::move(p));
+    };
     const glm::vec4 kButtonBorder(44, 44, 44, 44);
     add("button_green", 240, 120, kButtonBorder, [](Canvas& c) { Button(c, Hex(0x5AC83A)); });
     add("button_yellow", 240, 120, kButtonBorder, [](Canvas& c) { Button(c, Hex(0xF8B820)); });
@@ -797,7 +948,8 @@ std::vector<Entry> Entries() {
     icon("button_close", CloseButton);
     icon("button_round", RoundButton);
     add("panel", 192, 192, glm::vec4(64), [](Canvas& c) { Panel(c, Hex(0xA8703A), Hex(0xF4E2B8), true); });
-    add("panel_dark", 128, 128, glm::vec4(44), [](Canvas& c) { Panel(c, Hex(0x4A3A30), Hex(0x2A2420, 0.92f), false); });
+    add("panel_dark", 128, 128, glm::vec4(44),
+        [](Canvas& c) { Panel(c, Hex(0x4A3A30), Hex(0x2A2420, 0.92f), false); });
     add("ribbon", 512, 128, glm::vec4(120, 0, 120, 0), Ribbon);
     add("tab", 160, 96, glm::vec4(40, 8, 40, 40), [](Canvas& c) { Tab(c, false); });
     add("tab_selected", 160, 96, glm::vec4(40, 8, 40, 40), [](Canvas& c) { Tab(c, true); });
@@ -842,17 +994,21 @@ std::vector<Entry> Entries() {
     icon("board", BoardIcon);
 
     for (int level = 1; level <= 36; ++level)
-        add(fmt::format("Heros/hero{}", level), 192, 192, glm::vec4(0), [level](Canvas& c) { DrawBust(c, HeroBust(level)); });
+        add(fmt::format("Heros/hero{}", level), 192, 192, glm::vec4(0),
+            [level](Canvas& c) { DrawBust(c, HeroBust(level)); });
     for (int id = 0; id < 6; ++id)
-        add(fmt::format("friends/{}", id), 192, 192, glm::vec4(0), [id](Canvas& c) { DrawBust(c, PartnerBust(id)); });
+        add(fmt::format("friends/{}", id), 192, 192, glm::vec4(0),
+            [id](Canvas& c) { DrawBust(c, PartnerBust(id)); });
 
     for (int i = 0; i < 6; ++i)
-        add(fmt::format("chapter{}", i + 1), 480, 270, glm::vec4(0), [i](Canvas& c) { Landscape(c, kChapters[i], unsigned(i + 1), true); });
+        add(fmt::format("chapter{}", i + 1), 480, 270, glm::vec4(0),
+            [i](Canvas& c) { Landscape(c, kChapters[i], unsigned(i + 1), true); });
     add("stagePic_normal", 192, 192, glm::vec4(0), [](Canvas& c) { StagePic(c, 0); });
     add("stagePic_special", 192, 192, glm::vec4(0), [](Canvas& c) { StagePic(c, 1); });
     add("stagePic_boss", 192, 192, glm::vec4(0), [](Canvas& c) { StagePic(c, 2); });
     for (int i = 0; i < 3; ++i)
-        add(fmt::format("background{}", i), 360, 640, glm::vec4(0), [i](Canvas& c) { Landscape(c, kChapters[i], unsigned(i + 11), false); });
+        add(fmt::format("background{}", i), 360, 640, glm::vec4(0),
+            [i](Canvas& c) { Landscape(c, kChapters[i], unsigned(i + 11), false); });
     return e;
 }
 
@@ -895,7 +1051,9 @@ int RegisterSprites() {
     int count = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const SpriteSpec& spec = entries[i].spec;
-        if (engine::SpriteAtlas::Register(spec.name, std::move(pixels[i]), spec.width, spec.height, spec.border)) ++count;
+        if (engine::SpriteAtlas::Register(spec.name, std::move(pixels[i]), spec.width, spec.height,
+                                          spec.border))
+            ++count;
     }
     return count;
 }

@@ -126,17 +126,18 @@ TEST(ModelParsing, MalformedDescriptionsAreRefusedWithTheReason) {
         {"unknown shape",
          R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","shape":"torus"}]})", "torus"},
         {"parent defined later",
-         R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","parent":"b"},{"name":"b"}]})", "'b'"},
+         R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","parent":"b"},{"name":"b"}]})",
+         "'b'"},
         {"shape node as parent",
          R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","shape":"box"},{"name":"b","parent":"a"}]})",
          "pivot"},
-        {"repeated name", R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a"},{"name":"a"}]})",
-         "twice"},
+        {"repeated name",
+         R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a"},{"name":"a"}]})", "twice"},
         {"bad colour",
          R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","shape":"box","color":"#12GG45"}]})",
          "hex"},
-        {"short vector",
-         R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","pos":[1,2]}]})", "three"},
+        {"short vector", R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","pos":[1,2]}]})",
+         "three"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -238,10 +239,17 @@ TEST_F(ContentKit, PosingMovesThePivotsDifferentlyPerState) {
 TEST(PoseKinds, GameStateNamesMapOntoPoseFamilies) {
     using content::kit::PoseKind;
     const std::pair<const char*, PoseKind> cases[] = {
-        {"idel", PoseKind::Idle},         {"m_weapon_idle_A", PoseKind::Idle}, {"ZombieA_walk", PoseKind::Walk},
-        {"walk", PoseKind::Walk},         {"ZombieA_hited", PoseKind::Hit},    {"hit", PoseKind::Hit},
-        {"attack", PoseKind::Attack},     {"die", PoseKind::Die},              {"win", PoseKind::Win},
-        {"skill", PoseKind::Skill},       {"somethingElse", PoseKind::Idle},
+        {"idel", PoseKind::Idle},
+        {"m_weapon_idle_A", PoseKind::Idle},
+        {"ZombieA_walk", PoseKind::Walk},
+        {"walk", PoseKind::Walk},
+        {"ZombieA_hited", PoseKind::Hit},
+        {"hit", PoseKind::Hit},
+        {"attack", PoseKind::Attack},
+        {"die", PoseKind::Die},
+        {"win", PoseKind::Win},
+        {"skill", PoseKind::Skill},
+        {"somethingElse", PoseKind::Idle},
     };
     for (auto [state, kind] : cases) EXPECT_EQ(content::kit::PoseKindOf(state), kind) << state;
 }
@@ -249,14 +257,59 @@ TEST(PoseKinds, GameStateNamesMapOntoPoseFamilies) {
 // ---------------------------------------------------------------- sprites
 
 TEST_F(ContentKit, EverySpriteTheScreensNameIsRegisteredAtItsSize) {
-    std::vector<std::string> names = {
-        "button_green", "button_yellow", "button_blue", "button_red", "button_grey", "button_close", "button_round",
-        "panel", "panel_dark", "ribbon", "tab", "tab_selected", "bar_bottom", "header_bg", "slot", "tile",
-        "sell_zone", "progress_bg", "progress_fill", "star", "star_empty", "lock", "mask_circle", "hand",
-        "arrow_left", "arrow_right", "check", "toggle_on", "toggle_off", "joystick_base", "joystick_knob", "gift",
-        "glow", "day_card", "day_card_done", "white", "coin", "grenade", "power", "diamond", "video", "music",
-        "sound", "language", "settings", "shop", "partner", "map", "fight", "board", "stagePic_normal",
-        "stagePic_special", "stagePic_boss"};
+    std::vector<std::string> names = {"button_green",
+                                      "button_yellow",
+                                      "button_blue",
+                                      "button_red",
+                                      "button_grey",
+                                      "button_close",
+                                      "button_round",
+                                      "panel",
+                                      "panel_dark",
+                                      "ribbon",
+                                      "tab",
+                                      "tab_selected",
+                                      "bar_bottom",
+                                      "header_bg",
+                                      "slot",
+                                      "tile",
+                                      "sell_zone",
+                                      "progress_bg",
+                                      "progress_fill",
+                                      "star",
+                                      "star_empty",
+                                      "lock",
+                                      "mask_circle",
+                                      "hand",
+                                      "arrow_left",
+                                      "arrow_right",
+                                      "check",
+                                      "toggle_on",
+                                      "toggle_off",
+                                      "joystick_base",
+                                      "joystick_knob",
+                                      "gift",
+                                      "glow",
+                                      "day_card",
+                                      "day_card_done",
+                                      "white",
+                                      "coin",
+                                      "grenade",
+                                      "power",
+                                      "diamond",
+                                      "video",
+                                      "music",
+                                      "sound",
+                                      "language",
+                                      "settings",
+                                      "shop",
+                                      "partner",
+                                      "map",
+                                      "fight",
+                                      "board",
+                                      "stagePic_normal",
+                                      "stagePic_special",
+                                      "stagePic_boss"};
     for (int i = 1; i <= 36; ++i) names.push_back("Heros/hero" + std::to_string(i));
     for (int i = 0; i < 6; ++i) names.push_back("friends/" + std::to_string(i));
     for (int i = 1; i <= 6; ++i) names.push_back("chapter" + std::to_string(i));
@@ -286,7 +339,8 @@ TEST_F(ContentKit, EverySpriteTheScreensNameIsRegisteredAtItsSize) {
     }
     // Portraits are drawn in their models' colours, so no two heroes look alike.
     std::set<std::vector<uint8_t>> portraits;
-    for (int i = 1; i <= 36; ++i) portraits.insert(engine::SpriteAtlas::Find("Heros/hero" + std::to_string(i))->rgba);
+    for (int i = 1; i <= 36; ++i)
+        portraits.insert(engine::SpriteAtlas::Find("Heros/hero" + std::to_string(i))->rgba);
     EXPECT_EQ(portraits.size(), 36u);
 }
 
@@ -333,9 +387,10 @@ TEST(ContentKitSounds, SynthesisIsRepeatable) {
 }
 
 TEST_F(ContentKit, EffectPresetsCoverTheBattlesEffects) {
-    for (const char* name : {"muzzleFlash", "gooHit", "deathPuff", "bornEffect", "explosion", "coinSparkle", "fire",
-                             "lightningSparks", "enemyHurtEffect", "enemyDeadEffect", "喷火受击", "喷火枪死亡", "雷击受击",
-                             "雷电枪", "雷电枪链接雷电", "喷火枪_主角", "普通机关枪特效"})
+    for (const char* name :
+         {"muzzleFlash", "gooHit", "deathPuff", "bornEffect", "explosion", "coinSparkle", "fire",
+          "lightningSparks", "enemyHurtEffect", "enemyDeadEffect", "喷火受击", "喷火枪死亡", "雷击受击",
+          "雷电枪", "雷电枪链接雷电", "喷火枪_主角", "普通机关枪特效"})
         EXPECT_TRUE(engine::ParticlePresets::Has(name)) << name;
     // A one-shot burst runs out; the flame keeps going.
     engine::GameObject* g = world->CreateGameObject("fx");
