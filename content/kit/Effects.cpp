@@ -119,9 +119,9 @@ ParticleParams FireStream() {
     p.coneAngle = 9;
     p.radius = 0.05f;
     p.sizeStart = 0.25f;
-    p.sizeEnd = 1.1f;
+    p.sizeEnd = 0.7f;
     p.gravity = {0, 1.5f, 0};
-    p.colorStart = Rgba(1, 0.9f, 0.4f);
+    p.colorStart = Rgba(1, 0.75f, 0.25f, 0.9f);
     p.colorEnd = Rgba(0.9f, 0.2f, 0.05f, 0);
     p.maxParticles = 48;
     p.additive = true;
