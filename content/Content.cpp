@@ -3,6 +3,7 @@
 #include "content/demo/DemoScene.h"
 #include "content/kit/Kit.h"
 #include "content/screens/MainScene.h"
+#include "content/screens/FriendPanel.h"
 #include "content/screens/UpLvPanel.h"
 #include "content/scenes/StartupScenes.h"
 #include "content/screens/MenuPanels.h"
@@ -19,6 +20,7 @@ void RegisterAll(engine::World& world) {
     RegisterStartupScenes(world);
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
+    RegisterFriendPanel(world);
 }
 
 }  // namespace content

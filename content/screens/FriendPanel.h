@@ -1,0 +1,15 @@
+// The partner screen as the studio authored it: the panel "UI/friendPanel" that the main menu
+// opens from its partners button, and a development scene "friendPanelTest" that opens it the
+// same way.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace content {
+
+// Registers the partner screen's template and its development scene.
+void RegisterFriendPanel(engine::World& world);
+
+}  // namespace content
