@@ -14,9 +14,9 @@ using namespace content::ui;
 namespace {
 
 constexpr int kPackCount = 6;
-// The main menu's header and button bar stay visible above and below a tab panel.
-constexpr float kContentHeight = 1440;
-constexpr float kContentCentreY = 15;
+// The tab panels fill the space between the main menu's header and its button bar.
+constexpr float kContentHeight = 1480;
+constexpr float kContentCentreY = 0;
 
 struct OfferCard {
     const char* name;
@@ -81,7 +81,8 @@ void BuildPack(ShopPanel* panel, engine::Transform* parent, int k) {
     const int id = ShopPanel::kFirstPackId + k;
     engine::Button* buy = MakeButton(t, "ShopBuyRequest" + std::to_string(id), "", Place{{0, 55}, {250, 90}, {0.5f, 0}},
                                      "button_yellow");
-    Label(buy->transform, "itemPriceText", "", Place{{0, 4}, {240, 90}}, 40, Palette::White,
+    // The price sits on the button but belongs to the pack, where the shop writes it.
+    Label(t, "itemPriceText", "", Place{{0, 59}, {240, 90}, {0.5f, 0}}, 40, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
     auto* iap = buy->gameObject->AddComponent<IAPButton>();
     iap->productId = id;
