@@ -190,7 +190,7 @@ Stage3D BuildStage(World& world) {
     out.camera->transform->SetPosition(kStageCamera);
     out.camera->transform->LookAt(kStageLookAt);
     auto* camera = out.camera->AddComponent<engine::Camera>();
-    camera->fieldOfView = 30;
+    camera->fieldOfView = 27;
     camera->targetTexture = out.texture;
     camera->clearFlags = engine::ClearFlags::SolidColor;
     camera->backgroundColor = {0, 0, 0, 0};  // the backdrop shows around the models
@@ -234,26 +234,26 @@ HeadInfor* BuildHeader(Transform* root, BeginUI* menu) {
     const std::array<Counter, 3> counters{{{"fightNum", "power", "fightNumText"},
                                            {"goldNum", "coin", "goldNumText"},
                                            {"airSup", "grenade", "airSupText"}}};
-    const float pillWidth = 250, firstCentre = 145, gap = 265;
+    const float pillWidth = 240, firstCentre = 180, gap = 262;
     for (size_t i = 0; i < counters.size(); ++i) {
         const Place pill{{firstCentre + gap * static_cast<float>(i), -85}, {pillWidth, 84}, {0, 1}};
-        engine::Image* back = Sliced(ui::MakeImage(header->transform, counters[i].group, "progress_bg", pill,
-                                                   {1, 1, 1, 0.9f}));
+        engine::Image* back =
+            Sliced(ui::MakeImage(header->transform, counters[i].group, "progress_bg", pill, {1, 1, 1, 0.9f}));
         back->raycastTarget = false;
         engine::Image* icon = ui::MakeImage(back->transform, "images" + std::to_string(i), counters[i].icon,
-                                            Place{{-pillWidth / 2 + 10, 0}, {96, 96}});
+                                            Place{{-pillWidth / 2 + 6, 0}, {96, 96}});
         icon->raycastTarget = false;
-        engine::Text* text = ui::Label(back->transform, counters[i].textName, "0",
-                                       Place{{30, 0}, {pillWidth - 90, 70}}, 44, Palette::White,
-                                       engine::TextAnchor::MiddleCenter, false);
+        engine::Text* text =
+            ui::Label(back->transform, counters[i].textName, "0", Place{{30, 0}, {pillWidth - 90, 70}}, 44,
+                      Palette::White, engine::TextAnchor::MiddleCenter, false);
         head->images[i] = icon->transform;
         if (i == 0) head->fightNumText = text;
         if (i == 1) head->goldNumText = text;
         if (i == 2) head->airSupText = text;
     }
 
-    engine::Button* shop = ui::MakeButton(header->transform, "ShopOpen", "", Place{{-180, -85}, {112, 112}, {1, 1}},
-                                          "button_round");
+    engine::Button* shop = ui::MakeButton(header->transform, "ShopOpen", "",
+                                          Place{{-180, -85}, {112, 112}, {1, 1}}, "button_round");
     ui::MakeImage(shop->transform, "shopIcon", "shop", Place{{0, 4}, {80, 80}})->raycastTarget = false;
     engine::Ref<HeadInfor> headRef = head;
     shop->onClick.AddListener([headRef] {
@@ -262,7 +262,8 @@ HeadInfor* BuildHeader(Transform* root, BeginUI* menu) {
 
     engine::Button* settings = ui::MakeButton(header->transform, "SetPanelClick", "",
                                               Place{{-60, -85}, {100, 100}, {1, 1}}, "button_round");
-    ui::MakeImage(settings->transform, "settingsIcon", "settings", Place{{0, 3}, {70, 70}})->raycastTarget = false;
+    ui::MakeImage(settings->transform, "settingsIcon", "settings", Place{{0, 3}, {70, 70}})->raycastTarget =
+        false;
     OnClick(settings, menu, &BeginUI::SetPanelClick);
     return head;
 }
@@ -280,10 +281,10 @@ void BuildBar(Transform* root, BeginUI* menu) {
         void (BeginUI::*operation)();
     };
     const std::array<Tab, BeginUI::kBarCount> tabs{{{"partner", "伙伴", &BeginUI::FriendButtonClick},
-                                                   {"board", "英雄", &BeginUI::UpLvButtonClick},
-                                                   {"fight", "战斗", &BeginUI::FightButtonClick},
-                                                   {"map", "关卡", &BeginUI::StagePanelClick},
-                                                   {"shop", "商店", &BeginUI::ShopPanelClick}}};
+                                                    {"board", "英雄", &BeginUI::UpLvButtonClick},
+                                                    {"fight", "战斗", &BeginUI::FightButtonClick},
+                                                    {"map", "关卡", &BeginUI::StagePanelClick},
+                                                    {"shop", "商店", &BeginUI::ShopPanelClick}}};
     for (size_t i = 0; i < tabs.size(); ++i) {
         const bool selected = static_cast<int>(i) == menu->nowBigButtonNum;
         const float width = selected ? BeginUI::kWideWidth : BeginUI::kNarrowWidth;
@@ -295,10 +296,12 @@ void BuildBar(Transform* root, BeginUI* menu) {
         OnClick(button, menu, tabs[i].operation);
         auto* anim = button->gameObject->AddComponent<engine::Animator>();
         anim->controller = BarButtonController();
-        engine::Image* icon = ui::MakeImage(button->transform, "icon", tabs[i].icon, Place{{0, 0}, {112, 112}});
+        engine::Image* icon =
+            ui::MakeImage(button->transform, "icon", tabs[i].icon, Place{{0, 0}, {112, 112}});
         icon->raycastTarget = false;
-        engine::Text* caption = ui::Label(button->transform, "caption", tabs[i].caption,
-                                          Place{{0, 20}, {300, 56}, {0.5f, 0}, {0.5f, 0}}, 38, Palette::White);
+        engine::Text* caption =
+            ui::Label(button->transform, "caption", tabs[i].caption,
+                      Place{{0, 20}, {300, 56}, {0.5f, 0}, {0.5f, 0}}, 38, Palette::White);
         auto* look = button->gameObject->AddComponent<BarButtonLook>();
         look->anim = anim;
         look->icon = RectOf(icon->gameObject);
@@ -321,18 +324,24 @@ void BuildFightTab(Transform* root, BeginUI* menu, const Stage3D& stage) {
     menu->mapImage = map;
     ui::MakeImage(map->transform, "mapFrame", "panel", Place{{0, 0}, {1000, 440}}, {1, 1, 1, 0.0f});
     const std::array<glm::vec2, 3> pins{{{-300, -40}, {0, 50}, {300, -20}}};
-    const std::array<const char*, 3> pinSprites{"stagePic_normal", "stagePic_normal", "stagePic_special"};
+    const std::array<const char*, 3> pinSprites{"stagePic_normal", "stagePic_special", "stagePic_normal"};
     for (size_t i = 0; i < pins.size(); ++i) {
         engine::Image* pin = ui::MakeImage(map->transform, "lvPin" + std::to_string(i), pinSprites[i],
                                            Place{pins[i], {150, 150}});
         pin->raycastTarget = false;
-        if (i == 0) pin->transform->SetLocalScale(glm::vec3(1.2f));
-        menu->lvText[i] = ui::Label(pin->transform, "lvText" + std::to_string(i), "1", Place{{0, -4}, {140, 80}},
-                                    56, Palette::White, engine::TextAnchor::MiddleCenter, false);
+        // The pins are the last stage cleared, the stage to play (raised) and the next one.
+        if (i == 1) pin->transform->SetLocalScale(glm::vec3(1.2f));
+        engine::Image* badge = ui::MakeImage(pin->transform, "lvBadge" + std::to_string(i), "mask_circle",
+                                             Place{{0, -62}, {78, 78}}, {0.24f, 0.32f, 0.14f, 1});
+        badge->raycastTarget = false;
+        menu->lvText[i] =
+            ui::Label(badge->transform, "lvText" + std::to_string(i), "1", Place{{0, 0}, {120, 70}}, 44,
+                      Palette::White, engine::TextAnchor::MiddleCenter, false);
     }
 
     // The models, drawn by the stage camera; pressing here turns the hero.
-    GameObject* show = ui::Node(tab->transform, "HeroRoundButtonDown", Place{{0, 110}, {1000, 1000}, {0.5f, 0}, {0.5f, 0}});
+    // Centred between the start button and the map on any screen height.
+    GameObject* show = ui::Node(tab->transform, "HeroRoundButtonDown", Place{{0, -117}, {1000, 1000}});
     auto* picture = show->AddComponent<engine::RawImage>();
     picture->texture = stage.texture;
     auto* press = show->AddComponent<engine::EventTrigger>();
@@ -344,8 +353,9 @@ void BuildFightTab(Transform* root, BeginUI* menu, const Stage3D& stage) {
         if (BeginUI* m = menuRef.get()) m->HeroButtonUp();
     });
 
-    engine::Button* start = ui::MakeButton(tab->transform, "BeginButtonClick", "开始挑战",
-                                           Place{{0, 40}, {600, 170}, {0.5f, 0}, {0.5f, 0}}, "button_yellow", 64);
+    engine::Button* start =
+        ui::MakeButton(tab->transform, "BeginButtonClick", "开始挑战",
+                       Place{{0, 40}, {600, 170}, {0.5f, 0}, {0.5f, 0}}, "button_yellow", 64);
     Sliced(start->gameObject->GetComponent<engine::Image>());
     OnClick(start, menu, &BeginUI::BeginButtonClick);
 }
@@ -359,17 +369,19 @@ GameObject* BuildPrompt(Transform* root, const std::string& name, const std::str
     prompt->AddComponent<engine::Image>()->color = Palette::Shade;  // only the pointed-at tab answers
     // The bar's resting layout: narrow tabs of 190 around the wide fight tab of 320.
     float left = 0;
-    for (int i = 0; i < barIndex; ++i) left += i == BeginUI::kFightTab ? BeginUI::kWideWidth : BeginUI::kNarrowWidth;
+    for (int i = 0; i < barIndex; ++i)
+        left += i == BeginUI::kFightTab ? BeginUI::kWideWidth : BeginUI::kNarrowWidth;
     const float centreX = left + BeginUI::kNarrowWidth / 2;
-    engine::Button* target = ui::MakeButton(prompt->transform, buttonName, "",
-                                            Place{{centreX, kBarHeight / 2 - 4}, {BeginUI::kNarrowWidth, kBarHeight - 14},
-                                                  {0, 0}},
-                                            "glow");
+    engine::Button* target = ui::MakeButton(
+        prompt->transform, buttonName, "",
+        Place{{centreX, kBarHeight / 2 - 4}, {BeginUI::kNarrowWidth, kBarHeight - 14}, {0, 0}}, "glow");
     OnClick(target, menu, operation);
-    ui::MakeImage(prompt->transform, "hand", "hand", Place{{centreX + 40, kBarHeight + 40}, {150, 150}, {0, 0}})
+    ui::MakeImage(prompt->transform, "hand", "hand",
+                  Place{{centreX + 40, kBarHeight + 40}, {150, 150}, {0, 0}})
         ->raycastTarget = false;
-    engine::Image* bubble = Sliced(ui::MakeImage(prompt->transform, "tipWindow", "panel",
-                                                 Place{{0, kBarHeight + 330}, {900, 220}, {0.5f, 0}, {0.5f, 0}}));
+    engine::Image* bubble =
+        Sliced(ui::MakeImage(prompt->transform, "tipWindow", "panel",
+                             Place{{0, kBarHeight + 330}, {900, 220}, {0.5f, 0}, {0.5f, 0}}));
     bubble->raycastTarget = false;
     ui::Label(bubble->transform, "tipText", tip, Place{{0, 0}, {820, 180}}, 46);
     prompt->SetActive(false);
@@ -379,8 +391,10 @@ GameObject* BuildPrompt(Transform* root, const std::string& name, const std::str
 GameObject* BuildTeacherMask(Transform* root) {
     // Keeps the player in the tutorial's panel: the header and the bar do not answer.
     GameObject* mask = ui::Fill(root, "teacherMask");
-    EdgeStrip(mask->transform, "maskTop", true, kHeaderHeight)->AddComponent<engine::Image>()->color = {0, 0, 0, 0.35f};
-    EdgeStrip(mask->transform, "maskBottom", false, kBarHeight)->AddComponent<engine::Image>()->color = {0, 0, 0, 0.35f};
+    EdgeStrip(mask->transform, "maskTop", true, kHeaderHeight)->AddComponent<engine::Image>()->color = {
+        0, 0, 0, 0.35f};
+    EdgeStrip(mask->transform, "maskBottom", false, kBarHeight)->AddComponent<engine::Image>()->color = {
+        0, 0, 0, 0.35f};
     mask->SetActive(false);
     return mask;
 }
@@ -398,8 +412,8 @@ void BuildMainScene(World& world) {
     GameObject* root = ui::Fill(canvas->transform, "BeginUI");
     auto* menu = root->AddComponent<BeginUI>();
 
-    engine::Image* backdrop = ui::MakeImage(ui::Fill(root->transform, "backdrop")->transform, "bgMaterial",
-                                            "background0", Place{});
+    engine::Image* backdrop =
+        ui::MakeImage(ui::Fill(root->transform, "backdrop")->transform, "bgMaterial", "background0", Place{});
     RectOf(backdrop->gameObject)->Stretch();
     backdrop->raycastTarget = false;
     menu->bgMaterial = backdrop;
@@ -413,8 +427,9 @@ void BuildMainScene(World& world) {
     menu->teacherMask = BuildTeacherMask(root->transform);
     menu->teacherPanelSix = BuildPrompt(root->transform, "teacherPanelSix", "TeacherSixButtonClick", 1,
                                         "点击英雄，合成更强的英雄", menu, &BeginUI::TeacherSixButtonClick);
-    menu->teacherPanelSeven = BuildPrompt(root->transform, "teacherPanelSeven", "TeacherSevenButtonClick", 0,
-                                          "点击伙伴，让伙伴和你一起战斗", menu, &BeginUI::TeacherSevenButtonClick);
+    menu->teacherPanelSeven =
+        BuildPrompt(root->transform, "teacherPanelSeven", "TeacherSevenButtonClick", 0,
+                    "点击伙伴，让伙伴和你一起战斗", menu, &BeginUI::TeacherSevenButtonClick);
 
     menu->outlineCamera = stage.camera;
     menu->player = stage.heroTurntable;
@@ -442,11 +457,11 @@ GameObject* BuildInforShow(World& world, Transform* parent) {
     GameObject* body = ui::Node(popup->transform, "showAnim", Place{{0, 0}, {900, 150}});
     auto* anim = body->AddComponent<engine::Animator>();
     anim->controller = PopupController();
-    engine::Image* back = Sliced(ui::MakeImage(body->transform, "background", "panel_dark", Place{{0, 0}, {900, 150}},
-                                               {1, 1, 1, 0.92f}));
+    engine::Image* back = Sliced(ui::MakeImage(body->transform, "background", "panel_dark",
+                                               Place{{0, 0}, {900, 150}}, {1, 1, 1, 0.92f}));
     back->raycastTarget = false;
-    engine::Text* text = ui::Label(body->transform, "showText", "", Place{{0, 0}, {840, 120}}, 48, Palette::White,
-                                   engine::TextAnchor::MiddleCenter, false);
+    engine::Text* text = ui::Label(body->transform, "showText", "", Place{{0, 0}, {840, 120}}, 48,
+                                   Palette::White, engine::TextAnchor::MiddleCenter, false);
     auto* info = popup->AddComponent<InforShow>();
     info->showText = text;
     info->showAnim = anim;

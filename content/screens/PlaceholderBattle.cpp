@@ -63,8 +63,8 @@ void BuildBattle(engine::World& world) {
                                       Palette::Ink, engine::TextAnchor::MiddleCenter, false);
     battle->sceneNameText = ui::Label(window->transform, "sceneNameText", "", Place{{0, 20}, {800, 80}}, 44,
                                       Palette::Grey, engine::TextAnchor::MiddleCenter, false);
-    engine::Button* back = ui::MakeButton(window->transform, "BackToMenu", "继续", Place{{0, -170}, {460, 150}},
-                                          "button_green", 60);
+    engine::Button* back = ui::MakeButton(window->transform, "BackToMenu", "继续",
+                                          Place{{0, -170}, {460, 150}}, "button_green", 60);
     back->gameObject->GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
     engine::Ref<PlaceholderBattle> ref = battle;
     back->onClick.AddListener([ref] {

@@ -93,7 +93,8 @@ void AllModelRenderControl::InitCameraAndLight() {
 void AllModelRenderControl::RequestRender(engine::RawImage* rawImage, const std::string& modelWay) {
     if (!rawImage) return;
     if (inert_) {
-        if (AllModelRenderControl* live = Existing(); live && live != this) live->RequestRender(rawImage, modelWay);
+        if (AllModelRenderControl* live = Existing(); live && live != this)
+            live->RequestRender(rawImage, modelWay);
         return;
     }
     const WidgetKey key = KeyOf(rawImage);

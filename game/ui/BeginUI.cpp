@@ -106,12 +106,18 @@ void BeginUI::ShowFightTab() {
     const Stage& stage = data.stages.ClampedStage(maxLv);
     if (auto* map = mapImage.get()) map->sprite = spriteAtlas + stage.chapterId;
     const int stageCount = static_cast<int>(data.stages.stageArray.size());
-    for (size_t i = 0; i < lvText.size(); ++i)
-        if (auto* text = lvText[i].get())
-            text->text = std::to_string(std::clamp(maxLv + static_cast<int>(i), 0, stageCount));
+    for (size_t i = 0; i < lvText.size(); ++i) {
+        auto* text = lvText[i].get();
+        if (!text) continue;
+        const int shown = std::clamp(maxLv + static_cast<int>(i), 0, stageCount);
+        text->text = std::to_string(shown);
+        // Before the first stage is cleared there is no stage "0" to show.
+        text->gameObject->SetActive(shown > 0);
+    }
     if (auto* backdrop = bgMaterial.get()) {
         const int n = stage.backGroundNum;
-        if (n >= 0 && n < static_cast<int>(bgSprites.size())) backdrop->sprite = bgSprites[static_cast<size_t>(n)];
+        if (n >= 0 && n < static_cast<int>(bgSprites.size()))
+            backdrop->sprite = bgSprites[static_cast<size_t>(n)];
     }
 }
 
@@ -204,7 +210,8 @@ void BeginUI::ButtonClickAnim(int id) {
     auto look = [&](int index, bool selected) {
         auto i = static_cast<size_t>(index);
         if (auto* rect = clickButtons[i].get())
-            if (auto* image = rect->gameObject->GetComponent<engine::Image>()) image->sprite = buttonSprite[selected ? 1 : 0];
+            if (auto* image = rect->gameObject->GetComponent<engine::Image>())
+                image->sprite = buttonSprite[selected ? 1 : 0];
         if (auto* anim = clickButtonAnim[i].get()) anim->SetBool("move", selected);
     };
     look(nowBigButtonNum, false);
@@ -242,7 +249,8 @@ void BeginUI::LayoutBar() {
         engine::RectTransform* button = ref.get();
         if (!button) continue;
         // Buttons hang from the bar's left edge by their left side.
-        button->SetAnchoredPosition({x + button->sizeDelta.x * button->pivot.x, button->anchoredPosition().y});
+        button->SetAnchoredPosition(
+            {x + button->sizeDelta.x * button->pivot.x, button->anchoredPosition().y});
         x += button->sizeDelta.x;
     }
 }
@@ -341,7 +349,8 @@ void BeginUI::SwitchOffBehaviours(engine::GameObject* model) {
     // A partner model must not fight in the menu: only what draws and animates it stays on.
     for (auto* component : model->GetComponentsInChildren<engine::Component>(true)) {
         if (dynamic_cast<engine::Transform*>(component) || dynamic_cast<engine::Animator*>(component) ||
-            dynamic_cast<engine::MeshRenderer*>(component) || dynamic_cast<engine::ParticleSystem*>(component))
+            dynamic_cast<engine::MeshRenderer*>(component) ||
+            dynamic_cast<engine::ParticleSystem*>(component))
             continue;
         component->SetEnabled(false);
     }

@@ -32,8 +32,8 @@ class BeginUI : public engine::Component, public FrameWork::IMessage {
     static constexpr float kWidthStep = 10;  // per frame of the bar animation
     static constexpr int kFightTab = 2;
 
-    engine::Ref<engine::GameObject> outlineCamera;  // draws the fight tab's models; on with that tab only
-    engine::Ref<engine::Image> mapImage;            // the current chapter's picture
+    engine::Ref<engine::GameObject> outlineCamera;    // draws the fight tab's models; on with that tab only
+    engine::Ref<engine::Image> mapImage;              // the current chapter's picture
     std::array<engine::Ref<engine::Text>, 3> lvText;  // stage numbers on the map
     std::string spriteAtlas;                          // folder of the chapter pictures ("" = shared atlas)
     engine::Ref<engine::Image> bgMaterial;            // the fight tab's backdrop
@@ -93,7 +93,8 @@ class BeginUI : public engine::Component, public FrameWork::IMessage {
     // Whether the sign-in panel opens by itself: signNum is the claimed-days key (absent =
     // never claimed), lastClaim the stored claim time (nullopt when absent or unreadable).
     static bool ShouldOfferSignIn(int newHandTeacherNum, std::optional<int64_t> signNum,
-                                  const std::string& lastClaimText, std::chrono::system_clock::time_point now);
+                                  const std::string& lastClaimText,
+                                  std::chrono::system_clock::time_point now);
     // Reads the claim time in the form the game writes it ("2024-05-01 08:30:00", local time).
     static std::optional<std::chrono::system_clock::time_point> ParseDateTime(const std::string& text);
 

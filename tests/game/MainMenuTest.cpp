@@ -51,10 +51,12 @@ class MainMenuTest : public GameFixture {
         store->SetString(KeepString::keepStr, record.ToJson());
         RegisterContent();
         // Stand-in panels, so these tests see only the menu's own behaviour.
-        for (const char* name : {"friendPanel", "UpLvPanel", "StageChoosePanel", "shopPanel", "setPanel", "signPanel"})
-            world->RegisterTemplate(std::string("UI/") + name, [name](engine::World& w, engine::Transform* parent) {
-                return w.CreateGameObject<engine::RectTransform>(name, parent);
-            });
+        for (const char* name :
+             {"friendPanel", "UpLvPanel", "StageChoosePanel", "shopPanel", "setPanel", "signPanel"})
+            world->RegisterTemplate(std::string("UI/") + name,
+                                    [name](engine::World& w, engine::Transform* parent) {
+                                        return w.CreateGameObject<engine::RectTransform>(name, parent);
+                                    });
         world->LoadScene("beingUI");
         Frames(1);
         FrameWork::cmessage_center::instance()->add_handle(&recorder);
@@ -88,7 +90,8 @@ TEST(HeadInforRules, FightPowerCountsHeroLevelAndTheFirstTwoPartners) {
     struct Case {
         int heroLv, partnerZero, partnerOne, expected;
     };
-    for (const Case& c : std::vector<Case>{{0, 0, 0, 100}, {4, 3, 2, 750}, {35, 0, 0, 3600}, {0, 99, 99, 10000}})
+    for (const Case& c :
+         std::vector<Case>{{0, 0, 0, 100}, {4, 3, 2, 750}, {35, 0, 0, 3600}, {0, 99, 99, 10000}})
         EXPECT_EQ(HeadInfor::FightPower(c.heroLv, c.partnerZero, c.partnerOne), c.expected)
             << c.heroLv << " " << c.partnerZero << " " << c.partnerOne;
 }

@@ -48,7 +48,8 @@ class ModelPreviewTest : public GameFixture {
         Frames(1);
     }
     engine::RawImage* Widget(const std::string& name) {
-        return world->CreateGameObject<engine::RectTransform>(name, canvas->transform)->AddComponent<engine::RawImage>();
+        return world->CreateGameObject<engine::RectTransform>(name, canvas->transform)
+            ->AddComponent<engine::RawImage>();
     }
     size_t Pooled(const std::string& key) { return Sys::Instance().recyclePool[key].size(); }
 

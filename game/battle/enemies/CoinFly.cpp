@@ -97,12 +97,14 @@ void CoinFly::Explode(int kind) {
 void CoinFly::ExplodeOne(int kind, int index, bool last) {
     engine::GameObject* icon = coinList[static_cast<size_t>(index)].get();
     if (!icon) return;
-    if (engine::Transform* target = _toPosList[static_cast<size_t>(kind)].get()) endValue = target->position();
+    if (engine::Transform* target = _toPosList[static_cast<size_t>(kind)].get())
+        endValue = target->position();
     type = ArrivalMessage(kind);
     const float delay = static_cast<float>(index) * kLeaveInterval;
     engine::Ref<engine::GameObject> iconRef = icon;
     engine::Ref<engine::Transform> container = parent;
-    engine::Tweens::Move(icon->transform, boomPos[static_cast<size_t>(index)], boomTime, engine::Ease::OutCubic)
+    engine::Tweens::Move(icon->transform, boomPos[static_cast<size_t>(index)], boomTime,
+                         engine::Ease::OutCubic)
         .OnComplete([this, self = engine::Ref<CoinFly>(this), iconRef, kind, container, last, delay] {
             FrameWork::Task wait(FrameWork::Utils::Delay(delay), true);
             wait.Finished().AddListener([this, self, iconRef, kind, container, last](bool stopped) {
@@ -112,18 +114,19 @@ void CoinFly::ExplodeOne(int kind, int index, bool last) {
         });
 }
 
-void CoinFly::FlyToCounter(engine::Ref<engine::GameObject> iconRef, int kind, engine::Ref<engine::Transform> container,
-                           bool last) {
+void CoinFly::FlyToCounter(engine::Ref<engine::GameObject> iconRef, int kind,
+                           engine::Ref<engine::Transform> container, bool last) {
     engine::GameObject* icon = iconRef.get();
     if (!icon) return;
     // The counter's place is read as the icon leaves, so a header that moved is still hit.
     glm::vec3 to = icon->transform->position();
     if (engine::Transform* target = _toPosList[static_cast<size_t>(kind)].get()) to = target->position();
     const std::string arrival = ArrivalMessage(kind);
-    engine::Tweens::Move(icon->transform, to, flyTime, engine::Ease::Linear).OnComplete([iconRef, container, last, arrival] {
-        if (engine::GameObject* arrived = iconRef.get()) engine::Destroy(arrived);
-        FrameWork::cmessage_center::Post(arrival);
-        if (last)
-            if (engine::Transform* box = container.get()) engine::Destroy(box->gameObject);
-    });
+    engine::Tweens::Move(icon->transform, to, flyTime, engine::Ease::Linear)
+        .OnComplete([iconRef, container, last, arrival] {
+            if (engine::GameObject* arrived = iconRef.get()) engine::Destroy(arrived);
+            FrameWork::cmessage_center::Post(arrival);
+            if (last)
+                if (engine::Transform* box = container.get()) engine::Destroy(box->gameObject);
+        });
 }

@@ -27,8 +27,8 @@ class CoinFly : public engine::Component, public FrameWork::IMessage {
     std::string parentObj = "UI/coinFlyParent";
     std::array<engine::Ref<engine::Transform>, 3> _toPosList;
     std::array<std::string, 3> flyObjList{"UI/flyObjList0", "UI/flyObjList1", "UI/flyObjList2"};
-    int count = 8;          // icons per burst (doubled for the big burst)
-    float range = 160;      // spring-out radius, canvas pixels
+    int count = 8;           // icons per burst (doubled for the big burst)
+    float range = 160;       // spring-out radius, canvas pixels
     float boomTime = 0.35f;  // spring-out duration, seconds
     float flyTime = 0.45f;   // each icon's flight to its counter, seconds
 
@@ -57,7 +57,7 @@ class CoinFly : public engine::Component, public FrameWork::IMessage {
 
   private:
     void Burst(int kind, int multiplier, glm::vec3 position);
-    void FlyToCounter(engine::Ref<engine::GameObject> icon, int kind, engine::Ref<engine::Transform> container,
-                      bool last);
+    void FlyToCounter(engine::Ref<engine::GameObject> icon, int kind,
+                      engine::Ref<engine::Transform> container, bool last);
     bool registered_ = false;
 };
