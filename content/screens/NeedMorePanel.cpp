@@ -39,8 +39,8 @@ GameObject* BuildNeedMorePanel(engine::World& world, engine::Transform* parent) 
                             engine::TextAnchor::MiddleCenter, false);
 
     Ref<NeedMorePanel> self(panel);
-    engine::Button* get = MakeButton(window->transform, "GetRequest", "领取", Place{{0, 110}, {440, 140}, {0.5f, 0}},
-                                     "button_green", 50);
+    engine::Button* get = MakeButton(window->transform, "GetRequest", "领取",
+                                     Place{{0, 110}, {440, 140}, {0.5f, 0}}, "button_green", 50);
     MakeImage(get->transform, "videoBadge", "video", Place{{-150, 4}, {80, 80}})->raycastTarget = false;
     get->onClick.AddListener([self] {
         if (self) self->GetRequest();

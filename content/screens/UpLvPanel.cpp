@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -27,6 +28,7 @@
 #include "game/core/Manager.h"
 #include "game/core/SaveReloader.h"
 #include "game/core/Sys.h"
+#include "game/services/ADVideoCall.h"
 
 namespace content {
 
@@ -71,6 +73,12 @@ std::shared_ptr<const engine::AnimatorController> MoveAnimations() {
     return controller;
 }
 
+// The colour a widget shows as: its sprite's own colours when the sprite is drawn, else a
+// colour that reads as the same part of the board.
+glm::vec4 Tint(const std::string& sprite, glm::vec4 fallback) {
+    return engine::SpriteAtlas::Has(sprite) ? Palette::White : fallback;
+}
+
 template <class F>
 void OnClick(engine::Button* button, Ref<UpLvPanel> panel, F call) {
     button->onClick.AddListener([panel, call] {
@@ -100,15 +108,17 @@ GameObject* BuildHeroGrid(engine::World& world, Transform* parent) {
     root->tag = HeroGrid::kRestTag;
     auto* grid = root->AddComponent<HeroGrid>();
 
-    engine::Image* body = MakeImage(root->transform, "body", "tile", Place{{0, 0}, kTileSize});
+    engine::Image* body = MakeImage(root->transform, "body", "tile", Place{{0, 0}, kTileSize},
+                                    Tint("tile", glm::vec4(1, 0.88f, 0.62f, 1)));
     body->type = engine::ImageType::Sliced;
     grid->animRoot = body->transform;
     grid->hitGraphic = body;
-    auto* picture = Node(body->transform, "heroRawImage", Place{{0, 6}, {180, 180}})->AddComponent<engine::RawImage>();
+    auto* picture =
+        Node(body->transform, "heroRawImage", Place{{0, 6}, {180, 180}})->AddComponent<engine::RawImage>();
     picture->raycastTarget = false;
     grid->heroRawImage = picture;
-    engine::Image* badge = MakeImage(body->transform, "levelBadge", "button_round", Place{{18, -18}, {76, 76}, {0, 1}},
-                                     Palette::Orange);
+    engine::Image* badge = MakeImage(body->transform, "levelBadge", "button_round",
+                                     Place{{18, -18}, {76, 76}, {0, 1}}, Palette::Orange);
     badge->raycastTarget = false;
     grid->fishText = Number(badge->transform, "fishText", Place{{0, 2}, {76, 76}}, 40);
 
@@ -132,7 +142,8 @@ GameObject* BuildHeroGrid(engine::World& world, Transform* parent) {
 void BuildHeroCard(UpLvPanel& panel, Transform* root) {
     engine::Image* card = MakeImage(root, "heroCard", "panel", Place{{0, -470}, {1000, 400}, {0.5f, 1}});
     card->type = engine::ImageType::Sliced;
-    engine::Image* frame = MakeImage(card->transform, "chooseHeroFrame", "tile", Place{{40, 0}, {300, 300}, {0, 0.5f}, {0, 0.5f}});
+    engine::Image* frame = MakeImage(card->transform, "chooseHeroFrame", "tile",
+                                     Place{{40, 0}, {300, 300}, {0, 0.5f}, {0, 0.5f}});
     engine::Image* hero = MakeImage(frame->transform, "chooseHeroShowImage", "", Place{{0, 0}, {260, 260}});
     hero->preserveAspect = true;
     panel.chooseHeroShowImage = hero;
@@ -142,9 +153,12 @@ void BuildHeroCard(UpLvPanel& panel, Transform* root) {
 
     Label(card->transform, "nowTitle", "当前", Place{{480, -40}, {280, 60}, {0, 1}}, 40, Palette::Ink);
     Label(card->transform, "nextTitle", "下一级", Place{{800, -40}, {280, 60}, {0, 1}}, 40, Palette::Ink);
-    MakeImage(card->transform, "nextArrow", "arrow_right", Place{{640, -40}, {50, 50}, {0, 1}})->raycastTarget = false;
-    engine::Image* column = MakeImage(card->transform, "inforBg", "panel_dark", Place{{175, -20}, {620, 290}, {0.5f, 0.5f}},
-                                      glm::vec4(1, 1, 1, 0.9f));
+    MakeImage(card->transform, "nextArrow", "arrow_right", Place{{640, -40}, {50, 50}, {0, 1}})
+        ->raycastTarget = false;
+    engine::Image* column =
+        MakeImage(card->transform, "inforBg", "panel_dark", Place{{175, -20}, {620, 290}, {0.5f, 0.5f}},
+                  Tint("panel_dark", glm::vec4(0.22f, 0.18f, 0.30f, 0.95f)));
+    column->type = engine::ImageType::Sliced;
     column->raycastTarget = false;
     for (int i = 0; i < 4; ++i) {
         const float y = 100 - 62.0f * static_cast<float>(i);
@@ -158,7 +172,9 @@ void BuildHeroCard(UpLvPanel& panel, Transform* root) {
 }
 
 void BuildBoard(UpLvPanel& panel, Transform* root) {
-    engine::Image* frame = MakeImage(root, "boardFrame", "panel_dark", Place{{0, kBoardCentreY}, {980, 740}, {0.5f, 0}});
+    engine::Image* frame =
+        MakeImage(root, "boardFrame", "panel_dark", Place{{0, kBoardCentreY}, {980, 740}, {0.5f, 0}},
+                  Tint("panel_dark", glm::vec4(0.16f, 0.24f, 0.38f, 1)));
     frame->type = engine::ImageType::Sliced;
     frame->raycastTarget = false;
     GameObject* board = Node(root, "GridGroups", Place{{0, kBoardCentreY}, {940, 700}, {0.5f, 0}});
@@ -170,7 +186,9 @@ void BuildBoard(UpLvPanel& panel, Transform* root) {
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     panel.GridGroups = layout;
     for (int i = 0; i < 12; ++i) {
-        engine::Image* slot = MakeImage(board->transform, "grids" + std::to_string(i), "slot", Place{{0, 0}, kCell});
+        engine::Image* slot =
+            MakeImage(board->transform, "grids" + std::to_string(i), "slot", Place{{0, 0}, kCell},
+                      Tint("slot", glm::vec4(0.32f, 0.44f, 0.62f, 1)));
         slot->type = engine::ImageType::Sliced;
         slot->raycastTarget = false;
         engine::Image* mark = MakeImage(slot->transform, "checkmark", "glow", Place{{0, 0}, kCell + 30.0f},
@@ -192,7 +210,8 @@ void BuildBoard(UpLvPanel& panel, Transform* root) {
 
 void BuildSellAndBuy(UpLvPanel& panel, Transform* root) {
     Ref<UpLvPanel> self(&panel);
-    engine::Image* sell = MakeImage(root, "deletButton", "sell_zone", Place{{180, 300}, {280, 220}, {0, 0}});
+    engine::Image* sell = MakeImage(root, "deletButton", "sell_zone", Place{{180, 300}, {280, 220}, {0, 0}},
+                                    Tint("sell_zone", Palette::Red));
     sell->type = engine::ImageType::Sliced;
     MakeImage(sell->transform, "sellCoin", "coin", Place{{0, 30}, {90, 90}})->raycastTarget = false;
     Label(sell->transform, "sellText", "出售", Place{{0, -55}, {260, 60}}, 40, Palette::White);
@@ -205,15 +224,20 @@ void BuildSellAndBuy(UpLvPanel& panel, Transform* root) {
     auto* anim = group->AddComponent<engine::Animator>();
     anim->controller = MoveAnimations();
     panel.bornAnim = anim;
-    engine::Button* buy = MakeButton(group->transform, "HeroBorn", "", Place{{0, 0}, {460, 230}}, "button_yellow");
+    engine::Button* buy =
+        MakeButton(group->transform, "HeroBorn", "", Place{{0, 0}, {460, 230}}, "button_yellow");
+    buy->gameObject->GetComponent<engine::Image>()->color = Tint("button_yellow", Palette::Gold);
     OnClick(buy, self, &UpLvPanel::HeroBorn);
-    engine::Image* hero = MakeImage(buy->transform, "bornButtonImage", "", Place{{30, 0}, {170, 170}, {0, 0.5f}, {0, 0.5f}});
+    engine::Image* hero =
+        MakeImage(buy->transform, "bornButtonImage", "", Place{{30, 0}, {170, 170}, {0, 0.5f}, {0, 0.5f}});
     hero->preserveAspect = true;
     hero->raycastTarget = false;
     panel.bornButtonImage = hero;
-    panel.bornHeroText.emplace_back(Number(buy->transform, "bornHeroText0", Place{{105, 45}, {230, 70}}, 48, Palette::Ink));
+    panel.bornHeroText.emplace_back(
+        Number(buy->transform, "bornHeroText0", Place{{105, 45}, {230, 70}}, 48, Palette::Ink));
     MakeImage(buy->transform, "priceCoin", "coin", Place{{20, -45}, {56, 56}})->raycastTarget = false;
-    panel.bornHeroText.emplace_back(Number(buy->transform, "bornHeroText1", Place{{130, -45}, {180, 64}}, 44, Palette::Ink));
+    panel.bornHeroText.emplace_back(
+        Number(buy->transform, "bornHeroText1", Place{{130, -45}, {180, 64}}, 44, Palette::Ink));
 }
 
 GameObject* Modal(Transform* root, const std::string& name, glm::vec2 size, const std::string& title) {
@@ -232,30 +256,36 @@ void BuildGift(UpLvPanel& panel, Transform* root) {
     // Rest at the board's top-right corner; fly over the board's upper half.
     const glm::vec2 points[] = {{960, 1230}, {200, 1150}, {540, 1060}, {880, 1120}, {340, 960}, {760, 980}};
     for (size_t i = 0; i < std::size(points); ++i)
-        panel.wayPoint.emplace_back(Node(root, "wayPoint" + std::to_string(i), Place{points[i], {10, 10}, {0, 0}})->transform);
+        panel.wayPoint.emplace_back(
+            Node(root, "wayPoint" + std::to_string(i), Place{points[i], {10, 10}, {0, 0}})->transform);
     engine::Button* gift = MakeButton(root, "flyButton", "", Place{points[0], {150, 150}, {0, 0}}, "gift");
+    gift->gameObject->GetComponent<engine::Image>()->color = Tint("gift", Palette::Orange);
     panel.flyButton = gift->transform;
     OnClick(gift, self, &UpLvPanel::FlyButtonClick);
 
     GameObject* luck = Modal(root, "luckPanel", {820, 820}, "幸运礼物");
     panel.luckPanel = luck;
     Transform* window = WindowOf(luck);
-    engine::Image* ring = MakeImage(window, "roundBg", "glow", Place{{0, 70}, {440, 440}}, glm::vec4(1, 0.9f, 0.5f, 0.9f));
+    engine::Image* ring =
+        MakeImage(window, "roundBg", "glow", Place{{0, 70}, {440, 440}}, glm::vec4(1, 0.9f, 0.5f, 0.9f));
     ring->raycastTarget = false;
     panel.roundBg = ring->transform;
     GameObject* heroes = Node(window, "luckShow0", Place{{0, 70}, {300, 300}});
     engine::Image* heroPicture = MakeImage(heroes->transform, "luckImage0", "", Place{{0, 0}, {260, 260}});
     heroPicture->preserveAspect = true;
-    engine::Image* badge = MakeImage(heroes->transform, "luckLevelBadge", "button_round", Place{{20, -20}, {80, 80}, {0, 1}},
-                                     Palette::Orange);
+    engine::Image* badge = MakeImage(heroes->transform, "luckLevelBadge", "button_round",
+                                     Place{{20, -20}, {80, 80}, {0, 1}}, Palette::Orange);
     panel.luckImage.emplace_back(heroPicture);
     GameObject* currency = Node(window, "luckShow1", Place{{0, 70}, {300, 300}});
-    panel.luckImage.emplace_back(MakeImage(currency->transform, "luckImage1", "coin", Place{{0, 0}, {220, 220}}));
+    panel.luckImage.emplace_back(
+        MakeImage(currency->transform, "luckImage1", "coin", Place{{0, 0}, {220, 220}}));
     panel.luckShow = {heroes, currency};
     panel.luckSprite = {"coin", "grenade"};
     panel.getNumText.emplace_back(Number(badge->transform, "getNumText0", Place{{0, 2}, {80, 80}}, 42));
-    panel.getNumText.emplace_back(Number(window, "getNumText1", Place{{0, -130}, {500, 90}}, 64, Palette::Orange));
-    engine::Button* take = MakeButton(window, "FlyGiftRequest", "领取", Place{{0, 100}, {440, 140}, {0.5f, 0}});
+    panel.getNumText.emplace_back(
+        Number(window, "getNumText1", Place{{0, -130}, {500, 90}}, 64, Palette::Orange));
+    engine::Button* take =
+        MakeButton(window, "FlyGiftRequest", "领取", Place{{0, 100}, {440, 140}, {0.5f, 0}});
     MakeImage(take->transform, "videoBadge", "video", Place{{-150, 4}, {80, 80}})->raycastTarget = false;
     OnClick(take, self, &UpLvPanel::FlyGiftRequest);
     OnClick(CloseButton(window, "FlyNoGet"), self, &UpLvPanel::FlyNoGet);
@@ -268,20 +298,25 @@ void BuildAdThree(UpLvPanel& panel, Transform* root) {
     Transform* window = WindowOf(offer);
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -220.0f : 220.0f;
-        engine::Image* frame = MakeImage(window, "adThreeFrame" + std::to_string(i), "tile", Place{{x, 60}, {280, 280}});
-        engine::Image* picture = MakeImage(frame->transform, "adThreeImages" + std::to_string(i), "", Place{{0, 0}, {240, 240}});
+        engine::Image* frame =
+            MakeImage(window, "adThreeFrame" + std::to_string(i), "tile", Place{{x, 60}, {280, 280}});
+        engine::Image* picture =
+            MakeImage(frame->transform, "adThreeImages" + std::to_string(i), "", Place{{0, 0}, {240, 240}});
         picture->preserveAspect = true;
         panel.adThreeImages.emplace_back(picture);
         engine::Image* badge = MakeImage(frame->transform, "adThreeBadge" + std::to_string(i), "button_round",
                                          Place{{18, -18}, {80, 80}, {0, 1}}, Palette::Orange);
-        panel.adThreeTexts.emplace_back(Number(badge->transform, "adThreeTexts" + std::to_string(i), Place{{0, 2}, {80, 80}}, 42));
+        panel.adThreeTexts.emplace_back(
+            Number(badge->transform, "adThreeTexts" + std::to_string(i), Place{{0, 2}, {80, 80}}, 42));
     }
     MakeImage(window, "adThreeArrow", "arrow_right", Place{{0, 60}, {90, 90}})->raycastTarget = false;
-    engine::Button* take = MakeButton(window, "AdThreeLvRequest", "升3级", Place{{170, 100}, {360, 130}, {0.5f, 0}});
+    engine::Button* take =
+        MakeButton(window, "AdThreeLvRequest", "升3级", Place{{170, 100}, {360, 130}, {0.5f, 0}});
     MakeImage(take->transform, "videoBadge", "video", Place{{-125, 4}, {72, 72}})->raycastTarget = false;
     OnClick(take, self, &UpLvPanel::AdThreeLvRequest);
-    OnClick(MakeButton(window, "AdThreeCancel", "升1级", Place{{-200, 100}, {320, 130}, {0.5f, 0}}, "button_blue"), self,
-            &UpLvPanel::AdThreeCancel);
+    OnClick(MakeButton(window, "AdThreeCancel", "升1级", Place{{-200, 100}, {320, 130}, {0.5f, 0}},
+                       "button_blue"),
+            self, &UpLvPanel::AdThreeCancel);
 }
 
 void BuildNewHero(UpLvPanel& panel, Transform* root) {
@@ -292,13 +327,15 @@ void BuildNewHero(UpLvPanel& panel, Transform* root) {
     anim->controller = MoveAnimations();
     panel.newPanelAnim = anim;
     Transform* window = WindowOf(announcement);
-    MakeImage(window, "newHeroGlow", "glow", Place{{0, 140}, {520, 520}}, glm::vec4(1, 0.9f, 0.4f, 0.9f))->raycastTarget = false;
+    MakeImage(window, "newHeroGlow", "glow", Place{{0, 140}, {520, 520}}, glm::vec4(1, 0.9f, 0.4f, 0.9f))
+        ->raycastTarget = false;
     engine::Image* hero = MakeImage(window, "newHeroImage", "", Place{{0, 140}, {340, 340}});
     hero->preserveAspect = true;
     panel.newHeroImage = hero;
     for (int i = 0; i < 3; ++i)
         panel.newHeroTexts.emplace_back(Number(window, "newHeroTexts" + std::to_string(i),
-                                               Place{{0, -110 - 60.0f * static_cast<float>(i)}, {600, 56}}, 38, Palette::Ink));
+                                               Place{{0, -110 - 60.0f * static_cast<float>(i)}, {600, 56}},
+                                               38, Palette::Ink));
     OnClick(MakeButton(window, "NewHeroPaneClose", "确定", Place{{0, 90}, {380, 130}, {0.5f, 0}}), self,
             &UpLvPanel::NewHeroPaneClose);
 }
@@ -308,19 +345,22 @@ void BuildTutorial(UpLvPanel& panel, Transform* root) {
     // [0] a shade that leaves only its own buy button, over the real one.
     GameObject* buy = Fill(root, "teacherPanelSix0");
     buy->AddComponent<engine::Image>()->color = glm::vec4(0, 0, 0, 0.45f);
-    OnClick(MakeButton(buy->transform, "TeacherFishBorn", "购买英雄", Place{kBuyButton, {460, 230}, {0.5f, 0}}, "button_yellow", 48),
+    OnClick(MakeButton(buy->transform, "TeacherFishBorn", "购买英雄",
+                       Place{kBuyButton, {460, 230}, {0.5f, 0}}, "button_yellow", 48),
             self, &UpLvPanel::TeacherFishBorn);
-    MakeImage(buy->transform, "hand", "hand", Place{{200, 200}, {140, 140}, {0.5f, 0}})->raycastTarget = false;
+    MakeImage(buy->transform, "hand", "hand", Place{{200, 200}, {140, 140}, {0.5f, 0}})->raycastTarget =
+        false;
     Label(buy->transform, "tip", "购买两个英雄", Place{{0, 620}, {800, 80}, {0.5f, 0}}, 48, Palette::White);
     // [1] a hint that lets drags through.
     GameObject* merge = Fill(root, "teacherPanelSix1");
-    MakeImage(merge->transform, "hand", "hand", Place{{-120, kBoardCentreY + 600}, {140, 140}, {1, 0}})->raycastTarget = false;
-    Label(merge->transform, "tip", "拖动相同的英雄合成", Place{{0, kBoardCentreY + 780}, {900, 80}, {0.5f, 0}}, 48,
-          Palette::White);
+    MakeImage(merge->transform, "hand", "hand", Place{{-120, kBoardCentreY + 600}, {140, 140}, {1, 0}})
+        ->raycastTarget = false;
+    Label(merge->transform, "tip", "拖动相同的英雄合成",
+          Place{{0, kBoardCentreY + 780}, {900, 80}, {0.5f, 0}}, 48, Palette::White);
     // [2] the button that closes the announcement and ends the board's step.
     GameObject* done = Fill(root, "teacherPanelSix2");
-    OnClick(MakeButton(done->transform, "TeacherPanelNewHeroClick", "确定", Place{{0, -400}, {380, 130}}), self,
-            &UpLvPanel::TeacherPanelNewHeroClick);
+    OnClick(MakeButton(done->transform, "TeacherPanelNewHeroClick", "确定", Place{{0, -400}, {380, 130}}),
+            self, &UpLvPanel::TeacherPanelNewHeroClick);
     panel.teacherPanelSix = {buy, merge, done};
     for (GameObject* overlay : {buy, merge, done}) overlay->SetActive(false);
 }
@@ -329,7 +369,8 @@ GameObject* BuildUpLvPanel(engine::World& world, Transform* parent) {
     GameObject* root = world.CreateGameObject<engine::RectTransform>("UpLvPanel", parent);
     RectOf(root)->Stretch();
     auto* panel = root->AddComponent<UpLvPanel>();
-    Fill(root->transform, "background")->AddComponent<engine::Image>()->color = glm::vec4(0.20f, 0.42f, 0.62f, 1);
+    Fill(root->transform, "background")->AddComponent<engine::Image>()->color =
+        glm::vec4(0.20f, 0.42f, 0.62f, 1);
     BuildHeroCard(*panel, root->transform);
     BuildBoard(*panel, root->transform);
     BuildSellAndBuy(*panel, root->transform);
@@ -344,7 +385,8 @@ GameObject* BuildUpLvPanel(engine::World& world, Transform* parent) {
 
 void BuildBoardTestScene(engine::World& world) {
     GameObject* canvas = MakeCanvas(world);
-    Fill(canvas->transform, "backdrop")->AddComponent<engine::Image>()->color = glm::vec4(0.1f, 0.12f, 0.16f, 1);
+    Fill(canvas->transform, "backdrop")->AddComponent<engine::Image>()->color =
+        glm::vec4(0.1f, 0.12f, 0.16f, 1);
     GameObject* panels = Fill(canvas->transform, "beginUIParent");
     Ref<engine::Transform> parent(panels->transform);
     MakeButton(canvas->transform, "UpLvButtonClick", "英雄", Place{{0, 90}, {300, 140}, {0.5f, 0}})
@@ -355,6 +397,8 @@ void BuildBoardTestScene(engine::World& world) {
     controller->AddComponent<SaveReloader>();
     controller->AddComponent<FrameWork::Manager>();
     controller->AddComponent<AudioManager>();
+    // Started by the logo scene in a real run: it hands video rewards to the game.
+    world.CreateGameObject("ADVideoCall")->AddComponent<ADVideoCall>();
 }
 
 }  // namespace

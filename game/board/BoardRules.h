@@ -12,15 +12,15 @@ class MyHeros;
 namespace BoardRules {
 
 inline constexpr int kSlotCount = 12;
-inline constexpr float kDropReach = 200.0f;       // a target or the sell zone must be nearer
-inline constexpr float kHandMinY = 300.0f;        // a held tile stays between these heights
+inline constexpr float kDropReach = 200.0f;  // a target or the sell zone must be nearer
+inline constexpr float kHandMinY = 300.0f;   // a held tile stays between these heights
 inline constexpr float kHandMaxY = 1100.0f;
-inline constexpr float kSnapDistance = 100.0f;    // a gliding tile snaps once this near
-inline constexpr float kMoveThreshold = 50.0f;    // nearer tiles only take the slot's scale
-inline constexpr float kGlideSpeed = 1200.0f;     // pixels per second
-inline constexpr float kGlideScaleSpeed = 100.0f; // scale units per second
-inline constexpr int kBelowHighestOffered = 5;    // the buy button offers five below the best
-inline constexpr int kBelowHighestForOffer = 3;   // merges this far below may offer +3 levels
+inline constexpr float kSnapDistance = 100.0f;     // a gliding tile snaps once this near
+inline constexpr float kMoveThreshold = 50.0f;     // nearer tiles only take the slot's scale
+inline constexpr float kGlideSpeed = 1200.0f;      // pixels per second
+inline constexpr float kGlideScaleSpeed = 100.0f;  // scale units per second
+inline constexpr int kBelowHighestOffered = 5;     // the buy button offers five below the best
+inline constexpr int kBelowHighestForOffer = 3;    // merges this far below may offer +3 levels
 
 // The level the buy button buys: five below the highest reached, never below 0.
 int OfferedLevel(int maxHeroLv, int heroRows);

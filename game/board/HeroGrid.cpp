@@ -100,7 +100,8 @@ engine::Routine HeroGrid::Move() {
 
 void HeroGrid::ButtonDown() {
     if (engine::Transform* anchor = targetFather.get())
-        if (auto* slot = anchor->parent() ? anchor->parent()->gameObject->GetComponent<engine::Toggle>() : nullptr)
+        if (auto* slot =
+                anchor->parent() ? anchor->parent()->gameObject->GetComponent<engine::Toggle>() : nullptr)
             slot->SetIsOn(true);
     gameObject->tag = kHeldTag;
     if (hitGraphic) hitGraphic->raycastTarget = false;
@@ -156,9 +157,11 @@ void HeroGrid::PlayMergeFeel() {
     engine::Tweens::Kill(body);
     body->SetLocalScale(glm::vec3(1.0f));
     // Swell while the two heroes fuse, then settle when the new level shows.
-    engine::Tweens::Scale(body, 1.3f, 0.35f, engine::Ease::OutCubic).OnComplete([ref = engine::Ref<engine::Transform>(body)] {
-        if (engine::Transform* b = ref.get()) engine::Tweens::Scale(b, 1.0f, 0.35f, engine::Ease::OutBack);
-    });
+    engine::Tweens::Scale(body, 1.3f, 0.35f, engine::Ease::OutCubic)
+        .OnComplete([ref = engine::Ref<engine::Transform>(body)] {
+            if (engine::Transform* b = ref.get())
+                engine::Tweens::Scale(b, 1.0f, 0.35f, engine::Ease::OutBack);
+        });
 }
 
 void HeroGrid::OnEnable() {

@@ -25,8 +25,8 @@ class HeroGrid : public engine::Component, public FrameWork::IMessage {
     static constexpr const char* kHeldTag = "fishGrid";
 
     int lv = -1;
-    engine::Ref<engine::Text> fishText;          // the display level, lv + 1
-    engine::Ref<engine::RawImage> heroRawImage;  // the hero's rendered model
+    engine::Ref<engine::Text> fishText;           // the display level, lv + 1
+    engine::Ref<engine::RawImage> heroRawImage;   // the hero's rendered model
     engine::Ref<engine::Transform> targetFather;  // the anchor of the tile's slot
     float targetDis = 0;
     bool beginMove = false;

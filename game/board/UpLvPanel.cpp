@@ -77,7 +77,8 @@ void UpLvPanel::Awake() {
 
 void UpLvPanel::OnEnable() {
     ChooseHeroInforShow();
-    if (Net_http* net = Net_http::instance()) Net_http::Report(Http_OP::UIINTERFACE, net->SetUI("StrengthUI"));
+    if (Net_http* net = Net_http::instance())
+        Net_http::Report(Http_OP::UIINTERFACE, net->SetUI("StrengthUI"));
     FlyButtonNew();
     GridSort(0.5f);
 }
@@ -130,7 +131,8 @@ void UpLvPanel::ComposeInforRead() {
             // A hero table that grew since the list was stored gets the new levels' prices.
             if (BoardRules::ExtendPriceList(myHeros, *heros)) StorePriceList();
         } else {
-            engine::Log::Warn("stored board prices unreadable ({}); built again from the hero table", stored.error);
+            engine::Log::Warn("stored board prices unreadable ({}); built again from the hero table",
+                              stored.error);
         }
     }
     if (!priceListReady) {
@@ -140,8 +142,10 @@ void UpLvPanel::ComposeInforRead() {
 
     if (store && store->HasKey(KeepString::gridInforStr)) {
         auto stored = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
-        if (stored.Ok()) gridInfors = std::move(*stored.value);
-        else engine::Log::Warn("stored board unreadable ({}); the board starts empty", stored.error);
+        if (stored.Ok())
+            gridInfors = std::move(*stored.value);
+        else
+            engine::Log::Warn("stored board unreadable ({}); the board starts empty", stored.error);
         // Tiles beyond the twelve slots are sold back at their table price.
         while (gridInfors.gridList.size() > GridInfors::maxTiles) {
             const Hero* hero = heros->HeroAt(gridInfors.gridList.back().heroLv);
@@ -170,12 +174,15 @@ void UpLvPanel::PlaceTile(int index, engine::GameObject* tile, const GridInfor& 
     if (!tile) return;
     tile->SetActive(true);
     auto* grid = tile->GetComponent<HeroGrid>();
-    engine::Toggle* slot = index >= 0 && index < static_cast<int>(grids.size()) ? grids[static_cast<size_t>(index)].get() : nullptr;
+    engine::Toggle* slot = index >= 0 && index < static_cast<int>(grids.size())
+                               ? grids[static_cast<size_t>(index)].get()
+                               : nullptr;
     if (grid) grid->GridBorn(record.heroImage, record.heroLv, slot, boxShow);
 }
 
 void UpLvPanel::StoreBoard() {
-    if (engine::SettingsStore* store = Store()) store->SetString(KeepString::gridInforStr, gridInfors.ToJson());
+    if (engine::SettingsStore* store = Store())
+        store->SetString(KeepString::gridInforStr, gridInfors.ToJson());
 }
 
 void UpLvPanel::StorePriceList() {
@@ -199,10 +206,12 @@ void UpLvPanel::RefreshOffer() {
 
 void UpLvPanel::UpdateBornButton() {
     const MyHero* entry = PriceEntry(heroBornLvNum);
-    if (bornHeroText.size() > 0 && bornHeroText[0] && entry) bornHeroText[0]->text = "LV." + std::to_string(entry->id);
+    if (bornHeroText.size() > 0 && bornHeroText[0] && entry)
+        bornHeroText[0]->text = "LV." + std::to_string(entry->id);
     if (bornHeroText.size() > 1 && bornHeroText[1])
         bornHeroText[1]->text = Sys::Instance().NumToString(NumberText(heroNeedGold));
-    if (bornButtonImage && heros) bornButtonImage->sprite = HeroSprite("heros/", heros->HeroAt(heroBornLvNum));
+    if (bornButtonImage && heros)
+        bornButtonImage->sprite = HeroSprite("Heros/", heros->HeroAt(heroBornLvNum));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -253,12 +262,14 @@ int UpLvPanel::FindEmptyGrid() {
 
 void UpLvPanel::HeroIns(int level) {
     if (FindEmptyGrid() < 0) return;
-    engine::GameObject* tile = Sys::Instance().Get("heroGrid", "UI/heroGrid", gridFather ? gridFather.get() : transform);
+    engine::GameObject* tile =
+        Sys::Instance().Get("heroGrid", "UI/heroGrid", gridFather ? gridFather.get() : transform);
     if (!tile) return;
     tile->SetActive(true);
     bornGrid->gameObject->SetActive(true);
     GridInfor record{findEmptyGridNum, std::to_string(level), level};
-    if (auto* grid = tile->GetComponent<HeroGrid>()) grid->GridBorn(record.heroImage, level, bornGrid.get(), true);
+    if (auto* grid = tile->GetComponent<HeroGrid>())
+        grid->GridBorn(record.heroImage, level, bornGrid.get(), true);
     gridInfors.gridList.push_back(record);
     insGridList.emplace_back(tile);
     StoreBoard();
@@ -313,7 +324,8 @@ void UpLvPanel::ChooseHeroInforShow() {
     if (chooseHeroShowImage) chooseHeroShowImage->sprite = HeroSprite("Heros/", heros->HeroAt(c));
     auto fill = [](std::vector<engine::Ref<engine::Text>>& lines, const Hero& hero) {
         const std::string texts[4] = {InforLine("等级:", hero.level), InforLine("子弹数:", hero.bulletNum),
-                                      InforLine("攻击间隔:", hero.coolDown), InforLine("攻击力:", hero.attack)};
+                                      InforLine("攻击间隔:", hero.coolDown),
+                                      InforLine("攻击力:", hero.attack)};
         for (size_t i = 0; i < lines.size() && i < 4; ++i)
             if (lines[i]) lines[i]->text = texts[i];
     };
@@ -367,7 +379,7 @@ void UpLvPanel::GridFollowHand() {
     if (isDrag) {
         if (!held) return;
         glm::vec2 pointer = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
-                                                             : glm::vec2(engine::Input::mousePosition());
+                                                            : glm::vec2(engine::Input::mousePosition());
         // The board lies flat in the canvas, so the held tile keeps depth 0.
         handPos = {pointer.x, std::clamp(pointer.y, BoardRules::kHandMinY, BoardRules::kHandMaxY), 0.0f};
         held->transform->SetPosition(handPos);
@@ -385,8 +397,8 @@ void UpLvPanel::GridFollowHand() {
 void UpLvPanel::GridHandFire() {
     engine::GameObject* held = chooseHeroGrid.get();
     if (!held) return;
-    if (deletButton &&
-        BoardRules::PlaneDistance(held->transform->position(), deletButton->position()) < BoardRules::kDropReach)
+    if (deletButton && BoardRules::PlaneDistance(held->transform->position(), deletButton->position()) <
+                           BoardRules::kDropReach)
         return;  // the sell zone decides drops near it
     // The held tile is found again by identity: a sale removed in between may have moved it.
     chooseGridNum = IndexOfTile(held);
@@ -436,8 +448,8 @@ void UpLvPanel::AdThreeLevelUp(int nowLv, int targetIndex) {
     adThreeHeroGrid = insGridList[static_cast<size_t>(targetIndex)];
     if (heros) {
         if (adThreeImages.size() > 1) {
-            if (adThreeImages[0]) adThreeImages[0]->sprite = HeroSprite("heros/", heros->HeroAt(nowLv));
-            if (adThreeImages[1]) adThreeImages[1]->sprite = HeroSprite("heros/", heros->HeroAt(nowLv + 3));
+            if (adThreeImages[0]) adThreeImages[0]->sprite = HeroSprite("Heros/", heros->HeroAt(nowLv));
+            if (adThreeImages[1]) adThreeImages[1]->sprite = HeroSprite("Heros/", heros->HeroAt(nowLv + 3));
         }
     }
     if (adThreeTexts.size() > 1) {

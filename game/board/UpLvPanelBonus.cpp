@@ -36,9 +36,9 @@
 
 namespace {
 
-constexpr float kGiftRest = 20.0f;     // seconds the gift waits before it flies
-constexpr float kGiftSpeed = 100.0f;   // pixels per second
-constexpr float kGiftArrived = 5.0f;   // pixels
+constexpr float kGiftRest = 20.0f;    // seconds the gift waits before it flies
+constexpr float kGiftSpeed = 100.0f;  // pixels per second
+constexpr float kGiftArrived = 5.0f;  // pixels
 constexpr int kTutorialStep = 6;
 
 void ClickSound() {
@@ -140,7 +140,8 @@ void UpLvPanel::FlyButtonClick() {
     };
     if (flyType == 2) {
         flyGiveNum = engine::Random::Range(1, 4);
-        if (engine::Image* icon = At(luckImage, 1); icon && luckSprite.size() > 1) icon->sprite = luckSprite[1];
+        if (engine::Image* icon = At(luckImage, 1); icon && luckSprite.size() > 1)
+            icon->sprite = luckSprite[1];
         amountText("X" + Sys::Instance().NumToString(std::to_string(flyGiveNum)));
         SetActive(luckShow.size() > 1 ? luckShow[1] : nullptr, true);
     } else if (flyType == 1) {
@@ -153,7 +154,8 @@ void UpLvPanel::FlyButtonClick() {
         const BoardRules::LevelRange levels = BoardRules::HeroGiftLevels(maxHeroLv);
         flyHeroLv = engine::Random::Range(levels.lo, levels.hi);
         const Hero* hero = heros ? heros->HeroAt(flyHeroLv) : nullptr;
-        if (engine::Image* picture = At(luckImage, 0); picture && hero) picture->sprite = "heros/" + hero->avatar;
+        if (engine::Image* picture = At(luckImage, 0); picture && hero)
+            picture->sprite = "Heros/" + hero->avatar;
         if (engine::Text* level = At(getNumText, 0)) level->text = std::to_string(flyHeroLv + 1);
         amountText("X" + std::to_string(flyGiveNum));
         SetActive(luckShow.size() > 0 ? luckShow[0] : nullptr, true);
@@ -169,14 +171,17 @@ void UpLvPanel::FlyGiftRequest() {
 void UpLvPanel::FlyGiftGet() {
     GameDate& data = GameDate::Instance();
     Net_http* net = Net_http::instance();
-    const glm::vec3 from = luckShow.size() > 1 && luckShow[1] ? luckShow[1]->transform->position() : glm::vec3(0.0f);
+    const glm::vec3 from =
+        luckShow.size() > 1 && luckShow[1] ? luckShow[1]->transform->position() : glm::vec3(0.0f);
     if (flyType == 2) {
         data.DateNumChange(3, flyGiveNum, flyGiveNum);
-        if (net) Net_http::Report(Http_OP::PROP, net->SetProp("Item_2", "1", std::to_string(flyGiveNum), "Video"));
+        if (net)
+            Net_http::Report(Http_OP::PROP, net->SetProp("Item_2", "1", std::to_string(flyGiveNum), "Video"));
         PostAt("HandboomEffect", from);
     } else if (flyType == 1) {
         data.DateNumChange(0, 0, flyGiveNum);
-        if (net) Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", "1", std::to_string(flyGiveNum), "Video"));
+        if (net)
+            Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", "1", std::to_string(flyGiveNum), "Video"));
         PostAt("CoinFlyEffect", from);
     } else {
         // Heroes beyond the free slots are lost.
@@ -268,7 +273,8 @@ void UpLvPanel::TeacherSixTest() {
 void UpLvPanel::TeacherFishBorn() {
     HeroBorn();
     // Once the merge prompt shows, further purchases only buy.
-    const bool promptingPurchase = !teacherPanelSix.empty() && teacherPanelSix[0] && teacherPanelSix[0]->activeSelf();
+    const bool promptingPurchase =
+        !teacherPanelSix.empty() && teacherPanelSix[0] && teacherPanelSix[0]->activeSelf();
     if (promptingPurchase && SlotActive(grids, 10) && SlotActive(grids, 11)) {
         ShowOnly(1);
         StartRoutine(TeachPanleSixTwo());

@@ -135,14 +135,17 @@ void NeedMorePanel::Get() {
     std::string effect;
     if (type == kGoldOffer) {
         data.DateNumChange(0, 0, getGoldNum);
-        if (net) Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", "1", std::to_string(getGoldNum), "Video"));
+        if (net)
+            Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", "1", std::to_string(getGoldNum), "Video"));
         adOneNum += 1;
         if (engine::SettingsStore* store = Store()) store->SetInt(adOneNumKeepStr, adOneNum);
         FrameWork::cmessage_center::Post("friendPanelOpen");
         effect = "CoinFlyEffect";
     } else if (type == kGrenadeOffer) {
         data.DateNumChange(3, kGrenadesGiven, kGrenadesGiven);
-        if (net) Net_http::Report(Http_OP::PROP, net->SetProp("Item_2", "1", std::to_string(kGrenadesGiven), "Video"));
+        if (net)
+            Net_http::Report(Http_OP::PROP,
+                             net->SetProp("Item_2", "1", std::to_string(kGrenadesGiven), "Video"));
         adTwoNum += 1;
         if (engine::SettingsStore* store = Store()) store->SetInt(adTwoNumKeepStr, adTwoNum);
         engine::Time::SetTimeScale(1);

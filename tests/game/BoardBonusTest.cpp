@@ -115,8 +115,10 @@ TEST_F(BoardBonusTest, GiftRewardsArriveWithTheVideoMessage) {
         panel->flyGiveNum = c.amount;
         FrameWork::cmessage_center::Post("FlyGiftGive");
         Frames(3);
-        if (c.type == 1) EXPECT_EQ(Gold(), c.amount);
-        else EXPECT_EQ(GameDate::Instance().date.handboomNum, 1 + c.amount);
+        if (c.type == 1)
+            EXPECT_EQ(Gold(), c.amount);
+        else
+            EXPECT_EQ(GameDate::Instance().date.handboomNum, 1 + c.amount);
         EXPECT_EQ(recorder.Count(c.effect), 1);
         EXPECT_FALSE(panel->luckPanel->activeSelf());
         const auto items = Reports(Http_OP::PROP);

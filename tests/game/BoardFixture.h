@@ -29,7 +29,9 @@ class BusRecorder : public FrameWork::IMessage {
   public:
     std::vector<std::string> seen;
     void message(const FrameWork::s_message& m) override { seen.push_back(m.m_type); }
-    int Count(const std::string& type) const { return static_cast<int>(std::count(seen.begin(), seen.end(), type)); }
+    int Count(const std::string& type) const {
+        return static_cast<int>(std::count(seen.begin(), seen.end(), type));
+    }
 };
 
 // What a board test starts from.
@@ -105,7 +107,9 @@ class BoardFixture : public GameFixture {
             for (const auto& r : board.value->gridList) out.push_back(r.heroLv);
         return out;
     }
-    engine::GameObject* Tile(int index) const { return panel->insGridList.at(static_cast<size_t>(index)).get(); }
+    engine::GameObject* Tile(int index) const {
+        return panel->insGridList.at(static_cast<size_t>(index)).get();
+    }
     glm::vec2 TilePos(int index) const { return glm::vec2(Tile(index)->transform->position()); }
     glm::vec2 AnchorPos(int index) const {
         auto* grid = Tile(index)->GetComponent<HeroGrid>();

@@ -22,7 +22,8 @@ TEST(BoardDropTarget, NearestTileWithinReachThatIsNearerThanTheContainer) {
         {"container origin nearer", {{500, 500}, {650, 500}}, {520, 500}, -1},
         {"no other tile", {{500, 500}}, {0, 0}, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(BoardRules::FindDropTarget(c.tiles, 0, c.origin), c.target) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(BoardRules::FindDropTarget(c.tiles, 0, c.origin), c.target) << c.what;
 }
 
 class BoardMergeTest : public BoardFixture {

@@ -35,7 +35,8 @@ TEST(BoardPrice, RisesByIdSquaredTimesTwoPerPurchaseInSinglePrecision) {
 
 TEST(BoardPrice, OfferedLevelIsFiveBelowTheHighestNeverBelowZero) {
     const std::pair<int, int> cases[] = {{0, 0}, {4, 0}, {5, 0}, {6, 1}, {10, 5}, {35, 30}};
-    for (auto [highest, offered] : cases) EXPECT_EQ(BoardRules::OfferedLevel(highest, 36), offered) << highest;
+    for (auto [highest, offered] : cases)
+        EXPECT_EQ(BoardRules::OfferedLevel(highest, 36), offered) << highest;
 }
 
 TEST(BoardPrice, StoredListGrowsWithTheTableAndKeepsItsEntries) {
@@ -95,7 +96,8 @@ TEST_F(BoardPurchaseTest, ThreePurchasesInARowRaiseThePriceEachTime) {
         ASSERT_EQ(spent.size(), 3u);
         EXPECT_EQ(Field(spent[1], "prop_type"), "0");
         EXPECT_EQ(Field(spent[1], "prop_source"), "Consume");
-        EXPECT_EQ(Field(spent[1], "prop_num"), fmt::format("{:.0f}", entry.heroPrice + entry.id * entry.id * 2.0));
+        EXPECT_EQ(Field(spent[1], "prop_num"),
+                  fmt::format("{:.0f}", entry.heroPrice + entry.id * entry.id * 2.0));
     }
 }
 

@@ -26,7 +26,9 @@ class NeedMorePanelTest : public BoardFixture {
         for (auto* p : world->FindObjectsOfType<NeedMorePanel>()) newest = p;
         return newest;
     }
-    std::string TodayKey(int id) const { return Sys::Instance().GetTodayText() + "ShopString" + std::to_string(id); }
+    std::string TodayKey(int id) const {
+        return Sys::Instance().GetTodayText() + "ShopString" + std::to_string(id);
+    }
 };
 
 TEST_F(NeedMorePanelTest, GoldOfferGrowsWithTheHighestHero) {
