@@ -558,6 +558,12 @@ const World::SceneEntry* World::FindSceneEntry(const std::string& name) const {
 
 bool World::HasScene(const std::string& name) const { return FindSceneEntry(name) != nullptr; }
 
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    for (auto& e : sceneEntries_) names.push_back(e.name);
+    return names;
+}
+
 std::string World::SceneNameAt(int buildIndex) const {
     for (auto& e : sceneEntries_)
         if (e.buildIndex == buildIndex) return e.name;
@@ -652,6 +658,13 @@ void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
 }
 
 bool World::HasTemplate(const std::string& path) const { return templates_.count(NormalizeAssetPath(path)) > 0; }
+
+std::vector<std::string> World::TemplatePaths() const {
+    std::vector<std::string> paths;
+    for (auto& [path, builder] : templates_) paths.push_back(path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 
 GameObject* World::Instantiate(const std::string& path, Transform* parent) {
     auto it = templates_.find(NormalizeAssetPath(path));

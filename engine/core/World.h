@@ -100,11 +100,13 @@ public:
     Scene* activeScene() const { return active_; }
     Scene* persistentScene() const { return persistent_.get(); }
     bool HasScene(const std::string& name) const;
+    std::vector<std::string> SceneNames() const;  // in registration order
     std::string SceneNameAt(int buildIndex) const;
 
     // Templates by asset path; folder names match regardless of case.
     void RegisterTemplate(const std::string& path, TemplateBuilder builder);
     bool HasTemplate(const std::string& path) const;
+    std::vector<std::string> TemplatePaths() const;  // sorted, folders in lower case
     // Makes a fresh copy of a template, or returns nullptr (and logs) for an unknown path.
     GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
     static std::string NormalizeAssetPath(const std::string& path);

@@ -47,8 +47,13 @@ TEST_F(StartupFlowTest, TheNextSceneFollowsTheTutorialStep) {
         int step;
         const char* scene;
     };
+    // Each case starts from an empty scene, so the screen the last case ended on cannot react
+    // to the record being rewritten under it.
+    world->RegisterScene("blank", 99, [](engine::World&) {});
     for (const Case& c :
          std::vector<Case>{{0, "beingUI"}, {1, "teacher"}, {5, "teacher"}, {6, "beingUI"}, {7, "beingUI"}}) {
+        world->LoadScene("blank");
+        Frames(1);
         GameDate::ResetInstance();
         Sys::ResetInstance();
         Date record;
