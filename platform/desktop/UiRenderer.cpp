@@ -155,7 +155,7 @@ void UiRenderer::RepackSprites() {
         for (auto& [name, at] : placed) {
             const SpriteImage* s = SpriteAtlas::Find(name);
             const glm::vec2 ps(pageSize);
-            sprites_[name] =
+            sprites_[engine::World::NormalizeAssetPath(name)] =
                 PackedSprite{id,
                              {at.x / ps.x, at.y / ps.y, (at.x + s->width) / ps.x, (at.y + s->height) / ps.y},
                              {s->width, s->height},
@@ -192,6 +192,8 @@ void UiRenderer::RepackSprites() {
 
 const UiRenderer::PackedSprite* UiRenderer::Sprite(const std::string& name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;
+    // Packed names keep their folder in lower case; "Heros/hero2" finds "heros/hero2".
+    if (auto it = sprites_.find(engine::World::NormalizeAssetPath(name)); it != sprites_.end()) return &it->second;
     if (warnedSprites_.insert(name).second)
         engine::Log::Warn("no sprite named '{}'; drawn as a plain rectangle", name);
     return nullptr;
