@@ -60,7 +60,7 @@ const std::vector<std::string>& BuyIconSprites() {
         "coin",          // 6 icon: affordable
         "button_round",  // 7 icon ring: videos
         "glow",          // 8 icon ring: affordable, the coin shines
-        "mask_circle",   // 9 icon ring: cannot be paid, or MAX
+        "slot",          // 9 icon ring: cannot be paid, or MAX
     };
     return sprites;
 }
@@ -103,27 +103,30 @@ void OnPointer(GameObject* object, EventTriggerType type, Ref<FriendUI> screen, 
 }
 
 engine::Text* Value(Transform* parent, const std::string& name, const Place& place, int size,
-                    glm::vec4 color = Palette::White, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
+                    glm::vec4 color = Palette::White,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
     return Label(parent, name, "", place, size, color, alignment, false);
 }
 
-engine::Image* Decoration(Transform* parent, const std::string& name, const std::string& sprite, const Place& place,
-                          glm::vec4 color = Palette::White) {
+engine::Image* Decoration(Transform* parent, const std::string& name, const std::string& sprite,
+                          const Place& place, glm::vec4 color = Palette::White) {
     engine::Image* image = MakeImage(parent, name, sprite, place, color);
     image->raycastTarget = false;
     return image;
 }
 
 // Five stars in a row; empty sockets behind them show how many a partner can still earn.
-void StarRow(Transform* parent, const std::string& socketsName, const std::string& starsName, const Place& place,
-             float starSize, std::vector<Ref<GameObject>>* stars, const std::string& starPrefix) {
+void StarRow(Transform* parent, const std::string& socketsName, const std::string& starsName,
+             const Place& place, float starSize, std::vector<Ref<GameObject>>* stars,
+             const std::string& starPrefix) {
     GameObject* sockets = Node(parent, socketsName, place);
     GameObject* row = Node(parent, starsName, place);
     for (int i = 0; i < FriendGridInfor::kStarCount; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * (starSize + 6.0f);
-        Decoration(sockets->transform, "socket" + std::to_string(i), "star_empty", Place{{x, 0}, {starSize, starSize}});
-        engine::Image* star =
-            Decoration(row->transform, starPrefix + std::to_string(i), "star", Place{{x, 0}, {starSize, starSize}});
+        Decoration(sockets->transform, "socket" + std::to_string(i), "star_empty",
+                   Place{{x, 0}, {starSize, starSize}});
+        engine::Image* star = Decoration(row->transform, starPrefix + std::to_string(i), "star",
+                                         Place{{x, 0}, {starSize, starSize}});
         if (stars) stars->emplace_back(star->gameObject);
     }
 }
@@ -133,12 +136,17 @@ void StarRow(Transform* parent, const std::string& socketsName, const std::strin
 GameObject* BuildTile(FriendUI& screen, Transform* grid, int id) {
     Ref<FriendUI> self(&screen);
     GameObject* tile = Node(grid, "friendGrids" + std::to_string(id), Place{{0, 0}, kCell});
-    Decoration(tile->transform, "roundBg", "glow", Place{{0, 0}, kCell + glm::vec2(70, 70)},
-               glm::vec4(1.0f, 0.86f, 0.30f, 1))
-        ->gameObject->SetActive(id == 0);  // the first partner starts selected
+    // A gold frame around the selected tile.
+    engine::Image* ring =
+        Decoration(tile->transform, "roundBg", "white", Place{{0, 0}, kCell + glm::vec2(22, 22)},
+                   glm::vec4(1.0f, 0.84f, 0.22f, 1));
+    ring->gameObject->SetActive(id == 0);  // the first partner starts selected
+    Decoration(ring->transform, "roundGlow", "glow", Place{{0, 0}, kCell + glm::vec2(90, 90)},
+               glm::vec4(1.0f, 0.90f, 0.40f, 0.8f));
     Decoration(tile->transform, "tileBg", "tile", Place{{0, 0}, kCell})->type = engine::ImageType::Sliced;
 
-    StarRow(tile->transform, "starSockets", "starBg", Place{{0, -34}, {300, 48}, {0.5f, 1}}, 44, nullptr, "star");
+    StarRow(tile->transform, "starSockets", "starBg", Place{{0, -34}, {300, 48}, {0.5f, 1}}, 44, nullptr,
+            "star");
 
     engine::Image* portrait = MakeImage(tile->transform, "friendImage", "friends/" + std::to_string(id),
                                         Place{{0, 28}, {220, 220}});
@@ -152,14 +160,17 @@ GameObject* BuildTile(FriendUI& screen, Transform* grid, int id) {
     Decoration(mask->transform, "lockIcon", "lock", Place{{0, 8}, {110, 110}});
     Label(mask->transform, "maskText", "已解锁", Place{{0, -80}, {240, 50}}, 30, Palette::White);
 
-    engine::Image* badge = Decoration(tile->transform, "friendLvBadge", "button_round",
-                                      Place{{14, -76}, {84, 84}, {0, 1}}, Palette::Orange);
-    Label(badge->transform, "friendLvLabel", "Lv", Place{{0, 24}, {84, 30}}, 22, Palette::White,
+    const Place badge{{56, -80}, {84, 84}, {0, 1}};
+    engine::Image* badgeImage =
+        Decoration(tile->transform, "friendLvBadge", "button_round", badge, Palette::Orange);
+    Label(badgeImage->transform, "friendLvLabel", "Lv", Place{{0, 24}, {84, 30}}, 22, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
-    Value(badge->transform, "friendLvText", Place{{0, -6}, {84, 50}}, 38);
+    Value(tile->transform, "friendLvText", Place{badge.position + glm::vec2(0, -6), {84, 50}, badge.anchor},
+          38);
 
-    engine::Button* price = MakeButton(tile->transform, "upLvButton", "",
-                                       Place{{0, kPriceButtonBottom}, kPriceButton, {0.5f, 0}, {0.5f, 0}}, "button_green");
+    engine::Button* price =
+        MakeButton(tile->transform, "upLvButton", "",
+                   Place{{0, kPriceButtonBottom}, kPriceButton, {0.5f, 0}, {0.5f, 0}}, "button_green");
     price->gameObject->GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
     OnClick(price, self, [id](FriendUI& s) { s.FriendUpRequest(id); });
     Transform* button = price->transform;
@@ -175,7 +186,8 @@ GameObject* BuildTile(FriendUI& screen, Transform* grid, int id) {
 
 void BuildDetail(FriendUI& screen, Transform* root) {
     Ref<FriendUI> self(&screen);
-    engine::Image* card = Decoration(root, "friendInforCard", "panel", Place{{0, kCardTop}, kCardSize, {0.5f, 1}, {0.5f, 1}});
+    engine::Image* card =
+        Decoration(root, "friendInforCard", "panel", Place{{0, kCardTop}, kCardSize, {0.5f, 1}, {0.5f, 1}});
     card->type = engine::ImageType::Sliced;
     screen.upLvAnim = AddMoveAnimator(card->gameObject);
     Transform* c = card->transform;
@@ -183,10 +195,13 @@ void BuildDetail(FriendUI& screen, Transform* root) {
     // Model stage on the left.
     engine::Image* stage = MakeImage(c, "friendModelStage", "panel_dark", Place{{-250, 0}, {460, 540}});
     stage->type = engine::ImageType::Sliced;
-    Decoration(stage->transform, "stageGlow", "glow", Place{{0, -20}, {420, 420}}, glm::vec4(0.55f, 0.85f, 1, 0.55f));
-    auto* model = Node(stage->transform, "friendModelImage", Place{{0, -10}, {440, 440}})->AddComponent<engine::RawImage>();
+    Decoration(stage->transform, "stageGlow", "glow", Place{{0, -20}, {420, 420}},
+               glm::vec4(0.55f, 0.85f, 1, 0.55f));
+    auto* model = Node(stage->transform, "friendModelImage", Place{{0, -10}, {440, 440}})
+                      ->AddComponent<engine::RawImage>();
     screen.friendModelImage = model;
-    OnPointer(model->gameObject, EventTriggerType::PointerDown, self, [](FriendUI& s) { s.BeginShowModel(); });
+    OnPointer(model->gameObject, EventTriggerType::PointerDown, self,
+              [](FriendUI& s) { s.BeginShowModel(); });
     OnPointer(model->gameObject, EventTriggerType::PointerUp, self, [](FriendUI& s) { s.EndShowModel(); });
     auto* turner = stage->gameObject->AddComponent<TarnisSmoothUi3DCamera>();
     turner->isHero = false;
@@ -194,9 +209,10 @@ void BuildDetail(FriendUI& screen, Transform* root) {
     StarRow(stage->transform, "friendStarSockets", "friendStarRow", Place{{0, -36}, {320, 52}, {0.5f, 1}}, 50,
             &screen.friendStars, "friendStars");
 
-    Decoration(stage->transform, "friendShowMedal", "mask_circle", Place{{14, 14}, {150, 150}, {0, 0}, {0, 0}},
-               Palette::PanelFill);
-    engine::Image* medal = Decoration(stage->transform, "friendShowImage", "", Place{{19, 19}, {140, 140}, {0, 0}, {0, 0}});
+    Decoration(stage->transform, "friendShowMedal", "mask_circle",
+               Place{{14, 14}, {150, 150}, {0, 0}, {0, 0}}, Palette::PanelFill);
+    engine::Image* medal =
+        Decoration(stage->transform, "friendShowImage", "", Place{{19, 19}, {140, 140}, {0, 0}, {0, 0}});
     medal->preserveAspect = true;
     screen.friendShowImage = medal;
 
@@ -209,25 +225,28 @@ void BuildDetail(FriendUI& screen, Transform* root) {
     engine::Image* box = Decoration(c, "friendInforBox", "panel_dark", Place{{255, 0}, {470, 540}});
     box->type = engine::ImageType::Sliced;
     const Place places[6] = {
-        Place{{0, -50}, {440, 76}, {0.5f, 1}},   Place{{24, -128}, {420, 52}, {0, 1}, {0, 0.5f}},
+        Place{{0, -50}, {440, 76}, {0.5f, 1}},           Place{{24, -128}, {420, 52}, {0, 1}, {0, 0.5f}},
         Place{{24, -184}, {420, 52}, {0, 1}, {0, 0.5f}}, Place{{24, -240}, {420, 52}, {0, 1}, {0, 0.5f}},
         Place{{24, -300}, {420, 56}, {0, 1}, {0, 0.5f}}, Place{{0, 24}, {420, 190}, {0.5f, 0}, {0.5f, 0}},
     };
     const int sizes[6] = {54, 34, 34, 34, 36, 28};
     for (int i = 0; i < 6; ++i) {
         const bool centred = i == 0;
-        engine::Text* text =
-            Value(box->transform, "friendShowTexts" + std::to_string(i), places[i], sizes[i],
-                  i == 0 ? Palette::Gold : i == 5 ? glm::vec4(0.90f, 0.88f, 0.95f, 1) : Palette::White,
-                  centred ? engine::TextAnchor::MiddleCenter
-                          : i == 5 ? engine::TextAnchor::UpperLeft : engine::TextAnchor::MiddleLeft);
+        engine::Text* text = Value(box->transform, "friendShowTexts" + std::to_string(i), places[i], sizes[i],
+                                   i == 0   ? Palette::Gold
+                                   : i == 5 ? glm::vec4(0.90f, 0.88f, 0.95f, 1)
+                                            : Palette::White,
+                                   centred  ? engine::TextAnchor::MiddleCenter
+                                   : i == 5 ? engine::TextAnchor::UpperLeft
+                                            : engine::TextAnchor::MiddleLeft);
         screen.friendShowTexts.emplace_back(text);
     }
 }
 
 void BuildGrid(FriendUI& screen, Transform* root) {
-    GameObject* grid = Node(root, "friendGridGroups",
-                            Place{{0, kGridTop}, {kCardSize.x, 2 * kCell.y + kCellSpacing.y}, {0.5f, 1}, {0.5f, 1}});
+    GameObject* grid =
+        Node(root, "friendGridGroups",
+             Place{{0, kGridTop}, {kCardSize.x, 2 * kCell.y + kCellSpacing.y}, {0.5f, 1}, {0.5f, 1}});
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
     layout->cellSize = kCell;
     layout->spacing = kCellSpacing;
@@ -235,7 +254,8 @@ void BuildGrid(FriendUI& screen, Transform* root) {
     layout->constraintCount = 3;
     layout->childAlignment = engine::TextAnchor::UpperCenter;
     screen.friendGridGroups = layout;
-    for (int id = 0; id < kPartnerTiles; ++id) screen.friendGrids.emplace_back(BuildTile(screen, grid->transform, id));
+    for (int id = 0; id < kPartnerTiles; ++id)
+        screen.friendGrids.emplace_back(BuildTile(screen, grid->transform, id));
 }
 
 // ---- the unlock announcement
@@ -262,10 +282,10 @@ void BuildNewHero(FriendUI& screen, Transform* root) {
     screen.newHeroImage = picture;
     for (int i = 0; i < 3; ++i)
         screen.newHeroTexts.emplace_back(Value(w, "newHeroTexts" + std::to_string(i),
-                                               Place{{0, -120 - 58.0f * static_cast<float>(i)}, {620, 54}}, 38,
-                                               Palette::Ink));
-    OnClick(MakeButton(w, "NewHeroPaneClose", "确定", Place{{0, kCloseButtonY}, kCloseButton, {0.5f, 0}}), self,
-            [](FriendUI& s) { s.NewHeroPaneClose(); });
+                                               Place{{0, -120 - 58.0f * static_cast<float>(i)}, {620, 54}},
+                                               38, Palette::Ink));
+    OnClick(MakeButton(w, "NewHeroPaneClose", "确定", Place{{0, kCloseButtonY}, kCloseButton, {0.5f, 0}}),
+            self, [](FriendUI& s) { s.NewHeroPaneClose(); });
     panel->SetActive(false);
 }
 
@@ -276,14 +296,16 @@ void BuildTutorial(FriendUI& screen, Transform* root) {
     Ref<FriendUI> self(&screen);
     GameObject* unlock = Fill(root, "teacherSevenPanel0");
     unlock->AddComponent<engine::Image>()->color = glm::vec4(0, 0, 0, 0.55f);
-    Label(unlock->transform, "teacherSevenTip", "免费领取你的第一个伙伴", Place{{0, 120}, {900, 90}}, 50, Palette::White);
+    Label(unlock->transform, "teacherSevenTip", "免费领取你的第一个伙伴", Place{{0, 120}, {900, 90}}, 50,
+          Palette::White);
     // The pointer group is moved onto partner 0's real price button when the step starts;
     // authored where that button sits on a 9:16 screen.
     const glm::vec2 firstButton{-(kCell.x + kCellSpacing.x),
                                 kGridTop - kCell.y + kPriceButtonBottom + kPriceButton.y / 2};
-    GameObject* pointer = Node(unlock->transform, "newTeacherButton", Place{firstButton, kPriceButton, {0.5f, 1}});
-    engine::Button* free = MakeButton(pointer->transform, "TeacherFriendUnlock", "领取", Place{{0, 0}, kPriceButton},
-                                      "button_yellow", 44);
+    GameObject* pointer =
+        Node(unlock->transform, "newTeacherButton", Place{firstButton, kPriceButton, {0.5f, 1}});
+    engine::Button* free = MakeButton(pointer->transform, "TeacherFriendUnlock", "领取",
+                                      Place{{0, 0}, kPriceButton}, "button_yellow", 44);
     OnClick(free, self, [](FriendUI& s) { s.TeacherFriendUnlock(); });
     Decoration(pointer->transform, "hand", "hand", Place{{110, -70}, {130, 130}});
     screen.newTeacherButton = pointer->transform;
@@ -291,7 +313,8 @@ void BuildTutorial(FriendUI& screen, Transform* root) {
     screen.targetSize = screen.friendGrids[0]->transform;
 
     GameObject* done = Fill(root, "teacherSevenPanel1");
-    OnClick(MakeButton(done->transform, "TeacherSevenButtonClick", "确定", Place{CloseButtonCentre(), kCloseButton}),
+    OnClick(MakeButton(done->transform, "TeacherSevenButtonClick", "确定",
+                       Place{CloseButtonCentre(), kCloseButton}),
             self, [](FriendUI& s) { s.TeacherSevenButtonClick(); });
     Decoration(done->transform, "hand", "hand", Place{CloseButtonCentre() + glm::vec2(150, -60), {130, 130}});
     screen.teacherSevenPanel = {unlock, done};
@@ -316,7 +339,8 @@ GameObject* BuildFriendPanel(engine::World& world, Transform* parent) {
 
 void BuildFriendTestScene(engine::World& world) {
     GameObject* canvas = MakeCanvas(world);
-    Fill(canvas->transform, "backdrop")->AddComponent<engine::Image>()->color = glm::vec4(0.1f, 0.12f, 0.16f, 1);
+    Fill(canvas->transform, "backdrop")->AddComponent<engine::Image>()->color =
+        glm::vec4(0.1f, 0.12f, 0.16f, 1);
     GameObject* panels = Fill(canvas->transform, "beginUIParent", {0, 200}, {0, 170});
     Ref<Transform> parent(panels->transform);
     MakeButton(canvas->transform, "FriendButtonClick", "伙伴", Place{{0, 100}, {300, 140}, {0.5f, 0}})

@@ -42,7 +42,8 @@ FriendGridInfor FriendGridInfor::FromTile(engine::GameObject* tile) {
     infor.goldImageBg = ComponentOf<engine::Image>(Child(tile, "upLvButton/goldImageBg"));
     infor.upLvNumText = ComponentOf<engine::Text>(Child(tile, "upLvButton/upLvNumText"));
     infor.buttonAnim = ComponentOf<engine::Animator>(Child(tile, "upLvButton/animaImage"));
-    if (engine::Transform* mark = tile->transform->Find("upLvButton/diamondMark")) infor.diamondMark = mark->gameObject;
+    if (engine::Transform* mark = tile->transform->Find("upLvButton/diamondMark"))
+        infor.diamondMark = mark->gameObject;
     return infor;
 }
 

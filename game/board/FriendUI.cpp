@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -54,6 +55,17 @@ void Report(const std::string& propId, const std::string& propType, const std::s
 std::string DetailLine(const std::string& label, int value) {
     return "<color=#8BE9F5>" + StrUtil::GetText(label) + "</color> <color=#FFFFFF>" + std::to_string(value) +
            "</color>";
+}
+
+// The price button's bounce that goes with its "move" state.
+void Punch(engine::Transform* target) {
+    if (!target) return;
+    engine::Tweens::Kill(target);
+    target->SetLocalScale(glm::vec3(1.0f));
+    engine::Ref<engine::Transform> ref(target);
+    engine::Tweens::Scale(target, 1.12f, 0.07f, engine::Ease::OutQuad).OnComplete([ref] {
+        if (ref) engine::Tweens::Scale(ref.get(), 1.0f, 0.12f, engine::Ease::OutQuad);
+    });
 }
 
 std::string ModelPath(const std::string& modelNum) {
@@ -109,6 +121,8 @@ void FriendUI::Start() {
     GridInforGive();
     TeacherSevenTest();
     if (friendGridGroups) Sys::Instance().GridGroupChange(friendGridGroups.get());
+    // Have the advertising components up (and listening) before the first video is asked for.
+    AdVideoPlay::Instance();
     if (auto* bus = FrameWork::cmessage_center::instance()) {
         bus->add_handle(this);
         registered_ = true;
@@ -168,7 +182,8 @@ void FriendUI::GridInforGiveById(int id) {
     // The last starNum of the five stars stay lit. A partner whose star count grew since the
     // tile was last shown gets its new stars back.
     for (int i = 0; i < FriendGridInfor::kStarCount; ++i)
-        if (engine::GameObject* star = tile->Star(i)) star->SetActive(i >= FriendGridInfor::kStarCount - p.starNum);
+        if (engine::GameObject* star = tile->Star(i))
+            star->SetActive(i >= FriendGridInfor::kStarCount - p.starNum);
 
     SetText(tile->friendLvText, std::to_string(lv));
     if (tile->friendImage) tile->friendImage->sprite = "friends/" + p.avatar;
@@ -216,25 +231,27 @@ void FriendUI::ShowFriendInfor(int friendId) {
     if (lv != 0) {
         SetText(text(4), "<color=#47FF00>" + StrUtil::GetText("已解锁") + "</color>");
     } else {
-        const char* how = p.currencyType == kGold     ? "金币解锁"
+        const char* how = p.currencyType == kGold      ? "金币解锁"
                           : p.currencyType == kVideo   ? "广告解锁"
                           : p.currencyType == kDiamond ? "钻石解锁"
                                                        : nullptr;
         if (how) SetText(text(4), "<color=#FF4800>" + StrUtil::GetText(how) + "</color>");
     }
     SetText(text(5), chinese ? p.dec : p.decEng);
-    for (size_t i = 0; i < friendStars.size(); ++i) SetActive(friendStars[i], static_cast<int>(i) < p.starNum);
+    for (size_t i = 0; i < friendStars.size(); ++i)
+        SetActive(friendStars[i], static_cast<int>(i) < p.starNum);
     ShowModel(p.modelNum);
 }
 
 void FriendUI::ShowModel(const std::string& modelNum) {
     Sys::Instance().friendModelName = modelNum;
     FrameWork::cmessage_center::Post("modelFriendChange");
-    if (!friendModelImage || !friendModelImage->gameObject->activeInHierarchy()) return;
+    if (modelNum.empty() || !friendModelImage || !friendModelImage->gameObject->activeInHierarchy()) return;
     AllModelRenderControl& renderer = AllModelRenderControl::Instance();
     renderer.RequestRender(friendModelImage.get(), ModelPath(modelNum));
     if (modelTurner)
-        if (engine::GameObject* model = renderer.ModelFor(ModelPath(modelNum))) modelTurner->player = model->transform;
+        if (engine::GameObject* model = renderer.ModelFor(ModelPath(modelNum)))
+            modelTurner->player = model->transform;
 }
 
 void FriendUI::MoveRing(int friendId) {
@@ -278,8 +295,10 @@ void FriendUI::EndShowModel() {
 // Level steps
 
 void FriendUI::FriendUpRequest(int id) {
-    if (FriendGridInfor* tile = Tile(id))
+    if (FriendGridInfor* tile = Tile(id)) {
         if (tile->buttonAnim) tile->buttonAnim->Play("move");
+        if (tile->upLvButton) Punch(tile->upLvButton->transform);
+    }
     ClickShowFriendInfor(id);
     if (id < 0 || id >= PartnerCount()) return;
     bool stored = false;

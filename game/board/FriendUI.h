@@ -41,10 +41,10 @@ class FriendUI : public engine::Component, public FrameWork::IMessage {
 
     // Indices into buyIcons.
     enum BuyIcon {
-        kButtonPlain = 0,     // the button when it cannot be paid (or is at MAX)
+        kButtonPlain = 0,  // the button when it cannot be paid (or is at MAX)
         kButtonVideo = 1,
         kButtonAffordable = 2,
-        kIconDiamond = 3,     // the diamond mark of diamond-priced steps
+        kIconDiamond = 3,  // the diamond mark of diamond-priced steps
         kIconVideo = 4,
         kIconPlain = 5,
         kIconAffordable = 6,

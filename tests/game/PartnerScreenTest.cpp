@@ -26,10 +26,12 @@
 namespace {
 
 // Partners of the shipped table and the price of their first steps.
-constexpr int kRex = 0;      // gold: 500 to unlock, 220 from level 1
-constexpr int kBruno = 1;    // videos: 3 to unlock, 2 at level 10
-constexpr int kEmber = 2;    // gold: 3000 to unlock
-constexpr int kVolt = 4;     // diamonds: 8 to unlock
+constexpr int kRex = 0;    // gold: 500 to unlock, 220 from level 1
+constexpr int kBruno = 1;  // videos: 3 to unlock, 2 at level 10
+constexpr int kEmber = 2;  // gold: 3000 to unlock
+constexpr int kVolt = 4;   // diamonds: 8 to unlock
+// The keys of their stored levels (their English names), usable before the tables load.
+const std::string kKeys[] = {"Rex", "Bruno", "Ember", "Magma Mech", "Volt", "Whiskers"};
 
 class Recorder : public FrameWork::IMessage {
   public:
@@ -72,6 +74,7 @@ class PartnerScreenTest : public GameFixture {
         record.maxLv = setup.maxLv;
         record.maxHeroLv = setup.maxHeroLv;
         record.UUID = "test-device";
+        record.language = 2;  // the English texts
         store->SetString(KeepString::keepStr, record.ToJson());
         for (const auto& [key, value] : setup.keys) store->SetInt(key, value);
     }
@@ -90,7 +93,8 @@ class PartnerScreenTest : public GameFixture {
         auto* header = world->CreateGameObject<engine::RectTransform>("HeadInfor", canvas->transform);
         headInfor = header->AddComponent<HeadInfor>();
         headInfor->fightNumText =
-            world->CreateGameObject<engine::RectTransform>("fightNumText", header->transform)->AddComponent<engine::Text>();
+            world->CreateGameObject<engine::RectTransform>("fightNumText", header->transform)
+                ->AddComponent<engine::Text>();
         uiParent = world->CreateGameObject<engine::RectTransform>("beginUIParent", canvas->transform);
         static_cast<engine::RectTransform*>(uiParent->transform)->Stretch();
         FrameWork::cmessage_center::instance()->add_handle(&recorder);
@@ -101,7 +105,9 @@ class PartnerScreenTest : public GameFixture {
         screen = world->FindObjectOfType<FriendUI>();
         return screen;
     }
-    void Restart() {
+    // A new world on the same store, or on a wiped one for the next case of a table.
+    void Restart(bool wipe = false) {
+        if (wipe) store->DeleteAll();
         if (auto* bus = FrameWork::cmessage_center::existingInstance()) bus->remove_handle(&recorder);
         recorder.seen.clear();
         world.reset();
@@ -138,7 +144,7 @@ class PartnerScreenTest : public GameFixture {
         Frames(3);
     }
     void PressPrice(int id) { Press(TilePart(id, "upLvButton")); }
-    int Level(int id) const { return static_cast<int>(store->GetInt(FriendUI::LevelKey(id), 0)); }
+    int Level(int id) const { return static_cast<int>(store->GetInt(kKeys[id], 0)); }
     Date& date() { return GameDate::Instance().date; }
     bool OfferShown() const {
         engine::Transform* offer = uiParent->transform->Find("needMoreAdPanel");
@@ -169,18 +175,19 @@ TEST_F(PartnerScreenTest, WithNothingStoredEveryPartnerIsLockedAndSaysHowItUnloc
     ASSERT_TRUE(Open());
     ASSERT_EQ(FriendUI::PartnerCount(), 6);
     for (int id = 0; id < 6; ++id) {
-        EXPECT_EQ(TileText(id, "friendLvBadge/friendLvText"), "0") << id;
+        EXPECT_EQ(TileText(id, "friendLvText"), "0") << id;
         EXPECT_TRUE(Active(TilePart(id, "mask"))) << id;
         EXPECT_FALSE(Active(TilePart(id, "mask/maskText"))) << id;
         EXPECT_EQ(TilePart(id, "friendImage")->gameObject->GetComponent<engine::Image>()->sprite,
                   "friends/" + std::to_string(id));
     }
-    const std::map<int, std::string> how = {{kRex, "Unlock with gold"}, {kBruno, "Unlock with videos"},
-                                            {kVolt, "Unlock with diamonds"}};
+    const std::map<int, std::string> how = {
+        {kRex, "Unlock with gold"}, {kBruno, "Unlock with videos"}, {kVolt, "Unlock with diamonds"}};
     for (const auto& [id, text] : how) {
         Press(TilePart(id, "friendImage"));
         EXPECT_EQ(screen->chooseShowFriendId, id);
-        EXPECT_NE(screen->friendShowTexts[4]->text.find(text), std::string::npos) << screen->friendShowTexts[4]->text;
+        EXPECT_NE(screen->friendShowTexts[4]->text.find(text), std::string::npos)
+            << screen->friendShowTexts[4]->text;
         EXPECT_EQ(Sys::Instance().friendModelName, FriendUI::PartnerReturn(id, 0).modelNum);
         EXPECT_TRUE(Active(TilePart(id, "roundBg")));
     }
@@ -192,12 +199,27 @@ TEST_F(PartnerScreenTest, TilesKeepTheLastStarsOfFiveLit) {
     ASSERT_TRUE(Open({.keys = {{"Rex", 50}}}));  // Rex has 3 stars at level 50, Bruno 2 at level 0
     auto lit = [&](int id) {
         std::string pattern;
-        for (int i = 0; i < 5; ++i) pattern += Active(TilePart(id, "starBg/star" + std::to_string(i))) ? '*' : '.';
+        for (int i = 0; i < 5; ++i)
+            pattern += Active(TilePart(id, "starBg/star" + std::to_string(i))) ? '*' : '.';
         return pattern;
     };
     EXPECT_EQ(lit(kRex), "..***");
     EXPECT_EQ(lit(kBruno), "...**");
     EXPECT_EQ(lit(3), "..***");
+}
+
+TEST_F(PartnerScreenTest, AStarEarnedByALevelStepLightsOnTheTile) {
+    ASSERT_TRUE(Open({.gold = 1e6, .keys = {{"Rex", 24}}}));  // the step to 25 earns a second star
+    auto lit = [&] {
+        int n = 0;
+        for (int i = 0; i < 5; ++i) n += Active(TilePart(kRex, "starBg/star" + std::to_string(i)));
+        return n;
+    };
+    EXPECT_EQ(lit(), 1);
+    PressPrice(kRex);
+    EXPECT_EQ(Level(kRex), 25);
+    EXPECT_EQ(lit(), 2);
+    EXPECT_TRUE(Active(TilePart(kRex, "starBg/star3")));
 }
 
 TEST_F(PartnerScreenTest, ArrowsWrapAroundThePartners) {
@@ -234,7 +256,7 @@ TEST_F(PartnerScreenTest, GoldAndDiamondStepsNeedMoreThanThePrice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScreenSetup setup{.gold = c.gold, .diamonds = c.diamonds};
-        if (c.level > 0) setup.keys[FriendUI::LevelKey(c.id)] = c.level;
+        if (c.level > 0) setup.keys[kKeys[c.id]] = c.level;
         ASSERT_TRUE(Open(setup));
         const Partner& row = FriendUI::PartnerReturn(c.id, c.level);
         EXPECT_EQ(Price(c.id), std::to_string(row.upgradeCost));
@@ -246,7 +268,7 @@ TEST_F(PartnerScreenTest, GoldAndDiamondStepsNeedMoreThanThePrice) {
         EXPECT_EQ(date().goldNum, c.gold - (c.paid && !diamondPriced ? row.upgradeCost : 0));
         EXPECT_EQ(date().diamondNum, c.diamonds - (c.paid && diamondPriced ? row.upgradeCost : 0));
         EXPECT_EQ(screen->buyRequstId, -1);
-        Restart();
+        Restart(/*wipe=*/true);
     }
 }
 
@@ -266,7 +288,8 @@ TEST_F(PartnerScreenTest, AGoldUnlockIsAnnouncedAtOnceAndSelectsThePartner) {
     Press(TilePart(3, "friendImage"));
     PressPrice(kRex);
     EXPECT_TRUE(Active(Part("newHeroPanel")));
-    EXPECT_EQ(Part("newHeroPanel/window/newHeroImage")->gameObject->GetComponent<engine::Image>()->sprite, "friends/0");
+    EXPECT_EQ(Part("newHeroPanel/window/newHeroImage")->gameObject->GetComponent<engine::Image>()->sprite,
+              "friends/0");
     EXPECT_EQ(screen->chooseShowFriendId, kRex);
     EXPECT_FALSE(Active(TilePart(kRex, "mask")));
     EXPECT_EQ(Price(kRex), "220");
@@ -326,14 +349,14 @@ TEST_F(PartnerScreenTest, PowerIconsFlyOnlyForStepsAboveLevelOneInGoldOrVideos) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScreenSetup setup{.gold = 1e6, .diamonds = 100};
-        if (c.level > 0) setup.keys[FriendUI::LevelKey(c.id)] = c.level;
-        if (c.videosWatched > 0) setup.keys[FriendUI::VideoKey(c.id, c.level)] = c.videosWatched;
+        if (c.level > 0) setup.keys[kKeys[c.id]] = c.level;
+        if (c.videosWatched > 0) setup.keys[kKeys[c.id] + std::to_string(c.level)] = c.videosWatched;
         ASSERT_TRUE(Open(setup));
         PressPrice(c.id);
         EXPECT_EQ(Level(c.id), c.level + 1);
         EXPECT_EQ(recorder.Count("FightEffect"), c.fightEffects);
         EXPECT_GE(recorder.Count("headInforRead"), 1);
-        Restart();
+        Restart(/*wipe=*/true);
     }
 }
 
@@ -345,7 +368,8 @@ TEST_F(PartnerScreenTest, GoldStepsReportTheSpendingAndEveryLevelGained) {
     for (const HttpForm& f : Props())
         lines.push_back(Field(f, "prop_id") + " " + Field(f, "prop_type") + " " + Field(f, "prop_num") + " " +
                         Field(f, "prop_source"));
-    EXPECT_EQ(lines, (std::vector<std::string>{"Item_0 0 500 Consume", "Item_3 1 1 System", "Item_7 1 1 System"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Item_0 0 500 Consume", "Item_3 1 1 System", "Item_7 1 1 System"}));
 }
 
 // ---- MAX
@@ -397,8 +421,8 @@ TEST_F(PartnerScreenTest, LevelsAndVideoCountsSurviveARestart) {
     PressPrice(kBruno);
     Restart();
     ASSERT_TRUE(Reopen());
-    EXPECT_EQ(TileText(kRex, "friendLvBadge/friendLvText"), "2");
-    EXPECT_EQ(TileText(kVolt, "friendLvBadge/friendLvText"), "1");
+    EXPECT_EQ(TileText(kRex, "friendLvText"), "2");
+    EXPECT_EQ(TileText(kVolt, "friendLvText"), "1");
     EXPECT_EQ(Price(kBruno), "1/3");
     EXPECT_FALSE(Active(TilePart(kRex, "mask")));
     EXPECT_TRUE(Active(TilePart(kBruno, "mask")));
@@ -452,7 +476,7 @@ TEST_F(PartnerScreenTest, TheTutorialWaitsForTheThirdStageAndEndsAtOnceWhenAlrea
         EXPECT_EQ(Active(Part("teacherSevenPanel0")), c.prompt);
         EXPECT_EQ(date().newHandTeacherNum, c.stepAfter);
         EXPECT_EQ(recorder.Count("shopCanOpen"), c.shopCanOpen);
-        Restart();
+        Restart(/*wipe=*/true);
     }
 }
 
