@@ -34,7 +34,7 @@ engine::GameObject* BuildRewardedVideo(engine::World& world, engine::Transform* 
     AdvertArt(root->transform, "RINGFIRE LEGENDS");
     Label(root->transform, "adBadge", "Rewarded video", Place{{0, -70}, {600, 80}, {0.5f, 1}}, 40, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
-    MakeImage(root->transform, "countdownBadge", "button_round", Place{{-90, -90}, {130, 130}, {1, 1}}, Palette::Orange);
+    MakeImage(root->transform, "countdownBadge", "mask_circle", Place{{-90, -90}, {130, 130}, {1, 1}}, Palette::Orange);
     overlay->countdownText = Label(root->transform, "countdownText", "5", Place{{-90, -86}, {130, 130}, {1, 1}}, 64,
                                    Palette::White, engine::TextAnchor::MiddleCenter, false);
     MakeImage(root->transform, "progressBg", "progress_bg", Place{{0, 160}, {900, 36}, {0.5f, 0}});

@@ -24,12 +24,12 @@ engine::Button* Bind(engine::Button* button, engine::Ref<SetPanel> panel, void (
 engine::GameObject* SwitchRow(engine::Transform* window, const char* icon, const char* title, const char* buttonName,
                               const char* markName, float y, engine::Ref<SetPanel> panel,
                               void (SetPanel::*operation)()) {
-    MakeImage(window, std::string(icon) + "Icon", icon, Place{{-330, y}, {110, 110}});
-    Label(window, std::string(icon) + "Text", title, Place{{-130, y}, {260, 90}}, 48, Palette::Ink,
+    MakeImage(window, std::string(icon) + "Icon", icon, Place{{-270, y}, {100, 100}});
+    Label(window, std::string(icon) + "Text", title, Place{{-80, y}, {260, 90}}, 48, Palette::Ink,
           engine::TextAnchor::MiddleLeft);
     engine::Button* toggle =
-        Bind(MakeButton(window, buttonName, "", Place{{250, y}, {220, 100}}, "toggle_on"), panel, operation);
-    engine::Image* off = MakeImage(toggle->transform, markName, "toggle_off", Place{{0, 0}, {220, 100}});
+        Bind(MakeButton(window, buttonName, "", Place{{220, y}, {200, 92}}, "toggle_on"), panel, operation);
+    engine::Image* off = MakeImage(toggle->transform, markName, "toggle_off", Place{{0, 0}, {200, 92}});
     off->raycastTarget = false;
     off->gameObject->SetActive(false);
     return off->gameObject;
@@ -45,21 +45,21 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     engine::Transform* w = window->transform;
     Bind(CloseButton(w, "CloseButton"), ref, &SetPanel::CloseButton);
 
-    MakeImage(w, "languageIcon", "language", Place{{-330, 220}, {110, 110}});
-    Label(w, "languageText", "语言", Place{{-130, 220}, {260, 90}}, 48, Palette::Ink, engine::TextAnchor::MiddleLeft);
+    MakeImage(w, "languageIcon", "language", Place{{-270, 220}, {100, 100}});
+    Label(w, "languageText", "语言", Place{{-80, 220}, {260, 90}}, 48, Palette::Ink, engine::TextAnchor::MiddleLeft);
     // Each language is named in itself, so a player can always find their own.
     engine::Button* cn =
-        Bind(MakeButton(w, "CNButtonClick", "", Place{{-170, 80}, {320, 120}}, "button_blue"), ref, &SetPanel::CNButtonClick);
+        Bind(MakeButton(w, "CNButtonClick", "", Place{{-150, 80}, {280, 116}}, "button_blue"), ref, &SetPanel::CNButtonClick);
     Label(cn->transform, "CNButtonClickText", "中文", Place{{20, 4}, {200, 110}}, 48, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
-    engine::Image* cnMark = MakeImage(cn->transform, "cnDuiHao", "check", Place{{-110, 4}, {80, 80}});
+    engine::Image* cnMark = MakeImage(cn->transform, "cnDuiHao", "check", Place{{-95, 4}, {72, 72}});
     cnMark->raycastTarget = false;
     panel->cnDuiHao = cnMark->gameObject;
-    engine::Button* en = Bind(MakeButton(w, "EngButtonClick", "", Place{{170, 80}, {320, 120}}, "button_blue"), ref,
+    engine::Button* en = Bind(MakeButton(w, "EngButtonClick", "", Place{{150, 80}, {280, 116}}, "button_blue"), ref,
                               &SetPanel::EngButtonClick);
     Label(en->transform, "EngButtonClickText", "English", Place{{20, 4}, {220, 110}}, 44, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
-    engine::Image* enMark = MakeImage(en->transform, "engDuiHao", "check", Place{{-120, 4}, {80, 80}});
+    engine::Image* enMark = MakeImage(en->transform, "engDuiHao", "check", Place{{-100, 4}, {72, 72}});
     enMark->raycastTarget = false;
     enMark->gameObject->SetActive(false);
     panel->engDuiHao = enMark->gameObject;

@@ -47,10 +47,10 @@ void BuildOffer(ShopPanel* panel, engine::Transform* parent, const OfferCard& ca
     texts.emplace_back(Label(t, prefix + "1", "", Place{{0, -100}, {440, 50}}, 38, Palette::PanelEdge,
                              engine::TextAnchor::MiddleCenter, false));
     if (id == ShopPanel::kGoldVideoId)
-        texts.emplace_back(Label(t, prefix + "2", "", Place{{0, 5}, {440, 60}}, 48, Palette::Orange,
+        texts.emplace_back(Label(t, prefix + "2", "", Place{{0, 5}, {440, 60}}, 48, Palette::Ink,
                                  engine::TextAnchor::MiddleCenter, false));
     else
-        Label(t, "amountText", "X3", Place{{0, 5}, {440, 60}}, 48, Palette::Orange, engine::TextAnchor::MiddleCenter,
+        Label(t, "amountText", "X3", Place{{0, 5}, {440, 60}}, 48, Palette::Ink, engine::TextAnchor::MiddleCenter,
               false);
     const std::string buttonName = id == ShopPanel::kGoldVideoId ? "adOneButton" : "adTwoButton";
     engine::Button* watch = MakeButton(t, buttonName, "", Place{{0, 70}, {340, 100}, {0.5f, 0}}, "button_green");
@@ -76,7 +76,7 @@ void BuildPack(ShopPanel* panel, engine::Transform* parent, int k) {
     MakeImage(t, "glow", "glow", Place{{0, 60}, {210, 210}}, glm::vec4(1, 0.9f, 0.5f, 0.6f));
     const float pile = 100.0f + 10.0f * k;
     MakeImage(t, "coinPile", "coin", Place{{0, 60}, {pile, pile}});
-    Label(t, "itemNumText", "", Place{{0, -30}, {280, 56}}, 42, Palette::Orange, engine::TextAnchor::MiddleCenter,
+    Label(t, "itemNumText", "", Place{{0, -30}, {280, 56}}, 42, Palette::Ink, engine::TextAnchor::MiddleCenter,
           false);
     const int id = ShopPanel::kFirstPackId + k;
     engine::Button* buy = MakeButton(t, "ShopBuyRequest" + std::to_string(id), "", Place{{0, 55}, {250, 90}, {0.5f, 0}},
@@ -105,8 +105,8 @@ engine::GameObject* BuildShopPanel(engine::World& world, engine::Transform* pare
         MakeImage(root->transform, "uis0", "panel", Place{{0, kContentCentreY}, {1020, kContentHeight}});
     panel->uis.emplace_back(RectOf(content->gameObject));
     engine::Transform* area = content->transform;
-    MakeImage(area, "titleRibbon", "ribbon", Place{{0, 30}, {640, 130}, {0.5f, 1}});
-    Label(area, "titleText", "商店", Place{{0, 34}, {600, 120}, {0.5f, 1}}, 60, Palette::White);
+    MakeImage(area, "titleRibbon", "ribbon", Place{{0, -20}, {640, 130}, {0.5f, 1}});
+    Label(area, "titleText", "商店", Place{{0, -16}, {600, 120}, {0.5f, 1}}, 60, Palette::White);
 
     BuildOffer(panel, area, {"goldOffer", "额外金币", "coin", -245}, ShopPanel::kGoldVideoId);
     BuildOffer(panel, area, {"grenadeOffer", "额外手雷", "grenade", 245}, ShopPanel::kGrenadeVideoId);

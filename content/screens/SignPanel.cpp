@@ -50,23 +50,23 @@ void BuildDay(SignPanel* panel, engine::Transform* parent, int day, const Place&
 engine::GameObject* BuildSignPanel(engine::World& world, engine::Transform* parent) {
     engine::GameObject* root = PanelRoot(world, parent, "signPanel", 20);
     auto* panel = root->AddComponent<SignPanel>();
-    engine::GameObject* window = ModalWindow(root->transform, {1000, 1260}, "签到");
+    engine::GameObject* window = ModalWindow(root->transform, {1000, 1040}, "签到");
     engine::Transform* w = window->transform;
     const glm::vec2 cell{210, 270};
     for (int day = 0; day < 4; ++day)
-        BuildDay(panel, w, day, Place{{-345 + day * 230.0f, 330}, cell});
+        BuildDay(panel, w, day, Place{{-345 + day * 230.0f, 220}, cell});
     for (int day = 4; day < 6; ++day)
-        BuildDay(panel, w, day, Place{{-345 + (day - 4) * 230.0f, 30}, cell});
-    BuildDay(panel, w, 6, Place{{230, 30}, {440, 270}});
+        BuildDay(panel, w, day, Place{{-345 + (day - 4) * 230.0f, -75}, cell});
+    BuildDay(panel, w, 6, Place{{230, -75}, {440, 270}});
 
     auto ref = engine::Ref<SignPanel>(panel);
-    engine::Button* common = MakeButton(w, "commonButton", "领取", Place{{-220, 170}, {380, 130}, {0.5f, 0}},
+    engine::Button* common = MakeButton(w, "commonButton", "领取", Place{{-220, 130}, {380, 130}, {0.5f, 0}},
                                         "button_yellow");
     common->onClick.AddListener([ref] {
         if (SignPanel* p = ref.get()) p->ButtonClick(1);
     });
     panel->commonButton = common->gameObject;
-    engine::Button* twice = MakeButton(w, "doubleButton", "", Place{{220, 170}, {380, 130}, {0.5f, 0}}, "button_green");
+    engine::Button* twice = MakeButton(w, "doubleButton", "", Place{{220, 130}, {380, 130}, {0.5f, 0}}, "button_green");
     MakeImage(twice->transform, "videoIcon", "video", Place{{-120, 4}, {80, 80}});
     Label(twice->transform, "doubleButtonText", "领取", Place{{10, 4}, {160, 110}}, 44, Palette::White);
     Label(twice->transform, "timesText", "x2", Place{{120, 4}, {90, 110}}, 48, Palette::Gold,

@@ -35,7 +35,7 @@ void BuildStage(StageChoosePanel* panel, engine::Transform* map, const char* col
     engine::Transform* node = Node(map, column + std::to_string(j), Place{StageSpot(indexInChapter), {170, 170}})->transform;
     MakeImage(node, "ring", "button_round", Place{{0, 0}, {170, 170}}, Palette::White);
     MakeImage(node, "samllImage", "stagePic_normal", Place{{0, 0}, {140, 140}});
-    MakeImage(node, "levelBadge", "button_round", Place{{0, -70}, {80, 80}}, Palette::Orange);
+    MakeImage(node, "levelBadge", "mask_circle", Place{{0, -70}, {80, 80}}, Palette::Orange);
     Label(node, "levelText", std::to_string(stageNumber), Place{{0, -68}, {80, 80}}, 38, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
     engine::GameObject* replay = MakeImage(node, "restar", "star", Place{{60, 60}, {70, 70}})->gameObject;

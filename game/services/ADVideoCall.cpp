@@ -12,14 +12,12 @@ engine::Ref<ADVideoCall> ADVideoCall::Instance;
 
 void ADVideoCall::Awake() {
     android_key = SdkSettings::adAppKey;
+    // A second component would initialise and subscribe twice, paying every reward twice.
     if (Instance) return;
     Instance = this;
     world().DontDestroyOnLoad(gameObject);
-}
-
-void ADVideoCall::Start() {
-    // A second component would initialise and subscribe twice, paying every reward twice.
-    if (Instance.get() != this) return;
+    // Listening from creation on: a screen may ask for a video in the very frame the
+    // services are created, and its reward must not find nobody listening.
     if (!inited) {
         AdProvider::Init(android_key);
         inited = true;

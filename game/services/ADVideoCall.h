@@ -19,7 +19,6 @@ class ADVideoCall : public engine::Component {
     void BuySuccess();
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
     std::string TypeName() const override { return "ADVideoCall"; }
 

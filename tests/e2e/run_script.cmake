@@ -3,7 +3,8 @@
 # and a text its output must contain in "# expect-output TEXT" (a regular expression), and
 # extra command-line arguments in "# args ..." (e.g. "# args --scene demo"). Lines
 # "# expect-json FILE KEY.KEY.0 VALUE" check a JSON file the run wrote (a dump): it must
-# parse, and the value at that key path must equal VALUE.
+# parse, and the value at that key path must equal VALUE. Lines "# asset-file PATH TEXT" run the
+# game on a copy of the packaged assets in which the file PATH holds TEXT.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 8 ENCODING UTF-8)
@@ -11,6 +12,7 @@ set(want_exit 0)
 set(want_output "")
 set(extra_args "")
 set(json_checks "")
+set(asset_files "")
 foreach(line IN LISTS header)
   if(line MATCHES "^# expect-exit ([0-9]+)")
     set(want_exit ${CMAKE_MATCH_1})
@@ -20,8 +22,18 @@ foreach(line IN LISTS header)
     separate_arguments(extra_args UNIX_COMMAND "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# expect-json (.*)$")
     list(APPEND json_checks "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# asset-file ([^ ]+) (.*)$")
+    list(APPEND asset_files "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
   endif()
 endforeach()
+if(asset_files)
+  file(COPY ${ASSETS}/ DESTINATION ${WORK}/assets)
+  set(ASSETS ${WORK}/assets)
+  while(asset_files)
+    list(POP_FRONT asset_files asset_path asset_text)
+    file(WRITE ${ASSETS}/${asset_path} "${asset_text}")
+  endwhile()
+endif()
 execute_process(
   COMMAND ${BINARY} --headless --data-dir ${WORK}/data --assets ${ASSETS} --seed 1 --script ${SCRIPT} ${extra_args}
   WORKING_DIRECTORY ${WORK}

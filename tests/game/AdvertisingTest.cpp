@@ -57,6 +57,14 @@ TEST_F(AdvertisingTest, EachPlacementPostsItsRewardAndReportsItsScreen) {
     }
 }
 
+TEST_F(AdvertisingTest, TheFirstRequestOfARunIsPaidEvenBeforeAFrameHasPassed) {
+    AdVideoPlay* ads = AdVideoPlay::Instance();  // created on demand, right now
+    ads->adNum = AdPlacement::Shop;
+    ads->PlayAdVideo();
+    Frames(1);
+    EXPECT_EQ(recorder.Count("adSuccessPlay"), 1);
+}
+
 TEST_F(AdvertisingTest, ARewardWithNothingPendingChangesNothing) {
     AdVideoPlay& ads = Ads();
     ads.PlaySuccess();
