@@ -42,8 +42,8 @@ using engine::Transform;
 
 constexpr glm::vec2 kCell{220, 220};
 constexpr glm::vec2 kTileSize{200, 200};
-constexpr float kBoardCentreY = 800;
-constexpr glm::vec2 kBuyButton{60, 300};  // from the bottom centre
+constexpr float kBoardCentreY = 670;
+constexpr glm::vec2 kBuyButton{60, 170};  // from the bottom centre
 
 std::shared_ptr<const engine::AnimatorController> TileAnimations() {
     static auto controller = [] {
@@ -140,7 +140,7 @@ GameObject* BuildHeroGrid(engine::World& world, Transform* parent) {
 // ---- the board panel, part by part
 
 void BuildHeroCard(UpLvPanel& panel, Transform* root) {
-    engine::Image* card = MakeImage(root, "heroCard", "panel", Place{{0, -470}, {1000, 400}, {0.5f, 1}});
+    engine::Image* card = MakeImage(root, "heroCard", "panel", Place{{0, -230}, {1000, 400}, {0.5f, 1}});
     card->type = engine::ImageType::Sliced;
     engine::Image* frame = MakeImage(card->transform, "chooseHeroFrame", "tile",
                                      Place{{40, 0}, {300, 300}, {0, 0.5f}, {0, 0.5f}});
@@ -210,7 +210,7 @@ void BuildBoard(UpLvPanel& panel, Transform* root) {
 
 void BuildSellAndBuy(UpLvPanel& panel, Transform* root) {
     Ref<UpLvPanel> self(&panel);
-    engine::Image* sell = MakeImage(root, "deletButton", "sell_zone", Place{{180, 300}, {280, 220}, {0, 0}},
+    engine::Image* sell = MakeImage(root, "deletButton", "sell_zone", Place{{180, 170}, {280, 220}, {0, 0}},
                                     Tint("sell_zone", Palette::Red));
     sell->type = engine::ImageType::Sliced;
     MakeImage(sell->transform, "sellCoin", "coin", Place{{0, 30}, {90, 90}})->raycastTarget = false;
