@@ -32,22 +32,24 @@ engine::GameObject* BuildRewardedVideo(engine::World& world, engine::Transform* 
     auto* overlay = root->AddComponent<RewardedVideoOverlay>();
     overlay->duration = AdProvider::kVideoSeconds;
     AdvertArt(root->transform, "RINGFIRE LEGENDS");
-    Label(root->transform, "adBadge", "Rewarded video", Place{{0, -70}, {600, 80}, {0.5f, 1}}, 40, Palette::White,
-          engine::TextAnchor::MiddleCenter, false);
-    MakeImage(root->transform, "countdownBadge", "mask_circle", Place{{-90, -90}, {130, 130}, {1, 1}}, Palette::Orange);
-    overlay->countdownText = Label(root->transform, "countdownText", "5", Place{{-90, -86}, {130, 130}, {1, 1}}, 64,
-                                   Palette::White, engine::TextAnchor::MiddleCenter, false);
+    Label(root->transform, "adBadge", "Rewarded video", Place{{0, -70}, {600, 80}, {0.5f, 1}}, 40,
+          Palette::White, engine::TextAnchor::MiddleCenter, false);
+    MakeImage(root->transform, "countdownBadge", "mask_circle", Place{{-90, -90}, {130, 130}, {1, 1}},
+              Palette::Orange);
+    overlay->countdownText =
+        Label(root->transform, "countdownText", "5", Place{{-90, -86}, {130, 130}, {1, 1}}, 64,
+              Palette::White, engine::TextAnchor::MiddleCenter, false);
     MakeImage(root->transform, "progressBg", "progress_bg", Place{{0, 160}, {900, 36}, {0.5f, 0}});
-    engine::Image* fill = MakeImage(root->transform, "progressFill", "progress_fill", Place{{0, 160}, {900, 36}, {0.5f, 0}},
-                                    Palette::Gold);
+    engine::Image* fill = MakeImage(root->transform, "progressFill", "progress_fill",
+                                    Place{{0, 160}, {900, 36}, {0.5f, 0}}, Palette::Gold);
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->fillAmount = 0;
     overlay->progressFill = fill;
-    Label(root->transform, "rewardHint", "Watch to the end to earn your reward", Place{{0, 240}, {900, 70}, {0.5f, 0}},
-          36, Palette::White, engine::TextAnchor::MiddleCenter, false);
-    engine::Button* close = MakeButton(root->transform, "RewardedVideoClose", "", Place{{90, -90}, {110, 110}, {0, 1}},
-                                       "button_close");
+    Label(root->transform, "rewardHint", "Watch to the end to earn your reward",
+          Place{{0, 240}, {900, 70}, {0.5f, 0}}, 36, Palette::White, engine::TextAnchor::MiddleCenter, false);
+    engine::Button* close = MakeButton(root->transform, "RewardedVideoClose", "",
+                                       Place{{90, -90}, {110, 110}, {0, 1}}, "button_close");
     close->onClick.AddListener([ref = engine::Ref<RewardedVideoOverlay>(overlay)] {
         if (RewardedVideoOverlay* video = ref.get()) video->Close();
     });
@@ -58,10 +60,10 @@ engine::GameObject* BuildInterstitial(engine::World& world, engine::Transform* p
     engine::GameObject* root = PanelRoot(world, parent, "Interstitial", kOverlayOrder);
     Fill(root->transform, "shade")->AddComponent<engine::Image>()->color = {0.02f, 0.02f, 0.05f, 0.94f};
     AdvertArt(root->transform, "ZOMBIE RING TOURNAMENT");
-    Label(root->transform, "adBadge", "Advertisement", Place{{0, -70}, {600, 80}, {0.5f, 1}}, 40, Palette::White,
-          engine::TextAnchor::MiddleCenter, false);
-    engine::Button* close = MakeButton(root->transform, "InterstitialClose", "", Place{{-90, -90}, {110, 110}, {1, 1}},
-                                       "button_close");
+    Label(root->transform, "adBadge", "Advertisement", Place{{0, -70}, {600, 80}, {0.5f, 1}}, 40,
+          Palette::White, engine::TextAnchor::MiddleCenter, false);
+    engine::Button* close = MakeButton(root->transform, "InterstitialClose", "",
+                                       Place{{-90, -90}, {110, 110}, {1, 1}}, "button_close");
     close->onClick.AddListener([] { AdProvider::CloseInterstitial(); });
     return root;
 }

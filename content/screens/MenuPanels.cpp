@@ -8,7 +8,8 @@ namespace content {
 
 namespace screens {
 
-engine::GameObject* PanelRoot(engine::World& world, engine::Transform* parent, const char* name, int sortingOrder) {
+engine::GameObject* PanelRoot(engine::World& world, engine::Transform* parent, const char* name,
+                              int sortingOrder) {
     if (!parent) {
         engine::GameObject* canvas = ui::MakeCanvas(world, name, sortingOrder);
         return canvas;

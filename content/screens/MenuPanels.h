@@ -22,7 +22,8 @@ engine::GameObject* BuildRewardedVideo(engine::World& world, engine::Transform* 
 engine::GameObject* BuildInterstitial(engine::World& world, engine::Transform* parent);
 engine::GameObject* BuildPurchaseDialog(engine::World& world, engine::Transform* parent);
 // A panel root: fills the parent, or is a canvas of its own (at sortingOrder) when it has none.
-engine::GameObject* PanelRoot(engine::World& world, engine::Transform* parent, const char* name, int sortingOrder);
+engine::GameObject* PanelRoot(engine::World& world, engine::Transform* parent, const char* name,
+                              int sortingOrder);
 }  // namespace screens
 
 }  // namespace content

@@ -14,16 +14,18 @@ engine::GameObject* BuildPurchaseDialog(engine::World& world, engine::Transform*
     auto* dialog = root->AddComponent<PurchaseDialog>();
     engine::GameObject* window = ModalWindow(root->transform, {860, 720}, "商店");
     MakeImage(window->transform, "productIcon", "coin", Place{{0, 100}, {170, 170}});
-    dialog->productText = Label(window->transform, "productText", "", Place{{0, -40}, {760, 80}}, 44, Palette::Ink,
-                                engine::TextAnchor::MiddleCenter, false);
-    dialog->priceText = Label(window->transform, "priceText", "", Place{{0, -120}, {760, 80}}, 56, Palette::Green,
-                              engine::TextAnchor::MiddleCenter, false);
+    dialog->productText = Label(window->transform, "productText", "", Place{{0, -40}, {760, 80}}, 44,
+                                Palette::Ink, engine::TextAnchor::MiddleCenter, false);
+    dialog->priceText = Label(window->transform, "priceText", "", Place{{0, -120}, {760, 80}}, 56,
+                              Palette::Green, engine::TextAnchor::MiddleCenter, false);
     auto ref = engine::Ref<PurchaseDialog>(dialog);
-    MakeButton(window->transform, "PurchaseCancel", "取消", Place{{-190, 90}, {320, 130}, {0.5f, 0}}, "button_grey")
+    MakeButton(window->transform, "PurchaseCancel", "取消", Place{{-190, 90}, {320, 130}, {0.5f, 0}},
+               "button_grey")
         ->onClick.AddListener([ref] {
             if (PurchaseDialog* d = ref.get()) d->PurchaseCancel();
         });
-    MakeButton(window->transform, "PurchaseConfirm", "购买", Place{{190, 90}, {320, 130}, {0.5f, 0}}, "button_green")
+    MakeButton(window->transform, "PurchaseConfirm", "购买", Place{{190, 90}, {320, 130}, {0.5f, 0}},
+               "button_green")
         ->onClick.AddListener([ref] {
             if (PurchaseDialog* d = ref.get()) d->PurchaseConfirm();
         });

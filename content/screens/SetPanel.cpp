@@ -21,9 +21,9 @@ engine::Button* Bind(engine::Button* button, engine::Ref<SetPanel> panel, void (
 }
 
 // A switch row: icon, name, and a toggle button whose "off" cover is the panel's mark.
-engine::GameObject* SwitchRow(engine::Transform* window, const char* icon, const char* title, const char* buttonName,
-                              const char* markName, float y, engine::Ref<SetPanel> panel,
-                              void (SetPanel::*operation)()) {
+engine::GameObject* SwitchRow(engine::Transform* window, const char* icon, const char* title,
+                              const char* buttonName, const char* markName, float y,
+                              engine::Ref<SetPanel> panel, void (SetPanel::*operation)()) {
     MakeImage(window, std::string(icon) + "Icon", icon, Place{{-270, y}, {100, 100}});
     Label(window, std::string(icon) + "Text", title, Place{{-80, y}, {260, 90}}, 48, Palette::Ink,
           engine::TextAnchor::MiddleLeft);
@@ -46,17 +46,20 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     Bind(CloseButton(w, "CloseButton"), ref, &SetPanel::CloseButton);
 
     MakeImage(w, "languageIcon", "language", Place{{-270, 220}, {100, 100}});
-    Label(w, "languageText", "语言", Place{{-80, 220}, {260, 90}}, 48, Palette::Ink, engine::TextAnchor::MiddleLeft);
+    Label(w, "languageText", "语言", Place{{-80, 220}, {260, 90}}, 48, Palette::Ink,
+          engine::TextAnchor::MiddleLeft);
     // Each language is named in itself, so a player can always find their own.
     engine::Button* cn =
-        Bind(MakeButton(w, "CNButtonClick", "", Place{{-150, 80}, {280, 116}}, "button_blue"), ref, &SetPanel::CNButtonClick);
+        Bind(MakeButton(w, "CNButtonClick", "", Place{{-150, 80}, {280, 116}}, "button_blue"), ref,
+             &SetPanel::CNButtonClick);
     Label(cn->transform, "CNButtonClickText", "中文", Place{{20, 4}, {200, 110}}, 48, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
     engine::Image* cnMark = MakeImage(cn->transform, "cnDuiHao", "check", Place{{-95, 4}, {72, 72}});
     cnMark->raycastTarget = false;
     panel->cnDuiHao = cnMark->gameObject;
-    engine::Button* en = Bind(MakeButton(w, "EngButtonClick", "", Place{{150, 80}, {280, 116}}, "button_blue"), ref,
-                              &SetPanel::EngButtonClick);
+    engine::Button* en =
+        Bind(MakeButton(w, "EngButtonClick", "", Place{{150, 80}, {280, 116}}, "button_blue"), ref,
+             &SetPanel::EngButtonClick);
     Label(en->transform, "EngButtonClickText", "English", Place{{20, 4}, {220, 110}}, 44, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
     engine::Image* enMark = MakeImage(en->transform, "engDuiHao", "check", Place{{-100, 4}, {72, 72}});
@@ -64,9 +67,10 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     enMark->gameObject->SetActive(false);
     panel->engDuiHao = enMark->gameObject;
 
-    panel->musicDuiHao =
-        SwitchRow(w, "music", "音乐", "MusicButtonClick", "musicDuiHao", -110, ref, &SetPanel::MusicButtonClick);
-    panel->seDuiHao = SwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -270, ref, &SetPanel::SEButtonClick);
+    panel->musicDuiHao = SwitchRow(w, "music", "音乐", "MusicButtonClick", "musicDuiHao", -110, ref,
+                                   &SetPanel::MusicButtonClick);
+    panel->seDuiHao =
+        SwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -270, ref, &SetPanel::SEButtonClick);
     return root;
 }
 

@@ -32,10 +32,11 @@ engine::Ref<ShopPanel> RefOf(ShopPanel* panel) {
 // One video offer: its rays, icon, amount, remaining count, status and watch button.
 void BuildOffer(ShopPanel* panel, engine::Transform* parent, const OfferCard& card, int id) {
     engine::GameObject* box =
-        MakeImage(parent, card.name, "tile", Place{{card.x, -165}, {470, 540}, {0.5f, 1}, {0.5f, 1}})->gameObject;
+        MakeImage(parent, card.name, "tile", Place{{card.x, -165}, {470, 540}, {0.5f, 1}, {0.5f, 1}})
+            ->gameObject;
     engine::Transform* t = box->transform;
-    engine::Image* rays = MakeImage(t, "roundBgs" + std::to_string(id - 1), "glow", Place{{0, 95}, {300, 300}},
-                                    glm::vec4(1, 0.92f, 0.5f, 0.9f));
+    engine::Image* rays = MakeImage(t, "roundBgs" + std::to_string(id - 1), "glow",
+                                    Place{{0, 95}, {300, 300}}, glm::vec4(1, 0.92f, 0.5f, 0.9f));
     panel->roundBgs.emplace_back(rays->transform);
     MakeImage(t, "ribbon", "ribbon", Place{{0, -8}, {440, 96}, {0.5f, 1}, {0.5f, 1}});
     Label(t, "titleText", card.title, Place{{0, -12}, {420, 86}, {0.5f, 1}, {0.5f, 1}}, 40, Palette::White);
@@ -50,10 +51,11 @@ void BuildOffer(ShopPanel* panel, engine::Transform* parent, const OfferCard& ca
         texts.emplace_back(Label(t, prefix + "2", "", Place{{0, 5}, {440, 60}}, 48, Palette::Ink,
                                  engine::TextAnchor::MiddleCenter, false));
     else
-        Label(t, "amountText", "X3", Place{{0, 5}, {440, 60}}, 48, Palette::Ink, engine::TextAnchor::MiddleCenter,
-              false);
+        Label(t, "amountText", "X3", Place{{0, 5}, {440, 60}}, 48, Palette::Ink,
+              engine::TextAnchor::MiddleCenter, false);
     const std::string buttonName = id == ShopPanel::kGoldVideoId ? "adOneButton" : "adTwoButton";
-    engine::Button* watch = MakeButton(t, buttonName, "", Place{{0, 70}, {340, 100}, {0.5f, 0}}, "button_green");
+    engine::Button* watch =
+        MakeButton(t, buttonName, "", Place{{0, 70}, {340, 100}, {0.5f, 0}}, "button_green");
     MakeImage(watch->transform, "videoIcon", "video", Place{{-100, 4}, {70, 70}});
     Label(watch->transform, buttonName + "Text", "领取", Place{{40, 4}, {220, 90}}, 42, Palette::White);
     watch->onClick.AddListener([ref = RefOf(panel), id] {
@@ -70,17 +72,18 @@ void BuildPack(ShopPanel* panel, engine::Transform* parent, int k) {
     const float x = (k % 3 - 1) * 320.0f;
     const float y = -10.0f - (k / 3) * 340.0f;
     engine::GameObject* item = MakeImage(parent, "goldBuyItems" + std::to_string(k), "tile",
-                                         Place{{x, y}, {300, 320}, {0.5f, 1}, {0.5f, 1}})->gameObject;
+                                         Place{{x, y}, {300, 320}, {0.5f, 1}, {0.5f, 1}})
+                                   ->gameObject;
     panel->goldBuyItems.emplace_back(item);
     engine::Transform* t = item->transform;
     MakeImage(t, "glow", "glow", Place{{0, 60}, {210, 210}}, glm::vec4(1, 0.9f, 0.5f, 0.6f));
     const float pile = 100.0f + 10.0f * k;
     MakeImage(t, "coinPile", "coin", Place{{0, 60}, {pile, pile}});
-    Label(t, "itemNumText", "", Place{{0, -30}, {280, 56}}, 42, Palette::Ink, engine::TextAnchor::MiddleCenter,
-          false);
+    Label(t, "itemNumText", "", Place{{0, -30}, {280, 56}}, 42, Palette::Ink,
+          engine::TextAnchor::MiddleCenter, false);
     const int id = ShopPanel::kFirstPackId + k;
-    engine::Button* buy = MakeButton(t, "ShopBuyRequest" + std::to_string(id), "", Place{{0, 55}, {250, 90}, {0.5f, 0}},
-                                     "button_yellow");
+    engine::Button* buy = MakeButton(t, "ShopBuyRequest" + std::to_string(id), "",
+                                     Place{{0, 55}, {250, 90}, {0.5f, 0}}, "button_yellow");
     // The price sits on the button but belongs to the pack, where the shop writes it.
     Label(t, "itemPriceText", "", Place{{0, 59}, {240, 90}, {0.5f, 0}}, 40, Palette::White,
           engine::TextAnchor::MiddleCenter, false);

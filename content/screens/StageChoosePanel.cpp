@@ -30,9 +30,10 @@ glm::vec2 StageSpot(int k) {
     return kSpots[k];
 }
 
-void BuildStage(StageChoosePanel* panel, engine::Transform* map, const char* column, int j, int indexInChapter,
-                int stageNumber) {
-    engine::Transform* node = Node(map, column + std::to_string(j), Place{StageSpot(indexInChapter), {170, 170}})->transform;
+void BuildStage(StageChoosePanel* panel, engine::Transform* map, const char* column, int j,
+                int indexInChapter, int stageNumber) {
+    engine::Transform* node =
+        Node(map, column + std::to_string(j), Place{StageSpot(indexInChapter), {170, 170}})->transform;
     MakeImage(node, "ring", "button_round", Place{{0, 0}, {170, 170}}, Palette::White);
     MakeImage(node, "samllImage", "stagePic_normal", Place{{0, 0}, {140, 140}});
     MakeImage(node, "levelBadge", "mask_circle", Place{{0, -70}, {80, 80}}, Palette::Orange);
@@ -42,17 +43,21 @@ void BuildStage(StageChoosePanel* panel, engine::Transform* map, const char* col
     replay->SetActive(false);
     engine::Image* hit = MakeImage(node, "bigbg", "", Place{{0, 0}, {170, 170}}, glm::vec4(1, 1, 1, 0));
     auto* button = hit->gameObject->AddComponent<engine::Button>();
-    button->onClick.AddListener([ref = engine::Ref<StageChoosePanel>(panel), at = engine::Ref<engine::Transform>(node)] {
-        if (StageChoosePanel* p = ref.get()) p->BeginChallenge(at.get());
-    });
+    button->onClick.AddListener(
+        [ref = engine::Ref<StageChoosePanel>(panel), at = engine::Ref<engine::Transform>(node)] {
+            if (StageChoosePanel* p = ref.get()) p->BeginChallenge(at.get());
+        });
     // Drawn last, so a locked stage's cover takes the tap.
-    engine::Image* mask = MakeImage(node, "mask", "button_round", Place{{0, 0}, {170, 170}}, glm::vec4(0.1f, 0.1f, 0.15f, 0.7f));
+    engine::Image* mask = MakeImage(node, "mask", "button_round", Place{{0, 0}, {170, 170}},
+                                    glm::vec4(0.1f, 0.1f, 0.15f, 0.7f));
     MakeImage(mask->transform, "lock", "lock", Place{{0, 6}, {80, 80}});
 }
 
 void BuildChapter(StageChoosePanel* panel, engine::Transform* area, int chapter) {
-    engine::GameObject* map = Node(area, fmt::format("bigStages{}", chapter), Place{{0, 0}, {1000, kMapHeight}});
-    MakeImage(map->transform, "bigStageImage", fmt::format("chapter{}", chapter + 1), Place{{0, 0}, {1000, kMapHeight}});
+    engine::GameObject* map =
+        Node(area, fmt::format("bigStages{}", chapter), Place{{0, 0}, {1000, kMapHeight}});
+    MakeImage(map->transform, "bigStageImage", fmt::format("chapter{}", chapter + 1),
+              Place{{0, 0}, {1000, kMapHeight}});
     for (int j = 0; j < 5; ++j) {
         const int first = chapter * 10 + 2 * j;
         BuildStage(panel, map->transform, "smallStage", j, 2 * j, first + 1);
@@ -64,14 +69,16 @@ void BuildChapter(StageChoosePanel* panel, engine::Transform* area, int chapter)
 void BuildDialog(StageChoosePanel* panel, engine::Transform* root) {
     engine::GameObject* dialog = Fill(root, "beginChallegePanel");
     engine::GameObject* window = ModalWindow(dialog->transform, {880, 620}, "开始挑战");
-    panel->challegePanelText = Label(window->transform, "challegePanelText", "", Place{{0, 40}, {780, 200}}, 48,
-                                     Palette::Ink, engine::TextAnchor::MiddleCenter, false);
+    panel->challegePanelText = Label(window->transform, "challegePanelText", "", Place{{0, 40}, {780, 200}},
+                                     48, Palette::Ink, engine::TextAnchor::MiddleCenter, false);
     auto ref = engine::Ref<StageChoosePanel>(panel);
-    MakeButton(window->transform, "CancleChallenge", "取消", Place{{-200, 90}, {330, 130}, {0.5f, 0}}, "button_grey")
+    MakeButton(window->transform, "CancleChallenge", "取消", Place{{-200, 90}, {330, 130}, {0.5f, 0}},
+               "button_grey")
         ->onClick.AddListener([ref] {
             if (StageChoosePanel* p = ref.get()) p->CancleChallenge();
         });
-    MakeButton(window->transform, "SureBeginChallenge", "确定", Place{{200, 90}, {330, 130}, {0.5f, 0}}, "button_green")
+    MakeButton(window->transform, "SureBeginChallenge", "确定", Place{{200, 90}, {330, 130}, {0.5f, 0}},
+               "button_green")
         ->onClick.AddListener([ref] {
             if (StageChoosePanel* p = ref.get()) p->SureBeginChallenge();
         });

@@ -32,8 +32,8 @@ void ADVideoCall::Subscribe() {
             engine::Log::Info("advertising: rewarded {} x{} at {}", reward, amount, placement);
             BuySuccess();
         });
-    closedListener_ =
-        AdProvider::onRewardedVideoClosed().AddListener([] { engine::Log::Info("advertising: video closed"); });
+    closedListener_ = AdProvider::onRewardedVideoClosed().AddListener(
+        [] { engine::Log::Info("advertising: video closed"); });
 }
 
 void ADVideoCall::BuySuccess() {

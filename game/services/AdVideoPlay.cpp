@@ -27,9 +27,12 @@ struct PlacementInfo {
 };
 
 constexpr PlacementInfo kPlacements[] = {
-    {AdPlacement::Shop, "adSuccessPlay", "shopUI"},        {AdPlacement::Friend, "FriendUIAD", "FriendUI"},
-    {AdPlacement::GameOver, "GameOverUIAD", "FS_"},       {AdPlacement::Sign, "SignAD", "SignUI"},
-    {AdPlacement::UpThreeLv, "UpThreeLvAD", "StrengthUI"}, {AdPlacement::FlyGift, "FlyGiftGive", "StrengthUI"},
+    {AdPlacement::Shop, "adSuccessPlay", "shopUI"},
+    {AdPlacement::Friend, "FriendUIAD", "FriendUI"},
+    {AdPlacement::GameOver, "GameOverUIAD", "FS_"},
+    {AdPlacement::Sign, "SignAD", "SignUI"},
+    {AdPlacement::UpThreeLv, "UpThreeLvAD", "StrengthUI"},
+    {AdPlacement::FlyGift, "FlyGiftGive", "StrengthUI"},
     {AdPlacement::NeedMore, "GiveMoreThing", "shopUI"},
 };
 
@@ -108,9 +111,11 @@ void AdVideoPlay::PlaySuccess() {
 }
 
 void AdVideoPlay::PlayInsAdVideo() {
-    if (!adOpen || !AdProvider::IsInterstitialReady() || adInsTime <= kInterstitialSpacing || !isGoogle) return;
+    if (!adOpen || !AdProvider::IsInterstitialReady() || adInsTime <= kInterstitialSpacing || !isGoogle)
+        return;
     engine::Log::Info("advertising: interstitial after {:.0f} s", adInsTime);
-    if (Net_http* telemetry = Net_http::instance()) telemetry->SetInfo(Http_OP::AD, telemetry->SetAD("Full", "F"), 30);
+    if (Net_http* telemetry = Net_http::instance())
+        telemetry->SetInfo(Http_OP::AD, telemetry->SetAD("Full", "F"), 30);
     AdProvider::ShowInterstitial();
     adInsTime = 0;
 }
@@ -127,6 +132,7 @@ std::string AdVideoPlay::RewardMessage(int placement) {
 std::string AdVideoPlay::ReportPosition(int placement) {
     const PlacementInfo* info = FindPlacement(placement);
     if (!info) return "";
-    if (placement == AdPlacement::GameOver) return info->position + std::to_string(GameDate::Instance().date.nowLv);
+    if (placement == AdPlacement::GameOver)
+        return info->position + std::to_string(GameDate::Instance().date.nowLv);
     return info->position;
 }

@@ -37,10 +37,10 @@ class AdVideoPlay : public engine::Component {
     // Forgets the instance; for a program (or test) that starts a new world.
     static void ResetInstance();
 
-    int adNum = AdPlacement::None;             // the pending placement; 0 when none
-    float adInsTime = kInterstitialSpacing;    // game time since the last interstitial
-    bool adOpen = true;                        // "ad.txt" leaves advertising on
-    bool isGoogle = true;                      // the device has its app store
+    int adNum = AdPlacement::None;           // the pending placement; 0 when none
+    float adInsTime = kInterstitialSpacing;  // game time since the last interstitial
+    bool adOpen = true;                      // "ad.txt" leaves advertising on
+    bool isGoogle = true;                    // the device has its app store
 
     // Shows a rewarded video for adNum (or pays at once with advertising off). With no video
     // to show, the player is told to wait ("请稍等！") and adNum stays set.

@@ -13,7 +13,8 @@ class AnalyticsBootstrap : public engine::Component {
     static engine::Ref<AnalyticsBootstrap> Instance;
 
     std::string analyticsKey;  // a build setting
-    CrashAnalyticsSdk::DependencyStatus dependencyStatus = CrashAnalyticsSdk::DependencyStatus::UnavailableOther;
+    CrashAnalyticsSdk::DependencyStatus dependencyStatus =
+        CrashAnalyticsSdk::DependencyStatus::UnavailableOther;
     bool firebaseInitialized = false;  // the crash-and-analytics settings have been applied
 
     void Awake() override;

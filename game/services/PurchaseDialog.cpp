@@ -8,7 +8,8 @@
 #include "engine/core/World.h"
 #include "game/data/GameDate.h"
 
-bool PurchaseDialog::Open(const std::string& product, const std::string& price, std::function<void()> onPurchased) {
+bool PurchaseDialog::Open(const std::string& product, const std::string& price,
+                          std::function<void()> onPurchased) {
     engine::World* world = engine::World::CurrentOrNull();
     if (shown_ || !world || !world->HasTemplate(kTemplate)) return false;
     engine::GameObject* root = world->Instantiate(kTemplate);
@@ -55,8 +56,8 @@ void IAPButton::Purchase() {
         return;
     }
     const int id = productId;
-    PurchaseDialog::Open(fmt::format("{} ({} gold)", item->nameEng, item->num), fmt::format("${}", item->price),
-                         [self = engine::Ref<IAPButton>(this), id] {
+    PurchaseDialog::Open(fmt::format("{} ({} gold)", item->nameEng, item->num),
+                         fmt::format("${}", item->price), [self = engine::Ref<IAPButton>(this), id] {
                              if (IAPButton* button = self.get()) button->onPurchaseComplete.Invoke(id);
                          });
 }

@@ -38,7 +38,8 @@ void CrashAnalyticsSdk::SetSessionTimeoutMinutes(int minutes) {
 }
 
 void AnalyticsSdk::Builder::Build(const std::string& key) const {
-    engine::Log::Info("analytics: built (crash reports {}, key of {} characters)", crashReporting, key.size());
+    engine::Log::Info("analytics: built (crash reports {}, key of {} characters)", crashReporting,
+                      key.size());
 }
 
 void AnalyticsSdk::SetReportLocation(bool on) {

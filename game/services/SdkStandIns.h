@@ -10,7 +10,8 @@ class SocialSdk {
   public:
     static bool IsInitialized() { return initialized_; }
     // Completes at once; the game is never covered, so onHideUnity is never called.
-    static void Init(const std::function<void()>& onInitComplete, const std::function<void(bool)>& onHideUnity);
+    static void Init(const std::function<void()>& onInitComplete,
+                     const std::function<void(bool)>& onHideUnity);
     static void ActivateApp();
     static void Reset() { initialized_ = false; }
 

@@ -26,8 +26,8 @@ void ReportUi(const std::string& interfaceId) {
 void ReportProp(const std::string& propId, const std::string& propType, long long propNum,
                 const std::string& propSource) {
     if (Net_http* telemetry = Net_http::instance())
-        telemetry->SetInfo(Http_OP::PROP, telemetry->SetProp(propId, propType, std::to_string(propNum), propSource),
-                           30);
+        telemetry->SetInfo(Http_OP::PROP,
+                           telemetry->SetProp(propId, propType, std::to_string(propNum), propSource), 30);
 }
 
 void PostAt(const std::string& type, glm::vec3 position) {

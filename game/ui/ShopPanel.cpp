@@ -1,8 +1,9 @@
 // The shop's video offers, their cool-downs and daily limits, and the gold packs.
 #include "game/ui/ShopPanel.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/settings/SettingsStore.h"
@@ -57,8 +58,8 @@ void ShopPanel::InforLoad() {
     SetText(adOneText, 2, "X" + Sys::Instance().NumToString(std::to_string(addGoldNum)));
 }
 
-void ShopPanel::LoadOffer(Offer& offer, std::vector<engine::Ref<engine::Text>>& texts, engine::GameObject* button,
-                          std::string& numKey, std::string& timeKey) {
+void ShopPanel::LoadOffer(Offer& offer, std::vector<engine::Ref<engine::Text>>& texts,
+                          engine::GameObject* button, std::string& numKey, std::string& timeKey) {
     const Shop* row = shops.Row(offer.row);
     engine::SettingsStore* store = menu::Store();
     if (!row || !store) return;
@@ -72,7 +73,8 @@ void ShopPanel::LoadOffer(Offer& offer, std::vector<engine::Ref<engine::Text>>& 
 
     // An unreadable stored time counts as long ago: the offer is not held back by it.
     double since = kCoolDownSeconds;
-    if (store->HasKey(timeKey)) since = menu::SecondsSince(store->GetString(timeKey)).value_or(kCoolDownSeconds);
+    if (store->HasKey(timeKey))
+        since = menu::SecondsSince(store->GetString(timeKey)).value_or(kCoolDownSeconds);
 
     StopRoutine(offer.countdown);
     offer.countdown = {};
@@ -104,7 +106,8 @@ engine::Routine ShopPanel::Countdown(int offerIndex, int seconds) {
     offer.state = OfferState::Available;
     offer.countdown = {};
     SetText(texts, 1, StrUtil::GetText(offerIndex == 0 ? "可获取" : "点击观看"));
-    if (engine::GameObject* button = (offerIndex == 0 ? adOneButton : adTwoButton).get()) button->SetActive(true);
+    if (engine::GameObject* button = (offerIndex == 0 ? adOneButton : adTwoButton).get())
+        button->SetActive(true);
 }
 
 void ShopPanel::GoldItemGive() {
@@ -180,7 +183,8 @@ void ShopPanel::PayVideo(Offer& offer, const std::vector<engine::Ref<engine::Tex
     InforLoad();
 }
 
-void ShopPanel::SetText(const std::vector<engine::Ref<engine::Text>>& texts, size_t index, const std::string& value) {
+void ShopPanel::SetText(const std::vector<engine::Ref<engine::Text>>& texts, size_t index,
+                        const std::string& value) {
     if (index < texts.size())
         if (engine::Text* text = texts[index].get()) text->text = value;
 }

@@ -64,10 +64,12 @@ class ShopPanel : public engine::Component, public FrameWork::IMessage {
     void LoadOffer(Offer& offer, std::vector<engine::Ref<engine::Text>>& texts, engine::GameObject* button,
                    std::string& numKey, std::string& timeKey);
     engine::Routine Countdown(int offerIndex, int seconds);
-    void PayVideo(Offer& offer, const std::vector<engine::Ref<engine::Text>>& texts, engine::GameObject* button,
-                  const std::string& numKey, const std::string& timeKey);
-    static void SetText(const std::vector<engine::Ref<engine::Text>>& texts, size_t index, const std::string& value);
+    void PayVideo(Offer& offer, const std::vector<engine::Ref<engine::Text>>& texts,
+                  engine::GameObject* button, const std::string& numKey, const std::string& timeKey);
+    static void SetText(const std::vector<engine::Ref<engine::Text>>& texts, size_t index,
+                        const std::string& value);
     static glm::vec3 PositionOf(const std::vector<engine::Ref<engine::Text>>& texts, size_t index);
 
-    Offer offers_[2] = {{Shops::goldVideoRow, OfferState::Available, {}}, {Shops::grenadeVideoRow, OfferState::Available, {}}};
+    Offer offers_[2] = {{Shops::goldVideoRow, OfferState::Available, {}},
+                        {Shops::grenadeVideoRow, OfferState::Available, {}}};
 };

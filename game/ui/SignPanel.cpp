@@ -19,8 +19,8 @@ struct DayReward {
 };
 // Days 1 to 6; day 7 is the grand prize.
 constexpr DayReward kDayRewards[] = {
-    {Prize::Gold, 100}, {Prize::Grenades, 10}, {Prize::Gold, 1000},
-    {Prize::Grenades, 10}, {Prize::Gold, 3000}, {Prize::Gold, 4000},
+    {Prize::Gold, 100},    {Prize::Grenades, 10}, {Prize::Gold, 1000},
+    {Prize::Grenades, 10}, {Prize::Gold, 3000},   {Prize::Gold, 4000},
 };
 
 }  // namespace
@@ -30,7 +30,8 @@ bool SignPanel::IsOfferDue() {
     if (step != 0 && step != 7) return false;
     engine::SettingsStore* store = menu::Store();
     if (!store) return false;
-    if (store->HasKey(KeepString::signNumStr) && store->GetInt(KeepString::signNumStr) > kDays - 1) return false;
+    if (store->HasKey(KeepString::signNumStr) && store->GetInt(KeepString::signNumStr) > kDays - 1)
+        return false;
     if (!store->HasKey(KeepString::signTimeStr)) return true;
     const auto since = menu::SecondsSince(store->GetString(KeepString::signTimeStr));
     // Whole days since the claim; a clock set back waits until a day after the stored moment.

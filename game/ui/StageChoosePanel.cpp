@@ -1,8 +1,9 @@
 // The stage chooser's map and its confirmation.
 #include "game/ui/StageChoosePanel.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
@@ -33,7 +34,8 @@ void StageChoosePanel::InforLoad() {
         if (!chapter) continue;
         if (const Stage* first = stages.StageAt(static_cast<int>(i) * Stages::stagesPerChapter))
             if (engine::Transform* picture = chapter->transform->Find("bigStageImage"))
-                if (auto* image = picture->gameObject->GetComponent<engine::Image>()) image->sprite = first->chapterId;
+                if (auto* image = picture->gameObject->GetComponent<engine::Image>())
+                    image->sprite = first->chapterId;
         // Stage order alternates the two columns: smallStage0, smallStagefan0, smallStage1, ...
         for (int j = 0; j < Stages::stagesPerChapter / 2; ++j)
             for (const char* column : {"smallStage", "smallStagefan"})
@@ -48,7 +50,8 @@ void StageChoosePanel::InforLoad() {
             engine::Transform* found = node ? node->Find(name) : nullptr;
             return found ? found->gameObject : nullptr;
         };
-        if (engine::GameObject* image = child("samllImage")) parts.samllImage = image->GetComponent<engine::Image>();
+        if (engine::GameObject* image = child("samllImage"))
+            parts.samllImage = image->GetComponent<engine::Image>();
         if (engine::GameObject* button = child("bigbg")) parts.bigbg = button->GetComponent<engine::Button>();
         parts.restar = child("restar");
         parts.mask = child("mask");
@@ -68,13 +71,16 @@ void StageChoosePanel::ShowChapter(int chapter) {
     if (ChapterCount() == 0) return;
     shownChapter = std::clamp(chapter, 0, ChapterCount() - 1);
     for (int i = 0; i < ChapterCount(); ++i)
-        if (engine::GameObject* map = bigStages[static_cast<size_t>(i)].get()) map->SetActive(i == shownChapter);
-    if (engine::Text* text = chapterText.get()) text->text = fmt::format("{} / {}", shownChapter + 1, ChapterCount());
+        if (engine::GameObject* map = bigStages[static_cast<size_t>(i)].get())
+            map->SetActive(i == shownChapter);
+    if (engine::Text* text = chapterText.get())
+        text->text = fmt::format("{} / {}", shownChapter + 1, ChapterCount());
 }
 
 void StageChoosePanel::BeginChallenge(engine::Transform* smallStageTran) {
-    const auto found = std::find_if(smallStageTrans.begin(), smallStageTrans.end(),
-                                    [smallStageTran](const auto& node) { return node.get() == smallStageTran; });
+    const auto found =
+        std::find_if(smallStageTrans.begin(), smallStageTrans.end(),
+                     [smallStageTran](const auto& node) { return node.get() == smallStageTran; });
     const int k = found == smallStageTrans.end() ? 0 : static_cast<int>(found - smallStageTrans.begin());
     GameDate& data = GameDate::Instance();
     if (engine::Text* text = challegePanelText.get())

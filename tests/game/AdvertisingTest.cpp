@@ -171,7 +171,8 @@ TEST_F(AdvertisingTest, InterstitialsAreSpacedTwoMinutesApart) {
         bool loaded;
         bool shown;
     };
-    for (const Case& c : std::vector<Case>{{121, false, false}, {100, true, false}, {120, true, false}, {121, true, true}}) {
+    for (const Case& c :
+         std::vector<Case>{{121, false, false}, {100, true, false}, {120, true, false}, {121, true, true}}) {
         if (c.loaded) ads.LoadInterstitial();
         ads.adInsTime = c.sinceLast;
         const int before = AdReports();

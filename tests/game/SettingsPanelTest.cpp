@@ -17,7 +17,9 @@ class SettingsPanelTest : public MenuFixture {
         return root ? root->GetComponent<SetPanel>() : nullptr;
     }
     // The stored record, not the copy in memory.
-    Date Stored() const { return Date::FromJson(store->GetString(KeepString::keepStr)).value.value_or(Date{}); }
+    Date Stored() const {
+        return Date::FromJson(store->GetString(KeepString::keepStr)).value.value_or(Date{});
+    }
     int Sounding(int clip) const {
         int n = 0;
         if (auto* sounds = FrameWork::SoundManager::existingInstance())
@@ -84,7 +86,7 @@ TEST_F(SettingsPanelTest, TheClickFollowsTheOldEffectsSetting) {
     EXPECT_EQ(Sounding(AudioManager::kClick), 1);
     EXPECT_EQ(Stored().se, 0);
     EXPECT_TRUE(ActiveNamed("seDuiHao"));
-    Frames(90);  // the click ends
+    Frames(90);            // the click ends
     Tap("SEButtonClick");  // turning them on: silent
     EXPECT_EQ(Sounding(AudioManager::kClick), 0);
     EXPECT_EQ(Stored().se, 1);

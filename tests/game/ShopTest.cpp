@@ -22,7 +22,9 @@ class ShopTest : public MenuFixture {
         shop->gameObject->SetActive(true);
         Frames(1);
     }
-    std::string TodayKey(int id) const { return Sys::Instance().GetTodayText() + "ShopString" + std::to_string(id); }
+    std::string TodayKey(int id) const {
+        return Sys::Instance().GetTodayText() + "ShopString" + std::to_string(id);
+    }
 };
 
 TEST_F(ShopTest, FirstVisitCreatesTodaysCountsAndOffersBothVideos) {
@@ -108,10 +110,8 @@ TEST_F(ShopTest, ReopeningCountsTheCoolDownFromTheStoredTime) {
         std::string afterOneSecond;
         bool available;
     };
-    for (const Case& c : std::vector<Case>{{120, "02:59", false},
-                                           {299, "可获取", true},
-                                           {300, "可获取", true},
-                                           {-60, "05:59", false}}) {
+    for (const Case& c : std::vector<Case>{
+             {120, "02:59", false}, {299, "可获取", true}, {300, "可获取", true}, {-60, "05:59", false}}) {
         store->DeleteKey("ShopString1");
         store->SetInt(TodayKey(1), 0);
         ShopPanel* shop = OpenShop();
@@ -187,7 +187,8 @@ TEST_F(ShopTest, PacksPayAfterTheStoreConfirms) {
     };
     OpenShop();
     EXPECT_EQ(TextOf("itemPriceText"), "$0.99");
-    for (const Case& c : std::vector<Case>{{3, true, 20000}, {4, false, 0}, {8, true, 5000000}, {5, false, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{3, true, 20000}, {4, false, 0}, {8, true, 5000000}, {5, false, 0}}) {
         const double before = date().goldNum;
         const size_t reports = Reports(Http_OP::PROP).size();
         Tap("ShopBuyRequest" + std::to_string(c.id));

@@ -67,8 +67,7 @@ TEST_F(SignInTest, AClaimStoresTheDayCountAndTheMoment) {
 
 TEST_F(SignInTest, ClaimedDaysAreMarked) {
     OpenSign(3);
-    for (int day = 0; day < 7; ++day)
-        EXPECT_EQ(ActiveNamed("masks" + std::to_string(day)), day < 3) << day;
+    for (int day = 0; day < 7; ++day) EXPECT_EQ(ActiveNamed("masks" + std::to_string(day)), day < 3) << day;
     EXPECT_TRUE(ActiveNamed("doubleButton"));
 }
 
@@ -122,11 +121,16 @@ TEST_F(SignInTest, TheCalendarIsOfferedOnceEveryTwentyFourHours) {
     };
     const std::vector<Case> cases = {
         {0, std::nullopt, std::nullopt, true},  // a new player who finished the tutorial
-        {7, std::nullopt, std::nullopt, true},  {3, std::nullopt, std::nullopt, false},
-        {6, std::nullopt, std::nullopt, false}, {1, 2, 48, false},
-        {0, 1, 23, false},                      {0, 1, 23.99, false},
-        {0, 1, 24, true},                       {0, 6, 100, true},
-        {0, 7, 100, false},                     {0, 2, -1, false},  // the clock was set back
+        {7, std::nullopt, std::nullopt, true},
+        {3, std::nullopt, std::nullopt, false},
+        {6, std::nullopt, std::nullopt, false},
+        {1, 2, 48, false},
+        {0, 1, 23, false},
+        {0, 1, 23.99, false},
+        {0, 1, 24, true},
+        {0, 6, 100, true},
+        {0, 7, 100, false},
+        {0, 2, -1, false},  // the clock was set back
     };
     for (const Case& c : cases) {
         date().newHandTeacherNum = c.tutorialStep;
