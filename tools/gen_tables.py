@@ -365,6 +365,23 @@ TEXTS = [
     ("观看视频获得三倍奖励", "Watch a video for triple the reward"),
     ("观看视频直接提升三级", "Watch a video to jump three levels"),
     ("菜鸟", "Rookie"),
+    ("战斗", "Fight"),
+    ("点击英雄，合成更强的英雄", "Tap Heroes to merge stronger heroes"),
+    ("点击伙伴，让伙伴和你一起战斗", "Tap Partners to bring a partner into battle"),
+    ("新伙伴", "New Partner"),
+    ("免费领取你的第一个伙伴", "Claim your first partner for free"),
+    # merge board
+    ("当前", "Now"),
+    ("下一级", "Next"),
+    ("出售", "Sell"),
+    ("升1级", "+1 Level"),
+    ("升3级", "+3 Levels"),
+    ("幸运礼物", "Lucky Gift"),
+    ("新英雄", "New Hero"),
+    ("超级合成", "Super Merge"),
+    ("购买英雄", "Buy a hero"),
+    ("购买两个英雄", "Buy two heroes"),
+    ("拖动相同的英雄合成", "Drag matching heroes together to merge"),
 ] + [(f"第{day}天", f"Day {day}") for day in range(1, 8)]
 
 
