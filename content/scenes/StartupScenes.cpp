@@ -13,6 +13,7 @@
 #include "game/core/Loading.h"
 #include "game/core/Manager.h"
 #include "game/core/SaveReloader.h"
+#include "game/services/SdkStartup.h"
 
 namespace content {
 
@@ -53,6 +54,8 @@ void BuildLogo(World& world) {
     GameObject* logo = MakeLabel(world, "logo", canvas->transform, "RINGFIRE", 96);
     Rect(logo)->sizeDelta = {900, 200};
     world.CreateGameObject("AsyncLoadScene")->AddComponent<AsyncLoadScene>();
+    // Advertising, social and analytics start here once and stay for the whole run.
+    StartOutsideServices(world);
 }
 
 // A horizontal bar whose fill stretches from the left edge to the value.

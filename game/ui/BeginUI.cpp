@@ -21,6 +21,7 @@
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
+#include "game/services/AdVideoPlay.h"
 #include "game/services/Net_http.h"
 
 namespace {
@@ -56,6 +57,7 @@ void BeginUI::Start() {
     LayoutBar();
     TeacherTest();
     SignInforRead();
+    if (auto* ads = AdVideoPlay::Instance()) ads->LoadInterstitial();
     if (auto* bus = FrameWork::cmessage_center::instance()) {
         bus->add_handle(this);
         registered_ = true;
