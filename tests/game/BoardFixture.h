@@ -131,19 +131,6 @@ class BoardFixture : public GameFixture {
         Frames(1);
     }
 
-    // The telemetry reports of one kind still queued, each as its form.
-    std::vector<HttpForm> Reports(Http_OP op) const {
-        std::vector<HttpForm> out;
-        if (Net_http* net = Net_http::existingInstance())
-            for (const auto& m : net->messageDatas)
-                if (m._OP == op) out.push_back(m._dic);
-        return out;
-    }
-    static std::string Field(const HttpForm& form, const std::string& name) {
-        for (const auto& [k, v] : form)
-            if (k == name) return v;
-        return "";
-    }
 
     engine::GameObject* canvas = nullptr;
     engine::GameObject* uiParent = nullptr;

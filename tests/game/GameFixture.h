@@ -20,6 +20,7 @@
 #include "game/core/Manager.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
+#include "game/services/Net_http.h"
 
 class GameFixture : public ::testing::Test {
   protected:
@@ -56,6 +57,19 @@ class GameFixture : public ::testing::Test {
             if (pred()) return i;
         }
         return -1;
+    }
+    // The telemetry reports of one kind still queued, each as its form.
+    static std::vector<HttpForm> Reports(Http_OP op) {
+        std::vector<HttpForm> out;
+        if (Net_http* net = Net_http::existingInstance())
+            for (const MessageData& m : net->messageDatas)
+                if (m._OP == op) out.push_back(m._dic);
+        return out;
+    }
+    static std::string Field(const HttpForm& form, const std::string& name) {
+        for (const auto& [key, value] : form)
+            if (key == name) return value;
+        return "";
     }
     std::string ActiveScene() const { return world->activeScene() ? world->activeScene()->name : ""; }
 

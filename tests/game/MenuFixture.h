@@ -108,19 +108,6 @@ class MenuFixture : public GameFixture {
         button->Press();
         Frames(2);
     }
-    // The forms of the queued reports of one kind, oldest first.
-    std::vector<HttpForm> Reports(Http_OP op) const {
-        std::vector<HttpForm> out;
-        if (Net_http* client = Net_http::existingInstance())
-            for (const MessageData& m : client->messageDatas)
-                if (m._OP == op) out.push_back(m._dic);
-        return out;
-    }
-    static std::string Field(const HttpForm& form, const std::string& name) {
-        for (const auto& [key, value] : form)
-            if (key == name) return value;
-        return "<none>";
-    }
     void AdvanceClock(double seconds) { clock.Advance(std::chrono::duration<double>(seconds)); }
     Date& date() { return GameDate::Instance().date; }
 

@@ -150,18 +150,6 @@ class PartnerScreenTest : public GameFixture {
         engine::Transform* offer = uiParent->transform->Find("needMoreAdPanel");
         return offer && offer->gameObject->activeInHierarchy();
     }
-    std::vector<HttpForm> Props() const {
-        std::vector<HttpForm> out;
-        if (Net_http* net = Net_http::existingInstance())
-            for (const MessageData& m : net->messageDatas)
-                if (m._OP == Http_OP::PROP) out.push_back(m._dic);
-        return out;
-    }
-    static std::string Field(const HttpForm& form, const std::string& name) {
-        for (const auto& [key, value] : form)
-            if (key == name) return value;
-        return "<none>";
-    }
 
     engine::GameObject* uiParent = nullptr;
     FriendUI* screen = nullptr;
@@ -365,7 +353,7 @@ TEST_F(PartnerScreenTest, GoldStepsReportTheSpendingAndEveryLevelGained) {
     PressPrice(kRex);
     PressPrice(kVolt);
     std::vector<std::string> lines;
-    for (const HttpForm& f : Props())
+    for (const HttpForm& f : Reports(Http_OP::PROP))
         lines.push_back(Field(f, "prop_id") + " " + Field(f, "prop_type") + " " + Field(f, "prop_num") + " " +
                         Field(f, "prop_source"));
     EXPECT_EQ(lines,
