@@ -10,7 +10,7 @@
 namespace engine {
 
 // Unit-sized shapes centred on the origin (a box of side 1, a sphere of diameter 1, a
-// cylinder, capsule and cone of height 2 along y like the familiar editor's primitives, a
+// cylinder, capsule and cone of height 2 along y, a
 // quad of side 1 facing -z); the transform's scale sizes them.
 enum class PrimitiveShape { Box, Cylinder, Sphere, Capsule, Cone, Quad };
 
