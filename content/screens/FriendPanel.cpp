@@ -21,11 +21,6 @@
 #include "game/board/FriendUI.h"
 #include "game/board/TarnisSmoothUi3DCamera.h"
 #include "game/board/UIShowSmallToBig.h"
-#include "game/core/AudioManager.h"
-#include "game/core/Manager.h"
-#include "game/core/SaveReloader.h"
-#include "game/core/Sys.h"
-#include "game/core/cmessage_center.h"
 
 namespace content {
 
@@ -335,31 +330,10 @@ GameObject* BuildFriendPanel(engine::World& world, Transform* parent) {
     return root;
 }
 
-// ---- development scene: the screen opened from a bar button, as the main menu does
-
-void BuildFriendTestScene(engine::World& world) {
-    GameObject* canvas = MakeCanvas(world);
-    Fill(canvas->transform, "backdrop")->AddComponent<engine::Image>()->color =
-        glm::vec4(0.1f, 0.12f, 0.16f, 1);
-    GameObject* panels = Fill(canvas->transform, "beginUIParent", {0, 200}, {0, 170});
-    Ref<Transform> parent(panels->transform);
-    MakeButton(canvas->transform, "FriendButtonClick", "伙伴", Place{{0, 100}, {300, 140}, {0.5f, 0}})
-        ->onClick.AddListener([parent] {
-            if (!parent) return;
-            Sys::Instance().CreatePanel("friendPanel", parent.get());
-            FrameWork::cmessage_center::Post("friendPanelOpen");
-        });
-    GameObject* controller = world.CreateGameObject("BeginUI");
-    controller->AddComponent<SaveReloader>();
-    controller->AddComponent<FrameWork::Manager>();
-    controller->AddComponent<AudioManager>();
-}
-
 }  // namespace
 
 void RegisterFriendPanel(engine::World& world) {
     world.RegisterTemplate("UI/friendPanel", BuildFriendPanel);
-    world.RegisterScene("friendPanelTest", 91, BuildFriendTestScene);
 }
 
 }  // namespace content

@@ -1,6 +1,5 @@
 // The partner screen as the studio authored it: the panel "UI/friendPanel" that the main menu
-// opens from its partners button, and a development scene "friendPanelTest" that opens it the
-// same way.
+// opens from its partners button.
 #pragma once
 
 namespace engine {

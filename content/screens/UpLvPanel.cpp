@@ -24,11 +24,6 @@
 #include "game/board/GridSize.h"
 #include "game/board/HeroGrid.h"
 #include "game/board/UpLvPanel.h"
-#include "game/core/AudioManager.h"
-#include "game/core/Manager.h"
-#include "game/core/SaveReloader.h"
-#include "game/core/Sys.h"
-#include "game/services/ADVideoCall.h"
 
 namespace content {
 
@@ -381,33 +376,12 @@ GameObject* BuildUpLvPanel(engine::World& world, Transform* parent) {
     return root;
 }
 
-// ---- development scene: the board opened from a bar button, as the main menu does
-
-void BuildBoardTestScene(engine::World& world) {
-    GameObject* canvas = MakeCanvas(world);
-    Fill(canvas->transform, "backdrop")->AddComponent<engine::Image>()->color =
-        glm::vec4(0.1f, 0.12f, 0.16f, 1);
-    GameObject* panels = Fill(canvas->transform, "beginUIParent");
-    Ref<engine::Transform> parent(panels->transform);
-    MakeButton(canvas->transform, "UpLvButtonClick", "英雄", Place{{0, 90}, {300, 140}, {0.5f, 0}})
-        ->onClick.AddListener([parent] {
-            if (parent) Sys::Instance().CreatePanel("UpLvPanel", parent.get());
-        });
-    GameObject* controller = world.CreateGameObject("BeginUI");
-    controller->AddComponent<SaveReloader>();
-    controller->AddComponent<FrameWork::Manager>();
-    controller->AddComponent<AudioManager>();
-    // Started by the logo scene in a real run: it hands video rewards to the game.
-    world.CreateGameObject("ADVideoCall")->AddComponent<ADVideoCall>();
-}
-
 }  // namespace
 
 void RegisterBoardScreens(engine::World& world) {
     world.RegisterTemplate("UI/UpLvPanel", BuildUpLvPanel);
     world.RegisterTemplate("UI/heroGrid", BuildHeroGrid);
     RegisterNeedMorePanel(world);
-    world.RegisterScene("UpLvPanelTest", 90, BuildBoardTestScene);
 }
 
 }  // namespace content

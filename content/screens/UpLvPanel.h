@@ -1,6 +1,5 @@
 // The merge board as the studio authored it: the board panel "UI/UpLvPanel", the hero tile
-// "UI/heroGrid", the offer panel "UI/needMoreAdPanel", and a small development scene
-// "UpLvPanelTest" that opens the board from a bar button as the main menu does.
+// "UI/heroGrid" and the offer panel "UI/needMoreAdPanel".
 #pragma once
 
 namespace engine {
