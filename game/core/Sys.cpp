@@ -1,6 +1,10 @@
 // The global service object.
 #include "game/core/Sys.h"
 
+#include <sstream>
+
+#include <iomanip>
+
 #include <fmt/format.h>
 
 #include <chrono>
@@ -194,6 +198,20 @@ std::string Sys::GetHttpData() {
     std::tm t = LocalNow();
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                        t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+std::optional<std::chrono::system_clock::time_point> Sys::ParseHttpData(const std::string& text) {
+    for (const char* format : {"%Y-%m-%d %H:%M:%S", "%Y/%m/%d %H:%M:%S"}) {
+        std::tm parts{};
+        std::istringstream in(text);
+        in >> std::get_time(&parts, format);
+        if (in.fail()) continue;
+        parts.tm_isdst = -1;  // let the calendar decide summer time, as the writer's local time did
+        const std::time_t seconds = std::mktime(&parts);
+        if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+        return std::chrono::system_clock::from_time_t(seconds);
+    }
+    return std::nullopt;
 }
 
 std::string Sys::GetTodayText() {

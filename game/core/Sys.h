@@ -4,6 +4,9 @@
 // and actors share.
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include <ctime>
 #include <deque>
 #include <functional>
@@ -85,6 +88,9 @@ class Sys {
     int GetHour();
     // Local time as "yyyy-MM-dd HH:mm:ss".
     std::string GetHttpData();
+    // Reads a time written by GetHttpData (or the slashed form some devices write); nothing
+    // when the text is not such a time.
+    static std::optional<std::chrono::system_clock::time_point> ParseHttpData(const std::string& text);
 
     // A purchase lacks gold (type 1) or grenades (type 2): offer a video, or say there are no
     // videos left today.

@@ -299,29 +299,12 @@ void BeginUI::TeacherSevenButtonClick() {
     FriendButtonClick();
 }
 
-std::optional<std::chrono::system_clock::time_point> BeginUI::ParseDateTime(const std::string& text) {
-    std::tm parts{};
-    std::istringstream in(text);
-    in >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
-    if (in.fail()) {
-        // The slashed form some devices write.
-        parts = {};
-        std::istringstream slashed(text);
-        slashed >> std::get_time(&parts, "%Y/%m/%d %H:%M:%S");
-        if (slashed.fail()) return std::nullopt;
-    }
-    parts.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&parts);
-    if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
-    return std::chrono::system_clock::from_time_t(seconds);
-}
-
 bool BeginUI::ShouldOfferSignIn(int newHandTeacherNum, std::optional<int64_t> signNum,
                                 const std::string& lastClaimText, std::chrono::system_clock::time_point now) {
     if (newHandTeacherNum != 0 && newHandTeacherNum != 7) return false;
     if (!signNum) return true;
     if (*signNum > 6) return false;
-    auto lastClaim = ParseDateTime(lastClaimText);
+    auto lastClaim = Sys::ParseHttpData(lastClaimText);
     // An unreadable claim time must not lock the calendar for good: offer it.
     if (!lastClaim) return true;
     const auto wholeDays = std::chrono::floor<std::chrono::hours>(now - *lastClaim) / kSignInWait;

@@ -95,8 +95,6 @@ class BeginUI : public engine::Component, public FrameWork::IMessage {
     static bool ShouldOfferSignIn(int newHandTeacherNum, std::optional<int64_t> signNum,
                                   const std::string& lastClaimText,
                                   std::chrono::system_clock::time_point now);
-    // Reads the claim time in the form the game writes it ("2024-05-01 08:30:00", local time).
-    static std::optional<std::chrono::system_clock::time_point> ParseDateTime(const std::string& text);
 
   private:
     bool BarSwitch(int id, const std::string& panelName);

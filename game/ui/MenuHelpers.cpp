@@ -1,6 +1,8 @@
 // Shared pieces of the menu panels.
 #include "game/ui/MenuHelpers.h"
 
+#include "game/core/Sys.h"
+
 #include <chrono>
 #include <ctime>
 #include <iomanip>
@@ -44,17 +46,12 @@ engine::SettingsStore* Store() {
 }
 
 std::optional<double> SecondsSince(const std::string& localDateTime) {
-    std::tm parts{};
-    std::istringstream in(localDateTime);
-    in >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
-    if (in.fail()) return std::nullopt;
-    parts.tm_isdst = -1;  // let the calendar decide summer time, as the writer's local time did
-    const std::time_t then = std::mktime(&parts);
-    if (then == static_cast<std::time_t>(-1)) return std::nullopt;
+    const auto then = Sys::ParseHttpData(localDateTime);
+    if (!then) return std::nullopt;
     engine::World* world = engine::World::CurrentOrNull();
     engine::IClock* clock = world ? world->services().clock : nullptr;
     const auto now = clock ? clock->Now() : std::chrono::system_clock::now();
-    return std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(then)).count();
+    return std::chrono::duration<double>(now - *then).count();
 }
 
 }  // namespace menu

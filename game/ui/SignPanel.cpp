@@ -1,7 +1,10 @@
 // The sign-in calendar's rewards and its once-a-day rule.
 #include "game/ui/SignPanel.h"
 
+#include "game/ui/BeginUI.h"
+
 #include "engine/core/Log.h"
+#include "engine/services/Clock.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
@@ -26,16 +29,14 @@ constexpr DayReward kDayRewards[] = {
 }  // namespace
 
 bool SignPanel::IsOfferDue() {
-    const int step = GameDate::Instance().date.newHandTeacherNum;
-    if (step != 0 && step != 7) return false;
     engine::SettingsStore* store = menu::Store();
     if (!store) return false;
-    if (store->HasKey(KeepString::signNumStr) && store->GetInt(KeepString::signNumStr) > kDays - 1)
-        return false;
-    if (!store->HasKey(KeepString::signTimeStr)) return true;
-    const auto since = menu::SecondsSince(store->GetString(KeepString::signTimeStr));
-    // Whole days since the claim; a clock set back waits until a day after the stored moment.
-    return !since || *since >= kSecondsBetweenClaims;
+    std::optional<int64_t> signNum;
+    if (store->HasKey(KeepString::signNumStr)) signNum = store->GetInt(KeepString::signNumStr);
+    engine::IClock* clock = engine::World::Current().services().clock;
+    const auto now = clock ? clock->Now() : std::chrono::system_clock::now();
+    return BeginUI::ShouldOfferSignIn(GameDate::Instance().date.newHandTeacherNum, signNum,
+                                      store->GetString(KeepString::signTimeStr), now);
 }
 
 void SignPanel::OnEnable() {

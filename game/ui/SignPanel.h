@@ -19,7 +19,6 @@ class SignPanel : public engine::Component, public FrameWork::IMessage {
     static constexpr const char* kGrandPrizeKey = "Corvanne";
     static constexpr int kGrandPrizeGold = 10000;
     static constexpr int kGrandPrizeGrenades = 20;
-    static constexpr double kSecondsBetweenClaims = 24 * 60 * 60;
 
     int signNum = 0;  // days claimed; the day offered is signNum + 1
     std::vector<engine::Ref<engine::GameObject>> masks;

@@ -312,7 +312,7 @@ TEST(BeginUIRules, SignInOffer) {
 
 TEST_F(MainMenuTest, ReadsTheClaimTimeTheGameWrites) {
     const std::string written = Sys::Instance().GetHttpData();
-    auto parsed = BeginUI::ParseDateTime(written);
+    auto parsed = Sys::ParseHttpData(written);
     ASSERT_TRUE(parsed);
     EXPECT_LT(std::chrono::abs(*parsed - clock.Now()), 1s);
 }
