@@ -456,7 +456,10 @@ void UpLvPanel::AdThreeLevelUp(int nowLv, int targetIndex) {
         if (adThreeTexts[0]) adThreeTexts[0]->text = std::to_string(nowLv + 1);
         if (adThreeTexts[1]) adThreeTexts[1]->text = std::to_string(nowLv + 4);
     }
-    if (adThreePanel) adThreePanel->SetActive(true);
+    if (adThreePanel) {
+        adThreePanel->transform->SetAsLastSibling();  // above the tiles, which join the board later
+        adThreePanel->SetActive(true);
+    }
 }
 
 void UpLvPanel::ApplyLevelRise(int targetIndex, int levels) {
@@ -491,7 +494,10 @@ void UpLvPanel::NewHeroShow(int id) {
         for (size_t i = 0; i < newHeroTexts.size() && i < 3; ++i)
             if (newHeroTexts[i]) newHeroTexts[i]->text = texts[i];
     }
-    if (newHeroPanel) newHeroPanel->SetActive(true);
+    if (newHeroPanel) {
+        newHeroPanel->transform->SetAsLastSibling();
+        newHeroPanel->SetActive(true);
+    }
     if (newPanelAnim) newPanelAnim->Play("move");
     FrameWork::cmessage_center::Post("modelHeroChange");
 }

@@ -68,21 +68,15 @@ std::chrono::system_clock::time_point Now() {
     return clock ? clock->Now() : std::chrono::system_clock::now();
 }
 
-// Reads the local date-time text the game writes ("yyyy-MM-dd HH:mm:ss").
-bool ParseLocalTime(const std::string& text, std::chrono::system_clock::time_point& out) {
-    std::tm t{};
-    std::istringstream in(text);
-    in >> std::get_time(&t, "%Y-%m-%d %H:%M:%S");
-    if (in.fail()) return false;
-    t.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&t);
-    if (seconds == static_cast<std::time_t>(-1)) return false;
-    out = std::chrono::system_clock::from_time_t(seconds);
-    return true;
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
+}
+
+// A window opens above everything on the board, tiles included (they join the board later).
+void ShowOnTop(const engine::Ref<engine::GameObject>& window) {
+    if (!window) return;
+    window->transform->SetAsLastSibling();
+    window->SetActive(true);
 }
 
 template <class T>
@@ -160,7 +154,7 @@ void UpLvPanel::FlyButtonClick() {
         amountText("X" + std::to_string(flyGiveNum));
         SetActive(luckShow.size() > 0 ? luckShow[0] : nullptr, true);
     }
-    SetActive(luckPanel, true);
+    ShowOnTop(luckPanel);
 }
 
 void UpLvPanel::FlyGiftRequest() {
@@ -231,9 +225,9 @@ void UpLvPanel::AdThreeCanShowTest() {
     adThreeCanShow = true;
     engine::SettingsStore* store = engine::World::Current().services().settings;
     if (!store || !store->HasKey(KeepString::heroUpThreeStr)) return;
-    std::chrono::system_clock::time_point last;
-    if (!ParseLocalTime(store->GetString(KeepString::heroUpThreeStr), last)) return;
-    const float elapsed = std::chrono::duration<float>(Now() - last).count();
+    const auto last = Sys::ParseHttpData(store->GetString(KeepString::heroUpThreeStr));
+    if (!last) return;
+    const float elapsed = std::chrono::duration<float>(Now() - *last).count();
     if (elapsed >= 0 && elapsed <= adThreeCountTimeLine) {
         adThreeCanShow = false;
         adThreeCountTime = adThreeCountTimeLine - elapsed;
