@@ -10,7 +10,7 @@ PACKAGES=(
   libpng-dev fonts-wqy-microhei python3-glad
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth mesa-utils libgl1-mesa-dri desktop-file-utils
+  xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0 desktop-file-utils
 )
 
 missing=()
