@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/battle/BattleSceneParts.h"
 #include "content/demo/DemoScene.h"
 #include "content/kit/Kit.h"
 #include "content/scenes/StartupScenes.h"
@@ -10,6 +11,7 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/battle/player/PlayerComponents.h"
 #include "game/core/GameLayers.h"
 
 namespace content {
@@ -53,6 +55,8 @@ void RegisterAll(engine::World& world) {
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
+    RegisterPlayerComponents();
+    battle::RegisterPlayerTemplates(world);
     // The game's component readers are registered above; the prefabs that use them come last.
     LoadPrefabs(world);
 }
