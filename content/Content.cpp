@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/battle/BattleScenes.h"
 #include "content/demo/DemoScene.h"
 #include "content/kit/Kit.h"
 #include "content/scenes/StartupScenes.h"
@@ -20,6 +21,7 @@ void RegisterAll(engine::World& world) {
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
+    battle::RegisterBattleScenes(world);
 }
 
 }  // namespace content
