@@ -32,6 +32,7 @@
 #include "game/battle/enemies/GameOverUI.h"
 #include "game/battle/enemies/ScreenShake.h"
 #include "game/core/AudioManager.h"
+#include "game/core/GameLayers.h"
 #include "game/core/Manager.h"
 
 namespace content::battle {
@@ -88,6 +89,7 @@ void OnClick(engine::Button* button, T* target, F operation) {
 GameObject* BuildEnemy(World& world, Transform* parent) {
     GameObject* enemy = world.CreateGameObject("enemy", parent);
     enemy->tag = "enemy";
+    enemy->layer = GameLayer::kEnemy;
     auto* body = enemy->AddComponent<engine::Rigidbody>();
     body->useGravity = false;
     auto* volume = enemy->AddComponent<engine::SphereCollider>();
