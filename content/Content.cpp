@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/battle/BattleSceneParts.h"
+#include "content/battle/BattleScenes.h"
 #include "content/demo/DemoScene.h"
 #include "content/kit/Kit.h"
 #include "content/scenes/StartupScenes.h"
@@ -10,6 +12,7 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/battle/player/PlayerComponents.h"
 #include "game/core/GameLayers.h"
 
 namespace content {
@@ -53,6 +56,10 @@ void RegisterAll(engine::World& world) {
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
+    RegisterPlayerComponents();
+    battle::RegisterBattleScenes(world);
+    battle::RegisterPlayerTemplates(world);
+    battle::RegisterPartnerAndBossTemplates(world);
     // The game's component readers are registered above; the prefabs that use them come last.
     LoadPrefabs(world);
 }
