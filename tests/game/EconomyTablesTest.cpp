@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "content/battle/BattleSceneParts.h"
 #include "engine/assets/AssetSource.h"
 #include "game/battle/player/Bullet.h"
 #include "game/battle/player/Gun.h"
@@ -68,9 +67,6 @@ class GunHandover : public GameFixture {};
 
 TEST_F(GunHandover, DamagePerSecondGrowsSmoothlyAndTheTableMatchesTheShots) {
     RegisterContent();
-    // The battle scenes register the shots; a world without them yet gets them here.
-    if (!world->HasTemplate(Gun::ShotOf(Gun::kFlamethrower, 1).bulletPath))
-        content::battle::RegisterPlayerTemplates(*world);
     auto heroes = Shipped<HeroManager>().heroArray;
     // What one shot of each gun can land on the zombie in front: its sub-bullets.
     engine::GameObject* holder = world->CreateGameObject("holder");
