@@ -7,11 +7,44 @@
 #include "content/screens/MainScene.h"
 #include "content/screens/MenuPanels.h"
 #include "content/screens/UpLvPanel.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/core/GameLayers.h"
 
 namespace content {
 
+namespace {
+
+std::vector<std::string>& Errors() {
+    static std::vector<std::string> errors;
+    return errors;
+}
+
+void LoadPrefabs(engine::World& world) {
+    const engine::AssetSource* assets = world.services().assets;
+    if (!assets) {
+        engine::Log::Warn("prefabs: no asset source, no prefab templates registered");
+        return;
+    }
+    for (std::string& error : engine::PrefabLoader::LoadAll(world, *assets).errors)
+        ReportLoadError(std::move(error));
+}
+
+}  // namespace
+
+const std::vector<std::string>& LoadErrors() {
+    return Errors();
+}
+
+void ReportLoadError(std::string error) {
+    engine::Log::Error("{}", error);
+    Errors().push_back(std::move(error));
+}
+
 void RegisterAll(engine::World& world) {
+    Errors().clear();
+    NameGameLayers();
     // One line per content module: models, sprites and sounds first, then the screens.
     kit::Register(world);
     demo::Register(world);
@@ -20,6 +53,8 @@ void RegisterAll(engine::World& world) {
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
+    // The game's component readers are registered above; the prefabs that use them come last.
+    LoadPrefabs(world);
 }
 
 }  // namespace content

@@ -140,6 +140,10 @@ void GameDate::SaveInfor() {
     engine::Log::Info("保存成功");
 }
 
+engine::SettingsStore::Batch GameDate::BeginBatch() {
+    return engine::SettingsStore::Batch(Store());
+}
+
 void GameDate::DateNumChange(int type, int num, double dnum) {
     const char* posted = nullptr;
     switch (type) {
