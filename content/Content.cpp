@@ -10,6 +10,7 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/battle/BossComponents.h"
 #include "game/core/GameLayers.h"
 
 namespace content {
@@ -53,6 +54,7 @@ void RegisterAll(engine::World& world) {
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
+    RegisterBossComponents();
     // The game's component readers are registered above; the prefabs that use them come last.
     LoadPrefabs(world);
 }

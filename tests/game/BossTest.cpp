@@ -8,6 +8,7 @@
 #include "content/kit/ModelLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Random.h"
+#include "game/battle/enemies/KingMissile.h"
 #include "game/battle/enemies/SpecialEnemyTwo.h"
 
 namespace {
@@ -245,4 +246,19 @@ TEST_F(BossTest, LightningNearbyHurtsEvenWhileCasting) {
     }
     Seconds(0.6);
     EXPECT_EQ(boss->HP, 999 - 40);  // only the strike within six units
+}
+
+TEST_F(BossTest, GreatApesLaunchersFireTheirVolleysOnTheShake) {
+    engine::GameObject* ape = world->Instantiate("little/enemy1003");
+    ASSERT_NE(ape, nullptr);
+    Frames(2);
+    auto missiles = ape->GetComponentsInChildren<KingMissile>(true);
+    ASSERT_EQ(missiles.size(), 4u);
+    for (KingMissile* m : missiles) EXPECT_FALSE(m->gameObject->activeInHierarchy());
+    FrameWork::cmessage_center::Post("friendShake");
+    Seconds(0.9);
+    for (KingMissile* m : missiles) {
+        EXPECT_TRUE(m->gameObject->activeInHierarchy());
+        EXPECT_GT(m->transform->localPosition().y, 1.0f);  // on its way up
+    }
 }
