@@ -45,7 +45,7 @@ void ReportLoadError(std::string error) {
 
 void RegisterAll(engine::World& world) {
     Errors().clear();
-    NameGameLayers();
+    ApplyGameLayers(world);
     // One line per content module: models, sprites and sounds first, then the screens.
     kit::Register(world);
     demo::Register(world);

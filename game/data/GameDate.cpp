@@ -118,6 +118,7 @@ void GameDate::LoadTables() {
 
 void GameDate::InitDate() {
     engine::Log::Info("no save record: clearing all data");
+    auto batch = BeginBatch();
     if (engine::SettingsStore* store = Store()) store->DeleteAll();
     FillDeviceFacts();
     SaveInfor();
