@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/battle/BattleSceneParts.h"
 #include "content/demo/DemoScene.h"
 #include "content/kit/Kit.h"
 #include "content/scenes/StartupScenes.h"
@@ -10,7 +11,6 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/battle/BossComponents.h"
 #include "game/core/GameLayers.h"
 
 namespace content {
@@ -54,7 +54,7 @@ void RegisterAll(engine::World& world) {
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
-    RegisterBossComponents();
+    battle::RegisterPartnerAndBossTemplates(world);
     // The game's component readers are registered above; the prefabs that use them come last.
     LoadPrefabs(world);
 }

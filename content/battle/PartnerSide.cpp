@@ -1,10 +1,133 @@
-// Partner slots, special groups and bosses of every battle scene.
+// The partners' and bosses' side of every battle scene: one slot per partner of the table
+// around the gunner, and the templates the partners fire (the fire shot; the grenade and the
+// bosses are prefabs).
+#include <cmath>
+#include <string>
+
 #include "content/battle/BattleSceneParts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/battle/BossComponents.h"
+#include "game/battle/player/Bullet.h"
+#include "game/battle/player/BulletSon.h"
+#include "game/battle/player/FriendControl.h"
+#include "game/core/GameLayers.h"
+#include "game/data/GameDate.h"
 
 namespace content::battle {
 
-void BuildPartnerSide(engine::World&, const BattleSceneParts&) {}
+namespace {
 
-void RegisterPartnerAndBossTemplates(engine::World&) {}
+using engine::GameObject;
+using engine::Transform;
+
+// The partners stand close around the gunner, at his sides and behind him, so that from the
+// battle camera none of them hides the ring the enemies come from, and each one's sight
+// covers the same ground the gunner's gun does.
+constexpr float kSlotRadius = 2.7f;
+constexpr float kSlotHeadings[] = {-60, 60, -110, 110, -150, 150};  // degrees from straight ahead (+z)
+
+Transform* FindDeep(Transform* t, std::string_view name) {
+    if (t->gameObject->name == name) return t;
+    for (Transform* child : t->children())
+        if (Transform* found = FindDeep(child, name)) return found;
+    return nullptr;
+}
+
+// The partner's own firing effects at its barrel: a steady muzzle flicker for guns, a flash
+// per fire shot.
+void AddBarrelEffects(engine::World& world, FriendControl* partner, Transform* barrel) {
+    GameObject* flicker = world.CreateGameObject("shootEffect", barrel);
+    auto* flickerPs = flicker->AddComponent<engine::ParticleSystem>();
+    if (const engine::ParticleParams* flash = engine::ParticlePresets::Find("muzzleFlash")) {
+        engine::ParticleParams steady = *flash;
+        steady.loop = true;
+        steady.duration = 0.18f;
+        steady.playOnAwake = false;
+        flickerPs->SetParams(steady);
+    }
+    partner->shootEffect = flickerPs;
+    GameObject* boom = world.CreateGameObject("shootBoomEffect", barrel);
+    auto* boomPs = boom->AddComponent<engine::ParticleSystem>();
+    if (const engine::ParticleParams* flash = engine::ParticlePresets::Find("fireShotFlash")) {
+        engine::ParticleParams once = *flash;
+        once.playOnAwake = false;
+        boomPs->SetParams(once);
+    }
+    partner->shootBoomEffect = boomPs;
+}
+
+GameObject* BuildSlot(engine::World& world, Transform* parent, int friendId) {
+    GameObject* slot = world.CreateGameObject("friendSlot" + std::to_string(friendId), parent);
+    slot->layer = GameLayer::kFriendSight;
+    const float heading = kSlotHeadings[friendId % 6] * engine::Mathf::Deg2Rad;
+    const float ring = kSlotRadius + static_cast<float>(friendId / 6) * 1.5f;  // a seventh partner and on: one ring out
+    slot->transform->SetPosition({std::sin(heading) * ring, 0, std::cos(heading) * ring});
+    slot->transform->SetRotation(engine::Mathf::Euler(0, 0, 0));
+    auto* body = slot->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    auto* sight = slot->AddComponent<engine::SphereCollider>();
+    sight->isTrigger = true;
+    sight->radius = 12;
+    auto* partner = slot->AddComponent<FriendControl>();
+    partner->friendId = friendId;
+    partner->sphereCollider = sight;
+
+    const Partner& row = GameDate::Instance().partners.PartnerReturn(friendId, 1);
+    GameObject* model = world.Instantiate("friendModel/" + row.modelNum, slot->transform);
+    if (!model) return slot;
+    model->transform->SetLocalPosition(glm::vec3(0.0f));
+    partner->friendAnim = model->GetComponent<engine::Animator>();
+    Transform* barrel = FindDeep(model->transform, "gun");
+    if (!barrel) barrel = model->transform;
+    partner->gun.emplace_back(barrel);
+    AddBarrelEffects(world, partner, barrel);
+    return slot;
+}
+
+// The fire bird's shot: a fireball that burns the first enemy it reaches.
+GameObject* BuildFireShot(engine::World& world, Transform* parent) {
+    GameObject* root = world.CreateGameObject("bulletFire", parent);
+    auto* bullet = root->AddComponent<Bullet>();
+    bullet->recycleStr = "bulletFire";
+    bullet->bulletSpeed = 14;
+    bullet->flyTime = 0.9f;
+    bullet->canAnim = false;
+    GameObject* son = world.CreateGameObject("fireSon", root->transform);
+    son->tag = "firebullet";
+    son->layer = GameLayer::kBullet;
+    auto* volume = son->AddComponent<engine::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = 0.45f;
+    son->AddComponent<BulletSon>();
+    bullet->bulletSons.emplace_back(son);
+    GameObject* ball = world.CreateGameObject("fireball", son->transform);
+    ball->transform->SetLocalScale(glm::vec3(0.36f));
+    auto* mesh = ball->AddComponent<engine::MeshRenderer>();
+    mesh->shape = engine::PrimitiveShape::Sphere;
+    mesh->color = {1.0f, 0.55f, 0.15f, 1};
+    GameObject* flame = world.CreateGameObject("flame", son->transform);
+    flame->transform->SetLocalEulerAngles({0, 180, 0});  // the flame trails behind the ball
+    flame->AddComponent<engine::ParticleSystem>()->preset = "fire";
+    return root;
+}
+
+}  // namespace
+
+void BuildPartnerSide(engine::World& world, const BattleSceneParts& parts) {
+    GameObject* side = world.CreateGameObject("friendParent", parts.world);
+    const int partners = GameDate::Instance().partners.PartnerCount();
+    for (int id = 0; id < partners; ++id) BuildSlot(world, side->transform, id);
+}
+
+void RegisterPartnerAndBossTemplates(engine::World& world) {
+    RegisterBossComponents();
+    world.RegisterTemplate("little/bulletFire", BuildFireShot);
+}
 
 }  // namespace content::battle

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "BattleActorFixture.h"
+#include "content/battle/BattleSceneParts.h"
 #include "game/battle/player/FriendControl.h"
 #include "game/battle/player/HandBoomControl.h"
 
@@ -179,6 +180,26 @@ TEST_F(PartnersInBattleTest, StopsAtTheEndOfTheBattle) {
     made.clear();
     Seconds(2);
     EXPECT_EQ(made["little/bulletFather1"], 0);
+}
+
+TEST_F(PartnersInBattleTest, TheArenaHasASlotPerPartnerAroundTheGunnerAndOwnedOnesStay) {
+    Own(1, 2);
+    Own(4, 1);
+    engine::GameObject* arena = world->CreateGameObject("arena");
+    content::battle::BattleSceneParts parts;
+    parts.world = arena->transform;
+    content::battle::BuildPartnerSide(*world, parts);
+    Frames(1);
+    auto slots = arena->GetComponentsInChildren<FriendControl>(true);
+    ASSERT_EQ(slots.size(), 6u);
+    for (FriendControl* slot : slots) {
+        const bool owned = slot->friendId == 1 || slot->friendId == 4;
+        EXPECT_EQ(slot->gameObject->activeSelf(), owned) << slot->friendId;
+        EXPECT_FALSE(slot->gun.empty());
+        const float fromGunner = glm::length(slot->transform->position());
+        EXPECT_GT(fromGunner, 1.5f);
+        EXPECT_LT(fromGunner, 4.0f);
+    }
 }
 
 class GrenadeTest : public BattleActorFixture {};
