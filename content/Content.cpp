@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/battle/BattleSceneParts.h"
+#include "content/battle/BattleScenes.h"
 #include "content/demo/DemoScene.h"
 #include "content/kit/Kit.h"
 #include "content/scenes/StartupScenes.h"
@@ -54,6 +55,8 @@ void RegisterAll(engine::World& world) {
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
+    battle::RegisterBattleScenes(world);
+    battle::RegisterPlayerTemplates(world);
     battle::RegisterPartnerAndBossTemplates(world);
     // The game's component readers are registered above; the prefabs that use them come last.
     LoadPrefabs(world);
