@@ -13,7 +13,8 @@
 
 namespace {
 
-Enemy Row(int id, int skillId, std::vector<int> triggerSkill, int speed = 1, std::vector<int> skillPara = {}) {
+Enemy Row(int id, int skillId, std::vector<int> triggerSkill, int speed = 1,
+          std::vector<int> skillPara = {}) {
     Enemy e;
     e.id = id;
     e.skillId = skillId;
@@ -29,15 +30,14 @@ TEST(BossThresholds, WorkedOutInSinglePrecisionAndTruncated) {
     struct Case {
         int percentLost, hp, expected;
     } cases[] = {
-        {30, 1000, 700},   // 0.7f x 1000 is 700 exactly
-        {70, 1000, 299},   // 0.3f x 1000 comes out just below 300
-        {0, 1000, 1000},   // nothing lost: the first hit casts
-        {50, 1000, 500},
-        {100, 1000, 0},
-        {40, 7148, 4288},
+        {30, 1000, 700},  // 0.7f x 1000 is 700 exactly
+        {70, 1000, 299},  // 0.3f x 1000 comes out just below 300
+        {0, 1000, 1000},  // nothing lost: the first hit casts
+        {50, 1000, 500}, {100, 1000, 0}, {40, 7148, 4288},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SpecialEnemyTwo::ThresholdOf(c.percentLost, c.hp), c.expected) << c.percentLost << "% of " << c.hp;
+        EXPECT_EQ(SpecialEnemyTwo::ThresholdOf(c.percentLost, c.hp), c.expected)
+            << c.percentLost << "% of " << c.hp;
     EXPECT_EQ(SpecialEnemyTwo::SpiderHpOf(5000, 10), 500);
     EXPECT_EQ(SpecialEnemyTwo::SpiderHpOf(1130, 4), 45);
 }
@@ -169,8 +169,14 @@ TEST_F(BossTest, GreatApeShakesTheArenaAndStaysLongerInItsCast) {
 
 TEST_F(BossTest, SummonPlacesARingOfSpidersFromTheSeventhRowAndRaisesTheTotal) {
     // The count and strength always come from the seventh row, whoever casts.
-    Table() = {Row(101, 0, {}), Row(102, 0, {}), Row(103, 0, {}), Row(104, 0, {}), Row(1002, 0, {}),
-               Row(1003, 0, {}), Row(1001, 1, {0, 50}, 1, {4, 10}), Row(1004, 0, {}, 3)};
+    Table() = {Row(101, 0, {}),
+               Row(102, 0, {}),
+               Row(103, 0, {}),
+               Row(104, 0, {}),
+               Row(1002, 0, {}),
+               Row(1003, 0, {}),
+               Row(1001, 1, {0, 50}, 1, {4, 10}),
+               Row(1004, 0, {}, 3)};
     world->RegisterTemplate("little/littleSpider", [](engine::World& w, engine::Transform* parent) {
         engine::GameObject* g = w.CreateGameObject("littleSpider", parent);
         g->AddComponent<engine::Rigidbody>();

@@ -36,17 +36,19 @@ class PartnersInBattleTest : public BattleActorFixture {
   protected:
     PartnersInBattleTest() {
         // Shots as plain objects, counted by template; the grenade is a real thrower.
-        for (const char* key : {"bulletFather1", "bulletFire", "bulletHeroFire", "bulletHerolighting", "雷电枪"}) {
+        for (const char* key :
+             {"bulletFather1", "bulletFire", "bulletHeroFire", "bulletHerolighting", "雷电枪"}) {
             const std::string path = std::string("little/") + key;
             world->RegisterTemplate(path, [this, path, key](engine::World& w, engine::Transform* parent) {
                 ++made[path];
                 return w.CreateGameObject(key, parent);
             });
         }
-        world->RegisterTemplate(HandBoomControl::kTemplatePath, [this](engine::World& w, engine::Transform* parent) {
-            ++made[HandBoomControl::kTemplatePath];
-            return Grenade(w, parent);
-        });
+        world->RegisterTemplate(HandBoomControl::kTemplatePath,
+                                [this](engine::World& w, engine::Transform* parent) {
+                                    ++made[HandBoomControl::kTemplatePath];
+                                    return Grenade(w, parent);
+                                });
     }
 
     FriendControl* Partner(int friendId, glm::vec3 at = {2, 0, 0}) {
@@ -64,7 +66,9 @@ class PartnersInBattleTest : public BattleActorFixture {
         return partner;
     }
     void Own(int friendId, int level) { store->SetInt(LevelKey(friendId), level); }
-    const class Partner& Row(int id, int level) { return GameDate::Instance().partners.PartnerReturn(id, level); }
+    const class Partner& Row(int id, int level) {
+        return GameDate::Instance().partners.PartnerReturn(id, level);
+    }
 
     std::map<std::string, int> made;
 };
@@ -105,8 +109,9 @@ TEST_F(PartnersInBattleTest, FiresByItsKindWithItsOwnOrTheGunnersDamage) {
         const char* shot;
         bool gunnersDamage;
     } cases[] = {
-        {0, "little/bulletFather1", false}, {2, "little/bulletFire", false}, {1, "little/handboom", false},
-        {3, "little/bulletHeroFire", true}, {4, "little/bulletHerolighting", true},
+        {0, "little/bulletFather1", false},     {2, "little/bulletFire", false},
+        {1, "little/handboom", false},          {3, "little/bulletHeroFire", true},
+        {4, "little/bulletHerolighting", true},
     };
     for (const auto& c : cases) {
         made.clear();

@@ -16,8 +16,8 @@ class KingMissile : public engine::Component {
 
     // The flight: climbs along the launcher's up and forward axes for flightSeconds, then hides.
     float flightSeconds = 1.2f;
-    float climb = 14.0f;   // units gained over the flight
-    float reach = 3.0f;    // units forward over the flight
+    float climb = 14.0f;  // units gained over the flight
+    float reach = 3.0f;   // units forward over the flight
     float flownSeconds = 0;
 
     void Awake() override;

@@ -137,7 +137,8 @@ void SpecialEnemyTwo::ShowBlood() {
 void SpecialEnemyTwo::FixedUpdate() {
     EnemyToMove();
     if (engine::GameObject* bar = bloodShowObj.get())
-        if (engine::Camera* camera = engine::Camera::main()) bar->transform->SetRotation(camera->transform->rotation());
+        if (engine::Camera* camera = engine::Camera::main())
+            bar->transform->SetRotation(camera->transform->rotation());
     backTime += static_cast<float>(engine::Time::deltaTime());
     if (backTime > 1 && backTime < 2)
         if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
@@ -238,10 +239,11 @@ void SpecialEnemyTwo::SkillShow() {
             const int count = summon->skillPara[0];
             const int spiderHp = SpiderHpOf(totalHp, summon->skillPara[1]);
             for (const glm::vec3& point : GetPosList(count)) {
-                engine::GameObject* spider =
-                    Sys::Instance().Get("littleSpider", "little/littleSpider", GameParentManager::enemyParent.get());
+                engine::GameObject* spider = Sys::Instance().Get("littleSpider", "little/littleSpider",
+                                                                 GameParentManager::enemyParent.get());
                 if (!spider) continue;
-                if (auto* little = spider->GetComponent<SpecialEnemyTwo>()) little->EnemyInforGive(kLittleSpiderId, spiderHp);
+                if (auto* little = spider->GetComponent<SpecialEnemyTwo>())
+                    little->EnemyInforGive(kLittleSpiderId, spiderHp);
                 spider->transform->SetPosition(point);
                 spider->transform->LookAt(glm::vec3(0.0f));
             }
@@ -345,7 +347,8 @@ void SpecialEnemyTwo::PlaySound(int clip) {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayNoLoopMusic(clip, 1);
 }
 
-engine::GameObject* SpecialEnemyTwo::ShowEffect(const std::string& key, const std::string& path, glm::vec3 position) {
+engine::GameObject* SpecialEnemyTwo::ShowEffect(const std::string& key, const std::string& path,
+                                                glm::vec3 position) {
     engine::GameObject* effect = Sys::Instance().Get(key, path, GameParentManager::effectParent.get());
     if (!effect) return nullptr;
     effect->transform->SetPosition(position);

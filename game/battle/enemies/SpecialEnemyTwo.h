@@ -25,11 +25,12 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/battle/enemies/SpecialHooks.h"
 #include "game/core/IMessage.h"
 
 class BloodShow;
 
-class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage {
+class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage, public BossInforGive {
   public:
     static constexpr int kLittleSpiderId = 1004;
     static constexpr float kEnterSeconds = 1.5f;
@@ -67,7 +68,8 @@ class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage {
     static int SpiderHpOf(int casterTotalHp, int percent);
 
     void LoadHp();
-    void EnemyInforGive(int enemyId, int enemyHp);
+    // Set-up by whoever releases it, right after it became active.
+    void EnemyInforGive(int enemyId, int enemyHp) override;
     void EnemyToMove();
     void SkillTriggerTest();
     void SkillShow();

@@ -62,7 +62,8 @@ void FriendControl::LoadInfor() {
     if (engine::SphereCollider* sight = sphereCollider.get()) sight->radius = static_cast<float>(p.range);
     attackType = p.attackType;
     if (attackType == 4 && !fireEffect && !gun.empty() && gun.front()) {
-        engine::GameObject* flame = Sys::Instance().Get("喷火枪_主角", "little/喷火枪_主角", gun.front().get());
+        engine::GameObject* flame =
+            Sys::Instance().Get("喷火枪_主角", "little/喷火枪_主角", gun.front().get());
         if (flame) {
             flame->transform->SetLocalPosition(glm::vec3(0.0f));
             flame->transform->SetRotation(transform->rotation());
@@ -106,7 +107,8 @@ void FriendControl::Round(glm::vec3 targetPos) {
     angle = engine::Mathf::Angle(forward, dir) * (normal.y < 0 ? -1.0f : 1.0f);
     quaternion = engine::Mathf::Euler(0, angle, 0);
     const float step = static_cast<float>(engine::Time::deltaTime());
-    transform->SetRotation(engine::Mathf::Lerp(transform->rotation(), quaternion, std::min(1.0f, kTurnRate * step)));
+    transform->SetRotation(
+        engine::Mathf::Lerp(transform->rotation(), quaternion, std::min(1.0f, kTurnRate * step)));
 }
 
 void FriendControl::ButtletToBorn() {
@@ -152,7 +154,8 @@ void FriendControl::Shoot() {
             swing();
             if (!first) break;
             FireFrom(first, "bulletHerolighting", Sys::Instance().bulletDamage);
-            if (engine::GameObject* flash = Sys::Instance().Get("雷电枪", "little/雷电枪", GameParentManager::effectParent.get())) {
+            if (engine::GameObject* flash =
+                    Sys::Instance().Get("雷电枪", "little/雷电枪", GameParentManager::effectParent.get())) {
                 flash->transform->SetPosition(first->position());
                 flash->transform->SetRotation(first->rotation());
                 flash->SetActive(true);
@@ -165,7 +168,8 @@ void FriendControl::Shoot() {
 }
 
 engine::GameObject* FriendControl::FireFrom(engine::Transform* barrel, const std::string& key, int damage) {
-    engine::GameObject* shot = Sys::Instance().Get(key, "little/" + key, GameParentManager::bulletParent.get());
+    engine::GameObject* shot =
+        Sys::Instance().Get(key, "little/" + key, GameParentManager::bulletParent.get());
     if (!shot) return nullptr;
     shot->name = std::to_string(damage);
     shot->transform->SetPosition(barrel->position());
@@ -217,7 +221,8 @@ void FriendControl::message(const FrameWork::s_message& message) {
 }
 
 void FriendControl::ShowEffect(const std::string& path, glm::vec3 position) {
-    engine::GameObject* effect = Sys::Instance().Get(PoolKeyOf(path), path, GameParentManager::effectParent.get());
+    engine::GameObject* effect =
+        Sys::Instance().Get(PoolKeyOf(path), path, GameParentManager::effectParent.get());
     if (!effect) return;
     effect->transform->SetPosition(position);
     effect->transform->SetRotation(transform->rotation());

@@ -34,7 +34,7 @@ class Partner;
 class FriendControl : public engine::Component, public FrameWork::IMessage {
   public:
     static constexpr float kThrowDelay = 0.8f;
-    static constexpr float kStunDelay = 1.0f;      // until the missile comes down
+    static constexpr float kStunDelay = 1.0f;       // until the missile comes down
     static constexpr float kMissileToBlast = 0.4f;  // from the falling missile to the blast
     static constexpr float kStunSeconds = 5.0f;
     static constexpr float kTurnRate = 8.0f;
