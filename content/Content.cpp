@@ -12,6 +12,7 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/battle/player/PlayerComponents.h"
 #include "game/core/GameLayers.h"
 
 namespace content {
@@ -55,6 +56,7 @@ void RegisterAll(engine::World& world) {
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
+    RegisterPlayerComponents();
     battle::RegisterBattleScenes(world);
     battle::RegisterPlayerTemplates(world);
     battle::RegisterPartnerAndBossTemplates(world);

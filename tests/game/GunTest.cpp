@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "content/battle/BattleSceneParts.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/battle/player/Bullet.h"
@@ -47,7 +46,6 @@ class GunTest : public GameFixture {
   protected:
     GunTest() {
         RegisterContent();
-        content::battle::RegisterPlayerTemplates(*world);
         GameDate::Instance().LoadInfor();
         GameDate::Instance().LoadInfor();
         FrameWork::cmessage_center::instance();

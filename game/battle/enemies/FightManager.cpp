@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "game/battle/enemies/BattleEffects.h"
+#include "game/battle/player/Player.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/Manager.h"
@@ -111,6 +112,7 @@ void FightManager::HeroModeChange() {
     model->transform->SetPosition(glm::vec3(0.0f));
     model->transform->SetRotation(engine::Mathf::Euler(0, 180, 0));
     model->transform->SetLocalScale(glm::vec3(heroScale));
+    Player::Arm(model, GunnerRole::Fighting);
     model->SetActive(true);
 }
 
@@ -196,6 +198,7 @@ void FightManager::GamOverHeroModeChange() {
             if (engine::GameObject* model = engine::Instantiate("HeroModel/" + hero->model, anchor)) {
                 model->transform->SetLocalPosition(glm::vec3(0.0f));
                 model->transform->SetLocalRotation(glm::quat(1, 0, 0, 0));
+                Player::Arm(model, GunnerRole::Posing);
                 model->SetActive(true);
                 heroModels[i] = model;
             }

@@ -9,6 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/battle/player/Gun.h"
 #include "game/battle/player/YaoGanControl.h"
+#include "game/core/GameLayers.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -48,6 +49,7 @@ Player* Player::Arm(engine::GameObject* heroModel, GunnerRole role) {
     if (role == GunnerRole::Posing) return gunner;
 
     heroModel->tag = kTag;
+    heroModel->layer = GameLayer::kPlayer;
     auto* body = heroModel->AddComponent<engine::SphereCollider>();
     body->isTrigger = true;
     body->radius = kBodyRadius;
