@@ -105,6 +105,13 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
                        : options.game.ads == AdsMode::Instant ? AdProvider::Mode::Instant
                                                               : AdProvider::Mode::Available;
     content::RegisterAll(world);
+    if (!content::LoadErrors().empty()) {
+        // Like a malformed design table, a broken authored file stops the start.
+        std::string all;
+        for (const std::string& e : content::LoadErrors()) all += "\n  " + e;
+        *error = "the authored files have faults:" + all;
+        return nullptr;
+    }
 
     rt->startScene_ = ChooseStartScene(world, options.startScene);
     if (!world.HasScene(rt->startScene_)) {

@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/battle/BattleSceneParts.h"
+#include "content/battle/BattleScenes.h"
 #include "content/demo/DemoScene.h"
 #include "content/kit/Kit.h"
 #include "content/scenes/StartupScenes.h"
@@ -7,11 +9,45 @@
 #include "content/screens/MainScene.h"
 #include "content/screens/MenuPanels.h"
 #include "content/screens/UpLvPanel.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/battle/player/PlayerComponents.h"
+#include "game/core/GameLayers.h"
 
 namespace content {
 
+namespace {
+
+std::vector<std::string>& Errors() {
+    static std::vector<std::string> errors;
+    return errors;
+}
+
+void LoadPrefabs(engine::World& world) {
+    const engine::AssetSource* assets = world.services().assets;
+    if (!assets) {
+        engine::Log::Warn("prefabs: no asset source, no prefab templates registered");
+        return;
+    }
+    for (std::string& error : engine::PrefabLoader::LoadAll(world, *assets).errors)
+        ReportLoadError(std::move(error));
+}
+
+}  // namespace
+
+const std::vector<std::string>& LoadErrors() {
+    return Errors();
+}
+
+void ReportLoadError(std::string error) {
+    engine::Log::Error("{}", error);
+    Errors().push_back(std::move(error));
+}
+
 void RegisterAll(engine::World& world) {
+    Errors().clear();
+    ApplyGameLayers(world);
     // One line per content module: models, sprites and sounds first, then the screens.
     kit::Register(world);
     demo::Register(world);
@@ -20,6 +56,12 @@ void RegisterAll(engine::World& world) {
     RegisterMenuPanels(world);
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
+    RegisterPlayerComponents();
+    battle::RegisterBattleScenes(world);
+    battle::RegisterPlayerTemplates(world);
+    battle::RegisterPartnerAndBossTemplates(world);
+    // The game's component readers are registered above; the prefabs that use them come last.
+    LoadPrefabs(world);
 }
 
 }  // namespace content

@@ -1,10 +1,112 @@
-// The gunner's side of every battle scene.
+// The gunner's side of every battle scene: the floating joystick, the pause button and panel,
+// and the muzzle flashes of the gun. The bullets with their sub-bullets and the flame on the
+// gun are prefabs (assets/prefabs/little).
+#include <string>
+
 #include "content/battle/BattleSceneParts.h"
+#include "content/ui/UiKit.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/player/BattlePause.h"
+#include "game/battle/player/Gun.h"
+#include "game/battle/player/YaoGanControl.h"
 
 namespace content::battle {
 
-void BuildPlayerSide(engine::World&, const BattleSceneParts&) {}
+namespace {
 
-void RegisterPlayerTemplates(engine::World&) {}
+using engine::GameObject;
+using engine::Transform;
+namespace Palette = ui::Palette;
+using ui::Place;
+
+// ---------------------------------------------------------------------------------------------
+// Joystick and pause
+
+constexpr glm::vec2 kStickRest{540, 360};  // where the base waits before the first drag
+constexpr float kBaseSize = 300;
+constexpr float kKnobSize = 130;
+
+void BuildJoystick(Transform* hud) {
+    // The lower part of the screen is the stick's area; it sits below every other widget of
+    // the head-up display so their buttons stay on top.
+    GameObject* area = ui::Node(hud, "yaoGanArea", Place{});
+    ui::RectOf(area)->anchorMin = {0, 0};
+    ui::RectOf(area)->anchorMax = {1, 0.55f};
+    ui::RectOf(area)->Stretch();
+    area->AddComponent<engine::Image>()->color = glm::vec4(0);
+    area->transform->SetAsFirstSibling();
+
+    constexpr glm::vec4 released{1, 1, 1, YaoGanControl::kReleasedAlpha};
+    engine::Image* base = ui::MakeImage(area->transform, "yaoGanFather", "joystick_base",
+                                        Place{kStickRest, {kBaseSize, kBaseSize}, {0, 0}}, released);
+    base->raycastTarget = false;
+    engine::Image* son = ui::MakeImage(base->transform, "yaoGanSon", "joystick_base",
+                                       Place{{0, 0}, {kBaseSize * 0.55f, kBaseSize * 0.55f}}, released);
+    son->raycastTarget = false;
+    engine::Image* knob =
+        ui::MakeImage(base->transform, "yaoGanTouch", "joystick_knob", Place{{0, 0}, {kKnobSize, kKnobSize}});
+    knob->raycastTarget = false;
+
+    auto* stick = area->AddComponent<YaoGanControl>();
+    stick->yaoGanFather = ui::RectOf(base->gameObject);
+    stick->yaoGanSon = ui::RectOf(son->gameObject);
+    stick->yaoGanTouch = ui::RectOf(knob->gameObject);
+}
+
+void BuildPause(Transform* hud, Transform* panelParent) {
+    GameObject* host = ui::Node(hud, "battlePause", Place{{0, 0}, {0, 0}});
+    auto* pause = host->AddComponent<BattlePause>();
+    engine::Ref<BattlePause> ref = pause;
+
+    engine::Button* button =
+        ui::MakeButton(hud, "Pause", "", Place{{-70, -250}, {110, 110}, {1, 1}}, "button_round");
+    ui::Label(button->transform, "pauseIcon", "II", Place{{0, 4}, {100, 100}}, 52, Palette::White,
+              engine::TextAnchor::MiddleCenter, false);
+    button->onClick.AddListener([ref] {
+        if (BattlePause* p = ref.get()) p->Pause();
+    });
+
+    GameObject* panel = ui::Fill(panelParent, "pausePanel");
+    GameObject* window = ui::ModalWindow(panel->transform, {720, 520}, "暂停");
+    engine::Button* resume =
+        ui::MakeButton(window->transform, "Resume", "继续", Place{{0, -60}, {420, 150}}, "button_green", 60);
+    resume->gameObject->GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
+    resume->onClick.AddListener([ref] {
+        if (BattlePause* p = ref.get()) p->Resume();
+    });
+    panel->SetActive(false);
+    pause->pausePanel = panel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Effects the gun shows (the bullets and the flame are prefabs under assets/prefabs/little)
+
+// A muzzle effect: a short particle burst at the gun.
+GameObject* BuildMuzzle(engine::World& world, Transform* parent, const std::string& key) {
+    GameObject* root = world.CreateGameObject(key, parent);
+    root->AddComponent<engine::ParticleSystem>()->preset = key;
+    return root;
+}
+
+}  // namespace
+
+void BuildPlayerSide(engine::World&, const BattleSceneParts& parts) {
+    if (!parts.hud) return;
+    BuildJoystick(parts.hud);
+    BuildPause(parts.hud, parts.uiParent ? parts.uiParent : parts.hud);
+}
+
+void RegisterPlayerTemplates(engine::World& world) {
+    for (int kind : {Gun::kMachineGun, Gun::kLightningGun}) {
+        const Gun::Shot shot = Gun::ShotOf(kind, 1);
+        world.RegisterTemplate(shot.muzzlePath, [key = shot.muzzleKey](engine::World& w, Transform* parent) {
+            return BuildMuzzle(w, parent, key);
+        });
+    }
+}
 
 }  // namespace content::battle

@@ -1,12 +1,15 @@
 // Registers everything the kit makes, models first so the portraits can take their colours.
 #include "content/kit/Kit.h"
 
+#include "content/Content.h"
 #include "content/kit/Effects.h"
 #include "content/kit/KitShowcase.h"
 #include "content/kit/ModelLibrary.h"
 #include "content/kit/Sounds.h"
 #include "content/kit/Sprites.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "game/core/SoundBank.h"
@@ -19,7 +22,25 @@ void Register(engine::World& world) {
     // only if something cleared them.
     if (!engine::SpriteAtlas::Has("coin")) RegisterSprites();
     if (!SoundBank::Get(7)) RegisterSounds();
-    if (!engine::ParticlePresets::Has("bornEffect")) RegisterEffects();
+    if (!engine::ParticlePresets::Has("bornEffect"))
+        for (std::string& error : RegisterEffects(world.services().assets)) ReportLoadError(std::move(error));
+    // Prefabs name sounds by clip number and animator controllers by model kind.
+    engine::ComponentRegistry::SetClipResolver(
+        [](const std::string& name) -> std::shared_ptr<engine::AudioClip> {
+            if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 6)
+                return nullptr;
+            return SoundBank::Get(std::stoi(name));
+        });
+    engine::ComponentRegistry::SetControllerResolver(
+        [](const std::string& name) -> std::shared_ptr<const engine::AnimatorController> {
+            static const std::pair<const char*, ModelKind> kinds[] = {{"hero", ModelKind::Hero},
+                                                                      {"partner", ModelKind::Partner},
+                                                                      {"enemy", ModelKind::Enemy},
+                                                                      {"boss", ModelKind::Boss}};
+            for (auto& [kindName, kind] : kinds)
+                if (name == kindName) return ControllerFor(kind);
+            return nullptr;
+        });
     RegisterShowcase(world);
     engine::Log::Info("content kit: {} models", models.size());
 }

@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 
-#include "content/screens/PlaceholderBattle.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -494,7 +493,6 @@ void RegisterMainScene(World& world) {
     for (int kind = 0; kind < 3; ++kind)
         world.RegisterTemplate("UI/flyObjList" + std::to_string(kind),
                                [kind](World& w, Transform* parent) { return BuildFlyIcon(w, parent, kind); });
-    RegisterPlaceholderBattles(world);
 }
 
 }  // namespace content

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -17,8 +20,16 @@ class Transform;
 class Collider;
 class World;
 
+// The per-frame callbacks the world calls; a component is listed only for those it overrides.
+enum FrameCallback : uint8_t {
+    kCallsUpdate = 1,
+    kCallsFixedUpdate = 2,
+    kCallsLateUpdate = 4,
+    kCallsEveryFrameCallback = 7,
+};
+
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject* gameObject = nullptr;
@@ -51,22 +62,49 @@ public:
     // Short type name used by dumps and logs; the demangled class name by default.
     virtual std::string TypeName() const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     World* world_ = nullptr;
+    const std::type_info* type_ = nullptr;  // the dynamic type, read once when attached
+    uint8_t frameCallbacks_ = kCallsEveryFrameCallback;
+    size_t listIndex_[3] = {0, 0, 0};  // slots in the world's Update, FixedUpdate, LateUpdate lists
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
-    size_t behaviourIndex_ = 0;  // slot in the world's update list
 
-protected:
+  protected:
     bool lifecycle_ = true;  // false for transforms, which have no callbacks
 };
 
 template <class T>
 class Ref;
+
+// Which frame callbacks T overrides, seen from its declarations: a callback T (or a base
+// between it and Component) declares counts, so does one it declares out of reach (private),
+// since that can only be an override.
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+    using Plain = void (Component::*)();
+    uint8_t mask = 0;
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) mask |= kCallsUpdate;
+    } else {
+        mask |= kCallsUpdate;
+    }
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= kCallsFixedUpdate;
+    } else {
+        mask |= kCallsFixedUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= kCallsLateUpdate;
+    } else {
+        mask |= kCallsLateUpdate;
+    }
+    return mask;
+}
 
 }  // namespace engine

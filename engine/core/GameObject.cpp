@@ -19,8 +19,10 @@ void GameObject::SetActive(bool active) {
     world_->SetObjectActive(this, active);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks) {
     Component* raw = component.get();
+    raw->type_ = &typeid(*raw);
+    raw->frameCallbacks_ = frameCallbacks;
     raw->gameObject = this;
     raw->transform = transform;
     raw->world_ = world_;
@@ -31,34 +33,40 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     GameObject* found = nullptr;
     bool isPath = nameOrPath.find('/') != std::string_view::npos;
-    World::Current().ForEachInHierarchy([&](GameObject* g) {
-        if (found || !g->activeInHierarchy()) return;
-        if (!isPath) {
-            if (g->name == nameOrPath) found = g;
-            return;
-        }
-        if (g->transform->parent()) return;
-        size_t slash = nameOrPath.find('/');
-        if (g->name != nameOrPath.substr(0, slash)) return;
-        Transform* t = g->transform->Find(nameOrPath.substr(slash + 1));
-        if (t && t->gameObject->activeInHierarchy()) found = t->gameObject;
-    }, false);
+    World::Current().ForEachInHierarchy(
+        [&](GameObject* g) {
+            if (found || !g->activeInHierarchy()) return;
+            if (!isPath) {
+                if (g->name == nameOrPath) found = g;
+                return;
+            }
+            if (g->transform->parent()) return;
+            size_t slash = nameOrPath.find('/');
+            if (g->name != nameOrPath.substr(0, slash)) return;
+            Transform* t = g->transform->Find(nameOrPath.substr(slash + 1));
+            if (t && t->gameObject->activeInHierarchy()) found = t->gameObject;
+        },
+        false);
     return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;
-    World::Current().ForEachInHierarchy([&](GameObject* g) {
-        if (!found && g->activeInHierarchy() && g->tag == tag) found = g;
-    }, false);
+    World::Current().ForEachInHierarchy(
+        [&](GameObject* g) {
+            if (!found && g->activeInHierarchy() && g->tag == tag) found = g;
+        },
+        false);
     return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    World::Current().ForEachInHierarchy([&](GameObject* g) {
-        if (g->activeInHierarchy() && g->tag == tag) out.push_back(g);
-    }, false);
+    World::Current().ForEachInHierarchy(
+        [&](GameObject* g) {
+            if (g->activeInHierarchy() && g->tag == tag) out.push_back(g);
+        },
+        false);
     return out;
 }
 

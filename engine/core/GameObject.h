@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,7 +20,7 @@ class World;
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -43,20 +45,20 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), FrameCallbacksOf<T>());
         return raw;
     }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) return t;
+            if (!c->destroying() && IsA<T>(*c)) return As<T>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying()) out.push_back(t);
+            if (!c->destroying() && IsA<T>(*c)) out.push_back(As<T>(c.get()));
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.
@@ -76,13 +78,14 @@ public:
     }
     template <class T>
     T* GetComponentInParent() const {
-        for (const GameObject* g = this; g; g = g->transform->parent() ? g->transform->parent()->gameObject : nullptr)
+        for (const GameObject* g = this; g;
+             g = g->transform->parent() ? g->transform->parent()->gameObject : nullptr)
             if (auto* t = g->GetComponent<T>()) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     template <class T>
@@ -92,7 +95,35 @@ private:
         for (Transform* child : transform->children())
             child->gameObject->CollectInChildren(out, includeInactive);
     }
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks);
+
+    // Whether a component is a T, answered once per dynamic type and remembered, so lookups
+    // by type compare type records instead of casting every component.
+    template <class T>
+    static bool IsA(const Component& c) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return true;
+        } else {
+            auto& known = TypeAnswers<T>();
+            for (const auto& [type, answer] : known)
+                if (type == c.type_) return answer;
+            bool answer = dynamic_cast<const T*>(&c) != nullptr;
+            known.emplace_back(c.type_, answer);
+            return answer;
+        }
+    }
+    template <class T>
+    static std::vector<std::pair<const std::type_info*, bool>>& TypeAnswers() {
+        static std::vector<std::pair<const std::type_info*, bool>> answers;
+        return answers;
+    }
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);  // an interface beside Component
+    }
 
     World* world_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -17,12 +17,12 @@ struct HandleId {
 };
 
 class HandleTable {
-public:
+  public:
     static HandleId Acquire(Object* object);
     static void Release(HandleId id);
     static Object* Resolve(HandleId id);
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -35,7 +35,7 @@ private:
 // (at the end of the frame in which Destroy was called), never as a dangling pointer.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {
@@ -55,7 +55,7 @@ public:
     HandleId id() const { return id_; }
     void reset() { id_ = {}; }
 
-private:
+  private:
     HandleId id_;
 };
 

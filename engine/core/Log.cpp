@@ -15,8 +15,12 @@ bool Log::SetFile(const std::string& path) {
     return path.empty() || g_file;
 }
 
-void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
-bool Log::Enabled() { return g_enabled; }
+void Log::SetEnabled(bool enabled) {
+    g_enabled = enabled;
+}
+bool Log::Enabled() {
+    return g_enabled;
+}
 
 void Log::Write(const char* level, const std::string& line) {
     std::fprintf(stderr, "[%s] %s\n", level, line.c_str());

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object() : handle_(HandleTable::Acquire(this)) {}
     virtual ~Object() { HandleTable::Release(handle_); }
     Object(const Object&) = delete;
@@ -17,7 +17,7 @@ public:
     // True between Destroy() and the end-of-frame flush that really deletes the object.
     bool destroying() const { return destroying_; }
 
-private:
+  private:
     friend class World;
     HandleId handle_;
     bool destroying_ = false;

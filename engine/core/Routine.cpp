@@ -17,10 +17,20 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
 }
 }  // namespace detail
 
-detail::WaitAwaiter Wait(double seconds) { return {WaitKind::Scaled, seconds, {}}; }
-detail::WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::Realtime, seconds, {}}; }
-detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-detail::WaitAwaiter WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
+detail::WaitAwaiter Wait(double seconds) {
+    return {WaitKind::Scaled, seconds, {}};
+}
+detail::WaitAwaiter WaitRealtime(double seconds) {
+    return {WaitKind::Realtime, seconds, {}};
+}
+detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
+detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
+detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+    return {WaitKind::Until, 0, std::move(condition)};
+}
 
 }  // namespace engine

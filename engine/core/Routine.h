@@ -26,20 +26,22 @@ enum class WaitKind { None, Scaled, Realtime, NextFrame, EndOfFrame, Until };
 // State shared by every frame of one started routine (the outer coroutine and the routines it awaits).
 struct RoutineState {
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;        // scaled or real time, by wait kind
-    long long waitFrame = 0;    // frame in which the wait began; a wait never ends in that frame
+    double resumeAt = 0;      // scaled or real time, by wait kind
+    long long waitFrame = 0;  // frame in which the wait began; a wait never ends in that frame
     std::function<bool()> until;
     std::coroutine_handle<> resumePoint;  // innermost suspended coroutine
     bool finished = false;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::shared_ptr<RoutineState> state;
         std::coroutine_handle<> continuation;  // set when awaited by another routine
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -83,7 +85,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

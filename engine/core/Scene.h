@@ -13,13 +13,13 @@ class Transform;
 class World;
 
 class Scene {
-public:
+  public:
     std::string name;
     int buildIndex = -1;
     const std::vector<Transform*>& roots() const { return roots_; }
     bool persistent() const { return persistent_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     std::vector<Transform*> roots_;
@@ -29,12 +29,12 @@ private:
 // Progress of a scene load. progress climbs to 0.9 while loading and stays there while
 // activation is held; once activated it is 1 and isDone is true.
 class AsyncOperation {
-public:
+  public:
     float progress = 0;
     bool isDone = false;
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class World;
     std::string sceneName;
     int framesLoading = 0;

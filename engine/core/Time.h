@@ -5,11 +5,11 @@
 namespace engine {
 
 struct TimeState {
-    double deltaTime = 0;          // scaled; fixedDeltaTime inside FixedUpdate
+    double deltaTime = 0;  // scaled; fixedDeltaTime inside FixedUpdate
     double unscaledDeltaTime = 0;
     double fixedDeltaTime = 0.02;
     double timeScale = 1;
-    double time = 0;               // scaled seconds since start
+    double time = 0;  // scaled seconds since start
     double unscaledTime = 0;
     double realtimeSinceStartup = 0;
     double fixedTime = 0;

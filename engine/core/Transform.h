@@ -14,7 +14,7 @@ namespace engine {
 class Scene;
 
 class Transform : public Component {
-public:
+  public:
     Transform() { lifecycle_ = false; }
 
     glm::vec3 localPosition() const { return localPosition_; }
@@ -67,11 +67,11 @@ public:
 
     std::string TypeName() const override { return "Transform"; }
 
-protected:
+  protected:
     // Called once the new object is in place under its parent (before any behaviour wakes).
     virtual void OnCreated() {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     std::vector<Transform*>& siblings();

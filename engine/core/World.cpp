@@ -40,9 +40,15 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-World& World::Current() { return *g_current; }
-World* World::CurrentOrNull() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+World& World::Current() {
+    return *g_current;
+}
+World* World::CurrentOrNull() {
+    return g_current;
+}
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Frame loop
@@ -64,9 +70,9 @@ void World::Tick(double unscaledDt) {
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    CallUpdates(&Component::Update);
+    CallUpdates(kUpdateList, &Component::Update);
     ResumeRoutines(false);
-    CallUpdates(&Component::LateUpdate);
+    CallUpdates(kLateUpdateList, &Component::LateUpdate);
     RunSystems(&System::LateUpdate);
     if (services_.renderer) services_.renderer->Render(*this);
     ResumeRoutines(true);
@@ -88,7 +94,7 @@ void World::RunFixedSteps() {
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        CallUpdates(&Component::FixedUpdate);
+        CallUpdates(kFixedUpdateList, &Component::FixedUpdate);
         SortSystemsIfNeeded();
         ++systemPassDepth_;
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
@@ -104,11 +110,12 @@ void World::RunFixedSteps() {
     t.deltaTime = frameDelta;
 }
 
-void World::CallUpdates(void (Component::*method)()) {
+void World::CallUpdates(int list, void (Component::*method)()) {
     // Components added during the pass wait for the next frame; removals leave holes.
-    const size_t count = behaviours_.size();
+    const std::vector<Component*>& callees = frameLists_[list];
+    const size_t count = callees.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours_[i];
+        Component* c = callees[i];
         if (c && c->started_ && !c->destroying() && c->isActiveAndEnabled()) (c->*method)();
     }
 }
@@ -163,7 +170,7 @@ GameObject* World::CreateWith(std::string name, Transform* parent, std::unique_p
     objects_.push_back(std::move(owned));
     Transform* t = transform.get();
     go->transform = t;
-    go->Attach(std::move(transform));
+    go->Attach(std::move(transform), 0);
     if (parent) {
         t->parent_ = parent;
         parent->children_.push_back(t);
@@ -179,8 +186,12 @@ GameObject* World::CreateWith(std::string name, Transform* parent, std::unique_p
 
 void World::OnComponentAdded(Component* c) {
     if (!c->lifecycle_) return;
-    c->behaviourIndex_ = behaviours_.size();
-    behaviours_.push_back(c);
+    // Each frame list holds, in creation order, the components that override its callback.
+    for (int list = 0; list < kFrameListCount; ++list) {
+        if (!(c->frameCallbacks_ & (1u << list))) continue;
+        c->listIndex_[list] = frameLists_[list].size();
+        frameLists_[list].push_back(c);
+    }
     if (constructionDepth_ > 0) {
         pendingAwake_.emplace_back(c);
         return;
@@ -357,10 +368,7 @@ void World::FlushDestroyed() {
             StopRoutinesOf(c);
             Disable(c);
             if (c->awoken_) c->OnDestroy();
-            if (c->lifecycle_ && c->behaviourIndex_ < behaviours_.size() && behaviours_[c->behaviourIndex_] == c) {
-                behaviours_[c->behaviourIndex_] = nullptr;
-                behavioursHaveHoles_ = true;
-            }
+            Unlist(c);
             auto& list = c->gameObject->components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
         }
@@ -404,10 +412,7 @@ void World::DestroyTree(GameObject* root) {
         GameObject* g = it->get();
         if (!g) continue;
         for (auto& c : g->components_) {
-            if (c->lifecycle_ && c->behaviourIndex_ < behaviours_.size() && behaviours_[c->behaviourIndex_] == c.get()) {
-                behaviours_[c->behaviourIndex_] = nullptr;
-                behavioursHaveHoles_ = true;
-            }
+            Unlist(c.get());
         }
         size_t index = g->registryIndex_;
         std::unique_ptr<GameObject> owned = std::move(objects_[index]);
@@ -421,11 +426,26 @@ void World::DestroyTree(GameObject* root) {
     }
 }
 
+void World::Unlist(Component* c) {
+    if (!c->lifecycle_) return;
+    for (int list = 0; list < kFrameListCount; ++list) {
+        auto& callees = frameLists_[list];
+        size_t index = c->listIndex_[list];
+        if ((c->frameCallbacks_ & (1u << list)) && index < callees.size() && callees[index] == c) {
+            callees[index] = nullptr;
+            frameListsHaveHoles_ = true;
+        }
+    }
+}
+
 void World::CompactBehaviours() {
-    if (!behavioursHaveHoles_) return;
-    behavioursHaveHoles_ = false;
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+    if (!frameListsHaveHoles_) return;
+    frameListsHaveHoles_ = false;
+    for (int list = 0; list < kFrameListCount; ++list) {
+        auto& callees = frameLists_[list];
+        std::erase(callees, nullptr);
+        for (size_t i = 0; i < callees.size(); ++i) callees[i]->listIndex_[list] = i;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -492,11 +512,16 @@ bool World::RoutineDue(const RoutineState& s, bool endOfFrame) const {
     const TimeState& t = time_;
     if (t.frameCount <= s.waitFrame) return false;
     switch (s.wait) {
-        case WaitKind::Scaled: return t.time + kTimeEpsilon >= s.resumeAt;
-        case WaitKind::Realtime: return t.realtimeSinceStartup + kTimeEpsilon >= s.resumeAt;
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Until: return !s.until || s.until();
-        default: return false;
+        case WaitKind::Scaled:
+            return t.time + kTimeEpsilon >= s.resumeAt;
+        case WaitKind::Realtime:
+            return t.realtimeSinceStartup + kTimeEpsilon >= s.resumeAt;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Until:
+            return !s.until || s.until();
+        default:
+            return false;
     }
 }
 
@@ -531,7 +556,8 @@ void World::ForEachInHierarchy(const std::function<void(GameObject*)>& visit, bo
         if (GameObject* g = ref.get()) VisitTree(g->transform, visit, includeInactive);
 }
 
-void World::VisitTree(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const {
+void World::VisitTree(Transform* t, const std::function<void(GameObject*)>& visit,
+                      bool includeInactive) const {
     if (!includeInactive && !t->gameObject->activeInHierarchy()) return;
     Ref<GameObject> self(t->gameObject);
     visit(t->gameObject);
@@ -556,7 +582,9 @@ const World::SceneEntry* World::FindSceneEntry(const std::string& name) const {
     return nullptr;
 }
 
-bool World::HasScene(const std::string& name) const { return FindSceneEntry(name) != nullptr; }
+bool World::HasScene(const std::string& name) const {
+    return FindSceneEntry(name) != nullptr;
+}
 
 std::vector<std::string> World::SceneNames() const {
     std::vector<std::string> names;
@@ -657,7 +685,9 @@ void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
     templates_[NormalizeAssetPath(path)] = std::move(builder);
 }
 
-bool World::HasTemplate(const std::string& path) const { return templates_.count(NormalizeAssetPath(path)) > 0; }
+bool World::HasTemplate(const std::string& path) const {
+    return templates_.count(NormalizeAssetPath(path)) > 0;
+}
 
 std::vector<std::string> World::TemplatePaths() const {
     std::vector<std::string> paths;
@@ -685,26 +715,58 @@ GameObject* World::Instantiate(const std::string& path, Transform* parent) {
 GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
     return World::Current().Instantiate(templatePath, parent);
 }
-void Destroy(Object* object, double delaySeconds) { World::Current().Destroy(object, delaySeconds); }
-void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+void Destroy(Object* object, double delaySeconds) {
+    World::Current().Destroy(object, delaySeconds);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    World::Current().DontDestroyOnLoad(object);
+}
 
-double Time::deltaTime() { return World::Current().time().deltaTime; }
-double Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
-double Time::fixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
-double Time::timeScale() { return World::Current().time().timeScale; }
-void Time::SetTimeScale(double scale) { World::Current().time().timeScale = std::max(0.0, scale); }
-double Time::time() { return World::Current().time().time; }
-double Time::unscaledTime() { return World::Current().time().unscaledTime; }
-double Time::realtimeSinceStartup() { return World::Current().time().realtimeSinceStartup; }
-long long Time::frameCount() { return World::Current().time().frameCount; }
-int Time::targetFrameRate() { return World::Current().time().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { World::Current().time().targetFrameRate = fps; }
+double Time::deltaTime() {
+    return World::Current().time().deltaTime;
+}
+double Time::unscaledDeltaTime() {
+    return World::Current().time().unscaledDeltaTime;
+}
+double Time::fixedDeltaTime() {
+    return World::Current().time().fixedDeltaTime;
+}
+double Time::timeScale() {
+    return World::Current().time().timeScale;
+}
+void Time::SetTimeScale(double scale) {
+    World::Current().time().timeScale = std::max(0.0, scale);
+}
+double Time::time() {
+    return World::Current().time().time;
+}
+double Time::unscaledTime() {
+    return World::Current().time().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return World::Current().time().realtimeSinceStartup;
+}
+long long Time::frameCount() {
+    return World::Current().time().frameCount;
+}
+int Time::targetFrameRate() {
+    return World::Current().time().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    World::Current().time().targetFrameRate = fps;
+}
 
-void SceneManager::LoadScene(const std::string& name) { World::Current().LoadScene(name); }
-void SceneManager::LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+void SceneManager::LoadScene(const std::string& name) {
+    World::Current().LoadScene(name);
+}
+void SceneManager::LoadScene(int buildIndex) {
+    World::Current().LoadScene(buildIndex);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     return World::Current().LoadSceneAsync(name);
 }
-Scene* SceneManager::GetActiveScene() { return World::Current().activeScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return World::Current().activeScene();
+}
 
 }  // namespace engine

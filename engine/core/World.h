@@ -28,7 +28,7 @@ namespace engine {
 
 // An engine subsystem ticked by the world in fixed phases. order() sorts systems within a phase.
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual int order() const { return 0; }
     virtual void EarlyUpdate() {}
@@ -41,7 +41,7 @@ public:
 using TemplateBuilder = std::function<GameObject*(World&, Transform* parent)>;
 
 class World {
-public:
+  public:
     explicit World(Services services = {});
     ~World();
     World(const World&) = delete;
@@ -72,11 +72,13 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachInHierarchy([&](GameObject* g) {
-            if (!includeInactive && !g->activeInHierarchy()) return;
-            for (T* t : g->GetComponents<T>())
-                if (includeInactive || t->enabled()) out.push_back(t);
-        }, includeInactive);
+        ForEachInHierarchy(
+            [&](GameObject* g) {
+                if (!includeInactive && !g->activeInHierarchy()) return;
+                for (T* t : g->GetComponents<T>())
+                    if (includeInactive || t->enabled()) out.push_back(t);
+            },
+            includeInactive);
         return out;
     }
     template <class T>
@@ -85,6 +87,10 @@ public:
         return all.empty() ? nullptr : all.front();
     }
     size_t objectCount() const { return objects_.size(); }
+    // How many components the world calls each frame for Update, FixedUpdate and LateUpdate.
+    size_t updateListSize() const { return frameLists_[kUpdateList].size(); }
+    size_t fixedUpdateListSize() const { return frameLists_[kFixedUpdateList].size(); }
+    size_t lateUpdateListSize() const { return frameLists_[kLateUpdateList].size(); }
 
     // Construction batches: while one is open, Awake/OnEnable of new components wait until
     // the outermost batch closes, so a builder can finish a whole tree (and wire its fields)
@@ -143,7 +149,7 @@ public:
     // Runs when the current frame's scene switch has happened (after the new scene's builder).
     std::function<void(Scene&)> onSceneLoaded;
 
-private:
+  private:
     struct RoutineEntry {
         unsigned long long id;
         Ref<Component> owner;
@@ -168,7 +174,10 @@ private:
     void RunSystems(void (System::*phase)());
     void RunPendingStarts();
     void RunFixedSteps();
-    void CallUpdates(void (Component::*method)());
+    // The frame lists, indexed like the bits of FrameCallback.
+    static constexpr int kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2, kFrameListCount = 3;
+    void CallUpdates(int list, void (Component::*method)());
+    void Unlist(Component* component);
     void ResumeRoutines(bool endOfFrame);
     void Resume(RoutineEntry& entry);
     void CollectStoppedRoutines();
@@ -194,8 +203,10 @@ private:
     double fixedAccumulator_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> behaviours_;  // creation order; null where destroyed until compacted
-    bool behavioursHaveHoles_ = false;
+    // Per frame callback, the components that override it, in creation order; null where
+    // destroyed until compacted at the end of the frame.
+    std::vector<Component*> frameLists_[3];
+    bool frameListsHaveHoles_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;  // created inside a construction batch
     int constructionDepth_ = 0;

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 11> kKeyNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 15> kKeyNames{{
     {"escape", Key::Escape},
     {"f11", Key::F11},
     {"space", Key::Space},
@@ -22,6 +22,10 @@ constexpr std::array<std::pair<std::string_view, Key>, 11> kKeyNames{{
     {"right", Key::RightArrow},
     {"up", Key::UpArrow},
     {"down", Key::DownArrow},
+    {"w", Key::W},
+    {"a", Key::A},
+    {"s", Key::S},
+    {"d", Key::D},
 }};
 
 }  // namespace

@@ -34,11 +34,15 @@ enum class Key {
     RightArrow,
     UpArrow,
     DownArrow,
+    W,
+    A,
+    S,
+    D,
     Count
 };
 
 // "escape", "f11", "space", "return" (or "enter"), "backspace", "tab", "left", "right", "up",
-// "down"; case-insensitive.
+// "down", "w", "a", "s", "d"; case-insensitive.
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 

@@ -35,6 +35,7 @@ class Collider : public Component {
     uint32_t serial_ = 0;  // order of first registration; orders trigger callbacks
     bool registered_ = false;
     size_t physicsIndex_ = 0;
+    int32_t proxyIndex_ = -1;  // slot in the physics step's proxies, -1 when not in them
 };
 
 }  // namespace engine

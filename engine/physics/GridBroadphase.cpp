@@ -49,10 +49,24 @@ void AddPair(uint32_t i, uint32_t j, std::vector<IndexPair>& pairs) {
 
 }  // namespace
 
-void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) {
+int32_t GridBroadphase::Coord(float v, float invCell) {
+    return CellCoord(v, invCell);
+}
+uint64_t GridBroadphase::Pack(int32_t x, int32_t y, int32_t z) {
+    return PackCell(x, y, z);
+}
+
+void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs,
+                               std::span<const uint8_t> layers, const uint32_t* collides) {
     pairs.clear();
     oversize_.clear();
-    if (bounds.size() < 2) return;
+    boxCount_ = bounds.size();
+    layers_ = layers;
+    collides_ = layers.size() == bounds.size() ? collides : nullptr;
+    if (bounds.empty()) {
+        PrepareTable(0);
+        return;
+    }
     ChooseCellSize(bounds);
 
     ranges_.resize(bounds.size());
@@ -70,9 +84,17 @@ void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPa
     }
 
     PrepareTable(entryCount);
+    for (int a = 0; a < 3; ++a) {
+        extentLo_[a] = kCoordBias;
+        extentHi_[a] = -kCoordBias;
+    }
     for (size_t i = 0; i < bounds.size(); ++i) {
         if (isOversize_[i]) continue;
         const CellRange& r = ranges_[i];
+        for (int a = 0; a < 3; ++a) {
+            extentLo_[a] = std::min(extentLo_[a], r.lo[a]);
+            extentHi_[a] = std::max(extentHi_[a], r.hi[a]);
+        }
         for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
             for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
@@ -139,7 +161,7 @@ void GridBroadphase::PairsInCell(uint64_t cellKey, int32_t head, std::span<const
         uint32_t i = entries_[e].box;
         for (int32_t f = entries_[e].next; f >= 0; f = entries_[f].next) {
             uint32_t j = entries_[f].box;
-            if (!bounds[i].Overlaps(bounds[j])) continue;
+            if (!Collides(i, j) || !bounds[i].Overlaps(bounds[j])) continue;
             const CellRange& ri = ranges_[i];
             const CellRange& rj = ranges_[j];
             bool ownerCell = true;
@@ -153,9 +175,65 @@ void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector
     for (uint32_t o : oversize_) {
         for (uint32_t k = 0; k < bounds.size(); ++k) {
             if (k == o || (isOversize_[k] && k < o)) continue;  // two big boxes meet once
-            if (bounds[o].Overlaps(bounds[k])) AddPair(o, k, pairs);
+            if (Collides(o, k) && bounds[o].Overlaps(bounds[k])) AddPair(o, k, pairs);
         }
     }
+}
+
+int32_t GridBroadphase::FindSlot(uint64_t cellKey) const {
+    if (slotKeys_.empty()) return -1;
+    const size_t mask = slotKeys_.size() - 1;
+    for (size_t slot = Mix(cellKey) & mask;; slot = (slot + 1) & mask) {
+        if (slotKeys_[slot] == cellKey) return static_cast<int32_t>(slot);
+        if (slotKeys_[slot] == kEmpty) return -1;
+    }
+}
+
+void GridBroadphase::BeginQuery() const {
+    if (stamps_.size() < boxCount_) stamps_.resize(boxCount_, 0);
+    if (++stamp_ == 0) {  // wrapped: old stamps could collide with new ones
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        stamp_ = 1;
+    }
+}
+
+bool GridBroadphase::FirstVisit(uint32_t box) const {
+    if (stamps_[box] == stamp_) return false;
+    stamps_[box] = stamp_;
+    return true;
+}
+
+void GridBroadphase::QueryBox(const Aabb& box, std::vector<uint32_t>& out) const {
+    out.clear();
+    BeginQuery();
+    for (uint32_t o : oversize_)
+        if (FirstVisit(o)) out.push_back(o);
+    if (entries_.empty()) return;
+    CellRange r = RangeOf(box);
+    if (CellCount(r.lo, r.hi) > static_cast<int64_t>(usedSlots_.size())) {
+        // The query covers more cells than are occupied: walk the occupied ones instead.
+        for (uint32_t slot : usedSlots_) {
+            uint64_t key = slotKeys_[slot];
+            int32_t c[3] = {UnpackAxis(key, 42), UnpackAxis(key, 21), UnpackAxis(key, 0)};
+            bool inside = true;
+            for (int a = 0; a < 3; ++a) inside = inside && c[a] >= r.lo[a] && c[a] <= r.hi[a];
+            if (!inside) continue;
+            for (int32_t e = slotHeads_[slot]; e >= 0; e = entries_[static_cast<size_t>(e)].next)
+                if (FirstVisit(entries_[static_cast<size_t>(e)].box))
+                    out.push_back(entries_[static_cast<size_t>(e)].box);
+        }
+        return;
+    }
+    for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                int32_t slot = FindSlot(PackCell(x, y, z));
+                if (slot < 0) continue;
+                for (int32_t e = slotHeads_[static_cast<size_t>(slot)]; e >= 0;
+                     e = entries_[static_cast<size_t>(e)].next)
+                    if (FirstVisit(entries_[static_cast<size_t>(e)].box))
+                        out.push_back(entries_[static_cast<size_t>(e)].box);
+            }
 }
 
 void FindPairsBruteForce(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) {

@@ -26,7 +26,25 @@ bool OnLayer(const GameObject* go, uint32_t layerMask) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World&) {}
+PhysicsWorld::PhysicsWorld(World&) {
+    for (uint32_t& mask : collides_) mask = ~0u;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    if (ignore) {
+        collides_[a] &= ~(1u << b);
+        collides_[b] &= ~(1u << a);
+    } else {
+        collides_[a] |= 1u << b;
+        collides_[b] |= 1u << a;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return ((collides_[a] >> b) & 1u) == 0;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // The world removes its objects before its systems; this only guards odd teardown orders.
@@ -43,11 +61,21 @@ void PhysicsWorld::Register(Collider* c) {
     c->registered_ = true;
     c->physicsIndex_ = colliders_.size();
     colliders_.push_back(c);
+    if (gridBuilt_) fresh_.push_back(c);
+}
+
+void PhysicsWorld::Forget(Collider* c) {
+    if (c->proxyIndex_ >= 0) {
+        proxies_[static_cast<size_t>(c->proxyIndex_)].collider = nullptr;
+        c->proxyIndex_ = -1;
+    }
+    if (auto it = std::find(fresh_.begin(), fresh_.end(), c); it != fresh_.end()) fresh_.erase(it);
 }
 
 void PhysicsWorld::Unregister(Collider* c, ExitNotice notice) {
     if (!c->registered_) return;
     c->registered_ = false;
+    Forget(c);
     size_t index = c->physicsIndex_;
     colliders_[index] = colliders_.back();
     colliders_[index]->physicsIndex_ = index;
@@ -106,17 +134,25 @@ void PhysicsWorld::IntegrateBodies(float dt) {
 }
 
 void PhysicsWorld::GatherProxies() {
+    for (const Proxy& p : proxies_)
+        if (p.collider) p.collider->proxyIndex_ = -1;
     proxies_.clear();
     proxyBounds_.clear();
+    proxyLayers_.clear();
+    fresh_.clear();
     for (Collider* c : colliders_) {
         if (c->destroying()) continue;  // leaving at the end of the frame: its pairs end now
         Proxy proxy{c, c->attachedRigidbody(), c->worldShape()};
         Aabb box = proxy.shape.Bounds();
         box.min -= glm::vec3(kBoundsMargin);
         box.max += glm::vec3(kBoundsMargin);
+        c->proxyIndex_ = static_cast<int32_t>(proxies_.size());
         proxies_.push_back(proxy);
         proxyBounds_.push_back(box);
+        int layer = c->gameObject->layer;
+        proxyLayers_.push_back(static_cast<uint8_t>(layer >= 0 && layer < 32 ? layer : 0));
     }
+    gridBuilt_ = true;
 }
 
 bool PhysicsWorld::Reports(const Proxy& a, const Proxy& b) const {
@@ -126,11 +162,12 @@ bool PhysicsWorld::Reports(const Proxy& a, const Proxy& b) const {
 }
 
 void PhysicsWorld::FindTriggerPairs() {
-    broadphase_.FindPairs(proxyBounds_, candidates_);
+    broadphase_.FindPairs(proxyBounds_, candidates_, proxyLayers_, collides_);
     newPairs_.clear();
     for (const IndexPair& candidate : candidates_) {
         const Proxy& pa = proxies_[candidate.a];
         const Proxy& pb = proxies_[candidate.b];
+        if (!pa.collider || !pb.collider) continue;
         if (!Reports(pa, pb) || !Overlap(pa.shape, pb.shape)) continue;
         Collider* lo = pa.collider;
         Collider* hi = pb.collider;
@@ -246,19 +283,35 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     return results;
 }
 
+void PhysicsWorld::SyncQueries() const {
+    auto* self = const_cast<PhysicsWorld*>(this);
+    self->GatherProxies();
+    self->broadphase_.FindPairs(self->proxyBounds_, self->candidates_, self->proxyLayers_, self->collides_);
+}
+
+void PhysicsWorld::EnsureQueryGrid() const {
+    // Before the first step there is no grid yet; a query inside the step (from a trigger
+    // callback) uses the one the step just built.
+    if (!gridBuilt_) SyncQueries();
+}
+
 void PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius,
                                          std::vector<Collider*>& results, uint32_t layerMask,
                                          QueryTriggers triggers) const {
     results.clear();
+    EnsureQueryGrid();
     WorldShape query;
     query.type = ShapeType::Sphere;
     query.sphere = {center, std::abs(radius)};
     Aabb queryBounds = query.Bounds();
-    for (Collider* c : colliders_) {
-        if (!Visible(c, layerMask, triggers)) continue;
+    auto test = [&](Collider* c) {
+        if (!c || !Visible(c, layerMask, triggers)) return;
         WorldShape shape = c->worldShape();
         if (queryBounds.Overlaps(shape.Bounds()) && Overlap(query, shape)) results.push_back(c);
-    }
+    };
+    broadphase_.QueryBox(queryBounds, queryBoxes_);
+    for (uint32_t box : queryBoxes_) test(proxies_[box].collider);
+    for (Collider* c : fresh_) test(c);
     std::sort(results.begin(), results.end(),
               [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
 }
@@ -267,20 +320,30 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) const {
     float length = glm::length(direction);
     if (!(length > 1e-9f) || !(maxDistance >= 0.0f)) return false;
+    EnsureQueryGrid();
     glm::vec3 dir = direction / length;
     Collider* best = nullptr;
     RayHitInfo bestHit;
     bestHit.distance = maxDistance;
-    for (Collider* c : colliders_) {
-        if (!Visible(c, layerMask, triggers)) continue;
+    auto test = [&](Collider* c) {
+        if (!c || !Visible(c, layerMask, triggers)) return;
         RayHitInfo candidate;
-        if (!engine::Raycast(c->worldShape(), origin, dir, bestHit.distance, candidate)) continue;
+        if (!engine::Raycast(c->worldShape(), origin, dir, bestHit.distance, candidate)) return;
         bool nearer = !best || candidate.distance < bestHit.distance ||
                       (candidate.distance == bestHit.distance && c->serial_ < best->serial_);
-        if (!nearer) continue;
+        if (!nearer) return;
         best = c;
         bestHit = candidate;
-    }
+    };
+    for (Collider* c : fresh_) test(c);
+    // Cells are walked nearest first, and a collider is in every cell its bounds touch, so
+    // one hit at distance d was met in a cell entered at d or before: once the cell being
+    // entered lies beyond the best hit, nothing further on can be nearer.
+    broadphase_.WalkRay(origin, dir, maxDistance, [&](uint32_t box, float cellEntry) {
+        if (best && cellEntry > bestHit.distance) return false;
+        test(proxies_[box].collider);
+        return true;
+    });
     if (!best) return false;
     hit.collider = best;
     hit.distance = bestHit.distance;

@@ -17,6 +17,12 @@
 //     their colliders' registration, the lower side first; components being destroyed get none.
 // Callbacks may destroy, deactivate or create objects: events are delivered through handles
 // and skipped once either side has left physics.
+//
+// Layers that ignore each other (IgnoreLayerCollision) are never paired by the broadphase,
+// so they cost nothing and report nothing. Queries walk the cells of the grid the last step
+// built: a collider is found by its current shape, among those whose cells at the last step
+// (or since it joined physics) the query touches, so one moved by game code after the step
+// is looked for where the step saw it until the next step.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +69,12 @@ class PhysicsWorld : public System {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
     void FixedStep(double dt) override;
+
+    // Whether colliders on layers a and b (0..31) meet; all pairs do until told otherwise.
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    // Re-reads every collider's place for the queries now instead of at the next step.
+    void SyncQueries() const;
 
     // Colliders on objects whose layer bit is set in layerMask that touch the sphere, in
     // registration order. The second form fills a caller's buffer and allocates nothing.
@@ -118,20 +130,28 @@ class PhysicsWorld : public System {
     void DeliverToSide(EventKind kind, const Ref<Collider>& self, const Ref<Collider>& other);
     TriggerPair* FindActive(uint64_t key);
     bool Visible(const Collider* c, uint32_t layerMask, QueryTriggers triggers) const;
+    void EnsureQueryGrid() const;
+    void Forget(Collider* c);  // drops a leaving collider from the query structures
 
     uint32_t nextSerial_ = 1;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
 
     // Per-step buffers, kept to avoid allocating in a steady step.
-    std::vector<Proxy> proxies_;
+    std::vector<Proxy> proxies_;  // collider null where it left physics since the step
     std::vector<Aabb> proxyBounds_;
+    std::vector<uint8_t> proxyLayers_;
+    uint32_t collides_[32];  // per layer, the mask of layers its colliders meet
     std::vector<IndexPair> candidates_;
     std::vector<TriggerPair> newPairs_;
     std::vector<TriggerPair> activePairs_;
     std::vector<Event> events_;  // this step's events, then exits of colliders leaving meanwhile
     bool delivering_ = false;
     GridBroadphase broadphase_;
+    // Queries: colliders that joined since the grid was built, and scratch buffers.
+    mutable bool gridBuilt_ = false;
+    mutable std::vector<Collider*> fresh_;
+    mutable std::vector<uint32_t> queryBoxes_;
 };
 
 // The physics queries of the world being ticked.

@@ -35,6 +35,12 @@ const ParticleParams* ParticlePresets::Find(std::string_view name) {
     return it == Presets().end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> ParticlePresets::Names() {
+    std::vector<std::string> out;
+    for (auto& [name, params] : Presets()) out.push_back(name);
+    return out;
+}
+
 bool ParticleSystem::ApplyPreset(std::string_view name) {
     const ParticleParams* p = ParticlePresets::Find(name);
     if (!p) {
@@ -42,6 +48,7 @@ bool ParticleSystem::ApplyPreset(std::string_view name) {
         return false;
     }
     preset = std::string(name);
+    appliedPreset_ = preset;
     SetParams(*p);
     return true;
 }
@@ -57,7 +64,8 @@ void ParticleSystem::SetParams(const ParticleParams& p) {
 
 void ParticleSystem::Awake() {
     rng_ = (g_seedSequence += 0x6D2B79F5u) | 1u;
-    if (preset.empty() || !ApplyPreset(preset)) SetParams(params);
+    // A preset applied before waking (by a prefab, with fields set over it) is not re-read.
+    if (preset.empty() || preset == appliedPreset_ || !ApplyPreset(preset)) SetParams(params);
 }
 
 void ParticleSystem::OnEnable() {

@@ -56,12 +56,24 @@ struct Particle {
     float lifetime = 1;
 };
 
-// Named effect descriptions, registered by content at start-up.
+class AssetSource;
+
+// Named effect descriptions, read at start-up from the effect files.
 class ParticlePresets {
   public:
     static void Register(std::string name, ParticleParams params);
     static const ParticleParams* Find(std::string_view name);  // null when unknown
     static bool Has(std::string_view name) { return Find(name) != nullptr; }
+    static std::vector<std::string> Names();  // sorted
+
+    // Reads one preset file's text and registers it under each of its "names"; false with
+    // the errors appended (naming file and field) when it is malformed.
+    static bool LoadText(std::string_view text, const std::string& fileName,
+                         std::vector<std::string>& errors);
+    // Reads every file listed by the index ({"effects": ["muzzleFlash.json", ...]}); returns
+    // the errors met, empty when all loaded.
+    static std::vector<std::string> LoadAll(const AssetSource& assets,
+                                            const std::string& indexPath = "effects/index.json");
 };
 
 class ParticleSystem : public Component {
@@ -109,6 +121,7 @@ class ParticleSystem : public Component {
     float delayLeft_ = 0;
     float emissionCarry_ = 0;  // fractional particles owed by the rate
     uint32_t rng_ = 0;
+    std::string appliedPreset_;  // the preset params came from, so Awake keeps later changes
 };
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 #include <variant>
 
 #include "engine/core/Log.h"
@@ -187,16 +189,30 @@ struct SettingsStore::Impl {
 
     std::string path;
     Connection db;
+    Statement begin;
+    Statement commit;
+    Statement rollback;
     Statement upsert;     // (key, ival, sval) with exactly one of the values bound
     Statement removeKey;  // (key)
     Statement removeAll;
     std::map<std::string, Value, std::less<>> values;
+    // Keys whose value in memory has not reached the file yet (missing from values: deleted),
+    // and whether the file is to be emptied first.
+    std::set<std::string, std::less<>> pending;
+    bool clearPending = false;
+    int batchDepth = 0;
+    bool failing = false;                        // the last commit failed
     std::unique_ptr<Checkpointer> checkpointer;  // none for a store kept in memory
     std::string lastError;
+    std::function<void(const std::string&)> onFailure;
+    std::function<void()> onCommit;
 
     ~Impl() {
         // Statements and the frame thread's connection go first, so that the checkpointer's
         // final pass runs as the last connection and leaves a clean file behind.
+        begin.reset();
+        commit.reset();
+        rollback.reset();
         upsert.reset();
         removeKey.reset();
         removeAll.reset();
@@ -258,7 +274,9 @@ struct SettingsStore::Impl {
     }
 
     bool PrepareWrites(std::string* why) {
-        return Prepare(
+        return Prepare("BEGIN IMMEDIATE", &begin, why) && Prepare("COMMIT", &commit, why) &&
+               Prepare("ROLLBACK", &rollback, why) &&
+               Prepare(
                    "INSERT INTO prefs(key, ival, sval) VALUES(?1, ?2, ?3)"
                    " ON CONFLICT(key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval",
                    &upsert, why) &&
@@ -281,19 +299,81 @@ struct SettingsStore::Impl {
                SQLITE_OK;
     }
 
-    // Steps a bound statement as its own transaction and leaves it ready for the next use.
-    bool Commit(sqlite3_stmt* stmt, bool bound, const char* action, const std::string& key) {
+    // Steps a statement and leaves it ready for the next use; false with the reason on failure.
+    bool Step(sqlite3_stmt* stmt, bool bound, std::string* why) {
         int rc = bound ? sqlite3_step(stmt) : sqlite3_errcode(db.get());
-        std::string message = Describe(db.get());
+        if (rc != SQLITE_DONE) *why = Describe(db.get());
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        if (rc != SQLITE_DONE) {
-            lastError = Reason(path, std::string("could not ") + action + " '" + key + "': " + message);
-            Log::Warn("{}", lastError);
+        return rc == SQLITE_DONE;
+    }
+
+    bool WriteKey(const std::string& key, std::string* why) {
+        auto it = values.find(key);
+        if (it == values.end()) {
+            sqlite3_stmt* stmt = removeKey.get();
+            if (Step(stmt, BindText(stmt, 1, key), why)) return true;
+            *why = "could not delete '" + key + "': " + *why;
             return false;
         }
+        sqlite3_stmt* stmt = upsert.get();
+        bool bound = BindText(stmt, 1, key);
+        if (const int64_t* number = std::get_if<int64_t>(&it->second)) {
+            bound = bound && sqlite3_bind_int64(stmt, 2, *number) == SQLITE_OK &&
+                    sqlite3_bind_null(stmt, 3) == SQLITE_OK;
+        } else {
+            bound = bound && sqlite3_bind_null(stmt, 2) == SQLITE_OK &&
+                    BindText(stmt, 3, std::get<std::string>(it->second));
+        }
+        if (Step(stmt, bound, why)) return true;
+        *why = "could not write '" + key + "': " + *why;
+        return false;
+    }
+
+    bool WritePending(std::string* why) {
+        if (!Step(begin.get(), true, why)) {
+            *why = "could not start a transaction: " + *why;
+            return false;
+        }
+        bool written = !clearPending || Step(removeAll.get(), true, why);
+        if (!written) *why = "could not delete every key: " + *why;
+        for (auto it = pending.begin(); written && it != pending.end(); ++it) written = WriteKey(*it, why);
+        if (written && Step(commit.get(), true, why)) return true;
+        if (!sqlite3_get_autocommit(db.get())) {
+            std::string ignored;
+            Step(rollback.get(), true, &ignored);
+        }
+        return false;
+    }
+
+    // Sends everything pending to the file in one transaction, unless a batch is still open.
+    bool CommitPending() {
+        if (batchDepth > 0) return true;
+        if (pending.empty() && !clearPending) return true;
+        std::string why;
+        if (!WritePending(&why)) {
+            lastError = Reason(path, why);
+            if (!failing) {
+                failing = true;
+                Log::Warn("{} (kept in memory; retried with the next save)", lastError);
+                if (onFailure) onFailure(lastError);
+            }
+            return false;
+        }
+        pending.clear();
+        clearPending = false;
+        if (failing) {
+            failing = false;
+            Log::Info("{}", Reason(path, "saving works again"));
+        }
         if (checkpointer) checkpointer->NoteWrite();
+        if (onCommit) onCommit();
         return true;
+    }
+
+    bool Change(const std::string& key) {
+        pending.insert(key);
+        return CommitPending();
     }
 };
 
@@ -350,34 +430,25 @@ bool SettingsStore::IsInt(const std::string& key) const {
 }
 
 bool SettingsStore::SetInt(const std::string& key, int64_t value) {
-    sqlite3_stmt* stmt = impl_->upsert.get();
-    bool bound = Impl::BindText(stmt, 1, key) && sqlite3_bind_int64(stmt, 2, value) == SQLITE_OK &&
-                 sqlite3_bind_null(stmt, 3) == SQLITE_OK;
-    bool written = impl_->Commit(stmt, bound, "write", key);
     impl_->values[key] = value;
-    return written;
+    return impl_->Change(key);
 }
 
 bool SettingsStore::SetString(const std::string& key, const std::string& value) {
-    sqlite3_stmt* stmt = impl_->upsert.get();
-    bool bound = Impl::BindText(stmt, 1, key) && sqlite3_bind_null(stmt, 2) == SQLITE_OK &&
-                 Impl::BindText(stmt, 3, value);
-    bool written = impl_->Commit(stmt, bound, "write", key);
     impl_->values[key] = value;
-    return written;
+    return impl_->Change(key);
 }
 
 bool SettingsStore::DeleteKey(const std::string& key) {
-    sqlite3_stmt* stmt = impl_->removeKey.get();
-    bool written = impl_->Commit(stmt, Impl::BindText(stmt, 1, key), "delete", key);
     impl_->values.erase(key);
-    return written;
+    return impl_->Change(key);
 }
 
 bool SettingsStore::DeleteAll() {
-    bool written = impl_->Commit(impl_->removeAll.get(), true, "delete", "every key");
     impl_->values.clear();
-    return written;
+    impl_->pending.clear();
+    impl_->clearPending = true;
+    return impl_->CommitPending();
 }
 
 std::vector<std::string> SettingsStore::Keys() const {
@@ -397,6 +468,41 @@ bool SettingsStore::Flush() {
 
 const std::string& SettingsStore::LastError() const {
     return impl_->lastError;
+}
+
+bool SettingsStore::HasPendingWrites() const {
+    return !impl_->pending.empty() || impl_->clearPending;
+}
+
+void SettingsStore::SetWriteFailureHandler(std::function<void(const std::string& why)> handler) {
+    impl_->onFailure = std::move(handler);
+}
+
+void SettingsStore::SetCommitObserver(std::function<void()> observer) {
+    impl_->onCommit = std::move(observer);
+}
+
+bool SettingsStore::InBatch() const {
+    return impl_->batchDepth > 0;
+}
+
+SettingsStore::Batch::Batch(SettingsStore* store) : store_(store) {
+    if (store_) ++store_->impl_->batchDepth;
+}
+
+SettingsStore::Batch::Batch(Batch&& other) noexcept : store_(other.store_) {
+    other.store_ = nullptr;
+}
+
+SettingsStore::Batch::~Batch() {
+    End();
+}
+
+bool SettingsStore::Batch::End() {
+    if (!store_) return true;
+    SettingsStore* store = std::exchange(store_, nullptr);
+    --store->impl_->batchDepth;
+    return store->impl_->CommitPending();
 }
 
 }  // namespace engine

@@ -3,6 +3,14 @@
 // Reads are served from memory; every write is its own transaction, so a crash never leaves
 // a half-written value. A missing key reads as 0 or empty text.
 //
+// A player action that writes several keys opens a Batch first: its writes reach the file in one
+// transaction when the outermost batch ends, so a crash finds all of them or none.
+//
+// A write that cannot reach the file (disk full, file locked) keeps its value in memory and the
+// file keeps its previous one; the key stays pending and goes out with the next commit, in the
+// same transaction, so what was meant to be saved together is still saved together. The first
+// failure of a run of failures is logged and handed to the failure handler once.
+//
 // The frame thread only ever appends commits to the write-ahead log (about 13 us each); moving
 // the log into the database file (a checkpoint, 15-24 ms) happens on a small background thread
 // with its own connection, so no save stalls a frame. The store is used from one thread.
@@ -11,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +40,28 @@ class SettingsStore {
                                                const Options& options);
     ~SettingsStore();
 
+    // Writes made while a batch lives are held back and committed together, in one transaction,
+    // when the outermost batch ends (a nested batch joins the one around it). Reads see the
+    // batch's values at once. A batch made from a null store does nothing.
+    //   auto batch = store.BeginBatch();  store.SetInt("a", 1);  store.SetString("b", "x");
+    class Batch {
+      public:
+        explicit Batch(SettingsStore* store);
+        Batch(Batch&& other) noexcept;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        Batch& operator=(Batch&&) = delete;
+        ~Batch();
+        // Ends the batch now; for the outermost one, commits and returns whether the writes
+        // reached the file (true for a nested or empty batch).
+        bool End();
+
+      private:
+        SettingsStore* store_;
+    };
+    [[nodiscard]] Batch BeginBatch() { return Batch(this); }
+    bool InBatch() const;
+
     bool HasKey(const std::string& key) const;
     int64_t GetInt(const std::string& key, int64_t fallback = 0) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
@@ -46,6 +77,13 @@ class SettingsStore {
     bool Flush();
     // Why the last failing write or flush failed; empty when nothing has failed.
     const std::string& LastError() const;
+    // True while writes are held in memory because the file refused them.
+    bool HasPendingWrites() const;
+    // Called once when writes start failing (again after a success), with the reason.
+    void SetWriteFailureHandler(std::function<void(const std::string& why)> handler);
+    // Called after every transaction that reached the file; for tests that stop a run at a
+    // chosen commit.
+    void SetCommitObserver(std::function<void()> observer);
 
     struct Impl;
 

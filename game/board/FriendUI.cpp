@@ -372,6 +372,8 @@ void FriendUI::UpLvSuccess() {
     const std::string key = LevelKey(id);
     engine::SettingsStore* store = Store();
     GameDate& data = GameDate::Instance();
+    // The price, the level and the video count of a step are one save.
+    auto batch = GameDate::BeginBatch();
 
     if (!unlock) {
         if (FriendGridInfor* tile = Tile(id)) SetActive(tile->mask, false);
@@ -473,6 +475,7 @@ engine::Routine FriendUI::WaitForFirstUnlock() {
 }
 
 void FriendUI::TeacherFriendUnlock() {
+    auto batch = GameDate::BeginBatch();  // the free step and the gift are one save
     buyRequstId = 0;
     UpLvSuccess();  // partner 0's first step, paid like a request but without the balance check
     GameDate::Instance().DateNumChange(0, 0, kTutorialGift);

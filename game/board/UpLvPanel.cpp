@@ -121,6 +121,8 @@ void UpLvPanel::message(const FrameWork::s_message& message) {
 void UpLvPanel::ComposeInforRead() {
     GameDate& data = GameDate::Instance();
     heros = &data.heroManager;
+    // Repairs made while loading (prices, tiles sold back) are saved together with their gold.
+    auto batch = GameDate::BeginBatch();
     engine::SettingsStore* store = Store();
     bool priceListReady = false;
     if (store && store->HasKey(KeepString::heroInforStr)) {
@@ -235,6 +237,8 @@ void UpLvPanel::HeroBorn() {
         return;
     }
     const double paid = heroNeedGold;
+    // The gold, the tile, the purchase count and the price list are one save.
+    auto batch = GameDate::BeginBatch();
     data.DateNumChange(0, 0, -paid);
     ReportGold("0", paid, "Consume");
     HeroIns(heroBornLvNum);
@@ -421,6 +425,8 @@ void UpLvPanel::GridHandFire() {
         return;
     }
     engine::Ref<engine::GameObject> targetTile = insGridList[static_cast<size_t>(minDisGridNum)];
+    // The merged board and a new highest hero are one save.
+    auto batch = GameDate::BeginBatch();
     engine::Destroy(held);
     RemoveTileAt(chooseGridNum);
     AdThreeLevelUp(target.heroLv, IndexOfTile(targetTile.get()));
@@ -553,8 +559,15 @@ void UpLvPanel::GirdDeleteUP() {
     engine::Log::Info("sold a hero of level {}", level);
     const Hero* hero = heros ? heros->HeroAt(level) : nullptr;
     const double price = hero ? hero->price : 0.0;
-    data.DateNumChange(0, 0, price);
-    ReportGold("1", price, "System");
+    {
+        // The tile leaves the board in the same save that pays for it, so a sale is never
+        // stored half done; only the object lingers for the coins to fly.
+        auto batch = GameDate::BeginBatch();
+        data.DateNumChange(0, 0, price);
+        ReportGold("1", price, "System");
+        RemoveTileAt(IndexOfTile(sold));
+        StoreBoard();
+    }
     sold->SetActive(false);
     pendingSales_.emplace_back(sold);
     StartRoutine(RemoveSoldTile(engine::Ref<engine::GameObject>(sold)));
@@ -573,10 +586,7 @@ void UpLvPanel::FinishSale(const engine::Ref<engine::GameObject>& tile) {
     auto pending = std::find(pendingSales_.begin(), pendingSales_.end(), tile);
     if (pending == pendingSales_.end()) return;
     pendingSales_.erase(pending);
-    // The sold tile's own entries, wherever they are now.
-    RemoveTileAt(IndexOfTile(tile.get()));
     if (engine::GameObject* object = tile.get()) engine::Destroy(object);
-    StoreBoard();
     if (isActiveAndEnabled()) GridSort(0.8f);
 }
 

@@ -164,6 +164,7 @@ void UpLvPanel::FlyGiftRequest() {
 
 void UpLvPanel::FlyGiftGet() {
     GameDate& data = GameDate::Instance();
+    auto batch = GameDate::BeginBatch();  // the whole gift is one save
     Net_http* net = Net_http::instance();
     const glm::vec3 from =
         luckShow.size() > 1 && luckShow[1] ? luckShow[1]->transform->position() : glm::vec3(0.0f);
@@ -204,6 +205,7 @@ void UpLvPanel::AdThreeUpLvSuccess() {
     const int target = IndexOfTile(adThreeHeroGrid.get());
     if (target < 0) return;
     adThreeHeroGrid = nullptr;
+    auto batch = GameDate::BeginBatch();  // the raised tile and the reward's time are one save
     ApplyLevelRise(target, 3);
     if (engine::SettingsStore* store = engine::World::Current().services().settings)
         store->SetString(KeepString::heroUpThreeStr, Sys::Instance().GetHttpData());

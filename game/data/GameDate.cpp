@@ -118,6 +118,7 @@ void GameDate::LoadTables() {
 
 void GameDate::InitDate() {
     engine::Log::Info("no save record: clearing all data");
+    auto batch = BeginBatch();
     if (engine::SettingsStore* store = Store()) store->DeleteAll();
     FillDeviceFacts();
     SaveInfor();
@@ -138,6 +139,10 @@ void GameDate::SaveInfor() {
     if (!store) return;
     store->SetString(KeepString::keepStr, date.ToJson());
     engine::Log::Info("保存成功");
+}
+
+engine::SettingsStore::Batch GameDate::BeginBatch() {
+    return engine::SettingsStore::Batch(Store());
 }
 
 void GameDate::DateNumChange(int type, int num, double dnum) {

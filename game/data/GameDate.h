@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/settings/SettingsStore.h"
 #include "game/data/Date.h"
 #include "game/data/Enemys.h"
 #include "game/data/HeroManager.h"
@@ -15,10 +16,6 @@
 #include "game/data/Shops.h"
 #include "game/data/Stages.h"
 #include "game/data/TranslationManager.h"
-
-namespace engine {
-class SettingsStore;
-}
 
 class GameDate {
   public:
@@ -47,11 +44,22 @@ class GameDate {
     // type 0 gold += dnum, 1 score += num, 2 diamonds += dnum, 3 grenades += num; others nothing.
     void DateNumChange(int type, int num, double dnum);
 
+    // One player action, one save: every key written while the returned scope lives (the
+    // record, the board, counts, times) reaches the store in a single transaction when the
+    // outermost scope ends, so a crash leaves the state from before the action or after it,
+    // never part of it. Scopes nest (an inner one joins the outer). Without a store it does
+    // nothing.
+    //   {
+    //       auto batch = GameDate::BeginBatch();
+    //       GameDate::Instance().DateNumChange(0, 0, -price);
+    //       store->SetString(KeepString::gridInforStr, board);
+    //   }  // both saved together here
+    [[nodiscard]] static engine::SettingsStore::Batch BeginBatch();
+
     // The first design table that could not be loaded ("Configs/Hero.json: ..."), empty when all
     // loaded. The program stops start-up with this message.
     static const std::string& loadError();
     static void ReportLoadError(const std::string& message);
-
 
   private:
     GameDate() = default;

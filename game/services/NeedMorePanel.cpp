@@ -133,6 +133,7 @@ void NeedMorePanel::Get() {
     Net_http* net = Net_http::instance();
     const int type = Sys::Instance().needMoreType;
     std::string effect;
+    auto batch = GameDate::BeginBatch();  // the reward and the day's count are one save
     if (type == kGoldOffer) {
         data.DateNumChange(0, 0, getGoldNum);
         if (net)

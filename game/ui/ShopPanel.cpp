@@ -145,6 +145,8 @@ void ShopPanel::ShopBuyRequest(int id) {
 
 void ShopPanel::ShopBuySuccess(int id) {
     GameDate& data = GameDate::Instance();
+    // A reward, its daily count and its time are one save, so a video is never paid twice.
+    auto batch = GameDate::BeginBatch();
     // A reward reaching a panel that has not been shown yet still needs today's keys.
     if (adOneNumKeepStr.empty() || adTwoNumKeepStr.empty()) InforLoad();
     if (id == kGrenadeVideoId) {

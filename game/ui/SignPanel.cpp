@@ -1,8 +1,6 @@
 // The sign-in calendar's rewards and its once-a-day rule.
 #include "game/ui/SignPanel.h"
 
-#include "game/ui/BeginUI.h"
-
 #include "engine/core/Log.h"
 #include "engine/services/Clock.h"
 #include "engine/settings/SettingsStore.h"
@@ -11,6 +9,7 @@
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
 #include "game/services/AdVideoPlay.h"
+#include "game/ui/BeginUI.h"
 #include "game/ui/MenuHelpers.h"
 
 namespace {
@@ -89,6 +88,7 @@ void SignPanel::ButtonClick(int num) {
         return;
     }
     claimed_ = true;
+    auto batch = GameDate::BeginBatch();  // the day's reward, the count and the moment are one save
     PayDay(signNum + 1, num);
     ++signNum;
     if (engine::SettingsStore* store = menu::Store()) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/core/ApplicationState.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -48,6 +49,14 @@ std::optional<engine::Key> MapKey(SDL_Keycode key) {
             return Key::UpArrow;
         case SDLK_DOWN:
             return Key::DownArrow;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
         default:
             return std::nullopt;
     }
@@ -218,6 +227,7 @@ void DesktopPlatform::HandleWindowEvent(const SDL_Event& event, engine::World& w
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             minimized_ = true;
+            world.GetSystem<engine::ApplicationState>().SetMinimized(true);
             world.GetSystem<engine::InputSystem>().ReleaseAll();
             mouseHeld_ = false;
             std::fill(std::begin(slotUsed_), std::end(slotUsed_), false);
@@ -226,10 +236,12 @@ void DesktopPlatform::HandleWindowEvent(const SDL_Event& event, engine::World& w
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
             minimized_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+            world.GetSystem<engine::ApplicationState>().SetMinimized(minimized_);
             UpdateLayout();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focused_ = false;
+            world.GetSystem<engine::ApplicationState>().SetFocused(false);
             // A button held while the window lost focus would never see its release.
             world.GetSystem<engine::InputSystem>().ReleaseAll();
             mouseHeld_ = false;
@@ -237,6 +249,7 @@ void DesktopPlatform::HandleWindowEvent(const SDL_Event& event, engine::World& w
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;
+            world.GetSystem<engine::ApplicationState>().SetFocused(true);
             break;
         default:
             break;

@@ -344,6 +344,150 @@ TEST(SettingsStoreWrites, AFailedWriteIsReportedAndKeptInMemory) {
     EXPECT_EQ(OpenOrFail(path)->GetInt("gold"), 3);
 }
 
+std::string BigTextForBatch(int64_t version) {
+    return std::string(20000 + version % 4096, static_cast<char>('a' + version % 26));
+}
+
+// The value a second connection sees in the file: what another run would read.
+std::optional<int64_t> IntInFile(const fs::path& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<int64_t> found;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) found = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+// Holds the file's write lock, as another process would, until released.
+class WriteLockHolder {
+  public:
+    explicit WriteLockHolder(const fs::path& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    ~WriteLockHolder() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(SettingsStoreBatch, WritesReachTheFileTogetherWhenTheOutermostBatchEnds) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    auto store = OpenOrFail(path);
+    ASSERT_TRUE(store);
+    int commits = 0;
+    store->SetCommitObserver([&] { ++commits; });
+    {
+        auto outer = store->BeginBatch();
+        EXPECT_TRUE(store->SetInt("gold", 50));
+        {
+            auto inner = store->BeginBatch();
+            EXPECT_TRUE(store->SetInt("count", 2));
+            EXPECT_TRUE(store->DeleteKey("missing"));
+        }
+        EXPECT_TRUE(store->InBatch());
+        EXPECT_EQ(store->GetInt("count"), 2) << "reads see the batch's values";
+        EXPECT_EQ(IntInFile(path, "gold"), std::nullopt);
+        EXPECT_EQ(IntInFile(path, "count"), std::nullopt) << "a nested batch joins the outer one";
+        auto moved = std::move(outer);
+        EXPECT_EQ(commits, 0);
+    }
+    EXPECT_FALSE(store->InBatch());
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(IntInFile(path, "gold"), 50);
+    EXPECT_EQ(IntInFile(path, "count"), 2);
+    SettingsStore::Batch none(nullptr);
+    EXPECT_TRUE(none.End());
+}
+
+TEST(SettingsStoreBatch, AFailedBatchKeepsTheFileAsItWasAndGoesOutWithTheNextSave) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    auto store = OpenOrFail(path);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetInt("gold", 100));
+    std::vector<std::string> failures;
+    store->SetWriteFailureHandler([&](const std::string& why) { failures.push_back(why); });
+
+    WriteLockHolder other(path);
+    auto batch = store->BeginBatch();
+    store->SetInt("gold", 40);
+    store->SetInt("tiles", 1);
+    EXPECT_FALSE(batch.End());
+    EXPECT_FALSE(store->SetInt("unrelated", 7));
+    EXPECT_EQ(failures.size(), 1u) << "a run of failures is reported once";
+    EXPECT_TRUE(store->HasPendingWrites());
+    EXPECT_EQ(store->GetInt("gold"), 40);
+    EXPECT_EQ(IntInFile(path, "gold"), 100) << "the previous stored value stays";
+    EXPECT_EQ(IntInFile(path, "tiles"), std::nullopt);
+
+    other.Release();
+    EXPECT_TRUE(store->SetInt("later", 1));
+    EXPECT_FALSE(store->HasPendingWrites());
+    EXPECT_EQ(IntInFile(path, "gold"), 40);
+    EXPECT_EQ(IntInFile(path, "tiles"), 1);
+    EXPECT_EQ(IntInFile(path, "unrelated"), 7);
+
+    WriteLockHolder again(path);
+    EXPECT_FALSE(store->SetInt("gold", 1));
+    EXPECT_EQ(failures.size(), 2u) << "a new run of failures after a success is reported again";
+}
+
+// A writer killed while it commits batches of three keys: each batch is found whole or not at
+// all.
+[[noreturn]] void RunBatchWriterChild(const fs::path& path, int readyFd) {
+    auto store = SettingsStore::Open(path.string(), nullptr);
+    if (!store) _exit(1);
+    char ready = 1;
+    if (write(readyFd, &ready, 1) != 1) _exit(2);
+    for (int64_t version = store->GetInt("a") + 1;; ++version) {
+        auto batch = store->BeginBatch();
+        store->SetInt("a", version);
+        store->SetString("text", BigTextForBatch(version));
+        store->SetInt("b", version);
+    }
+}
+
+TEST(SettingsStoreKill, AKilledBatchIsFoundWholeOrNotAtAll) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            RunBatchWriterChild(path, fds[1]);
+        }
+        close(fds[1]);
+        char ready = 0;
+        ASSERT_EQ(read(fds[0], &ready, 1), 1);
+        close(fds[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(300 + 911 * round % 5000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        auto store = OpenOrFail(path);
+        ASSERT_TRUE(store);
+        const int64_t version = store->GetInt("a");
+        EXPECT_EQ(store->GetInt("b"), version);
+        if (version > 0) EXPECT_EQ(store->GetString("text"), BigTextForBatch(version));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // A writer killed mid-way: every write it reported is there and no text is torn.
 

@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 class Recorder : public Component {
-public:
+  public:
     std::string tag;
     explicit Recorder(std::string t = "") : tag(std::move(t)) {}
     void Awake() override { g_calls.push_back(tag + "Awake"); }
@@ -28,7 +28,7 @@ public:
 };
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls.clear(); }
     World world;
 };
@@ -143,7 +143,7 @@ TEST_F(WorldTest, DelayedDestroyUsesScaledTime) {
 }
 
 class Wiring : public Component {
-public:
+  public:
     Ref<GameObject> sibling;
     bool sawSibling = false;
     void Awake() override { sawSibling = static_cast<bool>(sibling); }
@@ -207,7 +207,8 @@ TEST_F(WorldTest, FindsObjectsByNamePathAndTag) {
     EXPECT_EQ(GameObject::FindWithTag("heroGrid"), button);
     panel->SetActive(false);
     EXPECT_EQ(GameObject::Find("Button"), nullptr) << "only active objects are found";
-    EXPECT_EQ(canvas->transform->Find("Panel/Button"), button->transform) << "transform search sees inactive ones";
+    EXPECT_EQ(canvas->transform->Find("Panel/Button"), button->transform)
+        << "transform search sees inactive ones";
 }
 
 TEST_F(WorldTest, SiblingOrderAndReparenting) {
@@ -238,6 +239,72 @@ TEST_F(WorldTest, LookAtPointsForwardAtTheTarget) {
 }  // namespace
 
 namespace {
+
+// Components that override only some frame callbacks, one out of reach and one through a base.
+class UpdateOnly : public Component {
+  public:
+    std::string tag;
+    explicit UpdateOnly(std::string t) : tag(std::move(t)) {}
+    void Update() override { g_calls.push_back(tag + "Update"); }
+};
+class PrivateLate : public Component {
+  public:
+    std::string tag = "private";
+
+  private:
+    void LateUpdate() override { g_calls.push_back(tag + "LateUpdate"); }
+};
+class LateFromBase : public PrivateLate {};
+class Inert : public Component {};
+
+TEST_F(WorldTest, OnlyOverriddenFrameCallbacksAreCalledInCreationOrder) {
+    GameObject* g = world.CreateGameObject("g");
+    g->AddComponent<Inert>();
+    g->AddComponent<UpdateOnly>("a");
+    g->AddComponent<Recorder>("r");
+    g->AddComponent<PrivateLate>();
+    world.CreateGameObject("h")->AddComponent<UpdateOnly>("b");
+    g->AddComponent<LateFromBase>()->tag = "base";
+    EXPECT_EQ(world.updateListSize(), 3u);       // a, r, b
+    EXPECT_EQ(world.fixedUpdateListSize(), 1u);  // r
+    EXPECT_EQ(world.lateUpdateListSize(), 3u);   // r, private, base
+    world.Tick(0.02);
+    g_calls.clear();
+    world.Tick(0.02);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"rFixedUpdate", "aUpdate", "rUpdate", "bUpdate",
+                                                 "rLateUpdate", "privateLateUpdate", "baseLateUpdate"}));
+    // Destroyed components leave the lists at the end of the frame.
+    world.Destroy(g);
+    world.Tick(0.02);
+    EXPECT_EQ(world.updateListSize(), 1u);
+    EXPECT_EQ(world.lateUpdateListSize(), 0u);
+}
+
+// A look-up interface that is not a component.
+struct Clickable {
+    virtual ~Clickable() = default;
+};
+class Base : public Component {};
+class Derived : public Base, public Clickable {};
+
+TEST_F(WorldTest, TypedLookupFindsTheFirstComponentThatIsOfTheType) {
+    GameObject* g = world.CreateGameObject("g");
+    auto* inert = g->AddComponent<Inert>();
+    auto* derived = g->AddComponent<Derived>();
+    auto* base = g->AddComponent<Base>();
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first learnt
+        EXPECT_EQ(g->GetComponent<Base>(), derived);
+        EXPECT_EQ(g->GetComponent<Derived>(), derived);
+        EXPECT_EQ(g->GetComponent<Clickable>(), static_cast<Clickable*>(derived));
+        EXPECT_EQ(g->GetComponent<Inert>(), inert);
+        EXPECT_EQ(g->GetComponent<Recorder>(), nullptr);
+        EXPECT_EQ(g->GetComponents<Base>(), (std::vector<Base*>{derived, base}));
+        EXPECT_EQ(g->GetComponents<Component>().size(), 4u);  // the transform too
+    }
+    world.Destroy(derived);
+    EXPECT_EQ(g->GetComponent<Base>(), base) << "a component being destroyed is no longer found";
+    EXPECT_EQ(g->GetComponent<Clickable>(), nullptr);
+}
 
 struct CountingSystem : System {
     explicit CountingSystem(World&) {}

@@ -186,7 +186,9 @@ TEST_F(BoardMergeTest, ReleaseNearTheSellZoneNeverMerges) {
     EXPECT_EQ(GameDate::Instance().date.maxHeroLv, 4);
 }
 
-TEST_F(BoardMergeTest, SellingPaysTheTablePriceAndRemovesTheTileAfterAFifthOfASecond) {
+// The gold and the board are stored together the moment the tile is let go over the sell zone;
+// only the hidden object lingers a fifth of a second.
+TEST_F(BoardMergeTest, SellingPaysTheTablePriceAndStoresTheBoardInTheSameSave) {
     for (int level : {0, 2}) {
         SCOPED_TRACE(level);
         Restart();
@@ -196,10 +198,13 @@ TEST_F(BoardMergeTest, SellingPaysTheTablePriceAndRemovesTheTileAfterAFifthOfASe
         engine::GameObject* sold = Tile(0);
         Drag(TilePos(0), SellZone());
         EXPECT_EQ(Gold(), price);
-        EXPECT_FALSE(sold->activeSelf());
-        EXPECT_EQ(panel->insGridList.size(), 2u);
-        Frames(13);
+        EXPECT_EQ(StoredRecord().goldNum, price);
+        EXPECT_EQ(StoredLevels(), std::vector<int>{3});
         EXPECT_EQ(Levels(), std::vector<int>{3});
+        EXPECT_FALSE(sold->activeSelf());
+        engine::Ref<engine::GameObject> lingering(sold);
+        Frames(13);
+        EXPECT_FALSE(lingering) << "the sold object is gone after a fifth of a second";
         EXPECT_EQ(StoredLevels(), std::vector<int>{3});
         const auto sales = Reports(Http_OP::PROP);
         ASSERT_EQ(sales.size(), 1u);
@@ -222,9 +227,9 @@ TEST_F(BoardMergeTest, SaleRemovesItsOwnTileWhileAnotherIsMergedMeanwhile) {
     engine::GameObject* keep = Tile(3);
     Drag(TilePos(0), SellZone(), 6);
     Frames(1);  // the release is resolved; a press before that would be ignored
-    // Within the sale's 0.2 s, pick up the second tile; the sold one leaves while it is held.
+    // Within the sale's 0.2 s, merge the two level-1 tiles; the sold object leaves meanwhile.
     auto& input = world->GetSystem<engine::InputSystem>();
-    const glm::vec2 from = TilePos(1), to = TilePos(2);
+    const glm::vec2 from = TilePos(0), to = TilePos(1);
     input.PointerDown(0, from);
     Frames(20);
     input.PointerMove(0, to);

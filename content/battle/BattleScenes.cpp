@@ -1,0 +1,448 @@
+// The battle scenes and the battle flow's templates.
+#include "content/battle/BattleScenes.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "content/battle/BattleSceneParts.h"
+#include "content/ui/UiKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/enemies/AllEffect.h"
+#include "game/battle/enemies/BloodShow.h"
+#include "game/battle/enemies/CoinFly.h"
+#include "game/battle/enemies/EnemyBorn.h"
+#include "game/battle/enemies/EnemyMove.h"
+#include "game/battle/enemies/FightCamera.h"
+#include "game/battle/enemies/FightManager.h"
+#include "game/battle/enemies/GameOverUI.h"
+#include "game/battle/enemies/ScreenShake.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameLayers.h"
+#include "game/core/Manager.h"
+
+namespace content::battle {
+
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::World;
+namespace Palette = ui::Palette;
+using ui::Place;
+using ui::RectOf;
+
+constexpr int kFirstBattleIndex = 4;
+const std::array<const char*, 3> kBattleScenes{"fight1", "fight2", "fight3"};
+
+// The battle's actors are drawn twice life size against the ring of radius 12.
+constexpr float kActorScale = 2.0f;
+constexpr float kCameraFieldOfView = 36.0f;
+// The end-of-battle models stand on a small stage behind the battle camera, filmed into the panel.
+constexpr glm::vec3 kGameOverStage{0, 0, -400};
+constexpr int kGameOverTexture = 768;
+
+const std::array<const char*, 4> kZombieSkins{"EnemyModel/zombie1", "EnemyModel/zombie2",
+                                              "EnemyModel/zombie3", "EnemyModel/zombie4"};
+
+struct EffectSpec {
+    const char* key;
+    float seconds;
+};
+// Every pooled effect of the battle flow and how long it shows.
+const EffectSpec kEffects[] = {
+    {"enemyHurtEffect", 1.0f}, {"enemyDeadEffect", 1.5f}, {"bornEffect", 1.5f},     {"雷击受击", 1.0f},
+    {"喷火受击", 1.0f},        {"喷火枪死亡", 1.5f},      {"雷电枪链接雷电", 0.6f}, {"boob_big_new", 2.5f},
+};
+
+engine::Image* Sliced(engine::Image* image) {
+    image->type = engine::ImageType::Sliced;
+    return image;
+}
+
+template <class T, class F>
+void OnClick(engine::Button* button, T* target, F operation) {
+    engine::Ref<T> ref = target;
+    button->onClick.AddListener([ref, operation] {
+        if (T* live = ref.get()) (live->*operation)();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Actor and effect templates
+
+GameObject* BuildEnemy(World& world, Transform* parent) {
+    GameObject* enemy = world.CreateGameObject("enemy", parent);
+    enemy->tag = "enemy";
+    enemy->layer = GameLayer::kEnemy;
+    auto* body = enemy->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    auto* volume = enemy->AddComponent<engine::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = 0.9f * kActorScale * 0.6f;
+    volume->center = {0, 0.6f * kActorScale, 0};
+    auto* move = enemy->AddComponent<EnemyMove>();
+    for (size_t i = 0; i < kZombieSkins.size(); ++i) {
+        GameObject* skin = world.Instantiate(kZombieSkins[i], enemy->transform);
+        if (!skin) continue;
+        skin->name = "materials" + std::to_string(i);
+        skin->transform->SetLocalScale(glm::vec3(kActorScale));
+        skin->SetActive(i == 0);
+        move->materials.emplace_back(skin);
+        if (i == 0) {
+            move->enemyAnim = skin->GetComponent<engine::Animator>();
+            move->skinnedMeshRenderer = skin;
+        }
+    }
+    return enemy;
+}
+
+GameObject* BuildEffect(World& world, Transform* parent, const EffectSpec& spec) {
+    GameObject* root = world.CreateGameObject(spec.key, parent);
+    auto* particles = root->AddComponent<engine::ParticleSystem>();
+    particles->preset = spec.key;
+    auto* effect = root->AddComponent<AllEffect>();
+    effect->Effect = particles;
+    effect->keepStr = spec.key;
+    effect->needTime = spec.seconds;
+    return root;
+}
+
+// The bar: a node that rides on the enemy and the widgets it keeps over it on screen.
+GameObject* BuildBloodShow(World& world, Transform* parent) {
+    GameObject* bar = world.CreateGameObject("bloodShow", parent);
+    auto* show = bar->AddComponent<BloodShow>();
+    show->hpBackground = {"button_green", "button_blue", "button_yellow", "button_red", "panel_dark"};
+    GameObject* back = world.CreateGameObject<RectTransform>("bloodImage", bar->transform);
+    RectOf(back)->SetSizeDelta({100, 100});
+    // Bars are drawn at half the size of their background table so a full wave stays readable.
+    back->transform->SetLocalScale(glm::vec3(0.5f));
+    auto* image = back->AddComponent<engine::Image>();
+    image->sprite = show->hpBackground[0];
+    image->type = engine::ImageType::Sliced;
+    image->raycastTarget = false;
+    engine::Text* text = ui::Label(back->transform, "bloodText", "", Place{{0, 0}, {220, 90}}, 56,
+                                   Palette::White, engine::TextAnchor::MiddleCenter, false);
+    show->bloodImage = image;
+    show->bloodText = text;
+    return bar;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game-over panel
+
+// Shows the outcome's title from the animator's "win": 1 lost, 2 won.
+class OutcomeLook : public engine::Component {
+  public:
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<GameObject> winTitle;
+    engine::Ref<GameObject> lostTitle;
+
+    void LateUpdate() override {
+        const int outcome = anim ? anim->GetInteger("win") : 0;
+        if (GameObject* w = winTitle.get(); w && w->activeSelf() != (outcome == 2))
+            w->SetActive(outcome == 2);
+        if (GameObject* l = lostTitle.get(); l && l->activeSelf() != (outcome == 1))
+            l->SetActive(outcome == 1);
+    }
+    std::string TypeName() const override { return "OutcomeLook"; }
+};
+
+// Shows the end-of-battle stage's picture.
+class HeroViewLook : public engine::Component {
+  public:
+    engine::Ref<engine::RawImage> view;
+    void Start() override {
+        GameObject* camera = GameObject::Find("gameOverCamera");
+        auto* cam = camera ? camera->GetComponent<engine::Camera>() : nullptr;
+        if (engine::RawImage* v = view.get(); v && cam) v->texture = cam->targetTexture;
+    }
+    std::string TypeName() const override { return "HeroViewLook"; }
+};
+
+std::shared_ptr<const engine::AnimatorController> OutcomeController() {
+    static auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "winOrLostAnim";
+        c->AddState("idle", 1.0f).AddInt("win");
+        return c;
+    }();
+    return controller;
+}
+
+GameObject* BuildGameOverPanel(World& world, Transform* parent) {
+    GameObject* panel = world.CreateGameObject<RectTransform>("gameOverPanel", parent);
+    RectOf(panel)->Stretch();
+    auto* over = panel->AddComponent<GameOverUI>();
+    over->bgSprites = {"panel_dark", "glow"};
+    engine::Image* shade = ui::MakeImage(panel->transform, "shade", "", Place{}, Palette::Shade);
+    RectOf(shade->gameObject)->Stretch();
+
+    // Outcome page.
+    GameObject* first = ui::Fill(panel->transform, "firstPanel");
+    over->firstPanel = first;
+    engine::Image* round = ui::MakeImage(first->transform, "roundBg", "glow", Place{{0, 180}, {1000, 1000}},
+                                         {1, 0.92f, 0.55f, 0.9f});
+    round->raycastTarget = false;
+    over->roundBg = round->transform;
+    GameObject* viewNode = ui::Node(first->transform, "heroView", Place{{0, 180}, {760, 760}});
+    auto* view = viewNode->AddComponent<engine::RawImage>();
+    view->raycastTarget = false;
+    viewNode->AddComponent<HeroViewLook>()->view = view;
+    GameObject* titles = ui::Node(first->transform, "winOrLostAnim", Place{{0, 720}, {900, 220}});
+    auto* anim = titles->AddComponent<engine::Animator>();
+    anim->controller = OutcomeController();
+    over->winOrLostAnim = anim;
+    auto* look = titles->AddComponent<OutcomeLook>();
+    look->anim = anim;
+    engine::Image* winRibbon =
+        Sliced(ui::MakeImage(titles->transform, "winTitle", "ribbon", Place{{0, 0}, {820, 200}}));
+    ui::Label(winRibbon->transform, "winText", "胜利", Place{{0, 14}, {700, 150}}, 110, Palette::White);
+    engine::Image* lostRibbon = Sliced(
+        ui::MakeImage(titles->transform, "lostTitle", "ribbon", Place{{0, 0}, {820, 200}}, Palette::Grey));
+    ui::Label(lostRibbon->transform, "lostText", "失败", Place{{0, 14}, {700, 150}}, 110, Palette::White);
+    look->winTitle = winRibbon->gameObject;
+    look->lostTitle = lostRibbon->gameObject;
+    winRibbon->gameObject->SetActive(false);
+    lostRibbon->gameObject->SetActive(false);
+    engine::Button* next = ui::MakeButton(first->transform, "FirstButtonClick", "继续",
+                                          Place{{0, -420}, {520, 170}}, "button_green", 64);
+    Sliced(next->gameObject->GetComponent<engine::Image>());
+    OnClick(next, over, &GameOverUI::FirstButtonClick);
+
+    // Reward page.
+    GameObject* second = ui::Fill(panel->transform, "secondPanel");
+    over->secondPanel = second;
+    GameObject* window = ui::ModalWindow(second->transform, {920, 900}, "领取");
+    ui::MakeImage(window->transform, "coinIcon", "coin", Place{{-170, 150}, {170, 170}})->raycastTarget =
+        false;
+    over->getNumText = ui::Label(window->transform, "getNumText", "0", Place{{90, 150}, {420, 150}}, 100,
+                                 Palette::Ink, engine::TextAnchor::MiddleLeft, false);
+    engine::Button* collect = ui::MakeButton(window->transform, "secondButtons0", "领取",
+                                             Place{{0, -300}, {520, 150}}, "button_green", 60);
+    Sliced(collect->gameObject->GetComponent<engine::Image>());
+    OnClick(collect, over, &GameOverUI::SecondPanelClick);
+    engine::Button* video = ui::MakeButton(window->transform, "secondButtons1", "",
+                                           Place{{0, -90}, {620, 170}}, "button_yellow", 56);
+    Sliced(video->gameObject->GetComponent<engine::Image>());
+    OnClick(video, over, &GameOverUI::AdButtonClick);
+    engine::Image* ring =
+        ui::MakeImage(video->transform, "adRound", "glow", Place{{-230, 0}, {190, 190}}, {1, 1, 1, 0.8f});
+    ring->raycastTarget = false;
+    over->adRound = ring->transform;
+    engine::Image* ring2 = ui::MakeImage(video->transform, "adRound2", "glow", Place{{-230, 0}, {150, 150}},
+                                         {1, 0.9f, 0.4f, 0.8f});
+    ring2->raycastTarget = false;
+    over->adRound2 = ring2->transform;
+    ui::MakeImage(video->transform, "videoIcon", "video", Place{{-230, 0}, {110, 110}})->raycastTarget =
+        false;
+    ui::MakeImage(video->transform, "threeCoinIcon", "coin", Place{{-70, 0}, {90, 90}})->raycastTarget =
+        false;
+    over->threeNumText = ui::Label(video->transform, "threeNumText", "0", Place{{120, 0}, {300, 120}}, 70,
+                                   Palette::Ink, engine::TextAnchor::MiddleLeft, false);
+    ui::Label(window->transform, "videoTipText", "观看视频获得三倍奖励", Place{{0, 40}, {860, 70}}, 40,
+              Palette::Ink);
+    over->secondButtons = {collect, video};
+    second->SetActive(false);
+    return panel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The scene
+
+struct Hud {
+    GameObject* root = nullptr;
+    FightManager* manager = nullptr;
+    Transform* uiParent = nullptr;
+};
+
+Hud BuildHud(World& world, GameObject* canvas) {
+    Hud hud;
+    hud.root = ui::Fill(canvas->transform, "FightManager");
+    auto* manager = hud.root->AddComponent<FightManager>();
+    hud.manager = manager;
+
+    // Stage progress across the top: this stage, the kill bar, the next stage.
+    GameObject* top = ui::Node(hud.root->transform, "lvBar", Place{{0, -110}, {900, 120}, {0.5f, 1}});
+    engine::Image* barBack =
+        Sliced(ui::MakeImage(top->transform, "lvSliderBack", "progress_bg", Place{{0, 0}, {640, 54}}));
+    barBack->raycastTarget = false;
+    engine::Image* fill =
+        ui::MakeImage(barBack->transform, "lvSliderImage", "progress_fill", Place{{0, 0}, {640, 54}});
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    fill->raycastTarget = false;
+    manager->lvSliderImage = fill;
+    const std::array<std::pair<const char*, float>, 2> badges{{{"nowLvText", -380}, {"nextLvText", 380}}};
+    for (size_t i = 0; i < badges.size(); ++i) {
+        engine::Image* badge =
+            ui::MakeImage(top->transform, std::string(badges[i].first) + "Badge", "button_round",
+                          Place{{badges[i].second, 0}, {120, 120}}, i == 0 ? Palette::Orange : Palette::Grey);
+        badge->raycastTarget = false;
+        engine::Text* text = ui::Label(badge->transform, badges[i].first, "1", Place{{0, 4}, {120, 90}}, 54,
+                                       Palette::White, engine::TextAnchor::MiddleCenter, false);
+        (i == 0 ? manager->nowLvText : manager->nextLvText) = text;
+    }
+
+    // Gold in the top-left corner.
+    engine::Image* goldPill =
+        Sliced(ui::MakeImage(hud.root->transform, "goldBack", "panel_dark",
+                             Place{{40, -200}, {330, 96}, {0, 1}, {0, 1}}, {1, 1, 1, 0.85f}));
+    goldPill->raycastTarget = false;
+    engine::Image* coin = ui::MakeImage(goldPill->transform, "goldIcon", "coin", Place{{-115, 0}, {84, 84}});
+    coin->raycastTarget = false;
+    manager->goldNumText = ui::Label(goldPill->transform, "goldNumText", "0", Place{{40, 0}, {220, 80}}, 48,
+                                     Palette::White, engine::TextAnchor::MiddleCenter, false);
+
+    // The grenade button in the lower-right corner, with the count on it.
+    engine::Button* grenade = ui::MakeButton(hud.root->transform, "AllDestroy", "",
+                                             Place{{-60, 260}, {200, 200}, {1, 0}, {1, 0}}, "button_round");
+    OnClick(grenade, manager, &FightManager::AllDestroy);
+    engine::Image* grenadeIcon =
+        ui::MakeImage(grenade->transform, "grenadeIcon", "grenade", Place{{0, 6}, {130, 130}});
+    grenadeIcon->raycastTarget = false;
+    engine::Image* countBadge = ui::MakeImage(grenade->transform, "airSupBadge", "button_round",
+                                              Place{{62, -62}, {84, 84}}, Palette::Red);
+    countBadge->raycastTarget = false;
+    manager->airSupText = ui::Label(countBadge->transform, "airSupText", "0", Place{{0, 2}, {84, 70}}, 44,
+                                    Palette::White, engine::TextAnchor::MiddleCenter, false);
+
+    // Coins of the reward fly to the gold counter; grenades to the grenade button.
+    GameObject* flyer = world.CreateGameObject<RectTransform>("CoinFly", hud.root->transform);
+    auto* coins = flyer->AddComponent<CoinFly>();
+    coins->_toPosList = {coin->transform, coin->transform, grenadeIcon->transform};
+
+    hud.uiParent = ui::Fill(canvas->transform, "uiParent")->transform;
+    manager->uiParent = hud.uiParent;
+    return hud;
+}
+
+GameObject* BuildCamera(World& world) {
+    GameObject* camera = world.CreateGameObject("Main Camera");
+    camera->tag = "MainCamera";
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->fieldOfView = kCameraFieldOfView;
+    cam->farClipPlane = 300;
+    cam->backgroundColor = {0.42f, 0.62f, 0.36f, 1};
+    auto* fly = camera->AddComponent<FightCamera>();
+    camera->transform->SetPosition(fly->beginPos);
+    camera->transform->SetRotation(engine::Mathf::LookRotation(-fly->endPos));
+    camera->AddComponent<ScreenShake>()->cam = cam;
+
+    // The full-screen green flash, just in front of the lens.
+    GameObject* green = world.CreateGameObject("screenEffect", camera->transform);
+    green->transform->SetLocalPosition({0, 0, 2});
+    auto* effect = green->AddComponent<engine::ParticleSystem>();
+    effect->preset = "screenGreen";
+    return camera;
+}
+
+// The small stage the end-of-battle models stand on, filmed into the game-over panel.
+std::vector<engine::Ref<Transform>> BuildGameOverStage(World& world) {
+    GameObject* stage = world.CreateGameObject("GameOverStage");
+    stage->transform->SetPosition(kGameOverStage);
+    GameObject* camera = world.CreateGameObject("gameOverCamera", stage->transform);
+    camera->transform->SetLocalPosition({0, 2.4f, -7.5f});
+    camera->transform->LookAt(kGameOverStage + glm::vec3(0, 1.6f, 0));
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->fieldOfView = 30;
+    cam->farClipPlane = 40;
+    cam->targetTexture = engine::RenderTexture::Create(kGameOverTexture, kGameOverTexture);
+    cam->clearFlags = engine::ClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 0};
+    GameObject* anchor = world.CreateGameObject("heroModelFather0", stage->transform);
+    anchor->transform->SetLocalScale(glm::vec3(kActorScale));
+    anchor->transform->SetLocalEulerAngles({0, 180, 0});
+    return {anchor->transform};
+}
+
+void BuildBattle(World& world, const std::string& sceneName) {
+    GameObject* managers = world.CreateGameObject("BattleManagers");
+    managers->AddComponent<FrameWork::Manager>();
+    managers->AddComponent<AudioManager>();
+
+    BuildCamera(world);
+    GameObject* light = world.CreateGameObject("Directional Light");
+    light->AddComponent<engine::Light>();
+    light->transform->SetEulerAngles({50, 30, 0});
+    GameObject* arena = world.Instantiate("ArenaModel/" + sceneName);
+    if (!arena) arena = world.CreateGameObject("arena");
+
+    GameObject* bars = ui::MakeCanvas(world, BloodShow::kCanvasName, -1);
+    (void)bars;
+    GameObject* canvas = ui::MakeCanvas(world, "Canvas");
+    Hud hud = BuildHud(world, canvas);
+    hud.manager->heroScale = kActorScale;
+    hud.manager->heroModelFather = BuildGameOverStage(world);
+
+    GameObject* spawner = world.CreateGameObject("EnemyBorn");
+    spawner->AddComponent<EnemyBorn>();
+
+    BattleSceneParts parts;
+    parts.sceneName = sceneName;
+    parts.hud = hud.root->transform;
+    parts.uiParent = hud.uiParent;
+    parts.world = arena->transform;
+    BuildPlayerSide(world, parts);
+    BuildPartnerSide(world, parts);
+    // Panels open above everything the sides added to the display.
+    hud.uiParent->SetAsLastSibling();
+}
+
+void RegisterScreenGreen() {
+    if (engine::ParticlePresets::Has("screenGreen")) return;
+    engine::ParticleParams p;
+    p.duration = 0.8f;
+    p.loop = false;
+    p.playOnAwake = false;
+    p.emissionRate = 0;
+    p.bursts = {{0, 40}};
+    p.lifetimeMin = 0.6f;
+    p.lifetimeMax = 0.9f;
+    p.speedMin = 0.5f;
+    p.speedMax = 1.5f;
+    p.sizeStart = 1.6f;
+    p.sizeEnd = 2.4f;
+    p.colorStart = {0.35f, 1.0f, 0.35f, 0.45f};
+    p.colorEnd = {0.2f, 0.9f, 0.2f, 0};
+    p.shape = engine::ParticleShape::Sphere;
+    p.radius = 1.2f;
+    p.maxParticles = 60;
+    p.additive = true;
+    engine::ParticlePresets::Register("screenGreen", p);
+}
+
+}  // namespace
+
+void RegisterBattleScenes(World& world) {
+    RegisterScreenGreen();
+    world.RegisterTemplate("little/enemy", BuildEnemy);
+    for (const EffectSpec& spec : kEffects)
+        world.RegisterTemplate(std::string("little/") + spec.key,
+                               [spec](World& w, Transform* parent) { return BuildEffect(w, parent, spec); });
+    world.RegisterTemplate(BloodShow::kTemplatePath, BuildBloodShow);
+    world.RegisterTemplate("UI/gameOverPanel", BuildGameOverPanel);
+    for (size_t i = 0; i < kBattleScenes.size(); ++i) {
+        const std::string name = kBattleScenes[i];
+        world.RegisterScene(name, kFirstBattleIndex + static_cast<int>(i),
+                            [name](World& w) { BuildBattle(w, name); });
+    }
+}
+
+}  // namespace content::battle

@@ -1,0 +1,287 @@
+#include "engine/assets/PrefabLoader.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetSource.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Layers.h"
+
+namespace engine {
+
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+struct PrefabDoc {
+    std::string templatePath;
+    std::string fileName;
+    std::string defaultName;  // the file's name without folder and extension
+    ojson root;
+};
+
+// While a check runs its errors are collected here; otherwise they go to the log.
+std::vector<std::string>* g_errorSink = nullptr;
+// Templates being built right now, innermost last: a prefab that contains itself stops here.
+std::vector<std::string> g_building;
+
+const char* const kNodeKeys[] = {"name",     "tag",   "layer",      "active",   "position",
+                                 "rotation", "scale", "components", "children", "template"};
+
+class Builder {
+  public:
+    Builder(World& world, const PrefabDoc& doc, std::vector<std::string>& errors)
+        : world_(world), doc_(doc), errors_(errors) {}
+
+    GameObject* Build(Transform* parent) {
+        GameObject* root = BuildNode(doc_.root, parent, "");
+        if (!root) return nullptr;
+        for (const Made& made : made_) AddComponents(*made.node, *made.object, *root, made.path);
+        return root;
+    }
+
+  private:
+    struct Made {
+        const ojson* node;
+        GameObject* object;
+        std::string path;
+    };
+
+    void Error(const std::string& path, const std::string& message) {
+        errors_.push_back(fmt::format("{}: {}: {}", doc_.fileName, path.empty() ? "(root)" : path, message));
+    }
+
+    bool Vec3Field(const ojson& node, const char* key, const std::string& path, glm::vec3& out) {
+        auto it = node.find(key);
+        if (it == node.end()) return false;
+        bool ok = it->is_array() && it->size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i) ok = (*it)[i].is_number();
+        if (!ok) {
+            Error(path, fmt::format("'{}' must be an array of three numbers", key));
+            return false;
+        }
+        out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        return true;
+    }
+
+    std::string TextField(const ojson& node, const char* key, const std::string& path) {
+        auto it = node.find(key);
+        if (it == node.end()) return {};
+        if (!it->is_string()) {
+            Error(path, fmt::format("'{}' must be a text", key));
+            return {};
+        }
+        return it->get<std::string>();
+    }
+
+    GameObject* Create(const ojson& node, Transform* parent, const std::string& path,
+                       const std::string& name) {
+        std::string templ = TextField(node, "template", path);
+        if (!templ.empty()) {
+            if (!world_.HasTemplate(templ)) {
+                Error(path, "no template is registered at '" + templ + "'");
+            } else if (GameObject* made = world_.Instantiate(templ, parent)) {
+                return made;
+            }
+        }
+        return world_.CreateGameObject(name.empty() ? doc_.defaultName : name, parent);
+    }
+
+    void ApplyLayer(const ojson& node, GameObject& g, const std::string& path) {
+        auto it = node.find("layer");
+        if (it == node.end()) return;
+        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < Layers::kCount) {
+            g.layer = it->get<int>();
+        } else if (it->is_string() && Layers::NameToLayer(it->get<std::string>()) >= 0) {
+            g.layer = Layers::NameToLayer(it->get<std::string>());
+        } else {
+            Error(path, "'layer' must name a layer or be a number from 0 to 31, not " + it->dump());
+        }
+    }
+
+    GameObject* BuildNode(const ojson& node, Transform* parent, const std::string& path) {
+        if (!node.is_object()) {
+            Error(path, "a node must be an object");
+            return nullptr;
+        }
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys))
+                Error(path, "unknown node field '" + it.key() + "'");
+        std::string name = TextField(node, "name", path);
+        bool isRoot = path.empty();
+        if (!isRoot && name.empty() && !node.contains("template")) Error(path, "a child node needs a name");
+        GameObject* g = Create(node, parent, path, name);
+        if (!name.empty())
+            g->name = name;
+        else if (isRoot)
+            g->name = doc_.defaultName;
+        if (node.contains("tag")) g->tag = TextField(node, "tag", path);
+        ApplyLayer(node, *g, path);
+        glm::vec3 v;
+        if (Vec3Field(node, "position", path, v)) g->transform->SetLocalPosition(v);
+        if (Vec3Field(node, "rotation", path, v)) g->transform->SetLocalRotation(Mathf::Euler(v));
+        if (Vec3Field(node, "scale", path, v)) g->transform->SetLocalScale(v);
+        if (auto it = node.find("active"); it != node.end()) {
+            if (it->is_boolean())
+                g->SetActive(it->get<bool>());
+            else
+                Error(path, "'active' must be true or false");
+        }
+        made_.push_back({&node, g, path});
+        if (auto it = node.find("children"); it != node.end()) {
+            if (!it->is_array()) {
+                Error(path, "'children' must be an array of nodes");
+            } else {
+                for (const ojson& child : *it) {
+                    std::string childName =
+                        child.is_object() ? child.value("name", std::string()) : std::string();
+                    std::string childPath = path.empty() ? childName : path + "/" + childName;
+                    BuildNode(child, g->transform, childPath.empty() ? "?" : childPath);
+                }
+            }
+        }
+        return g;
+    }
+
+    void AddComponents(const ojson& node, GameObject& g, GameObject& root, const std::string& path) {
+        auto list = node.find("components");
+        if (list == node.end()) return;
+        if (!list->is_array()) {
+            Error(path, "'components' must be an array");
+            return;
+        }
+        for (size_t i = 0; i < list->size(); ++i) {
+            const ojson& entry = (*list)[i];
+            std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
+            if (type.empty()) {
+                Error(path, fmt::format("components[{}] needs a \"type\"", i));
+                continue;
+            }
+            const ComponentReader* reader = ComponentRegistry::Find(type);
+            if (!reader) {
+                Error(path, "unknown component type '" + type + "'");
+                continue;
+            }
+            std::string where =
+                fmt::format("{}: {}: {}", doc_.fileName, path.empty() ? "(root)" : path, type);
+            PrefabFields fields(entry, root, where, errors_);
+            (*reader)(g, fields);
+            for (const std::string& key : fields.UnreadKeys())
+                errors_.push_back(where + "." + key + ": unknown field");
+        }
+    }
+
+    World& world_;
+    const PrefabDoc& doc_;
+    std::vector<std::string>& errors_;
+    std::vector<Made> made_;
+};
+
+GameObject* BuildPrefab(World& world, const PrefabDoc& doc, Transform* parent) {
+    std::vector<std::string> errors;
+    GameObject* root = nullptr;
+    if (std::find(g_building.begin(), g_building.end(), doc.templatePath) != g_building.end()) {
+        errors.push_back(doc.fileName + ": the prefab contains itself");
+        root = world.CreateGameObject(doc.defaultName, parent);
+    } else {
+        g_building.push_back(doc.templatePath);
+        root = Builder(world, doc, errors).Build(parent);
+        g_building.pop_back();
+    }
+    for (std::string& e : errors) {
+        if (g_errorSink)
+            g_errorSink->push_back(std::move(e));
+        else
+            Log::Error("prefab: {}", e);
+    }
+    return root;
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool PrefabLoader::Register(World& world, const std::string& templatePath, std::string_view text,
+                            const std::string& fileName, std::vector<std::string>& errors) {
+    auto doc = std::make_shared<PrefabDoc>();
+    doc->templatePath = World::NormalizeAssetPath(templatePath);
+    doc->fileName = fileName;
+    doc->defaultName = BaseName(templatePath);
+    try {
+        doc->root = ojson::parse(text);
+    } catch (const ojson::exception& e) {
+        errors.push_back(fileName + ": " + e.what());
+        return false;
+    }
+    if (!doc->root.is_object()) {
+        errors.push_back(fileName + ": a prefab must be one object (its root node)");
+        return false;
+    }
+    world.RegisterTemplate(templatePath,
+                           [doc](World& w, Transform* parent) { return BuildPrefab(w, *doc, parent); });
+    return true;
+}
+
+void PrefabLoader::Check(World& world, const std::vector<std::string>& templatePaths,
+                         std::vector<std::string>& errors) {
+    for (const std::string& path : templatePaths) {
+        GameObject* holder = world.CreateGameObject("prefab check");
+        holder->SetActive(false);
+        std::vector<std::string>* outer = g_errorSink;
+        g_errorSink = &errors;
+        world.Instantiate(path, holder->transform);
+        g_errorSink = outer;
+        world.DestroyImmediate(holder);
+    }
+}
+
+PrefabLoadReport PrefabLoader::LoadAll(World& world, const AssetSource& assets,
+                                       const std::string& indexPath) {
+    PrefabLoadReport report;
+    auto indexText = assets.ReadText(indexPath);
+    if (!indexText) {
+        report.errors.push_back(indexPath + ": cannot be read");
+        return report;
+    }
+    ojson index = ojson::parse(*indexText, nullptr, false);
+    if (index.is_discarded() || !index.is_object() || !index.contains("prefabs") ||
+        !index["prefabs"].is_array()) {
+        report.errors.push_back(indexPath + ": must be {\"prefabs\": [\"folder/name.json\", ...]}");
+        return report;
+    }
+    std::string folder = indexPath.substr(0, indexPath.rfind('/') + 1);
+    for (const ojson& entry : index["prefabs"]) {
+        if (!entry.is_string() || entry.get<std::string>().size() <= 5 ||
+            !entry.get<std::string>().ends_with(".json")) {
+            report.errors.push_back(indexPath + ": entry " + entry.dump() + " is not a .json file name");
+            continue;
+        }
+        const std::string relative = entry.get<std::string>();
+        const std::string file = folder + relative;
+        auto text = assets.ReadText(file);
+        if (!text) {
+            report.errors.push_back(file + ": cannot be read");
+            continue;
+        }
+        std::string path = relative.substr(0, relative.size() - 5);
+        if (Register(world, path, *text, file, report.errors)) report.templates.push_back(path);
+    }
+    Check(world, report.templates, report.errors);
+    // A prefab used inside others reports its faults once per use: keep the first of each.
+    std::vector<std::string> unique;
+    for (std::string& e : report.errors)
+        if (std::find(unique.begin(), unique.end(), e) == unique.end()) unique.push_back(std::move(e));
+    report.errors = std::move(unique);
+    return report;
+}
+
+}  // namespace engine

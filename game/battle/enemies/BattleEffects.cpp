@@ -1,0 +1,44 @@
+// Shared battle steps.
+#include "game/battle/enemies/BattleEffects.h"
+
+#include <charconv>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameParentManager.h"
+#include "game/core/Sys.h"
+
+namespace battle {
+
+engine::GameObject* ShowEffectFrom(const std::string& key, const std::string& path, const glm::vec3& position,
+                                   const glm::quat& rotation) {
+    engine::GameObject* effect = Sys::Instance().Get(key, path, GameParentManager::effectParent.get());
+    if (!effect) return nullptr;
+    effect->transform->SetPosition(position);
+    effect->transform->SetRotation(rotation);
+    effect->SetActive(true);
+    return effect;
+}
+
+engine::GameObject* ShowEffect(const std::string& key, const glm::vec3& position, const glm::quat& rotation) {
+    return ShowEffectFrom(key, "little/" + key, position, rotation);
+}
+
+void PlaySound(int clip, float volume) {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayNoLoopMusic(clip, volume);
+}
+
+float HeadingOf(const glm::vec3& d) {
+    const float angle = engine::Mathf::Angle(glm::vec3(0, 0, 1), d);
+    return d.x < 0 ? -angle : angle;
+}
+
+int DamageFromName(const std::string& name) {
+    int value = 0;
+    const char* begin = name.data();
+    std::from_chars(begin, begin + name.size(), value);
+    return value;
+}
+
+}  // namespace battle

@@ -1,0 +1,29 @@
+// Small shared steps of the battle's actors: taking a pooled effect and placing it, playing a
+// numbered sound, and the heading towards a point.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace battle {
+
+// Takes the effect under its pool key ("little/" + key) from the pool under the battle's
+// effect parent, places it and activates it; null when the template is missing.
+engine::GameObject* ShowEffect(const std::string& key, const glm::vec3& position, const glm::quat& rotation);
+// The same for a template path that is not "little/" + key.
+engine::GameObject* ShowEffectFrom(const std::string& key, const std::string& path, const glm::vec3& position,
+                                   const glm::quat& rotation);
+// Plays a numbered sound once (under the sound-effect switch).
+void PlaySound(int clip, float volume = 1.0f);
+// Heading in degrees about the vertical axis from world forward to d: the unsigned angle,
+// signed by d.x (zero counts as positive). For d in the ground plane this is atan2(d.x, d.z).
+float HeadingOf(const glm::vec3& d);
+// The integer a bullet root's name carries (its damage); 0 when the name holds no number.
+int DamageFromName(const std::string& name);
+
+}  // namespace battle

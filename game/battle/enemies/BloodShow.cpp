@@ -1,0 +1,75 @@
+// Hit-point bars.
+#include "game/battle/enemies/BloodShow.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Sys.h"
+
+int BloodShow::LevelFor(int hp, int average) {
+    const long long avg = average, v = hp;
+    if (v <= avg) return 0;
+    if (v < 2 * avg) return 1;
+    if (v < 5 * avg) return 2;
+    if (v < 10 * avg) return 3;
+    return 4;
+}
+
+int BloodShow::BackWidthFor(int length) const {
+    const int last = static_cast<int>(groundBackWidth.size()) - 1;
+    return groundBackWidth[static_cast<size_t>(std::clamp(length, 0, last))];
+}
+
+void BloodShow::ShowBlood(int HP) {
+    if (HP <= 0) return;
+    Sys& sys = Sys::Instance();
+    hpBackNum = LevelFor(HP, sys.averangeHp);
+    showHPStr = sys.NumToString(std::to_string(HP));
+    strLength = static_cast<int>(showHPStr.size());
+    if (engine::Image* image = bloodImage.get()) {
+        image->sprite = hpBackground[static_cast<size_t>(hpBackNum)];
+        const auto side = static_cast<float>(BackWidthFor(strLength));
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(image->transform))
+            rect->SetSizeDelta({side, side});
+    }
+    if (engine::Text* text = bloodText.get()) text->text = showHPStr;
+}
+
+void BloodShow::AttachToCanvas() {
+    engine::Image* image = bloodImage.get();
+    if (!image) return;
+    if (!widgets_) widgets_ = image->gameObject;
+    engine::GameObject* canvas = engine::GameObject::Find(kCanvasName);
+    if (canvas && image->transform->parent() != canvas->transform)
+        image->transform->SetParent(canvas->transform, false);
+}
+
+void BloodShow::OnEnable() {
+    AttachToCanvas();
+    if (engine::GameObject* w = widgets_.get()) w->SetActive(true);
+    LateUpdate();
+}
+
+void BloodShow::OnDisable() {
+    if (engine::GameObject* w = widgets_.get()) w->SetActive(false);
+}
+
+void BloodShow::OnDestroy() {
+    if (engine::GameObject* w = widgets_.get()) engine::Destroy(w);
+}
+
+void BloodShow::LateUpdate() {
+    engine::GameObject* w = widgets_.get();
+    engine::Camera* camera = engine::Camera::main();
+    if (!w || !camera) return;
+    auto* rect = dynamic_cast<engine::RectTransform*>(w->transform);
+    if (!rect) return;
+    const glm::vec3 screen = camera->WorldToScreenPoint(transform->position());
+    const bool inFront = screen.z > 0;
+    if (w->activeSelf() != inFront) w->SetActive(inFront);
+    rect->SetAnchors({0, 0});
+    rect->SetAnchoredPosition({screen.x, screen.y});
+}

@@ -1,0 +1,302 @@
+// The spawner.
+#include "game/battle/enemies/EnemyBorn.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "game/battle/enemies/BattleEffects.h"
+#include "game/battle/enemies/SpecialHooks.h"
+#include "game/core/GameParentManager.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kEarlyWait = 1.0f;
+constexpr float kEarlySpecialJump = 20.0f;
+constexpr float kEarlyBossJump = 5.0f;
+constexpr int kGroupShare = 9;  // both groups share their hit points out in ninths
+
+template <class T>
+T* FindOn(engine::GameObject* object) {
+    for (const auto& c : object->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+const char* BossEffectPath(int bossId) {
+    switch (bossId) {
+        case 1001:
+            return "little/boss_蜘蛛登场";
+        case 1002:
+            return "little/boss_on";
+        case 1003:
+            return "little/King Kong/boss_on_kingkong";
+        default:
+            return nullptr;
+    }
+}
+
+std::string KeyOfPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Plans
+
+std::vector<int> EnemyBorn::GetEnemyNumList(int enemyNum, int enemyWave, int minNum) {
+    if (enemyWave < 1) return {};
+    std::vector<int> list(static_cast<size_t>(enemyWave), enemyNum / enemyWave);
+    const int count = enemyWave;
+    for (int k = 0; k < enemyNum % enemyWave; ++k)
+        list[static_cast<size_t>(engine::Random::Range(0, count))] += 1;
+    for (int i = 0; i < count / 2; ++i) {
+        int& give = list[static_cast<size_t>(i)];
+        // A wave already below the minimum has nothing to spare.
+        if (give < minNum) continue;
+        int a = engine::Random::Range(0, count - i);
+        while (a > give - minNum) a = engine::Random::Range(0, count - i);
+        give -= a;
+        list[static_cast<size_t>(count - 1 - i)] += a;
+    }
+    return list;
+}
+
+int EnemyBorn::NextHp(int i, int enemyNum, int remaining, int minHp) {
+    if (i >= enemyNum - 1) return remaining;
+    // An empty or reversed range gives minHp.
+    return engine::Random::Range(minHp, 2 * (remaining / enemyNum));
+}
+
+std::vector<int> EnemyBorn::HpList(int enemyHp, int enemyNum, int minHp) {
+    std::vector<int> list;
+    int remaining = enemyHp;
+    for (int i = 0; i < enemyNum; ++i) {
+        const int v = NextHp(i, enemyNum, remaining, minHp);
+        if (i < enemyNum - 1) remaining -= v;
+        list.push_back(v);
+    }
+    return list;
+}
+
+engine::Routine EnemyBorn::EnemyHpListCreat(int enemyHp, int enemyNum, int minHp) {
+    int remaining = enemyHp;
+    for (int i = 0; i < enemyNum; ++i) {
+        const int v = NextHp(i, enemyNum, remaining, minHp);
+        if (i < enemyNum - 1) remaining -= v;
+        enemyHpList.push_back(v);
+        co_await engine::Wait(kHpEntryGap);
+    }
+}
+
+glm::vec3 EnemyBorn::GetPos() const {
+    const auto degrees = static_cast<float>(engine::Random::Range(0, 360));
+    return {std::cos(degrees * kDegToRad) * bornRange, 0, std::sin(degrees * kDegToRad) * bornRange};
+}
+
+std::vector<glm::vec3> EnemyBorn::GetPosList(int posNum) const {
+    std::vector<glm::vec3> points;
+    points.reserve(static_cast<size_t>(std::max(posNum, 0)));
+    for (int n = 0; n < posNum; ++n) {
+        glm::vec3 candidate = GetPos();
+        // Each chosen point is compared once, in order; a redraw is checked against the same
+        // point again but never against those already passed.
+        for (const glm::vec3& chosen : points)
+            while (glm::distance(candidate, chosen) < kPointSpacing) candidate = GetPos();
+        points.push_back(candidate);
+    }
+    return points;
+}
+
+glm::vec3 EnemyBorn::GetSpecialVect() const {
+    glm::vec3 candidate = GetPos();
+    for (const glm::vec3& point : bornVectList)
+        if (glm::distance(candidate, point) < kPointSpacing) candidate = GetPos();
+    return candidate;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void EnemyBorn::Start() {
+    stage = GameDate::Instance().stage;
+    Sys& sys = Sys::Instance();
+    sys.averangeHp = stage.enemyNum > 0 ? static_cast<int>(std::ceil(static_cast<float>(stage.enemyHp) /
+                                                                     static_cast<float>(stage.enemyNum)))
+                                        : std::max(stage.enemyHp, 1);
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+    BornInforLoad();
+}
+
+void EnemyBorn::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+void EnemyBorn::BornInforLoad() {
+    bornNeedTime = stage.enemyAppear / 1000.0f;
+    enemyNumlist = GetEnemyNumList(stage.enemyNum, stage.enemyWave, kMinWave);
+    StartRoutine(EnemyHpListCreat(stage.enemyHp, stage.enemyNum, stage.minHp));
+    if (stage.bossId != 0) bossShowState = 1;
+}
+
+void EnemyBorn::Update() {
+    EnemyBornControl();
+    SpecialEnemyBorn();
+    BossShowCount();
+}
+
+void EnemyBorn::message(const FrameWork::s_message& message) {
+    if (message.m_type == "beingAttack") {
+        canAttack = true;
+    } else if (message.m_type == "enemyDead") {
+        if (Sys::Instance().deadEnemyNum < stage.enemyNum) return;
+        if (earlyBorn_) StopRoutine(earlyBorn_);
+        earlyBorn_ = StartRoutine(SpecialEnemyEarlyBorn());
+    }
+}
+
+engine::Routine EnemyBorn::SpecialEnemyEarlyBorn() {
+    co_await engine::Wait(kEarlyWait);
+    specialCountTime += kEarlySpecialJump;
+    bossCountTime += kEarlyBossJump;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Releases
+
+void EnemyBorn::EnemyBornControl() {
+    Sys& sys = Sys::Instance();
+    if (!sys.fightIsRun || !canAttack) return;
+    const auto dt = static_cast<float>(engine::Time::deltaTime());
+    countTime += dt;
+    if (countTime <= bornNeedTime) return;
+    if (bornVectList.empty()) {
+        if (enemyNowWaveNum < static_cast<int>(enemyNumlist.size()))
+            bornVectList = GetPosList(enemyNumlist[static_cast<size_t>(enemyNowWaveNum)]);
+        return;
+    }
+    if (enemyNowNum >= stage.enemyNum) return;
+    singleCountTime += dt;
+    if (singleCountTime <= singleBornNeedTime) return;
+    // The list grows one entry per 0.01 s from the start; an enemy waits for its entry.
+    if (nowWaveNum >= static_cast<int>(enemyHpList.size())) return;
+    singleCountTime = 0;
+    sys.enemyHp = enemyHpList[static_cast<size_t>(nowWaveNum)];
+    engine::GameObject* enemy = sys.Get("enemy", "little/enemy", GameParentManager::enemyParent.get());
+    if (enemy) {
+        enemy->transform->SetPosition(bornVectList[static_cast<size_t>(nowWaveNum)]);
+        enemy->transform->LookAt(glm::vec3(0.0f));
+        enemy->SetActive(true);
+    }
+    nowWaveNum += 1;
+    enemyNowNum += 1;
+    if (nowWaveNum >= enemyNumlist[static_cast<size_t>(enemyNowWaveNum)]) {
+        countTime = 0;
+        enemyNowWaveNum += 1;
+        nowWaveNum = 0;
+        bornVectList.clear();
+    }
+}
+
+void EnemyBorn::SpecialEnemyBorn() {
+    if (specialNum >= static_cast<int>(stage.specialId.size()) || !Sys::Instance().fightIsRun || !canAttack)
+        return;
+    specialCountTime += static_cast<float>(engine::Time::deltaTime());
+    const size_t k = static_cast<size_t>(specialNum);
+    // Whole seconds: 1500 ms waits for more than 1 s.
+    const int gap = k < stage.specialAppear.size() ? stage.specialAppear[k] / 1000 : 0;
+    if (specialCountTime > static_cast<float>(gap)) {
+        specialCountTime = 0;
+        SpecialEnemyIns();
+    }
+}
+
+void EnemyBorn::SpecialEnemyIns() {
+    const size_t k = static_cast<size_t>(specialNum);
+    specialNum += 1;
+    const int id = stage.specialId[k];
+    const int hp = k < stage.specialHp.size() ? stage.specialHp[k] : 0;
+    std::string path;
+    switch (id) {
+        case 101:
+        case 102:
+        case 104:
+            path = "little/enemy" + std::to_string(id);
+            break;
+        case 103:
+            path = engine::Random::Range(0, 10) >= 6 ? "little/enemy103_2" : "little/enemy103";
+            break;
+        default:
+            engine::Log::Info("special enemy {} has no template; skipped", id);
+            return;
+    }
+    if (!engine::World::Current().HasTemplate(path)) {
+        engine::Log::Info("special enemy {}: no template {}; skipped", id, path);
+        return;
+    }
+    engine::GameObject* special =
+        Sys::Instance().Get("enemy" + std::to_string(id), path, GameParentManager::enemyParent.get());
+    if (!special) {
+        engine::Log::Info("special enemy {} ({}) could not be made; skipped", id, path);
+        return;
+    }
+    // The large group gathers round the gunner from where it stands.
+    if (id == 102)
+        special->transform->SetPosition(glm::vec3(0.0f));
+    else {
+        special->transform->SetPosition(GetSpecialVect());
+        special->transform->LookAt(glm::vec3(0.0f));
+    }
+    special->SetActive(true);
+    if (auto* give = FindOn<SpecialEnemyGive>(special)) {
+        give->EnemyGive(id == 101 || id == 102 ? hp / kGroupShare : hp);
+        if (id == 104) give->StopBeColl();
+    }
+}
+
+void EnemyBorn::BossShowCount() {
+    if (bossShowState != 1) return;
+    bossCountTime += static_cast<float>(engine::Time::deltaTime());
+    if (static_cast<double>(bossCountTime) * 1000.0 <= static_cast<double>(stage.bossAppear)) return;
+    bossShowState = 2;
+    BossShow();
+}
+
+void EnemyBorn::BossShow() {
+    const char* effectPath = BossEffectPath(stage.bossId);
+    if (!effectPath) {
+        engine::Log::Info("boss {} is not one the battle knows; none released", stage.bossId);
+        return;
+    }
+    const std::string key = "enemy" + std::to_string(stage.bossId);
+    if (!engine::World::Current().HasTemplate("little/" + key)) {
+        engine::Log::Info("boss {}: no template little/{}; none released", stage.bossId, key);
+        return;
+    }
+    engine::GameObject* boss =
+        Sys::Instance().Get(key, "little/" + key, GameParentManager::enemyParent.get());
+    if (!boss) {
+        engine::Log::Info("boss {} could not be made; none released", stage.bossId);
+        return;
+    }
+    boss->transform->SetPosition(GetSpecialVect());
+    boss->transform->LookAt(glm::vec3(0.0f));
+    boss->SetActive(true);
+    if (auto* give = FindOn<BossInforGive>(boss)) give->EnemyInforGive(stage.bossId, stage.bossHp);
+    const std::string path = effectPath;
+    if (!engine::World::Current().HasTemplate(path)) return;
+    battle::ShowEffectFrom(KeyOfPath(path), path, boss->transform->position() - glm::vec3(0, 1, 0),
+                           boss->transform->rotation());
+}

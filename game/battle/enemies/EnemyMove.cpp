@@ -1,0 +1,215 @@
+// Ordinary enemies.
+#include "game/battle/enemies/EnemyMove.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "game/battle/enemies/BattleEffects.h"
+#include "game/battle/enemies/BloodShow.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+
+namespace {
+
+constexpr int kDeathSound = 3;
+constexpr int kBulletHitSound = 4;
+constexpr int kFireHitSound = 16;
+constexpr int kLightningHitSound = 17;
+constexpr int kLightningGun = 3;
+
+bool IsBulletTag(const std::string& tag) {
+    return tag == "bulletSon" || tag == "lightbullet" || tag == "firebullet";
+}
+
+}  // namespace
+
+void EnemyMove::OnEnable() {
+    HP = Sys::Instance().enemyHp;
+    if (engine::Animator* anim = enemyAnim.get()) {
+        anim->Play("m_weapon_idle_A", 0, 0);
+        anim->SetTrigger("move");
+    }
+    beginMove = false;
+    StartRoutine(BeginMove());
+    gameObject->tag = "enemy";
+    battle::PlaySound(engine::Random::Range(0, 3));
+    physicsBody = gameObject->GetComponent<engine::Rigidbody>();
+    if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
+}
+
+void EnemyMove::Start() {
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+    ChooseSkin();
+    LoadHp();
+}
+
+void EnemyMove::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+void EnemyMove::ChooseSkin() {
+    if (materials.empty()) return;
+    const int r = engine::Random::Range(0, static_cast<int>(materials.size()));
+    for (size_t i = 0; i < materials.size(); ++i)
+        if (engine::GameObject* skin = materials[i].get()) skin->SetActive(static_cast<int>(i) == r);
+    skinnedMeshRenderer = materials[static_cast<size_t>(r)];
+    engine::GameObject* skin = skinnedMeshRenderer.get();
+    engine::Animator* chosen = skin ? skin->GetComponent<engine::Animator>() : nullptr;
+    if (!chosen || chosen == enemyAnim.get()) return;
+    // The new skin's animator missed this activation's start: give it the same one.
+    enemyAnim = chosen;
+    chosen->Play("m_weapon_idle_A", 0, 0);
+    chosen->SetTrigger("move");
+}
+
+void EnemyMove::LoadHp() {
+    engine::GameObject* bar = Sys::Instance().Get(BloodShow::kPoolKey, BloodShow::kTemplatePath, transform);
+    if (!bar) return;
+    bar->transform->SetLocalPosition({0, kBarHeight, 0});
+    bar->SetActive(true);
+    bloodShowObj = bar;
+    bloodShow = bar->GetComponent<BloodShow>();
+    if (BloodShow* show = bloodShow.get()) show->ShowBlood(HP);
+}
+
+engine::Routine EnemyMove::BeginMove() {
+    co_await engine::Wait(kBornWait);
+    BornEffect(transform->position());
+    co_await engine::Wait(kStandWait);
+    beginMove = true;
+}
+
+void EnemyMove::BornEffect(const glm::vec3& pos) {
+    battle::ShowEffect(Sys::Instance().bornEffect, pos - glm::vec3(0, 1, 0), transform->rotation());
+}
+
+void EnemyMove::FixedUpdate() {
+    EnemyToMove();
+    const auto dt = static_cast<float>(engine::Time::fixedDeltaTime());
+    backTime += dt;
+    if (backTime > 1 && backTime < 2)
+        if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
+    if (engine::GameObject* bar = bloodShowObj.get())
+        if (engine::Camera* camera = engine::Camera::main())
+            bar->transform->SetRotation(camera->transform->rotation());
+}
+
+void EnemyMove::EnemyToMove() {
+    if (!beginMove || !Sys::Instance().fightIsRun) return;
+    const glm::vec3 position = transform->position();
+    bool curving = false;
+    if (moveType != 0) {
+        playDis = glm::length(position);
+        curving = playDis > kCurveUntil;
+    }
+    const glm::vec3 d = -position;
+    normal = glm::cross(glm::vec3(0, 0, 1), d);
+    angle = battle::HeadingOf(d);
+    const float heading = curving ? angle - kCurveAngle : angle;
+    quaternion = engine::Mathf::Euler(0, heading, 0);
+    const auto dt = static_cast<float>(engine::Time::fixedDeltaTime());
+    transform->SetRotation(engine::Mathf::Lerp(transform->rotation(), quaternion, dt * 4));
+    transform->SetPosition(transform->position() + transform->forward() * (enemySpeed * dt));
+}
+
+void EnemyMove::OnTriggerEnter(engine::Collider* other) {
+    if (!beginMove || !other) return;
+    engine::GameObject* hit = other->gameObject;
+    const std::string& tag = hit->tag;
+    if (IsBulletTag(tag)) {
+        engine::Transform* root = hit->transform->parent();
+        HP -= root ? battle::DamageFromName(root->gameObject->name) : 0;
+        engine::Log::Info("{}", tag);
+        if (tag == "bulletSon")
+            HurtFeedback(kBulletHitSound, "enemyHurtEffect");
+        else if (tag == "lightbullet")
+            HurtFeedback(kLightningHitSound, "雷击受击");
+        else
+            HurtFeedback(kFireHitSound, "喷火受击");
+        backTime = 0;
+        if (beColl)
+            if (engine::Rigidbody* body = physicsBody.get()) {
+                glm::vec3 push = hit->transform->forward();
+                if (glm::length(push) > 0) body->AddForce(glm::normalize(push) * kPushForce);
+            }
+        AfterHurt(tag);
+        return;
+    }
+    if (tag == "Player") {
+        beginMove = false;
+        if (engine::Animator* anim = enemyAnim.get()) anim->SetTrigger("attack");
+        FrameWork::cmessage_center::Post("gameFailed");
+    }
+}
+
+void EnemyMove::OnTriggerExit(engine::Collider* other) {
+    if (!beginMove || !other || other->gameObject->tag != "bulletSon") return;
+    if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
+}
+
+void EnemyMove::HurtFeedback(int sound, const std::string& effect) {
+    battle::PlaySound(sound);
+    deadEffect = battle::ShowEffect(effect, transform->position(), transform->rotation());
+}
+
+void EnemyMove::AfterHurt(const std::string& killer) {
+    if (HP <= 0) {
+        EnemyDead(killer);
+        return;
+    }
+    if (BloodShow* show = bloodShow.get()) show->ShowBlood(HP);
+    if (moveType != 1)
+        if (engine::Animator* anim = enemyAnim.get()) anim->Play("ZombieA_hited", 0, 0);
+}
+
+void EnemyMove::EnemyBeHurt(int damage) {
+    HP -= damage;
+    if (Sys::Instance().attackType == kLightningGun)
+        HurtFeedback(kLightningHitSound, "雷击受击");
+    else
+        HurtFeedback(kBulletHitSound, "enemyHurtEffect");
+    AfterHurt("sssss");
+}
+
+void EnemyMove::EnemyDead(const std::string& bulletName) {
+    battle::PlaySound(kDeathSound);
+    beginMove = false;
+    Sys& sys = Sys::Instance();
+    sys.deadEnemyNum += 1;
+    gameObject->tag = "null";
+    FrameWork::cmessage_center::Post("enemyDead");
+    const std::string effect = bulletName == "firebullet" ? "喷火枪死亡" : "enemyDeadEffect";
+    enemyDeadEffect =
+        battle::ShowEffect(effect, transform->position() + glm::vec3(0, 1, 0), transform->rotation());
+    sys.Recycle(enemyName, gameObject);
+}
+
+engine::Routine EnemyMove::LightingShow(glm::vec3 pos) {
+    lightTime = engine::Random::Range(0.1f, 0.5f);
+    co_await engine::Wait(lightTime);
+    if (!gameObject->activeInHierarchy()) co_return;
+    const float heading = battle::HeadingOf(transform->position() - pos);
+    // A link taken back from the pool is shown too, not left hidden.
+    lightingEffect = battle::ShowEffect("雷电枪链接雷电", pos, engine::Mathf::Euler(0, heading, 0));
+    EnemyBeHurt(Sys::Instance().bulletDamage);
+}
+
+void EnemyMove::message(const FrameWork::s_message& message) {
+    const std::string& type = message.m_type;
+    if (type == "enemyAllDead") {
+        if (gameObject->activeInHierarchy()) EnemyDead("ssssss");
+    } else if (type == "gameFailed") {
+        beginMove = false;
+    } else if (type == "lighting") {
+        if (!gameObject->activeInHierarchy()) return;
+        lightingDistance = engine::Mathf::Distance(transform->position(), message.m_pos);
+        if (lightingDistance < kLightningReach) StartRoutine(LightingShow(message.m_pos));
+    }
+}

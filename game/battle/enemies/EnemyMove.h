@@ -1,0 +1,81 @@
+// Every ordinary enemy: the wave enemies, the members of special groups and the tutorial's.
+// It appears with a short effect, stands for a moment, then walks in at the gunner. Bullets
+// hurt it by the damage their root's name carries and push it back; a lightning strike nearby
+// reaches it through a delayed chain; a grenade kills it outright. At 0 hit points it counts
+// itself dead, tells the controller and goes back to the pool; touching the gunner loses the
+// fight.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/IMessage.h"
+
+class BloodShow;
+
+class EnemyMove : public engine::Component, public FrameWork::IMessage {
+  public:
+    static constexpr float kBornWait = 0.05f;
+    static constexpr float kStandWait = 0.9f;
+    static constexpr float kCurveUntil = 4.0f;   // a curving enemy turns straight in this close
+    static constexpr float kCurveAngle = 70.0f;  // degrees left of the direct way
+    static constexpr float kPushForce = 30.0f;
+    static constexpr float kLightningReach = 6.0f;
+    static constexpr float kBarHeight = 7.0f;
+
+    int moveType = 0;
+    float enemySpeed = 2;
+    bool beginMove = false;
+    float angle = 0;
+    float backTime = 0;
+    engine::Ref<engine::Animator> enemyAnim;
+    engine::Ref<engine::Rigidbody> physicsBody;
+    float playDis = 0;
+    std::string enemyName = "enemy";
+    bool beColl = true;
+    int HP = 0;
+    engine::Ref<engine::GameObject> bloodShowObj;
+    engine::Ref<BloodShow> bloodShow;
+    // The skin shown; one of the skins below, chosen at random at the first start.
+    engine::Ref<engine::GameObject> skinnedMeshRenderer;
+    // The skins to choose from, one zombie model each.
+    std::vector<engine::Ref<engine::GameObject>> materials;
+    engine::Ref<engine::GameObject> deadEffect;
+    glm::vec3 normal{0.0f};
+    glm::quat quaternion{1, 0, 0, 0};
+    engine::Ref<engine::GameObject> enemyDeadEffect;
+    engine::Ref<engine::GameObject> lightingEffect;
+    float lightingDistance = 0;
+    float lightTime = 0;
+
+    void LoadHp();
+    void BornEffect(const glm::vec3& pos);
+    void EnemyToMove();
+    void EnemyBeHurt(int damage);
+    void EnemyDead(const std::string& bulletName);
+    void StopBecoll() { beColl = false; }
+
+    void OnEnable() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+    void OnDestroy() override;
+    void message(const FrameWork::s_message& message) override;
+    std::string TypeName() const override { return "EnemyMove"; }
+
+  private:
+    engine::Routine BeginMove();
+    engine::Routine LightingShow(glm::vec3 pos);
+    void ChooseSkin();
+    void HurtFeedback(int sound, const std::string& effect);
+    void AfterHurt(const std::string& killer);
+    bool registered_ = false;
+};

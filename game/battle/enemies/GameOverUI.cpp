@@ -1,0 +1,150 @@
+// The game-over panel.
+#include "game/battle/enemies/GameOverUI.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/battle/enemies/BattleEffects.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameParentManager.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+#include "game/services/AdVideoPlay.h"
+#include "game/services/Net_http.h"
+
+namespace {
+
+constexpr int kGunLoop = 8;
+constexpr int kFlameLoop = 14;
+constexpr int kLostSound = 10;
+constexpr int kWonSound = 11;
+constexpr int kLoadingScene = 1;
+constexpr float kAdRoundSpeed = 30;
+constexpr float kBgSpeed = 50;
+
+void Click() {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
+}
+
+void ReportGold(double amount, const char* source) {
+    if (Net_http* net = Net_http::instance())
+        net->SetInfo(Http_OP::PROP, net->SetProp("Item_0", "1", fmt::format("{:.0f}", amount), source), 30);
+}
+
+void PostAt(const char* type, engine::Component* at) {
+    FrameWork::s_message m(type);
+    if (at) m.m_pos = at->transform->position();
+    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(m));
+}
+
+void Spin(engine::Transform* node, float degreesPerSecond) {
+    if (!node) return;
+    const auto dt = static_cast<float>(engine::Time::deltaTime());
+    node->Rotate({0, 0, degreesPerSecond * dt});
+}
+
+}  // namespace
+
+double GameOverUI::RewardFor(int deadEnemyNum, int enemyNum, int awardsSum) {
+    const float r =
+        static_cast<float>(deadEnemyNum) / static_cast<float>(enemyNum) * static_cast<float>(awardsSum);
+    // nearbyint follows the default rounding, ties to even; a stage without enemies pays the least.
+    const double rounded = std::isfinite(r) ? std::nearbyint(static_cast<double>(r)) : 1.0;
+    return std::clamp(rounded, 1.0, kMaxReward);
+}
+
+void GameOverUI::Start() {
+    if (AudioManager* audio = AudioManager::Instance.get()) {
+        audio->StopLoopMusic(kGunLoop);
+        audio->StopLoopMusic(kFlameLoop);
+    }
+    const int endState = Sys::Instance().endState;
+    if (engine::Animator* anim = winOrLostAnim.get()) anim->SetInteger("win", endState);
+    engine::Image* bg = roundBg ? roundBg->gameObject->GetComponent<engine::Image>() : nullptr;
+    if (endState == 1) {
+        battle::PlaySound(kLostSound);
+        if (bg) bg->sprite = bgSprites[0];
+    } else if (endState == 2) {
+        battle::PlaySound(kWonSound);
+        if (bg) bg->sprite = bgSprites[1];
+    }
+    if (Net_http* net = Net_http::instance())
+        net->SetInfo(Http_OP::UIINTERFACE,
+                     net->SetUI("FS_" + std::to_string(GameDate::Instance().date.nowLv)), 30);
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+}
+
+void GameOverUI::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+void GameOverUI::Update() {
+    Spin(adRound.get(), -kAdRoundSpeed);
+    Spin(adRound2.get(), kAdRoundSpeed);
+    Spin(roundBg.get(), kBgSpeed);
+}
+
+void GameOverUI::message(const FrameWork::s_message& message) {
+    if (message.m_type == "GameOverUIAD") AdSuccess();
+}
+
+void GameOverUI::FirstButtonClick() {
+    if (engine::GameObject* first = firstPanel.get()) first->SetActive(false);
+    if (engine::GameObject* second = secondPanel.get()) second->SetActive(true);
+    GameDate& data = GameDate::Instance();
+    const Stage& stage = data.stages.ClampedStage(data.date.nowLv);
+    totalEnemyNum = stage.enemyNum;
+    getNum = RewardFor(Sys::Instance().deadEnemyNum, totalEnemyNum, stage.awardsSum);
+    Sys& sys = Sys::Instance();
+    if (engine::Text* t = getNumText.get()) t->text = sys.NumToString(fmt::format("{:.0f}", getNum));
+    if (engine::Text* t = threeNumText.get()) t->text = sys.NumToString(fmt::format("{:.0f}", getNum * 3));
+    Click();
+}
+
+void GameOverUI::SecondPanelClick() {
+    Click();
+    GameDate::Instance().DateNumChange(0, 0, getNum);
+    ReportGold(getNum, "System");
+    PostAt("CoinFlyEffect", secondButtons[0].get());
+    if (engine::Button* collect = secondButtons[0].get()) collect->interactable = false;
+    StartRoutine(Change());
+    insAdShow = true;
+}
+
+void GameOverUI::AdButtonClick() {
+    Click();
+    if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
+        ads->adNum = AdPlacement::GameOver;
+        ads->PlayAdVideo();
+    }
+    insAdShow = false;
+}
+
+void GameOverUI::AdSuccess() {
+    PostAt("CoinFlyEffectBig", secondButtons[1].get());
+    for (auto& button : secondButtons)
+        if (engine::Button* b = button.get()) b->interactable = false;
+    GameDate::Instance().DateNumChange(0, 0, getNum * 3);
+    ReportGold(getNum * 3, "Video");
+    StartRoutine(Change());
+}
+
+engine::Routine GameOverUI::Change() {
+    co_await engine::Wait(kLeaveDelay);
+    Sys& sys = Sys::Instance();
+    sys.PoolClear();
+    GameParentManager::DestroyChildren();
+    if (insAdShow)
+        if (AdVideoPlay* ads = AdVideoPlay::Instance()) ads->PlayInsAdVideo();
+    sys.sceneName = "beingUI";
+    engine::SceneManager::LoadScene(kLoadingScene);
+}

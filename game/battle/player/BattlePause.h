@@ -1,0 +1,37 @@
+// Pausing a battle: Escape (the phone's back key), the pause button, losing the window's focus
+// or minimising it stops the battle's clock (time scale 0) and its sounds under the pause
+// panel; Escape or the panel's resume button carries on where it stopped. Only a running
+// fight pauses: the fly-in and the fight itself, not the game-over screen.
+#pragma once
+
+#include <string>
+
+#include "engine/core/ApplicationState.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Event.h"
+
+class BattlePause : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> pausePanel;  // shown while paused
+    bool isPaused = false;
+    double timeScaleBefore = 1.0;  // restored on resume (another freeze may have been on)
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // The pause button, Escape, focus loss and minimising. Nothing while paused or once the
+    // fight has ended.
+    void Pause();
+    // The panel's resume button and Escape while paused.
+    void Resume();
+
+    std::string TypeName() const override { return "BattlePause"; }
+
+  private:
+    void OnApplicationChange(engine::ApplicationChange change);
+    void SetSoundPaused(bool paused);
+    engine::ListenerId listener_ = 0;
+};

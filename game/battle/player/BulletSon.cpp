@@ -1,0 +1,10 @@
+// A sub-bullet that disappears on its first enemy.
+#include "game/battle/player/BulletSon.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+
+void BulletSon::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !other->gameObject->CompareTag(kEnemyTag)) return;
+    gameObject->SetActive(false);
+}

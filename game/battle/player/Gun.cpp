@@ -1,0 +1,156 @@
+// The gunner's gun.
+#include "game/battle/player/Gun.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameParentManager.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+
+namespace {
+
+AudioManager* Audio() {
+    return AudioManager::Instance.get();
+}
+
+}  // namespace
+
+Gun::Shot Gun::ShotOf(int attackType, int bulletNum) {
+    switch (attackType) {
+        case kMachineGun: {
+            const std::string key = "bulletFather" + std::to_string(bulletNum);
+            return {key, "little/" + key, "普通机关枪特效", "effects/普通机关枪特效"};
+        }
+        case kFlamethrower:
+            return {"bulletHeroFire", "little/bulletHeroFire", "", ""};
+        case kLightningGun:
+            return {"bulletHerolighting", "little/bulletHerolighting", "雷电枪", "little/雷电枪"};
+        default:
+            return {};
+    }
+}
+
+void Gun::Start() {
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+    InforLoad();
+}
+
+void Gun::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+void Gun::Update() {
+    ButtletToBorn(static_cast<float>(engine::Time::deltaTime()));
+}
+
+void Gun::InforLoad() {
+    GameDate& data = GameDate::Instance();
+    const Hero* hero = data.heroManager.HeroAt(data.date.maxHeroLv);
+    if (!hero) {
+        engine::Log::Warn("gun: no hero at level {}", data.date.maxHeroLv);
+        return;
+    }
+    Sys& sys = Sys::Instance();
+    sys.bulletDamage = hero->attack;
+    bulletNum = hero->bulletNum;
+    bornNeedTime = static_cast<float>(hero->coolDown) / 1000.0f;
+    attackType = hero->attackType;
+    sys.attackType = hero->attackType;
+}
+
+void Gun::ButtletToBorn(float frameSeconds) {
+    countTime += frameSeconds;
+    if (attackType < kMachineGun || attackType > kLightningGun) return;
+    if (!(countTime > bornNeedTime) || !canAttack) return;
+    if (attackType == kLightningGun && !Sys::Instance().fightIsRun) return;
+    if (attackType == kLightningGun)
+        if (AudioManager* audio = Audio()) audio->PlayNoLoopMusic(kLightningShot, 1.0f);
+    countTime = 0.0f;
+    Fire();
+}
+
+void Gun::Fire() {
+    Sys& sys = Sys::Instance();
+    const Shot shot = ShotOf(attackType, bulletNum);
+    if (engine::GameObject* bullet =
+            sys.Get(shot.bulletKey, shot.bulletPath, GameParentManager::bulletParent.get())) {
+        bullet->name = std::to_string(sys.bulletDamage);
+        bullet->transform->SetPosition(transform->position());
+        bullet->transform->SetRotation(transform->rotation());
+        bullet->SetActive(true);
+    }
+    if (shot.muzzleKey.empty()) return;
+    engine::GameObject* flash =
+        sys.Get(shot.muzzleKey, shot.muzzlePath, GameParentManager::effectParent.get());
+    shooutEffect = flash;
+    if (!flash) return;
+    flash->transform->SetPosition(transform->position());
+    flash->transform->SetRotation(transform->rotation());
+    flash->SetActive(true);
+}
+
+void Gun::BeginAttack() {
+    canAttack = true;
+    AudioManager* audio = Audio();
+    if (attackType == kMachineGun) {
+        if (audio) audio->PlayLoopMusic(kMachineGunLoop, 1.0f);
+    } else if (attackType == kFlamethrower) {
+        if (audio) audio->PlayLoopMusic(kFlameLoop, 1.0f);
+        ShowFlame();
+    }
+}
+
+void Gun::StopAttack() {
+    canAttack = false;
+    if (attackType == kFlamethrower)
+        if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(false);
+}
+
+void Gun::ChangeType() {
+    AudioManager* audio = Audio();
+    if (audio) {
+        audio->StopLoopMusic(kMachineGunLoop);
+        audio->StopLoopMusic(kFlameLoop);
+    }
+    if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(false);
+    attackType = Sys::Instance().attackType;
+    canAttack = true;
+    if (attackType == kMachineGun) {
+        if (audio) audio->PlayLoopMusic(kMachineGunLoop, 1.0f);
+    } else if (attackType == kFlamethrower) {
+        if (audio) audio->PlayLoopMusic(kFlameLoop, 1.0f);
+        // A flame that exists stays hidden: the tutorial only ever switches from a gun
+        // without one.
+        if (!fireEffect) ShowFlame();
+    }
+}
+
+void Gun::ShowFlame() {
+    // A second start of the attack shows the flame it already has.
+    if (engine::GameObject* existing = fireEffect.get()) {
+        existing->SetActive(true);
+        return;
+    }
+    engine::GameObject* flame = Sys::Instance().Get(kFlameKey, kFlamePath, transform);
+    fireEffect = flame;
+    if (!flame) return;
+    flame->transform->SetParent(transform);
+    flame->transform->SetLocalPosition(glm::vec3(0.0f));
+    flame->transform->SetRotation(transform->rotation());
+    flame->SetActive(true);
+}
+
+void Gun::message(const FrameWork::s_message& message) {
+    if (message.m_type == "beingAttack")
+        BeginAttack();
+    else if (message.m_type == "gameFailed")
+        StopAttack();
+    else if (message.m_type == "gunChangeType")
+        ChangeType();
+}
