@@ -355,7 +355,7 @@ struct SettingsStore::Impl {
             lastError = Reason(path, why);
             if (!failing) {
                 failing = true;
-                Log::Warn("{} (kept in memory; retried with the next save)", lastError);
+                Log::Error("{} (kept in memory; retried with the next save)", lastError);
                 if (onFailure) onFailure(lastError);
             }
             return false;

@@ -11,6 +11,7 @@
 #include "game/core/cmessage_center.h"
 #include "game/data/DesignTable.h"
 #include "game/data/KeepString.h"
+#include "game/data/SaveNotice.h"
 #include "game/services/Net_http.h"
 
 namespace {
@@ -54,6 +55,10 @@ GameDate& GameDate::Instance() {
     if (!slot) {
         // Stored before loading: the first-launch path reaches back for the holder.
         slot.reset(new GameDate());
+        // A save the file refuses stays in memory and is retried; the player hears of it once.
+        if (engine::SettingsStore* store = Store())
+            store->SetWriteFailureHandler(
+                [](const std::string&) { SaveNotice::Post(SaveNotice::kWriteFailed); });
         slot->LoadInfor();
     }
     return *slot;
@@ -62,6 +67,7 @@ GameDate& GameDate::Instance() {
 void GameDate::ResetInstance() {
     Slot().reset();
     LoadErrorSlot().clear();
+    SaveNotice::Reset();
 }
 
 const std::string& GameDate::loadError() {
@@ -72,15 +78,35 @@ void GameDate::ReportLoadError(const std::string& message) {
     if (LoadErrorSlot().empty()) LoadErrorSlot() = message;
 }
 
+namespace {
+
+// True when the store holds anything of the player's game: then a missing record is a damaged
+// save, not a first launch, and nothing may be wiped.
+bool HoldsGameKeys(const engine::SettingsStore& store) {
+    for (const std::string& key : store.Keys())
+        if (!KeepString::IsTelemetryKey(key)) return true;
+    return false;
+}
+
+}  // namespace
+
 void GameDate::LoadInfor() {
     engine::SettingsStore* store = Store();
-    const std::string text = store ? store->GetString(KeepString::keepStr) : std::string();
-    if (text.empty()) {
+    if (!store || (!store->HasKey(KeepString::keepStr) && !HoldsGameKeys(*store))) {
         InitDate();
         return;
     }
-    auto parsed = Date::FromJson(text);
-    if (parsed.Ok()) {
+    if (!store->HasKey(KeepString::keepStr)) {
+        engine::Log::Error(
+            "the save record is missing while other saved keys are present; the record starts "
+            "afresh and the rest is kept");
+        StartRecordAfresh();
+    } else if (store->IsInt(KeepString::keepStr)) {
+        SetAsideUnreadableRecord(*store, std::to_string(store->GetInt(KeepString::keepStr)),
+                                 "an integer where the record's text belongs");
+    } else if (const std::string text = store->GetString(KeepString::keepStr); text.empty()) {
+        SetAsideUnreadableRecord(*store, text, "empty text");
+    } else if (auto parsed = Date::FromJson(text); parsed.Ok()) {
         date = std::move(*parsed.value);
     } else {
         SetAsideUnreadableRecord(*store, text, parsed.error);
@@ -96,7 +122,12 @@ void GameDate::SetAsideUnreadableRecord(engine::SettingsStore& store, const std:
     engine::Log::Error(
         "the save record cannot be read ({}); it is kept under \"{}\" and the record starts afresh", why,
         kUnreadableKey);
+    auto batch = BeginBatch();
     store.SetString(kUnreadableKey, text);
+    StartRecordAfresh();
+}
+
+void GameDate::StartRecordAfresh() {
     date = Date{};
     FillDeviceFacts();
     SaveInfor();
@@ -119,7 +150,10 @@ void GameDate::LoadTables() {
 void GameDate::InitDate() {
     engine::Log::Info("no save record: clearing all data");
     auto batch = BeginBatch();
-    if (engine::SettingsStore* store = Store()) store->DeleteAll();
+    if (engine::SettingsStore* store = Store()) {
+        for (const std::string& key : store->Keys())
+            if (!KeepString::IsTelemetryKey(key)) store->DeleteKey(key);
+    }
     FillDeviceFacts();
     SaveInfor();
     if (Net_http* telemetry = Net_http::instance())

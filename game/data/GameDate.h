@@ -35,10 +35,13 @@ class GameDate {
     Shops shops;
     Stage stage;  // the row of date.nowLv, clamped to the table
 
-    // (Re)reads the record; with a stored record, also the tables and the current stage. With
-    // none, runs the first-launch initialisation instead.
+    // (Re)reads the record, the tables and the current stage. A store holding nothing of the
+    // game is a first launch: the initialisation runs instead and no tables load. A record that
+    // is missing beside other keys, unreadable, empty or not text starts afresh from the
+    // defaults; the rest of the save is always kept.
     void LoadInfor();
-    // First launch: wipes the store, fills in the device facts and language, saves.
+    // First launch: wipes the store (all but the telemetry still to send), fills in the device
+    // facts and language, saves.
     void InitDate();
     void SaveInfor();
     // type 0 gold += dnum, 1 score += num, 2 diamonds += dnum, 3 grenades += num; others nothing.
@@ -67,6 +70,7 @@ class GameDate {
     static std::string& LoadErrorSlot();
     void SetAsideUnreadableRecord(engine::SettingsStore& store, const std::string& text,
                                   const std::string& why);
+    void StartRecordAfresh();
     void FillDeviceFacts();
     void LoadTables();
 };

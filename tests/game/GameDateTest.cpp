@@ -1,6 +1,7 @@
 // The save holder: first launch, reloads, currency changes, the stage choice and damaged records.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,13 @@ class GameDateTest : public GameFixture {
     }
 };
 
-TEST_F(GameDateTest, AFreshInstallWipesTheStoreAndSavesTheDefaultRecord) {
-    store->SetInt(KeepString::gridInforStr, 3);  // left over without a record: wiped
-    store->SetInt("heroUpString4", 2);
+TEST_F(GameDateTest, AFreshInstallSavesTheDefaultRecordAndKeepsTelemetryStillToSend) {
+    const std::string queued = KeepString::telemetryQueueStr + "00000000000000000001";
+    store->SetString(queued, "a report from before the first launch");
     device.uniqueId = "device-42";
     device.language = "en_US";
     GameDate& data = GameDate::Instance();
-    EXPECT_EQ(store->Keys(), std::vector<std::string>{KeepString::keepStr});
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{KeepString::keepStr, queued}));
     Date saved = Stored();
     EXPECT_EQ(saved.goldNum, 100);
     EXPECT_EQ(saved.diamondNum, 10);
@@ -164,6 +165,40 @@ TEST_F(GameDateTest, AnUnreadableRecordIsSetAsideWithoutWipingTheOtherKeys) {
         EXPECT_EQ(saved.UUID, device.uniqueId) << text;
         EXPECT_EQ(data.date.goldNum, 100) << text;
         EXPECT_FALSE(data.heroManager.heroArray.empty()) << "not a first launch: the tables load";
+    }
+}
+
+// Only the record starts again: a missing record beside the player's other keys is a damaged
+// save, not a first launch, and an integer or empty text is as unreadable as broken JSON.
+TEST_F(GameDateTest, AMissingEmptyOrNonTextRecordKeepsEveryOtherKey) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::SettingsStore&)> store;
+        const char* keptAside;  // nullptr: nothing to keep
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](engine::SettingsStore&) {}, nullptr},
+        {"an integer", [](engine::SettingsStore& s) { s.SetInt(KeepString::keepStr, 7); }, "7"},
+        {"empty text", [](engine::SettingsStore& s) { s.SetString(KeepString::keepStr, ""); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDate::ResetInstance();
+        store->DeleteAll();
+        c.store(*store);
+        store->SetString(KeepString::gridInforStr, "{\"gridList\":[]}");
+        store->SetInt("heroUpString4", 2);
+        store->SetInt("Rex", 12);
+        GameDate& data = GameDate::Instance();
+        EXPECT_EQ(store->GetString(KeepString::gridInforStr), "{\"gridList\":[]}");
+        EXPECT_EQ(store->GetInt("heroUpString4"), 2);
+        EXPECT_EQ(store->GetInt("Rex"), 12);
+        EXPECT_EQ(store->HasKey(GameDate::kUnreadableKey), c.keptAside != nullptr);
+        if (c.keptAside) EXPECT_EQ(store->GetString(GameDate::kUnreadableKey), c.keptAside);
+        EXPECT_EQ(Stored().goldNum, 100);
+        EXPECT_EQ(Stored().UUID, device.uniqueId);
+        EXPECT_FALSE(data.heroManager.heroArray.empty()) << "not a first launch: the tables load";
+        EXPECT_TRUE(Reports(Http_OP::EQUIPSIGN).empty()) << "the device signed up long ago";
     }
 }
 

@@ -1,0 +1,55 @@
+// The save notice: a persistent holder that shows waiting notices through the popup pool.
+#include "game/data/SaveNotice.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/Manager.h"
+#include "game/core/StrUtil.h"
+#include "game/core/Sys.h"
+
+namespace {
+constexpr const char* kPopupPool = "inforShow";
+constexpr const char* kPopupTemplate = "UI/inforShow";
+}  // namespace
+
+std::vector<std::string>& SaveNotice::Waiting() {
+    static std::vector<std::string> waiting;
+    return waiting;
+}
+
+void SaveNotice::Post(const std::string& text) {
+    auto& waiting = Waiting();
+    if (std::find(waiting.begin(), waiting.end(), text) == waiting.end()) waiting.push_back(text);
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world || FrameWork::Manager::applicationQuit || world->FindObjectOfType<SaveNotice>(true)) return;
+    FrameWork::Manager::CreateManager<SaveNotice>("SaveNotice");
+}
+
+void SaveNotice::Reset() {
+    Waiting().clear();
+}
+
+void SaveNotice::Update() {
+    auto& waiting = Waiting();
+    if (waiting.empty() || engine::Time::unscaledTime() < quietUntil_) return;
+    if (!ShowOnCurrentCanvas(waiting.front())) return;
+    waiting.erase(waiting.begin());
+    quietUntil_ = engine::Time::unscaledTime() + kSecondsApart;
+}
+
+bool SaveNotice::ShowOnCurrentCanvas(const std::string& text) {
+    engine::Canvas* canvas = world().FindObjectOfType<engine::Canvas>();
+    if (!canvas) return false;
+    Sys& sys = Sys::Instance();
+    sys.showInforStr = StrUtil::GetText(text);
+    engine::GameObject* popup = sys.Get(kPopupPool, kPopupTemplate, canvas->transform);
+    if (!popup) return false;
+    popup->transform->SetLocalPosition(glm::vec3(0.0f));
+    popup->transform->SetAsLastSibling();  // above whatever panel is open
+    popup->SetActive(true);
+    return true;
+}
