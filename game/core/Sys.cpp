@@ -1,13 +1,12 @@
 // The global service object.
 #include "game/core/Sys.h"
 
-#include <sstream>
-
-#include <iomanip>
-
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iomanip>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -24,6 +23,8 @@
 
 namespace {
 constexpr float kNineBySixteen = 0.5625f;
+// What a grid leaves free at each side of the canvas when a tall screen widens its cells.
+constexpr float kGridScreenMargin = 40;
 }  // namespace
 
 std::unique_ptr<Sys>& Sys::Slot() {
@@ -140,8 +141,22 @@ void Sys::GridGroupChange(engine::GridLayoutGroup* grid) {
     float r = 0;
     if (!grid || !ScreenNarrowerThanNineBySixteen(r)) return;
     const float d = kNineBySixteen / r;
-    grid->cellSize = {d * grid->cellSize.x, d * grid->cellSize.y + 10};
+    const glm::vec2 cell = grid->cellSize;
     grid->spacing = {grid->spacing.x / (d * d * d * d), d * grid->spacing.y};
+    // A tall screen gives room in height only: the canvas stays 1080 wide, so the cells widen
+    // only while the whole row still fits inside it with a margin on each side (and never
+    // narrow below what was authored).
+    const int columns = GridColumns(*grid);
+    const float across = engine::Canvas::referenceSize().x - 2 * kGridScreenMargin - grid->padding.left -
+                         grid->padding.right - static_cast<float>(columns - 1) * grid->spacing.x;
+    const float widest = std::max(cell.x, across / static_cast<float>(columns));
+    grid->cellSize = {std::min(d * cell.x, widest), d * cell.y + 10};
+}
+
+int Sys::GridColumns(const engine::GridLayoutGroup& grid) {
+    if (grid.constraint == engine::GridLayoutGroup::Constraint::FixedColumnCount)
+        return std::max(1, grid.constraintCount);
+    return std::max(1, grid.GridSize().x);
 }
 
 engine::detail::WaitAwaiter Sys::WaitForSeconds(float value) {

@@ -5,13 +5,12 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
-
 #include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -70,7 +69,8 @@ class Sys {
     // "12345" -> "12.3" + the suffix of the thousands group.
     std::string NumToString(const std::string& numStr);
 
-    // Adapt a panel's height, or a grid's cells, to screens narrower than 9:16.
+    // Adapt a panel's height, or a grid's cells, to screens narrower than 9:16. A grid's cells
+    // grow in height with the screen; in width only as far as the grid stays on the screen.
     void HeighChange(engine::RectTransform* ui);
     void GridGroupChange(engine::GridLayoutGroup* grid);
 
@@ -102,6 +102,7 @@ class Sys {
     Sys();
     static std::unique_ptr<Sys>& Slot();
     static bool ScreenNarrowerThanNineBySixteen(float& ratio);
+    static int GridColumns(const engine::GridLayoutGroup& grid);
     std::tm LocalNow();
     // The offer of a video for the missing gold or grenades ("UI/needMoreAdPanel", its own screen).
     void OpenNeedMoreOfferPanel(engine::Transform* uiParent);
