@@ -56,7 +56,7 @@ const std::vector<std::string>& BuyIconSprites() {
         "coin",          // 6 icon: affordable
         "button_round",  // 7 icon ring: videos
         "glow",          // 8 icon ring: affordable, the coin shines
-        "slot",          // 9 icon ring: cannot be paid, or MAX
+        "ring_grey",     // 9 icon ring: cannot be paid, or MAX
     };
     return sprites;
 }
@@ -148,7 +148,7 @@ GameObject* BuildTile(FriendUI& screen, Transform* grid, int id) {
     engine::Image* ring =
         Backdrop(tile->transform, "roundBg", "white", -11, glm::vec4(1.0f, 0.84f, 0.22f, 1));
     ring->gameObject->SetActive(id == 0);  // the first partner starts selected
-    Backdrop(ring->transform, "roundGlow", "glow", -34, glm::vec4(1.0f, 0.90f, 0.40f, 0.8f));
+    Backdrop(ring->transform, "roundGlow", "glow", -24, glm::vec4(1.0f, 0.90f, 0.40f, 0.8f));
     Backdrop(tile->transform, "tileBg", "tile", 0)->type = engine::ImageType::Sliced;
 
     StarRow(tile->transform, "starSockets", "starBg", Place{{0, -34}, {300, 48}, {0.5f, 1}}, 44, nullptr,

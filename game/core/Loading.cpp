@@ -1,8 +1,12 @@
 // The loading screen's gate.
 #include "game/core/Loading.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 
 namespace {
@@ -13,6 +17,9 @@ void Loading::Start() {
     operation = world().LoadSceneAsync(Sys::Instance().sceneName);
     progress = 0;
     ShowProgress();
+    if (engine::Text* tip = tipText.get(); tip && !tips.empty())
+        tip->text = StrUtil::GetText(
+            tips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(tips.size())))]);
 }
 
 void Loading::Update() {
@@ -29,4 +36,6 @@ void Loading::Update() {
 
 void Loading::ShowProgress() {
     if (engine::Slider* bar = slider.get()) bar->SetValue(progress);
+    if (engine::Text* text = progressText.get())
+        text->text = std::to_string(static_cast<int>(std::clamp(progress, 0.0f, 1.0f) * 100.0f)) + "%";
 }
