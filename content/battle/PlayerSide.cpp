@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/enemies/AllEffect.h"
 #include "game/battle/player/BattlePause.h"
 #include "game/battle/player/Gun.h"
 #include "game/battle/player/YaoGanControl.h"
@@ -31,12 +32,9 @@ constexpr float kBaseSize = 300;
 constexpr float kKnobSize = 130;
 
 void BuildJoystick(Transform* hud) {
-    // The lower part of the screen is the stick's area; it sits below every other widget of
-    // the head-up display so their buttons stay on top.
-    GameObject* area = ui::Node(hud, "yaoGanArea", Place{});
-    ui::RectOf(area)->anchorMin = {0, 0};
-    ui::RectOf(area)->anchorMax = {1, 0.55f};
-    ui::RectOf(area)->Stretch();
+    // A thumb can start the stick anywhere on the screen; the area sits below every other
+    // widget of the head-up display so their buttons stay on top.
+    GameObject* area = ui::Fill(hud, "yaoGanArea");
     area->AddComponent<engine::Image>()->color = glm::vec4(0);
     area->transform->SetAsFirstSibling();
 
@@ -71,9 +69,9 @@ void BuildPause(Transform* hud, Transform* panelParent) {
     });
 
     GameObject* panel = ui::Fill(panelParent, "pausePanel");
-    GameObject* window = ui::ModalWindow(panel->transform, {720, 520}, "暂停");
+    GameObject* window = ui::ModalWindow(panel->transform, {680, 440}, "暂停");
     engine::Button* resume =
-        ui::MakeButton(window->transform, "Resume", "继续", Place{{0, -60}, {420, 150}}, "button_green", 60);
+        ui::MakeButton(window->transform, "Resume", "继续", Place{{0, -40}, {420, 150}}, "button_green", 60);
     resume->gameObject->GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
     resume->onClick.AddListener([ref] {
         if (BattlePause* p = ref.get()) p->Resume();
@@ -85,10 +83,15 @@ void BuildPause(Transform* hud, Transform* panelParent) {
 // ---------------------------------------------------------------------------------------------
 // Effects the gun shows (the bullets and the flame are prefabs under assets/prefabs/little)
 
-// A muzzle effect: a short particle burst at the gun.
-GameObject* BuildMuzzle(engine::World& world, Transform* parent, const std::string& key) {
+// A muzzle effect: a short particle burst at the gun that goes back to the pool by itself.
+GameObject* BuildMuzzle(engine::World& world, Transform* parent, const std::string& key, float seconds) {
     GameObject* root = world.CreateGameObject(key, parent);
-    root->AddComponent<engine::ParticleSystem>()->preset = key;
+    auto* particles = root->AddComponent<engine::ParticleSystem>();
+    particles->preset = key;
+    auto* effect = root->AddComponent<AllEffect>();
+    effect->Effect = particles;
+    effect->keepStr = key;
+    effect->needTime = seconds;
     return root;
 }
 
@@ -101,11 +104,16 @@ void BuildPlayerSide(engine::World&, const BattleSceneParts& parts) {
 }
 
 void RegisterPlayerTemplates(engine::World& world) {
-    for (int kind : {Gun::kMachineGun, Gun::kLightningGun}) {
-        const Gun::Shot shot = Gun::ShotOf(kind, 1);
-        world.RegisterTemplate(shot.muzzlePath, [key = shot.muzzleKey](engine::World& w, Transform* parent) {
-            return BuildMuzzle(w, parent, key);
-        });
+    struct Muzzle {
+        int kind;
+        float seconds;
+    };
+    for (Muzzle m : {Muzzle{Gun::kMachineGun, 0.3f}, Muzzle{Gun::kLightningGun, 0.5f}}) {
+        const Gun::Shot shot = Gun::ShotOf(m.kind, 1);
+        world.RegisterTemplate(shot.muzzlePath,
+                               [key = shot.muzzleKey, m](engine::World& w, Transform* parent) {
+                                   return BuildMuzzle(w, parent, key, m.seconds);
+                               });
     }
 }
 

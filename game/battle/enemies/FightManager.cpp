@@ -169,6 +169,7 @@ void FightManager::WinTest() {
     if (sys.deadEnemyNum < totalEnemyNum) return;
     engine::Log::Info("过关");
     if (sys.fightIsRun) {
+        auto batch = GameDate::BeginBatch();
         GameDate& data = GameDate::Instance();
         const int last = std::max(static_cast<int>(data.stages.stageArray.size()) - 1, 0);
         data.date.nowLv = std::min(data.date.nowLv + 1, last);

@@ -112,6 +112,7 @@ void GameOverUI::FirstButtonClick() {
 
 void GameOverUI::SecondPanelClick() {
     Click();
+    auto batch = GameDate::BeginBatch();
     GameDate::Instance().DateNumChange(0, 0, getNum);
     ReportGold(getNum, "System");
     PostAt("CoinFlyEffect", secondButtons[0].get());
@@ -133,6 +134,7 @@ void GameOverUI::AdSuccess() {
     PostAt("CoinFlyEffectBig", secondButtons[1].get());
     for (auto& button : secondButtons)
         if (engine::Button* b = button.get()) b->interactable = false;
+    auto batch = GameDate::BeginBatch();
     GameDate::Instance().DateNumChange(0, 0, getNum * 3);
     ReportGold(getNum * 3, "Video");
     StartRoutine(Change());

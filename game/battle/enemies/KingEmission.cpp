@@ -1,0 +1,32 @@
+// A missile launcher on a boss.
+#include "game/battle/enemies/KingEmission.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
+#include "game/core/cmessage_center.h"
+
+void KingEmission::Start() {
+    if (engine::ParticleSystem* effect = Effect.get()) effect->Stop();
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+}
+
+void KingEmission::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+void KingEmission::message(const FrameWork::s_message& message) {
+    if (message.m_type == "friendShake") StartRoutine(fire());
+}
+
+engine::Routine KingEmission::fire() {
+    co_await engine::Wait(engine::Random::Range(0.0f, kMaxFireDelay));
+    engine::ParticleSystem* effect = Effect.get();
+    if (!effect) co_return;
+    // Switched off and on again, so the missiles of a second volley leave the rails afresh.
+    effect->gameObject->SetActive(false);
+    effect->gameObject->SetActive(true);
+    effect->Play();
+}

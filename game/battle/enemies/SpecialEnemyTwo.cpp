@@ -1,0 +1,358 @@
+// A boss or a summoned little spider.
+#include "game/battle/enemies/SpecialEnemyTwo.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "game/battle/enemies/BloodShow.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameParentManager.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+
+namespace {
+
+// Degrees to radians as the ring points have always been laid out.
+constexpr float kDegToRad = 0.017453292f;
+
+// The damage a sub-bullet carries: its root is named with the decimal damage. A root with
+// another name carries none.
+int DamageCarriedBy(const engine::GameObject* bullet) {
+    const engine::Transform* root = bullet->transform->parent();
+    if (!root) return 0;
+    const std::string& name = root->gameObject->name;
+    int damage = 0;
+    std::from_chars(name.data(), name.data() + name.size(), damage);
+    return damage;
+}
+
+struct DeathEffect {
+    const char* key;
+    const char* path;
+    float lift;
+};
+
+DeathEffect DeathEffectOf(int id) {
+    switch (id) {
+        case 1001:
+            return {"boss_蜘蛛死亡", "little/boss_蜘蛛死亡", 0};
+        case 1002:
+            return {"boss_爆炸_胖子", "little/boss_爆炸_胖子", 0};
+        case 1003:
+            return {"boss_death_King Kong", "little/King Kong/boss_death_King Kong", 0};
+        case SpecialEnemyTwo::kLittleSpiderId:
+            return {"小蜘蛛死亡", "little/小蜘蛛死亡", 0};
+        default:
+            return {"enemyDeadEffect", "little/enemyDeadEffect", 1};
+    }
+}
+
+}  // namespace
+
+int SpecialEnemyTwo::ThresholdOf(int percentLost, int hp) {
+    // Kept in single precision step by step: 30 % lost of 1000 gives 700, 70 % gives 299.
+    const float share = static_cast<float>(100 - percentLost) * 0.01f;
+    const float left = share * static_cast<float>(hp);
+    return static_cast<int>(left);
+}
+
+int SpecialEnemyTwo::SpiderHpOf(int casterTotalHp, int percent) {
+    const float hp = static_cast<float>(casterTotalHp * percent) * 0.01f;
+    return static_cast<int>(hp);
+}
+
+void SpecialEnemyTwo::OnEnable() {
+    physicsBody = gameObject->GetComponent<engine::Rigidbody>();
+    if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
+    if (engine::Animator* anim = enemyAnim.get()) {
+        anim->Play("m_weapon_idle_A", 0, 0);
+        anim->SetTrigger("move");
+    }
+    StartRoutine(BeginMove());
+}
+
+void SpecialEnemyTwo::Start() {
+    PlaySound(engine::Random::Range(0, 3));
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+    LoadHp();
+}
+
+void SpecialEnemyTwo::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+void SpecialEnemyTwo::LoadHp() {
+    engine::GameObject* bar = Sys::Instance().Get("bloodShow", "UI/bloodShow", transform);
+    if (!bar) return;
+    bar->transform->SetLocalPosition(glm::vec3(0, 7, 0));
+    bar->SetActive(true);
+    bloodShowObj = bar;
+    bloodShow = bar->GetComponent<BloodShow>();
+}
+
+engine::Routine SpecialEnemyTwo::BeginMove() {
+    co_await engine::Wait(kEnterSeconds);
+    beginMove = true;
+    if (engine::Animator* anim = enemyAnim.get()) anim->Play("ZombieA_walk", 0, 0);
+}
+
+void SpecialEnemyTwo::EnemyInforGive(int enemyId, int enemyHp) {
+    id = enemyId;
+    HP = enemyHp;
+    totalHp = enemyHp;
+    if (const Enemy* row = GameDate::Instance().enemys.SkilledEnemy(enemyId)) {
+        for (size_t k = 0; k < triggerHps.size(); ++k) {
+            const int lost = k < row->triggerSkill.size() ? row->triggerSkill[k] : 0;
+            triggerHps[k] = ThresholdOf(lost, HP);
+        }
+        enemySpeed = static_cast<float>(row->moveSpeed);
+        skillId = row->skillId;
+    }
+    if (engine::Animator* anim = enemyAnim.get()) anim->SetTrigger("move");
+    StartRoutine(BloodToShow());
+}
+
+engine::Routine SpecialEnemyTwo::BloodToShow() {
+    co_await engine::Wait(0.1);
+    ShowBlood();
+}
+
+void SpecialEnemyTwo::ShowBlood() {
+    if (BloodShow* bar = bloodShow.get()) bar->ShowBlood(HP);
+}
+
+void SpecialEnemyTwo::FixedUpdate() {
+    EnemyToMove();
+    if (engine::GameObject* bar = bloodShowObj.get())
+        if (engine::Camera* camera = engine::Camera::main())
+            bar->transform->SetRotation(camera->transform->rotation());
+    backTime += static_cast<float>(engine::Time::deltaTime());
+    if (backTime > 1 && backTime < 2)
+        if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
+}
+
+void SpecialEnemyTwo::EnemyToMove() {
+    if (!beginMove) return;
+    if (!Sys::Instance().fightIsRun) {
+        beginMove = false;
+        if (engine::Animator* anim = enemyAnim.get()) anim->SetTrigger("stand");
+        return;
+    }
+    const float step = static_cast<float>(engine::Time::deltaTime());
+    const glm::vec3 d = -transform->position();
+    const glm::vec3 forward(0, 0, 1);
+    normal = glm::cross(forward, d);
+    angle = engine::Mathf::Angle(forward, d) * (normal.y < 0 ? -1.0f : 1.0f);
+    quaternion = engine::Mathf::Euler(0, angle, 0);
+    transform->SetRotation(engine::Mathf::Lerp(transform->rotation(), quaternion, step * 4));
+    transform->Translate(transform->forward() * (enemySpeed * step));
+}
+
+void SpecialEnemyTwo::OnTriggerEnter(engine::Collider* other) {
+    if (!beginMove || dead_ || !other) return;
+    engine::GameObject* hit = other->gameObject;
+    if (hit->CompareTag("bulletSon") || hit->CompareTag("lightbullet") || hit->CompareTag("firebullet"))
+        BulletHit(hit);
+    else if (hit->CompareTag("Player"))
+        PlayerReached();
+}
+
+void SpecialEnemyTwo::BulletHit(engine::GameObject* bullet) {
+    if (bullet->CompareTag("lightbullet")) {
+        PlaySound(17);
+        deadEffect = ShowEffect("雷击受击", "little/雷击受击", transform->position());
+    } else if (bullet->CompareTag("firebullet")) {
+        PlaySound(16);
+        deadEffect = ShowEffect("喷火受击", "little/喷火受击", transform->position());
+    } else {
+        PlaySound(4);
+        deadEffect = ShowEffect("enemyHurtEffect", "little/enemyHurtEffect", transform->position());
+    }
+    if (engine::Rigidbody* body = physicsBody.get()) {
+        const glm::vec3 push = bullet->transform->forward();
+        if (glm::length(push) > 0) body->AddForce(glm::normalize(push) * kHitPush);
+    }
+    HP -= DamageCarriedBy(bullet);
+    SkillTriggerTest();
+    backTime = 0;
+    if (HP <= 0) {
+        EnemyDead();
+        return;
+    }
+    if (engine::Animator* anim = enemyAnim.get()) anim->Play("ZombieA_hited", 0, 0);
+    ShowBlood();
+}
+
+void SpecialEnemyTwo::PlayerReached() {
+    beginMove = false;
+    if (engine::Animator* anim = enemyAnim.get()) anim->SetTrigger("attack");
+    FrameWork::cmessage_center::Post("gameFailed");
+    // The great ape slams the ground where it stands.
+    if (id == 1003)
+        ShowEffect("boss_attack_King Kong_zadi", "little/King Kong/boss_attack_King Kong_zadi",
+                   transform->position() - glm::vec3(0, 0.5f, 0));
+}
+
+void SpecialEnemyTwo::SkillTriggerTest() {
+    if (skillId == 0) return;
+    if (triggerNum > 1) return;
+    if (HP > triggerHps[static_cast<size_t>(triggerNum)]) return;
+    StartRoutine(SkillBegin());
+    ++triggerNum;
+}
+
+engine::Routine SpecialEnemyTwo::SkillBegin() {
+    engine::Log::Info("Boss技能播放");
+    beginMove = false;
+    casting_ = true;
+    if (engine::GameObject* show = castingShow.get()) show->SetActive(true);
+    co_await engine::Wait(0.1);
+    gameObject->tag = "null";
+    if (engine::Animator* anim = enemyAnim.get()) anim->Play("skill", 0, 0);
+    co_await engine::Wait(1.0);
+    SkillShow();
+    if (id == 1003) co_await engine::Wait(1.5);
+    casting_ = false;
+    if (engine::GameObject* show = castingShow.get()) show->SetActive(false);
+    beginMove = true;
+    gameObject->tag = "enemy";
+}
+
+void SpecialEnemyTwo::SkillShow() {
+    switch (skillId) {
+        case 1: {
+            const Enemy* summon = GameDate::Instance().enemys.SummonParameters();
+            if (!summon || summon->skillPara.size() < 2) return;
+            const int count = summon->skillPara[0];
+            const int spiderHp = SpiderHpOf(totalHp, summon->skillPara[1]);
+            for (const glm::vec3& point : GetPosList(count)) {
+                engine::GameObject* spider = Sys::Instance().Get("littleSpider", "little/littleSpider",
+                                                                 GameParentManager::enemyParent.get());
+                if (!spider) continue;
+                if (auto* little = spider->GetComponent<SpecialEnemyTwo>())
+                    little->EnemyInforGive(kLittleSpiderId, spiderHp);
+                spider->transform->SetPosition(point);
+                spider->transform->LookAt(glm::vec3(0.0f));
+            }
+            FrameWork::s_message added("totalEnemyAdd");
+            added.m_site = count;
+            if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(added));
+            return;
+        }
+        case 2:
+            FrameWork::cmessage_center::Post("screenGreen");
+            return;
+        case 3:
+            FrameWork::cmessage_center::Post("friendShake");
+            return;
+        default:
+            return;
+    }
+}
+
+glm::vec3 SpecialEnemyTwo::GetPos() {
+    const float a = static_cast<float>(engine::Random::Range(0, 360)) * kDegToRad;
+    return transform->position() + glm::vec3(std::cos(a) * kSummonRadius, 0, std::sin(a) * kSummonRadius);
+}
+
+std::vector<glm::vec3> SpecialEnemyTwo::GetPosList(int posNum) {
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < posNum; ++i) {
+        glm::vec3 candidate = GetPos();
+        // Each chosen point is compared once, in order; after a redraw the points already
+        // passed are not looked at again.
+        for (const glm::vec3& chosen : points)
+            while (engine::Mathf::Distance(candidate, chosen) < 1.0f) candidate = GetPos();
+        points.push_back(candidate);
+    }
+    return points;
+}
+
+void SpecialEnemyTwo::EnemyBeHurt(int damage) {
+    if (dead_) return;
+    HP -= damage;
+    if (Sys::Instance().attackType == 3) {
+        PlaySound(17);
+        deadEffect = ShowEffect("雷击受击", "little/雷击受击", transform->position());
+    } else {
+        PlaySound(4);
+        deadEffect = ShowEffect("enemyHurtEffect", "little/enemyHurtEffect", transform->position());
+    }
+    if (HP <= 0) {
+        EnemyDead();
+        return;
+    }
+    if (beginMove)
+        if (engine::Animator* anim = enemyAnim.get()) anim->Play("ZombieA_hited", 0, 0);
+    ShowBlood();
+}
+
+engine::Routine SpecialEnemyTwo::LightingShow(glm::vec3 pos) {
+    lightTime = engine::Random::Range(0.1f, 0.5f);
+    co_await engine::Wait(lightTime);
+    if (!gameObject->activeInHierarchy() || dead_) co_return;
+    engine::GameObject* link =
+        Sys::Instance().Get("雷电枪链接雷电", "little/雷电枪链接雷电", GameParentManager::effectParent.get());
+    if (link) {
+        const glm::vec3 d = transform->position() - pos;
+        const float heading = engine::Mathf::Angle(glm::vec3(0, 0, 1), d) * (d.x < 0 ? -1.0f : 1.0f);
+        link->transform->SetPosition(pos);
+        link->transform->SetRotation(engine::Mathf::Euler(0, heading, 0));
+        link->SetActive(true);
+        lightingEffect = link;
+    }
+    EnemyBeHurt(Sys::Instance().bulletDamage);
+}
+
+void SpecialEnemyTwo::EnemyDead() {
+    // A boss dies once: a blast and a bullet in the same frame must not count it twice
+    // (the object lingers until the end of the frame).
+    if (dead_) return;
+    dead_ = true;
+    StopAllRoutines();
+    PlaySound(3);
+    beginMove = false;
+    gameObject->tag = "null";
+    Sys::Instance().deadEnemyNum += 1;
+    FrameWork::cmessage_center::Post("enemyDead");
+    const DeathEffect effect = DeathEffectOf(id);
+    ShowEffect(effect.key, effect.path, transform->position() + glm::vec3(0, effect.lift, 0));
+    engine::Destroy(gameObject);
+}
+
+void SpecialEnemyTwo::message(const FrameWork::s_message& message) {
+    if (!gameObject->activeInHierarchy() || dead_) return;
+    if (message.m_type == "enemyAllDead") {
+        EnemyDead();
+    } else if (message.m_type == "lighting") {
+        lightingDistance = engine::Mathf::Distance(transform->position(), message.m_pos);
+        if (lightingDistance < kLightingReach) StartRoutine(LightingShow(message.m_pos));
+    }
+}
+
+void SpecialEnemyTwo::PlaySound(int clip) {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayNoLoopMusic(clip, 1);
+}
+
+engine::GameObject* SpecialEnemyTwo::ShowEffect(const std::string& key, const std::string& path,
+                                                glm::vec3 position) {
+    engine::GameObject* effect = Sys::Instance().Get(key, path, GameParentManager::effectParent.get());
+    if (!effect) return nullptr;
+    effect->transform->SetPosition(position);
+    effect->transform->SetRotation(transform->rotation());
+    effect->SetActive(true);
+    return effect;
+}

@@ -1,0 +1,247 @@
+// A partner fighting beside the gunner.
+#include "game/battle/player/FriendControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/battle/player/HandBoomControl.h"
+#include "game/core/GameParentManager.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+
+namespace {
+
+// The pool key of a template is the last part of its path.
+std::string PoolKeyOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void FriendControl::Start() {
+    LoadInfor();
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+}
+
+void FriendControl::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+int FriendControl::StoredLevel() const {
+    const Partners& table = GameDate::Instance().partners;
+    const std::string& key = table.PartnerReturn(friendId, 1).partnerNameEng;
+    const engine::SettingsStore* store = world().services().settings;
+    if (!store || key.empty()) return 0;
+    return static_cast<int>(store->GetInt(key, 0));
+}
+
+void FriendControl::LoadInfor() {
+    const int level = StoredLevel();
+    if (level == 0) {
+        gameObject->SetActive(false);
+        return;
+    }
+    const Partner& p = GameDate::Instance().partners.PartnerReturn(friendId, level);
+    bornNeedTime = static_cast<float>(p.coolDown) / 1000.0f;
+    bulletNum = p.bulletNum;
+    damge = p.attack;
+    collideRadius = static_cast<float>(p.range);
+    if (engine::SphereCollider* sight = sphereCollider.get()) sight->radius = static_cast<float>(p.range);
+    attackType = p.attackType;
+    if (attackType == 4 && !fireEffect && !gun.empty() && gun.front()) {
+        engine::GameObject* flame =
+            Sys::Instance().Get("喷火枪_主角", "little/喷火枪_主角", gun.front().get());
+        if (flame) {
+            flame->transform->SetLocalPosition(glm::vec3(0.0f));
+            flame->transform->SetRotation(transform->rotation());
+            flame->SetActive(false);
+            fireEffect = flame;
+        }
+    }
+}
+
+void FriendControl::Update() {
+    ButtletToBorn();
+}
+
+void FriendControl::OnTriggerStay(engine::Collider* other) {
+    if (other) SightStep(other->gameObject);
+}
+
+void FriendControl::SightStep(engine::GameObject* seen) {
+    engine::Transform* target = enemyTarget.get();
+    if (!target) {
+        if (seen && seen->CompareTag("enemy")) {
+            enemyTarget = seen->transform;
+            enemyTargetPos = seen->transform->position();
+            if (!canAttack && Sys::Instance().fightIsRun) BeginAttack();
+        }
+        Round(glm::vec3(0.0f));
+        return;
+    }
+    Round(target->position() + target->forward());
+    if (!target->gameObject->activeInHierarchy()) {
+        enemyTarget.reset();
+        StopAttack();
+    }
+}
+
+void FriendControl::Round(glm::vec3 targetPos) {
+    const glm::vec3 own = transform->position();
+    dir = glm::vec3(targetPos.x, own.y, targetPos.z) - own;
+    const glm::vec3 forward(0, 0, 1);
+    normal = glm::cross(forward, dir);
+    angle = engine::Mathf::Angle(forward, dir) * (normal.y < 0 ? -1.0f : 1.0f);
+    quaternion = engine::Mathf::Euler(0, angle, 0);
+    const float step = static_cast<float>(engine::Time::deltaTime());
+    transform->SetRotation(
+        engine::Mathf::Lerp(transform->rotation(), quaternion, std::min(1.0f, kTurnRate * step)));
+}
+
+void FriendControl::ButtletToBorn() {
+    if (!canAttack || !Sys::Instance().fightIsRun) return;
+    countTime += static_cast<float>(engine::Time::deltaTime());
+    if (countTime <= bornNeedTime) return;
+    countTime = 0;
+    Shoot();
+}
+
+void FriendControl::Shoot() {
+    engine::Animator* anim = friendAnim.get();
+    auto swing = [anim] {
+        if (anim) anim->Play("attack", 0, 0);
+    };
+    engine::Transform* first = gun.empty() ? nullptr : gun.front().get();
+    switch (attackType) {
+        case 1:
+            for (auto& barrel : gun) {
+                if (!barrel) continue;
+                swing();
+                FireFrom(barrel.get(), "bulletFather" + std::to_string(bulletNum), damge);
+            }
+            break;
+        case 2:
+            for (auto& barrel : gun) {
+                if (!barrel) continue;
+                swing();
+                if (engine::ParticleSystem* flash = shootBoomEffect.get()) flash->Play();
+                FireFrom(barrel.get(), "bulletFire", damge);
+            }
+            break;
+        case 3:
+            if (!enemyTarget) break;
+            swing();
+            StartRoutine(ThrowLater());
+            break;
+        case 4:
+            swing();
+            if (first) FireFrom(first, "bulletHeroFire", Sys::Instance().bulletDamage);
+            break;
+        case 5:
+            swing();
+            if (!first) break;
+            FireFrom(first, "bulletHerolighting", Sys::Instance().bulletDamage);
+            if (engine::GameObject* flash =
+                    Sys::Instance().Get("雷电枪", "little/雷电枪", GameParentManager::effectParent.get())) {
+                flash->transform->SetPosition(first->position());
+                flash->transform->SetRotation(first->rotation());
+                flash->SetActive(true);
+                shooutEffect = flash;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+engine::GameObject* FriendControl::FireFrom(engine::Transform* barrel, const std::string& key, int damage) {
+    engine::GameObject* shot =
+        Sys::Instance().Get(key, "little/" + key, GameParentManager::bulletParent.get());
+    if (!shot) return nullptr;
+    shot->name = std::to_string(damage);
+    shot->transform->SetPosition(barrel->position());
+    shot->transform->SetRotation(barrel->rotation());
+    shot->SetActive(true);
+    Buttlet = shot;
+    return shot;
+}
+
+engine::Routine FriendControl::ThrowLater() {
+    co_await engine::Wait(kThrowDelay);
+    HandBoomShow();
+}
+
+void FriendControl::HandBoomShow() {
+    engine::Transform* first = gun.empty() ? nullptr : gun.front().get();
+    engine::GameObject* boom = Sys::Instance().Get(HandBoomControl::kPoolKey, HandBoomControl::kTemplatePath,
+                                                   GameParentManager::bulletParent.get());
+    if (!boom) return;
+    boom->name = std::to_string(damge);
+    const engine::Transform* from = first ? first : transform;
+    boom->transform->SetPosition(from->position());
+    boom->transform->SetRotation(from->rotation());
+    boom->SetActive(true);
+    Buttlet = boom;
+    if (HandBoomControl* control = boom->GetComponent<HandBoomControl>()) control->BeginJump(enemyTargetPos);
+}
+
+void FriendControl::BeginAttack() {
+    canAttack = true;
+    if (attackType == 1)
+        if (engine::ParticleSystem* effect = shootEffect.get()) effect->Play();
+    if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(true);
+}
+
+void FriendControl::StopAttack() {
+    canAttack = false;
+    if (attackType == 1)
+        if (engine::ParticleSystem* effect = shootEffect.get()) effect->Stop();
+    if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(false);
+}
+
+void FriendControl::message(const FrameWork::s_message& message) {
+    if (message.m_type == "friendShake") {
+        if (gameObject->activeInHierarchy()) StartRoutine(MissileAttack());
+    } else if (message.m_type == "heroGameOverAnim") {
+        StopAttack();
+    }
+}
+
+void FriendControl::ShowEffect(const std::string& path, glm::vec3 position) {
+    engine::GameObject* effect =
+        Sys::Instance().Get(PoolKeyOf(path), path, GameParentManager::effectParent.get());
+    if (!effect) return;
+    effect->transform->SetPosition(position);
+    effect->transform->SetRotation(transform->rotation());
+    effect->SetActive(true);
+}
+
+engine::Routine FriendControl::MissileAttack() {
+    co_await engine::Wait(kStunDelay);
+    ShowEffect("little/King Kong/kingkong_guided missile_dd", transform->position());
+    co_await engine::Wait(kMissileToBlast);
+    enemyTarget = transform;
+    StopAttack();
+    StartRoutine(FromShakeWake(kStunSeconds));
+    ShowEffect("little/King Kong/boss_dizziness_kingkong", transform->position() + glm::vec3(0, 2, 0));
+    ShowEffect("little/King Kong/boss_blast_baozha 1", transform->position() - glm::vec3(0, 0.5f, 0));
+}
+
+engine::Routine FriendControl::FromShakeWake(float time) {
+    co_await engine::Wait(time);
+    enemyTarget.reset();
+    if (Sys::Instance().fightIsRun) BeginAttack();
+}

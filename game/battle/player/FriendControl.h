@@ -1,0 +1,94 @@
+// A partner fighting beside the gunner: one per partner slot of a battle scene. At start it
+// reads the partner's level from the settings store (key: the partner's English name); a
+// partner never bought (no key, or 0) switches its slot off. An owned partner takes its
+// stats from the partner table at that level, watches enemies through its sight sphere
+// (radius = its range), locks on to the first enemy volume reported in a physics step, turns
+// to aim one unit ahead of it and fires by its attack kind:
+//   1 gun          every barrel, "bulletFather" + bulletNum, its own damage
+//   2 fire shot    every barrel with a flash, "bulletFire", its own damage
+//   3 grenade      while it holds a target: 0.8 s after the swing, a grenade thrown at the
+//                  spot where the target stood when chosen, its own damage
+//   4 flamethrower first barrel, "bulletHeroFire" and a continuous flame, the gunner's damage
+//   5 lightning    first barrel, "bulletHerolighting" and a muzzle flash, the gunner's damage
+// A boss's shaking skill ("friendShake") brings missiles down on every partner: 1.4 s later
+// the partner is stunned for 5 s (it holds itself as its target, so it picks no enemy), then
+// wakes and attacks straight ahead until its sight picks a new target. Partners stop at the
+// end of the battle ("heroGameOverAnim") and never fire while the fight is not running.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/core/IMessage.h"
+
+class Partner;
+
+class FriendControl : public engine::Component, public FrameWork::IMessage {
+  public:
+    static constexpr float kThrowDelay = 0.8f;
+    static constexpr float kStunDelay = 1.0f;       // until the missile comes down
+    static constexpr float kMissileToBlast = 0.4f;  // from the falling missile to the blast
+    static constexpr float kStunSeconds = 5.0f;
+    static constexpr float kTurnRate = 8.0f;
+
+    int friendId = 0;
+    int damge = 1;
+    engine::Ref<engine::SphereCollider> sphereCollider;
+    float collideRadius = 12;
+    engine::Ref<engine::Transform> enemyTarget;
+    glm::vec3 enemyTargetPos{0.0f};
+    float angle = 0;
+    engine::Ref<engine::Animator> friendAnim;
+    std::vector<engine::Ref<engine::Transform>> gun;
+    engine::Ref<engine::GameObject> Buttlet;
+    int attackType = 0;
+    bool canAttack = false;
+    float bornNeedTime = 0.4f;
+    float countTime = 0;
+    int bulletNum = 1;
+    glm::vec3 dir{0.0f};
+    glm::vec3 normal{0.0f};
+    glm::quat quaternion{1, 0, 0, 0};
+    engine::Ref<engine::ParticleSystem> shootEffect;
+    engine::Ref<engine::ParticleSystem> shootBoomEffect;
+    engine::Ref<engine::GameObject> fireEffect;
+    engine::Ref<engine::GameObject> shooutEffect;
+
+    void LoadInfor();
+    // The stored level of this slot's partner; 0 when the player does not own it.
+    int StoredLevel() const;
+    void ButtletToBorn();
+    void BeginAttack();
+    void StopAttack();
+    void HandBoomShow();
+    // The sight step for one volume staying inside the sight sphere.
+    void SightStep(engine::GameObject* seen);
+    // Turns toward a point on the partner's own height.
+    void Round(glm::vec3 targetPos);
+    bool stunned() const { return enemyTarget.get() == transform; }
+    void message(const FrameWork::s_message& message) override;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerStay(engine::Collider* other) override;
+    void OnDestroy() override;
+    std::string TypeName() const override { return "FriendControl"; }
+
+  private:
+    void Shoot();
+    engine::GameObject* FireFrom(engine::Transform* barrel, const std::string& key, int damage);
+    void ShowEffect(const std::string& path, glm::vec3 position);
+    engine::Routine ThrowLater();
+    engine::Routine MissileAttack();
+    engine::Routine FromShakeWake(float time);
+
+    bool registered_ = false;
+};

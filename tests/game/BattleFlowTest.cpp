@@ -1,0 +1,259 @@
+// A battle scene end to end on a headless world: the controller's totals, win and loss, the
+// game-over panel and its reward, the grenade, and the enemies' hits, lightning and deaths.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MenuFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/battle/enemies/EnemyMove.h"
+#include "game/battle/enemies/FightManager.h"
+#include "game/battle/enemies/GameOverUI.h"
+#include "game/core/GameParentManager.h"
+#include "game/core/Sys.h"
+
+namespace {
+
+class BattleFlowTest : public MenuFixture {
+  protected:
+    // Opens "fight1" on stage nowLv (0-based) with that many grenades, past the fly-in.
+    void OpenBattle(int nowLv, int grenades = 2) {
+        date().nowLv = nowLv;
+        date().maxLv = nowLv;
+        date().handboomNum = grenades;
+        date().goldNum = 1000;
+        GameDate::Instance().SaveInfor();
+        RegisterContent();
+        world->LoadScene("fight1");
+        Frames(2);
+        manager = FightManager::Instance.get();
+        ASSERT_NE(manager, nullptr);
+    }
+    // Past the fly-in with the spawner stopped, so a test releases its own enemies.
+    void OwnEnemiesOnly() {
+        Named("EnemyBorn")->SetActive(false);
+        Frames(80);
+    }
+    void Post(const std::string& type, glm::vec3 pos = glm::vec3(0.0f)) {
+        FrameWork::s_message m(type);
+        m.m_pos = pos;
+        FrameWork::cmessage_center::instance()->add_message(std::move(m));
+    }
+    Date Stored() const {
+        auto stored = Date::FromJson(store->GetString(KeepString::keepStr));
+        return stored.value.value_or(Date{});
+    }
+    int PanelCount() const {
+        int n = 0;
+        world->ForEachInHierarchy([&](engine::GameObject* g) { n += g->name == "gameOverPanel"; });
+        return n;
+    }
+    int ActiveEnemies() const {
+        int n = 0;
+        world->ForEachInHierarchy([&](engine::GameObject* g) {
+            n += g->name == "enemy" && g->activeInHierarchy() && g->tag == "enemy";
+        });
+        return n;
+    }
+    // An enemy released as the spawner would: its hit points in Sys, placed on the ring.
+    EnemyMove* Release(int hp, glm::vec3 at) {
+        Sys::Instance().enemyHp = hp;
+        engine::GameObject* enemy =
+            Sys::Instance().Get("enemy", "little/enemy", GameParentManager::enemyParent.get());
+        enemy->transform->SetPosition(at);
+        enemy->transform->LookAt(glm::vec3(0.0f));
+        enemy->SetActive(true);
+        return enemy->GetComponent<EnemyMove>();
+    }
+    // A sub-bullet of a root named with its damage.
+    engine::Collider* Bullet(const std::string& damage, const std::string& tag) {
+        engine::GameObject* root = world->CreateGameObject(damage);
+        engine::GameObject* son = world->CreateGameObject("son", root->transform);
+        son->tag = tag;
+        return son->AddComponent<engine::SphereCollider>();
+    }
+
+    FightManager* manager = nullptr;
+};
+
+TEST_F(BattleFlowTest, TheFightBeginsAfterTheFlyInAndTheFirstWaveWalksIn) {
+    OpenBattle(0);
+    EXPECT_TRUE(Sys::Instance().fightIsRun);
+    EXPECT_EQ(manager->totalEnemyNum, 20);
+    EXPECT_EQ(TextOf("nowLvText"), "1");
+    EXPECT_EQ(TextOf("nextLvText"), "2");
+    EXPECT_EQ(ActiveEnemies(), 0);
+    recorder.seen.clear();
+    const int frames = FramesUntil([&] { return recorder.Count("beingAttack") > 0; }, 120);
+    EXPECT_GT(frames, 60);
+    EXPECT_LT(frames, 85) << "about 1.2 s of flight";
+    Frames(60);
+    EXPECT_GE(ActiveEnemies(), 3);
+}
+
+TEST_F(BattleFlowTest, ALossKeepsTheStageAndOpensThePanelOnceTwoSecondsLater) {
+    OpenBattle(2);
+    Post("gameFailed");
+    Post("gameFailed");
+    Frames(2);
+    EXPECT_FALSE(Sys::Instance().fightIsRun);
+    EXPECT_EQ(Sys::Instance().endState, 1);
+    EXPECT_EQ(Stored().nowLv, 2);
+    EXPECT_EQ(Stored().maxLv, 2);
+    Frames(110);
+    EXPECT_EQ(PanelCount(), 0);
+    Frames(15);
+    EXPECT_EQ(PanelCount(), 1);
+    EXPECT_TRUE(ActiveNamed("gameOverPanel"));
+    EXPECT_TRUE(ActiveNamed("lostTitle"));
+    // The reward comes from the stage just played.
+    Sys::Instance().deadEnemyNum = 5;
+    Tap("FirstButtonClick");
+    const Stage& played = GameDate::Instance().stages.stageArray[2];
+    EXPECT_EQ(TextOf("getNumText"),
+              fmt::format("{:.0f}", GameOverUI::RewardFor(5, played.enemyNum, played.awardsSum)));
+}
+
+TEST_F(BattleFlowTest, AWinAdvancesOnceAndTheRewardComesFromTheNextStage) {
+    OpenBattle(3);
+    Sys::Instance().deadEnemyNum = manager->totalEnemyNum;
+    Post("enemyDead");
+    Post("enemyDead");
+    Frames(2);
+    EXPECT_EQ(Sys::Instance().endState, 2);
+    EXPECT_EQ(Stored().nowLv, 4);
+    EXPECT_EQ(Stored().maxLv, 4);
+    EXPECT_FLOAT_EQ(Named("lvSliderImage")->GetComponent<engine::Image>()->fillAmount, 1.0f);
+    Frames(125);
+    ASSERT_TRUE(ActiveNamed("gameOverPanel"));
+    EXPECT_TRUE(ActiveNamed("winTitle"));
+    EXPECT_NE(Named("heroModelFather0")->transform->childCount(), 0) << "the end-of-battle model stands";
+    Tap("FirstButtonClick");
+    const Stage& next = GameDate::Instance().stages.stageArray[4];
+    const double reward = GameOverUI::RewardFor(Sys::Instance().deadEnemyNum, next.enemyNum, next.awardsSum);
+    EXPECT_TRUE(ActiveNamed("secondPanel"));
+    Tap("secondButtons0");
+    EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward);
+    EXPECT_EQ(recorder.Count("CoinFlyEffect"), 1);
+    EXPECT_FALSE(Named("secondButtons0")->GetComponent<engine::Button>()->interactable);
+    Frames(95);
+    EXPECT_EQ(ActiveScene(), "beginLoading");
+    EXPECT_EQ(Sys::Instance().sceneName, "beingUI");
+}
+
+TEST_F(BattleFlowTest, TheVideoPaysThreeTimesInsteadOfOnce) {
+    OpenBattle(0);
+    Ads();
+    Sys::Instance().deadEnemyNum = 10;
+    Post("gameFailed");
+    Frames(130);
+    Tap("FirstButtonClick");
+    const Stage& played = GameDate::Instance().stages.stageArray[0];
+    const double reward = GameOverUI::RewardFor(10, played.enemyNum, played.awardsSum);
+    EXPECT_EQ(TextOf("threeNumText"), fmt::format("{:.0f}", reward * 3));
+    Tap("secondButtons1");
+    Frames(3);
+    EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward * 3);
+    EXPECT_EQ(recorder.Count("CoinFlyEffectBig"), 1);
+}
+
+TEST_F(BattleFlowTest, WinningTheLastStageReplaysIt) {
+    const int last = static_cast<int>(GameDate::Instance().stages.stageArray.size()) - 1;
+    OpenBattle(last);
+    Sys::Instance().deadEnemyNum = manager->totalEnemyNum;
+    Post("enemyDead");
+    Frames(2);
+    EXPECT_EQ(Stored().nowLv, last);
+    EXPECT_EQ(Sys::Instance().endState, 2);
+}
+
+TEST_F(BattleFlowTest, TheGrenadeKillsEveryEnemyOnTheFieldUnlessTheFightEndsFirst) {
+    OpenBattle(0, 1);
+    OwnEnemiesOnly();
+    Release(50, {0, 0, 12});
+    Release(50, {12, 0, 0});
+    Frames(2);
+    ASSERT_EQ(ActiveEnemies(), 2);
+    const int deadBefore = Sys::Instance().deadEnemyNum;
+    Tap("AllDestroy");
+    EXPECT_EQ(Stored().handboomNum, 0);
+    EXPECT_EQ(TextOf("airSupText"), "0");
+    Frames(30);
+    EXPECT_EQ(ActiveEnemies(), 2) << "the blast waits 0.7 s";
+    Frames(15);
+    EXPECT_EQ(ActiveEnemies(), 0);
+    EXPECT_EQ(Sys::Instance().deadEnemyNum, deadBefore + 2);
+    // No grenade left: nothing is used.
+    Tap("AllDestroy");
+    EXPECT_EQ(Stored().handboomNum, 0);
+}
+
+TEST_F(BattleFlowTest, AGrenadeThrownJustBeforeALossKillsNothing) {
+    OpenBattle(0, 3);
+    OwnEnemiesOnly();
+    Release(50, {0, 0, 12});
+    Frames(2);
+    Tap("AllDestroy");
+    Post("gameFailed");
+    Frames(45);
+    EXPECT_EQ(Stored().handboomNum, 2);
+    EXPECT_EQ(ActiveEnemies(), 1);
+}
+
+TEST_F(BattleFlowTest, WithoutGrenadesTheBlastIsNotPrepared) {
+    OpenBattle(0, 0);
+    EXPECT_EQ(Sys::Instance().recyclePool.count("boob_big_new"), 0u);
+    EXPECT_EQ(Sys::Instance().recyclePool["enemy"].size(), 15u);
+}
+
+TEST_F(BattleFlowTest, EnemiesTakeTheDamageTheirBulletsNameOnlyOnceTheyHaveAppeared) {
+    OpenBattle(0);
+    Frames(80);
+    Sys::Instance().fightIsRun = false;  // keep them where they stand
+    EnemyMove* enemy = Release(100, {0, 0, 12});
+    Frames(2);
+    enemy->OnTriggerEnter(Bullet("30", "bulletSon"));
+    EXPECT_EQ(enemy->HP, 100) << "still appearing";
+    Frames(60);
+    ASSERT_TRUE(enemy->beginMove);
+    enemy->OnTriggerEnter(Bullet("30", "bulletSon"));
+    enemy->OnTriggerEnter(Bullet("30", "firebullet"));
+    EXPECT_EQ(enemy->HP, 40);
+    EXPECT_EQ(TextOf("bloodText"), "40");
+    enemy->OnTriggerEnter(Bullet("40", "lightbullet"));
+    EXPECT_FALSE(enemy->gameObject->activeSelf()) << "dead and back in the pool";
+    EXPECT_EQ(enemy->gameObject->tag, "null");
+    EXPECT_EQ(Sys::Instance().deadEnemyNum, 1);
+}
+
+TEST_F(BattleFlowTest, LightningReachesEnemiesWithinSixUnits) {
+    OpenBattle(0);
+    Frames(80);
+    Sys::Instance().fightIsRun = false;
+    Sys::Instance().bulletDamage = 7;
+    EnemyMove* nearOne = Release(100, {0, 0, 12});
+    EnemyMove* farOne = Release(100, {12, 0, 0});
+    Frames(60);
+    Post("lighting", {0, 0, 12 - 5.9f});
+    Post("lighting", {12 - 6.0f, 0, 0});
+    Frames(35);
+    EXPECT_EQ(nearOne->HP, 93);
+    EXPECT_EQ(farOne->HP, 100);
+}
+
+TEST_F(BattleFlowTest, AfterALossTheGrenadeMessageStillKillsAndCounts) {
+    OpenBattle(0);
+    OwnEnemiesOnly();
+    Release(100, {0, 0, 12});
+    Frames(2);
+    Post("gameFailed");
+    Frames(2);
+    const int dead = Sys::Instance().deadEnemyNum;
+    Post("enemyAllDead");
+    Frames(2);
+    EXPECT_EQ(ActiveEnemies(), 0);
+    EXPECT_EQ(Sys::Instance().deadEnemyNum, dead + 1);
+}
+
+}  // namespace
