@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/services/AdProvider.h"
 #include "game/services/RewardedVideoOverlay.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content::screens {
 
@@ -53,6 +54,7 @@ engine::GameObject* BuildRewardedVideo(engine::World& world, engine::Transform* 
     close->onClick.AddListener([ref = engine::Ref<RewardedVideoOverlay>(overlay)] {
         if (RewardedVideoOverlay* video = ref.get()) video->Close();
     });
+    BackKeyTarget::PressOnBack(root, close);
     return root;
 }
 
@@ -65,6 +67,7 @@ engine::GameObject* BuildInterstitial(engine::World& world, engine::Transform* p
     engine::Button* close = MakeButton(root->transform, "InterstitialClose", "",
                                        Place{{-90, -90}, {110, 110}, {1, 1}}, "button_close");
     close->onClick.AddListener([] { AdProvider::CloseInterstitial(); });
+    BackKeyTarget::PressOnBack(root, close);
     return root;
 }
 
