@@ -5,6 +5,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
 
 #include "app/Boot.h"
 #include "app/Driver.h"
@@ -77,6 +81,47 @@ int Play(Runtime& rt, const Script* script, const std::function<bool()>& runFram
     return 0;
 }
 
+// With RINGFIRE_FRAME_TIMES=FILE the desktop loop writes one line per frame: the wall time
+// since the previous frame and the CPU time the whole process (render threads included)
+// spent in it, both in milliseconds. bench/idle_menu_bench.sh reads it.
+class FrameTimesLog {
+  public:
+    FrameTimesLog() {
+        if (const char* path = std::getenv("RINGFIRE_FRAME_TIMES"); path && *path) path_ = path;
+        if (!path_.empty()) samples_.reserve(1 << 14);
+    }
+    ~FrameTimesLog() {
+        if (path_.empty()) return;
+        FILE* file = std::fopen(path_.c_str(), "w");
+        if (!file) {
+            std::fprintf(stderr, "ringfire: cannot write frame times to %s\n", path_.c_str());
+            return;
+        }
+        for (const Sample& s : samples_) std::fprintf(file, "%.3f %.3f\n", s.wallMs, s.cpuMs);
+        std::fclose(file);
+    }
+    void FrameDone() {
+        if (path_.empty()) return;
+        const double wall = Now(CLOCK_MONOTONIC), cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+        if (lastWall_ > 0) samples_.push_back({wall - lastWall_, cpu - lastCpu_});
+        lastWall_ = wall;
+        lastCpu_ = cpu;
+    }
+
+  private:
+    struct Sample {
+        double wallMs, cpuMs;
+    };
+    static double Now(clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+    std::string path_;
+    std::vector<Sample> samples_;
+    double lastWall_ = 0, lastCpu_ = 0;
+};
+
 }  // namespace
 
 int RunHeadless(const Options& options, const Script* script) {
@@ -132,6 +177,7 @@ int RunDesktop(const Options& options, const Script* script) {
     // A script replays at fixed 1/60 s frames, as headless, so both see the same game; free
     // play follows the wall clock (the engine clamps long stalls).
     int gameStatus = 0;
+    FrameTimesLog frameTimes;
     auto runFrame = [&]() {
         while (true) {
             if (g_stopRequested || FrameLimitReached(options, world)) return false;
@@ -145,6 +191,7 @@ int RunDesktop(const Options& options, const Script* script) {
             }
             world.Tick(script ? kFrameSeconds : elapsed);
             platform->Present();
+            frameTimes.FrameDone();
             return !StoppedByGame(gameStatus);
         }
     };

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev libfreetype-dev
-  libpng-dev fonts-wqy-microhei python3-glad
+  libpng-dev fonts-wqy-microhei python3-glad python3-matplotlib
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0 desktop-file-utils

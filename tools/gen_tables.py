@@ -5,9 +5,14 @@ Run from anywhere: python3 tools/gen_tables.py. The JSON files it writes are com
 edit the numbers here, never the JSON by hand. Standard library only.
 
 Balance model in short:
-  * A hero's damage per second grows about 17 % per level. The three guns hand over at
-    levels 12 and 24 with their per-hit damage stepped up so the damage per second keeps
-    rising across the change (the heavier guns fire slower but hit harder).
+  * A hero's damage per second against one zombie grows about 17 % per level, also where the
+    flamethrower (level 13) and the lightning gun (level 25) take over: a shot of N sub-bullets
+    that all reach one zombie deals N hits, so a gun's per-hit damage is what keeps that curve
+    smooth. The machine gun fires its bulletNum bullets, the flame front three tongues of fire,
+    the lightning bolt one strike (its chain reaches the neighbours besides).
+  * Selling a hero pays its table price, so the price of a level is kept below twice the price
+    of the level before it: two heroes bought and merged always cost more than the merged hero
+    sells for, and no buy-merge-sell loop makes gold.
   * A stage expects a hero level (fast through chapter 1, then about 0.57 levels per stage).
     A wave must fall to that hero in about 3.5 s, which fixes the enemies' hit points.
   * The gold of a stage is three quarters of what the board costs to climb from the hero
@@ -38,12 +43,13 @@ def nice(value, digits=2):
 
 # ---------------------------------------------------------------- heroes
 
-GUNS = [  # (attackType, first level, cool-down in ms, per-hit multiplier, role name)
-    (1, 0, 240, 1.0, "机枪手"),
-    (2, 12, 320, 6.7, "火焰兵"),
-    (3, 24, 400, 8.4, "雷电使"),
+GUNS = [  # (attackType, first level, cool-down in ms, sub-bullets that reach one zombie, role name)
+    (1, 0, 240, None, "机枪手"),
+    (2, 12, 320, 3, "火焰兵"),
+    (3, 24, 400, 1, "雷电使"),
 ]
 MACHINE_GUN_BULLETS = [1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5]
+DPS_GROWTH = 1.17
 
 
 def gun_of(level):
@@ -51,23 +57,34 @@ def gun_of(level):
 
 
 def hero_bullets(level):
-    attack_type = gun_of(level)[0]
-    return MACHINE_GUN_BULLETS[level] if attack_type == 1 else MACHINE_GUN_BULLETS[-1]
+    """Sub-bullets per shot: the machine gun's parallel bullets, or the other guns' fixed shot."""
+    attack_type, _, _, hits, _ = gun_of(level)
+    return MACHINE_GUN_BULLETS[level] if attack_type == 1 else hits
+
+
+def machine_gun_attack(level):
+    return int(round(10 * DPS_GROWTH ** level))
 
 
 def hero_attack(level):
-    return int(round(10 * 1.17 ** level * gun_of(level)[3]))
+    attack_type, first, cool_down, hits, _ = gun_of(level)
+    if attack_type == 1:
+        return machine_gun_attack(level)
+    last_machine_gun = GUNS[1][1] - 1
+    top = machine_gun_attack(last_machine_gun) * MACHINE_GUN_BULLETS[last_machine_gun] * 1000.0 / 240
+    wanted_dps = top * DPS_GROWTH ** (level - last_machine_gun)
+    return int(round(wanted_dps * cool_down / 1000.0 / hits))
 
 
 def hero_dps(level):
-    """Damage per second against one target (flame and lightning also hit neighbours)."""
-    attack_type, _, cool_down, _, _ = gun_of(level)
-    per_shot = hero_bullets(level) if attack_type == 1 else 1
-    return hero_attack(level) * per_shot * 1000.0 / cool_down
+    """Damage per second against one zombie (flame and lightning also reach its neighbours)."""
+    _, _, cool_down, _, _ = gun_of(level)
+    return hero_attack(level) * hero_bullets(level) * 1000.0 / cool_down
 
 
 def hero_price(level):
-    return 100.0 * (level + 1) ** 2
+    """Purchase price and sale price of a level: quadratic, and under twice the level before."""
+    return float(nice(100.0 * (level + 3) ** 2 / 9.0, digits=3))
 
 
 def heroes():
@@ -337,6 +354,7 @@ TEXTS = [
     ("点击观看", "Watch"),
     ("剩余次数:", "Left:"),
     # labels of the authored screens
+    ("暂停", "Paused"),
     ("开始游戏", "Play"),
     ("开始挑战", "Challenge"),
     ("英雄", "Heroes"),
@@ -364,6 +382,8 @@ TEXTS = [
     ("滑动屏幕控制枪手转向", "Slide to turn your gunner"),
     ("消灭所有僵尸", "Defeat every zombie"),
     ("点击手雷消灭全屏僵尸", "Tap the grenade to clear the field"),
+    ("僵尸从这边来了，转向它！", "A zombie comes from here: turn toward it!"),
+    ("你获得了火焰喷射器，烧光僵尸群！", "You got a flamethrower: burn the whole horde!"),
     ("观看视频获得三倍奖励", "Watch a video for triple the reward"),
     ("观看视频直接提升三级", "Watch a video to jump three levels"),
     ("菜鸟", "Rookie"),
@@ -384,6 +404,14 @@ TEXTS = [
     ("购买英雄", "Buy a hero"),
     ("购买两个英雄", "Buy two heroes"),
     ("拖动相同的英雄合成", "Drag matching heroes together to merge"),
+    # the store's purchase question and the advertising overlays
+    ("@金币", "@ gold"),
+    ("激励视频", "Rewarded video"),
+    ("广告", "Advertisement"),
+    ("看完视频即可获得奖励", "Watch to the end to earn your reward"),
+    ("烈焰擂台传奇", "RINGFIRE LEGENDS"),
+    ("僵尸擂台锦标赛", "ZOMBIE RING TOURNAMENT"),
+    ("合成英雄，守住擂台，免费畅玩！", "Merge heroes. Hold the ring. Play free!"),
 ] + [(f"第{day}天", f"Day {day}") for day in range(1, 8)]
 
 

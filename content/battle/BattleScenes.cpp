@@ -86,22 +86,27 @@ void OnClick(engine::Button* button, T* target, F operation) {
 // ---------------------------------------------------------------------------------------------
 // Actor and effect templates
 
+// The enemy is authored at half scale: its bar's 7 units above the root then stand just
+// over the zombie's head, and its skins are drawn at four times their size (twice life size).
+constexpr float kEnemyRootScale = 0.5f;
+
 GameObject* BuildEnemy(World& world, Transform* parent) {
     GameObject* enemy = world.CreateGameObject("enemy", parent);
     enemy->tag = "enemy";
     enemy->layer = GameLayer::kEnemy;
+    enemy->transform->SetLocalScale(glm::vec3(kEnemyRootScale));
     auto* body = enemy->AddComponent<engine::Rigidbody>();
     body->useGravity = false;
     auto* volume = enemy->AddComponent<engine::SphereCollider>();
     volume->isTrigger = true;
-    volume->radius = 0.9f * kActorScale * 0.6f;
-    volume->center = {0, 0.6f * kActorScale, 0};
+    volume->radius = 2.2f;
+    volume->center = {0, 2.4f, 0};
     auto* move = enemy->AddComponent<EnemyMove>();
     for (size_t i = 0; i < kZombieSkins.size(); ++i) {
         GameObject* skin = world.Instantiate(kZombieSkins[i], enemy->transform);
         if (!skin) continue;
         skin->name = "materials" + std::to_string(i);
-        skin->transform->SetLocalScale(glm::vec3(kActorScale));
+        skin->transform->SetLocalScale(glm::vec3(kActorScale / kEnemyRootScale));
         skin->SetActive(i == 0);
         move->materials.emplace_back(skin);
         if (i == 0) {

@@ -29,12 +29,19 @@ using ui::Place;
 
 constexpr glm::vec2 kStickRest{540, 360};  // where the base waits before the first drag
 constexpr float kBaseSize = 300;
+constexpr float kStickAreaHeight = 0.45f;  // fraction of the screen, from the bottom
 constexpr float kKnobSize = 130;
 
 void BuildJoystick(Transform* hud) {
-    // A thumb can start the stick anywhere on the screen; the area sits below every other
-    // widget of the head-up display so their buttons stay on top.
-    GameObject* area = ui::Fill(hud, "yaoGanArea");
+    // A thumb can start the stick anywhere on the lower part of the screen, below the gunner,
+    // so the stick never hides it; the area sits below every other widget of the head-up
+    // display so their buttons stay on top.
+    GameObject* area = ui::Node(hud, "yaoGanArea", Place{});
+    engine::RectTransform* rect = ui::RectOf(area);
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, kStickAreaHeight};
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
     area->AddComponent<engine::Image>()->color = glm::vec4(0);
     area->transform->SetAsFirstSibling();
 

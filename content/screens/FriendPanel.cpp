@@ -21,6 +21,7 @@
 #include "game/board/FriendUI.h"
 #include "game/board/TarnisSmoothUi3DCamera.h"
 #include "game/board/UIShowSmallToBig.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content {
 
@@ -110,6 +111,16 @@ engine::Image* Decoration(Transform* parent, const std::string& name, const std:
     return image;
 }
 
+// A decoration that fills its parent, inset by inset on every side (negative: larger).
+engine::Image* Backdrop(Transform* parent, const std::string& name, const std::string& sprite, float inset,
+                        glm::vec4 color = Palette::White) {
+    auto* image = Fill(parent, name, glm::vec2(inset), glm::vec2(inset))->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
 // Five stars in a row; empty sockets behind them show how many a partner can still earn.
 void StarRow(Transform* parent, const std::string& socketsName, const std::string& starsName,
              const Place& place, float starSize, std::vector<Ref<GameObject>>* stars,
@@ -132,13 +143,13 @@ GameObject* BuildTile(FriendUI& screen, Transform* grid, int id) {
     Ref<FriendUI> self(&screen);
     GameObject* tile = Node(grid, "friendGrids" + std::to_string(id), Place{{0, 0}, kCell});
     // A gold frame around the selected tile.
+    // The frame and its backgrounds fill the cell, which grows in height on tall screens; the
+    // stars stay at its top and the price button at its bottom.
     engine::Image* ring =
-        Decoration(tile->transform, "roundBg", "white", Place{{0, 0}, kCell + glm::vec2(22, 22)},
-                   glm::vec4(1.0f, 0.84f, 0.22f, 1));
+        Backdrop(tile->transform, "roundBg", "white", -11, glm::vec4(1.0f, 0.84f, 0.22f, 1));
     ring->gameObject->SetActive(id == 0);  // the first partner starts selected
-    Decoration(ring->transform, "roundGlow", "glow", Place{{0, 0}, kCell + glm::vec2(90, 90)},
-               glm::vec4(1.0f, 0.90f, 0.40f, 0.8f));
-    Decoration(tile->transform, "tileBg", "tile", Place{{0, 0}, kCell})->type = engine::ImageType::Sliced;
+    Backdrop(ring->transform, "roundGlow", "glow", -34, glm::vec4(1.0f, 0.90f, 0.40f, 0.8f));
+    Backdrop(tile->transform, "tileBg", "tile", 0)->type = engine::ImageType::Sliced;
 
     StarRow(tile->transform, "starSockets", "starBg", Place{{0, -34}, {300, 48}, {0.5f, 1}}, 44, nullptr,
             "star");
@@ -155,7 +166,7 @@ GameObject* BuildTile(FriendUI& screen, Transform* grid, int id) {
     Decoration(mask->transform, "lockIcon", "lock", Place{{0, 8}, {110, 110}});
     Label(mask->transform, "maskText", "已解锁", Place{{0, -80}, {240, 50}}, 30, Palette::White);
 
-    const Place badge{{56, -80}, {84, 84}, {0, 1}};
+    const Place badge{{56, -106}, {84, 84}, {0, 1}};  // below the stars
     engine::Image* badgeImage =
         Decoration(tile->transform, "friendLvBadge", "button_round", badge, Palette::Orange);
     Label(badgeImage->transform, "friendLvLabel", "Lv", Place{{0, 24}, {84, 30}}, 22, Palette::White,
@@ -279,8 +290,10 @@ void BuildNewHero(FriendUI& screen, Transform* root) {
         screen.newHeroTexts.emplace_back(Value(w, "newHeroTexts" + std::to_string(i),
                                                Place{{0, -120 - 58.0f * static_cast<float>(i)}, {620, 54}},
                                                38, Palette::Ink));
-    OnClick(MakeButton(w, "NewHeroPaneClose", "确定", Place{{0, kCloseButtonY}, kCloseButton, {0.5f, 0}}),
-            self, [](FriendUI& s) { s.NewHeroPaneClose(); });
+    engine::Button* ok =
+        MakeButton(w, "NewHeroPaneClose", "确定", Place{{0, kCloseButtonY}, kCloseButton, {0.5f, 0}});
+    OnClick(ok, self, [](FriendUI& s) { s.NewHeroPaneClose(); });
+    BackKeyTarget::PressOnBack(panel, ok);
     panel->SetActive(false);
 }
 
@@ -313,6 +326,8 @@ void BuildTutorial(FriendUI& screen, Transform* root) {
             self, [](FriendUI& s) { s.TeacherSevenButtonClick(); });
     Decoration(done->transform, "hand", "hand", Place{CloseButtonCentre() + glm::vec2(150, -60), {130, 130}});
     screen.teacherSevenPanel = {unlock, done};
+    BackKeyTarget::HoldBack(unlock);
+    BackKeyTarget::HoldBack(done);
     unlock->SetActive(false);
     done->SetActive(false);
 }

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,7 @@
 #include "game/board/GridSize.h"
 #include "game/board/HeroGrid.h"
 #include "game/board/UpLvPanel.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content {
 
@@ -37,8 +39,10 @@ using engine::Transform;
 
 constexpr glm::vec2 kCell{220, 220};
 constexpr glm::vec2 kTileSize{200, 200};
-constexpr float kBoardCentreY = 670;
+constexpr float kBoardBottom = 300;       // the board area starts above the sell and buy row
+constexpr float kCardSpace = 510;         // and ends below the hero card
 constexpr glm::vec2 kBuyButton{60, 170};  // from the bottom centre
+constexpr float kGiftSize = 150;
 
 std::shared_ptr<const engine::AnimatorController> TileAnimations() {
     static auto controller = [] {
@@ -102,6 +106,7 @@ GameObject* BuildHeroGrid(engine::World& world, Transform* parent) {
     RectOf(root)->SetSizeDelta(kTileSize);
     root->tag = HeroGrid::kRestTag;
     auto* grid = root->AddComponent<HeroGrid>();
+    grid->heldLayer = root->AddComponent<engine::Canvas>();
 
     engine::Image* body = MakeImage(root->transform, "body", "tile", Place{{0, 0}, kTileSize},
                                     Tint("tile", glm::vec4(1, 0.88f, 0.62f, 1)));
@@ -167,12 +172,15 @@ void BuildHeroCard(UpLvPanel& panel, Transform* root) {
 }
 
 void BuildBoard(UpLvPanel& panel, Transform* root) {
-    engine::Image* frame =
-        MakeImage(root, "boardFrame", "panel_dark", Place{{0, kBoardCentreY}, {980, 740}, {0.5f, 0}},
-                  Tint("panel_dark", glm::vec4(0.16f, 0.24f, 0.38f, 1)));
+    // The board takes the height between the hero card and the sell and buy row; the panel
+    // fits the frame to the grid once the grid has its cells for this screen.
+    GameObject* area = Fill(root, "boardArea", {0, kBoardBottom}, {0, kCardSpace});
+    engine::Image* frame = MakeImage(area->transform, "boardFrame", "panel_dark", Place{{0, 0}, {980, 740}},
+                                     Tint("panel_dark", glm::vec4(0.16f, 0.24f, 0.38f, 1)));
     frame->type = engine::ImageType::Sliced;
     frame->raycastTarget = false;
-    GameObject* board = Node(root, "GridGroups", Place{{0, kBoardCentreY}, {940, 700}, {0.5f, 0}});
+    panel.boardFrame = RectOf(frame->gameObject);
+    GameObject* board = Node(area->transform, "GridGroups", Place{{0, 0}, {940, 700}});
     auto* layout = board->AddComponent<engine::GridLayoutGroup>();
     layout->cellSize = kCell;
     layout->spacing = {20, 20};
@@ -248,12 +256,17 @@ Transform* WindowOf(GameObject* modal) {
 
 void BuildGift(UpLvPanel& panel, Transform* root) {
     Ref<UpLvPanel> self(&panel);
-    // Rest at the board's top-right corner; fly over the board's upper half.
-    const glm::vec2 points[] = {{960, 1230}, {200, 1150}, {540, 1060}, {880, 1120}, {340, 960}, {760, 980}};
+    // Rest on the board frame's top-right corner, clear of the hero card's figures; fly over
+    // the board's upper half. Points are fractions of the frame, so they follow its size.
+    Transform* frame = panel.boardFrame->transform;
+    const glm::vec2 points[] = {{1, 1},         {0.15f, 0.85f}, {0.5f, 0.74f},
+                                {0.85f, 0.82f}, {0.3f, 0.6f},   {0.7f, 0.62f}};
+    const glm::vec2 restOffset{-kGiftSize / 2 - 4, 30};
     for (size_t i = 0; i < std::size(points); ++i)
-        panel.wayPoint.emplace_back(
-            Node(root, "wayPoint" + std::to_string(i), Place{points[i], {10, 10}, {0, 0}})->transform);
-    engine::Button* gift = MakeButton(root, "flyButton", "", Place{points[0], {150, 150}, {0, 0}}, "gift");
+        panel.wayPoint.emplace_back(Node(frame, "wayPoint" + std::to_string(i),
+                                         Place{i == 0 ? restOffset : glm::vec2(0), {10, 10}, points[i]})
+                                        ->transform);
+    engine::Button* gift = MakeButton(root, "flyButton", "", Place{{0, 0}, {kGiftSize, kGiftSize}}, "gift");
     gift->gameObject->GetComponent<engine::Image>()->color = Tint("gift", Palette::Orange);
     panel.flyButton = gift->transform;
     OnClick(gift, self, &UpLvPanel::FlyButtonClick);
@@ -283,7 +296,9 @@ void BuildGift(UpLvPanel& panel, Transform* root) {
         MakeButton(window, "FlyGiftRequest", "领取", Place{{0, 100}, {440, 140}, {0.5f, 0}});
     MakeImage(take->transform, "videoBadge", "video", Place{{-150, 4}, {80, 80}})->raycastTarget = false;
     OnClick(take, self, &UpLvPanel::FlyGiftRequest);
-    OnClick(CloseButton(window, "FlyNoGet"), self, &UpLvPanel::FlyNoGet);
+    engine::Button* noThanks = CloseButton(window, "FlyNoGet");
+    OnClick(noThanks, self, &UpLvPanel::FlyNoGet);
+    BackKeyTarget::PressOnBack(luck, noThanks);
 }
 
 void BuildAdThree(UpLvPanel& panel, Transform* root) {
@@ -309,9 +324,10 @@ void BuildAdThree(UpLvPanel& panel, Transform* root) {
         MakeButton(window, "AdThreeLvRequest", "升3级", Place{{170, 100}, {360, 130}, {0.5f, 0}});
     MakeImage(take->transform, "videoBadge", "video", Place{{-125, 4}, {72, 72}})->raycastTarget = false;
     OnClick(take, self, &UpLvPanel::AdThreeLvRequest);
-    OnClick(MakeButton(window, "AdThreeCancel", "升1级", Place{{-200, 100}, {320, 130}, {0.5f, 0}},
-                       "button_blue"),
-            self, &UpLvPanel::AdThreeCancel);
+    engine::Button* one = MakeButton(window, "AdThreeCancel", "升1级",
+                                     Place{{-200, 100}, {320, 130}, {0.5f, 0}}, "button_blue");
+    OnClick(one, self, &UpLvPanel::AdThreeCancel);
+    BackKeyTarget::PressOnBack(offer, one);
 }
 
 void BuildNewHero(UpLvPanel& panel, Transform* root) {
@@ -331,8 +347,10 @@ void BuildNewHero(UpLvPanel& panel, Transform* root) {
         panel.newHeroTexts.emplace_back(Number(window, "newHeroTexts" + std::to_string(i),
                                                Place{{0, -110 - 60.0f * static_cast<float>(i)}, {600, 56}},
                                                38, Palette::Ink));
-    OnClick(MakeButton(window, "NewHeroPaneClose", "确定", Place{{0, 90}, {380, 130}, {0.5f, 0}}), self,
-            &UpLvPanel::NewHeroPaneClose);
+    engine::Button* ok =
+        MakeButton(window, "NewHeroPaneClose", "确定", Place{{0, 90}, {380, 130}, {0.5f, 0}});
+    OnClick(ok, self, &UpLvPanel::NewHeroPaneClose);
+    BackKeyTarget::PressOnBack(announcement, ok);
 }
 
 void BuildTutorial(UpLvPanel& panel, Transform* root) {
@@ -348,16 +366,20 @@ void BuildTutorial(UpLvPanel& panel, Transform* root) {
     Label(buy->transform, "tip", "购买两个英雄", Place{{0, 620}, {800, 80}, {0.5f, 0}}, 48, Palette::White);
     // [1] a hint that lets drags through.
     GameObject* merge = Fill(root, "teacherPanelSix1");
-    MakeImage(merge->transform, "hand", "hand", Place{{-120, kBoardCentreY + 600}, {140, 140}, {1, 0}})
-        ->raycastTarget = false;
-    Label(merge->transform, "tip", "拖动相同的英雄合成",
-          Place{{0, kBoardCentreY + 780}, {900, 80}, {0.5f, 0}}, 48, Palette::White);
+    // Over the hero card, which shows what a merge makes.
+    MakeImage(merge->transform, "hand", "hand", Place{{-120, -280}, {140, 140}, {1, 1}})->raycastTarget =
+        false;
+    Label(merge->transform, "tip", "拖动相同的英雄合成", Place{{0, -100}, {900, 80}, {0.5f, 1}}, 48,
+          Palette::White);
     // [2] the button that closes the announcement and ends the board's step.
     GameObject* done = Fill(root, "teacherPanelSix2");
     OnClick(MakeButton(done->transform, "TeacherPanelNewHeroClick", "确定", Place{{0, -400}, {380, 130}}),
             self, &UpLvPanel::TeacherPanelNewHeroClick);
     panel.teacherPanelSix = {buy, merge, done};
-    for (GameObject* overlay : {buy, merge, done}) overlay->SetActive(false);
+    for (GameObject* overlay : {buy, merge, done}) {
+        BackKeyTarget::HoldBack(overlay);
+        overlay->SetActive(false);
+    }
 }
 
 GameObject* BuildUpLvPanel(engine::World& world, Transform* parent) {

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -105,6 +106,7 @@ void HeroGrid::ButtonDown() {
             slot->SetIsOn(true);
     gameObject->tag = kHeldTag;
     if (hitGraphic) hitGraphic->raycastTarget = false;
+    Lift(true);
     FrameWork::cmessage_center::Post("gridButtonDown");
     StopRoutine(glide_);
     beginMove = false;
@@ -113,7 +115,15 @@ void HeroGrid::ButtonDown() {
 void HeroGrid::ButtonUp() {
     gameObject->tag = kRestTag;
     if (hitGraphic) hitGraphic->raycastTarget = true;
+    Lift(false);
     FrameWork::cmessage_center::Post("gridButtonUp");
+}
+
+void HeroGrid::Lift(bool held) {
+    engine::Canvas* layer = heldLayer.get();
+    if (!layer) return;
+    layer->overrideSorting = held;
+    layer->sortingOrder = held ? kHeldLayerOrder : 0;
 }
 
 void HeroGrid::Compose(const std::string& imageName, int lvNum) {

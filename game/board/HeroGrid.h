@@ -12,6 +12,7 @@
 
 namespace engine {
 class Animator;
+class Canvas;
 class Graphic;
 class RawImage;
 class Text;
@@ -36,6 +37,10 @@ class HeroGrid : public engine::Component, public FrameWork::IMessage {
     // the sell zone and the other tiles under the finger can be found).
     engine::Ref<engine::Transform> animRoot;
     engine::Ref<engine::Graphic> hitGraphic;
+    // A canvas of the tile's own that lifts it above every screen while it is held (the sell
+    // zone, the buy button, the menu's bars); at rest it draws with its board.
+    engine::Ref<engine::Canvas> heldLayer;
+    static constexpr int kHeldLayerOrder = 400;  // below the service overlays
 
     void GridBorn(const std::string& imageName, int lvNum, engine::Toggle* targetGrids, bool boxShow);
     void ChangeTargetFather(engine::Toggle* targetGrids);
@@ -63,6 +68,7 @@ class HeroGrid : public engine::Component, public FrameWork::IMessage {
     void RequestPicture();
     void PlayBornFeel();
     void PlayMergeFeel();
+    void Lift(bool held);
 
     engine::RoutineHandle glide_;
     engine::RoutineHandle compose_;

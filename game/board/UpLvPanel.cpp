@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +33,9 @@
 #include "game/services/Net_http.h"
 
 namespace {
+
+constexpr float kBoardFrameBorder = 20;  // the frame's rim around the slots
+constexpr float kNineBySixteenHeight = 1920;
 
 engine::SettingsStore* Store() {
     return engine::World::Current().services().settings;
@@ -72,7 +76,28 @@ void UpLvPanel::Awake() {
     if (GridGroups) {
         Sys::Instance().GridGroupChange(GridGroups.get());
         if (gridFather) gridFather->SetSizeDelta(GridGroups->cellSize);
+        FitBoardToGrid();
     }
+}
+
+void UpLvPanel::FitBoardToGrid() {
+    auto* area = dynamic_cast<engine::RectTransform*>(GridGroups->transform);
+    if (!area) return;
+    const glm::vec2 cell = GridGroups->cellSize, gap = GridGroups->spacing;
+    const int columns = std::max(1, GridGroups->constraintCount);
+    const int rows = (BoardRules::kSlotCount + columns - 1) / columns;
+    const glm::vec2 grid{static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * gap.x,
+                         static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * gap.y};
+    area->SetSizeDelta(grid);
+    if (engine::RectTransform* frame = boardFrame.get())
+        frame->SetSizeDelta(grid + glm::vec2(kBoardFrameBorder * 2));
+}
+
+glm::vec2 UpLvPanel::HandHeightRange() const {
+    // The heights hold on a 9:16 screen; a taller one gives its extra height to the board,
+    // and the held tile may follow it up there.
+    const float extra = std::max(0.0f, engine::Canvas::referenceSize().y - kNineBySixteenHeight);
+    return {BoardRules::kHandMinY, BoardRules::kHandMaxY + extra};
 }
 
 void UpLvPanel::OnEnable() {
@@ -385,7 +410,8 @@ void UpLvPanel::GridFollowHand() {
         glm::vec2 pointer = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
                                                             : glm::vec2(engine::Input::mousePosition());
         // The board lies flat in the canvas, so the held tile keeps depth 0.
-        handPos = {pointer.x, std::clamp(pointer.y, BoardRules::kHandMinY, BoardRules::kHandMaxY), 0.0f};
+        const glm::vec2 heights = HandHeightRange();
+        handPos = {pointer.x, std::clamp(pointer.y, heights.x, heights.y), 0.0f};
         held->transform->SetPosition(handPos);
         return;
     }
@@ -494,15 +520,16 @@ void UpLvPanel::NewHeroShow(int id) {
     const Hero* hero = heros ? heros->HeroAt(id) : nullptr;
     if (newHeroImage) newHeroImage->sprite = HeroSprite("Heros/", hero);
     if (hero) {
-        const std::string texts[3] = {StrUtil::GetText("等级:") + std::to_string(hero->level),
-                                      StrUtil::GetText("子弹数:") + std::to_string(hero->bulletNum),
-                                      StrUtil::GetText("攻击间隔:") + std::to_string(hero->coolDown)};
+        const std::string texts[3] = {StrUtil::GetText("等级:") + " " + std::to_string(hero->level),
+                                      StrUtil::GetText("子弹数:") + " " + std::to_string(hero->bulletNum),
+                                      StrUtil::GetText("攻击间隔:") + " " + std::to_string(hero->coolDown)};
         for (size_t i = 0; i < newHeroTexts.size() && i < 3; ++i)
             if (newHeroTexts[i]) newHeroTexts[i]->text = texts[i];
     }
     if (newHeroPanel) {
         newHeroPanel->transform->SetAsLastSibling();
         newHeroPanel->SetActive(true);
+        RaiseTutorial();
     }
     if (newPanelAnim) newPanelAnim->Play("move");
     FrameWork::cmessage_center::Post("modelHeroChange");

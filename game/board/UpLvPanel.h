@@ -41,6 +41,7 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     std::vector<engine::Ref<engine::Toggle>> grids;  // twelve slots in slot order; child 1 is the anchor
     engine::Ref<engine::RectTransform> gridFather;   // parent of every tile
     engine::Ref<engine::GridLayoutGroup> GridGroups;
+    engine::Ref<engine::RectTransform> boardFrame;        // drawn behind the slots; wraps the grid
     std::vector<engine::Ref<engine::Text>> bornHeroText;  // [0] offered hero, [1] its price
     engine::Ref<engine::Image> bornButtonImage;
     engine::Ref<engine::Animator> bornAnim;  // "move" on every press of the buy button
@@ -168,6 +169,10 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     void RaiseHighestIfNew(int level);
     void UpdateAdThreeCooldown(float dt);
     void ShowOnly(size_t teacherPanel);
+    void RaiseTutorial();
+    void FitBoardToGrid();
+    // The heights a held tile stays between.
+    glm::vec2 HandHeightRange() const;
     engine::Routine DelayedSort(float time);
     engine::Routine RemoveSoldTile(engine::Ref<engine::GameObject> tile);
     engine::Routine TeachPanleSixTwo();

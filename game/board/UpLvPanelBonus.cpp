@@ -253,6 +253,14 @@ bool SlotActive(const std::vector<engine::Ref<engine::Toggle>>& grids, size_t i)
 
 void UpLvPanel::ShowOnly(size_t teacherPanel) {
     for (size_t i = 0; i < teacherPanelSix.size(); ++i) SetActive(teacherPanelSix[i], i == teacherPanel);
+    RaiseTutorial();
+}
+
+void UpLvPanel::RaiseTutorial() {
+    // The prompt explains what lies under it (the announcement among them), so its own button
+    // must be the one a press reaches.
+    for (const auto& overlay : teacherPanelSix)
+        if (overlay && overlay->activeSelf()) overlay->transform->SetAsLastSibling();
 }
 
 void UpLvPanel::TeacherSixTest() {

@@ -1,13 +1,12 @@
 // The global service object.
 #include "game/core/Sys.h"
 
-#include <sstream>
-
-#include <iomanip>
-
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iomanip>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -24,6 +23,8 @@
 
 namespace {
 constexpr float kNineBySixteen = 0.5625f;
+// What a grid leaves free at each side of the canvas when a tall screen widens its cells.
+constexpr float kGridScreenMargin = 40;
 }  // namespace
 
 std::unique_ptr<Sys>& Sys::Slot() {
@@ -64,8 +65,10 @@ engine::GameObject* Sys::Get(const std::string& type, const std::string& strName
     if (it != recyclePool.end() && it->second.size() >= 2) {
         engine::GameObject* taken = it->second.front().get();
         it->second.pop_front();
-        // Objects pooled in an earlier scene may have gone with it.
-        if (!taken) return engine::Instantiate(strName, father);
+        // Objects pooled in an earlier scene may have gone with it, or be going with the
+        // parent they were recycled under: a fresh copy instead of one that vanishes.
+        if (!taken || taken->destroying()) return engine::Instantiate(strName, father);
+        pooledUnder_.erase(PoolId(taken));
         taken->transform->SetParent(father);
         return taken;
     }
@@ -74,8 +77,28 @@ engine::GameObject* Sys::Get(const std::string& type, const std::string& strName
 
 void Sys::Recycle(const std::string& name, engine::GameObject* ins) {
     if (!ins) return;
+    if (ins->destroying()) {
+        engine::Log::Warn("pool: '{}' is being destroyed and cannot wait under '{}'", ins->name, name);
+        return;
+    }
+    auto [slot, added] = pooledUnder_.try_emplace(PoolId(ins), name);
+    if (!added) {
+        if (slot->second == name)
+            engine::Log::Warn("pool: '{}' is already waiting under '{}'; the second recycle is refused",
+                              ins->name, name);
+        else
+            engine::Log::Warn("pool: '{}' waits under '{}' and cannot also wait under '{}'", ins->name,
+                              slot->second, name);
+        return;
+    }
     ins->SetActive(false);
     recyclePool[name].emplace_back(ins);
+}
+
+const std::string* Sys::PooledUnder(const engine::GameObject* ins) const {
+    if (!ins) return nullptr;
+    auto it = pooledUnder_.find(PoolId(ins));
+    return it == pooledUnder_.end() ? nullptr : &it->second;
 }
 
 void Sys::Reload(const std::string& type, const std::string& strName, engine::Transform* father) {
@@ -85,6 +108,7 @@ void Sys::Reload(const std::string& type, const std::string& strName, engine::Tr
 void Sys::PoolClear() {
     for (auto& [key, queue] : recyclePool) queue.clear();
     recyclePool.clear();
+    pooledUnder_.clear();
     insPrefbs.clear();
 }
 
@@ -140,8 +164,22 @@ void Sys::GridGroupChange(engine::GridLayoutGroup* grid) {
     float r = 0;
     if (!grid || !ScreenNarrowerThanNineBySixteen(r)) return;
     const float d = kNineBySixteen / r;
-    grid->cellSize = {d * grid->cellSize.x, d * grid->cellSize.y + 10};
+    const glm::vec2 cell = grid->cellSize;
     grid->spacing = {grid->spacing.x / (d * d * d * d), d * grid->spacing.y};
+    // A tall screen gives room in height only: the canvas stays 1080 wide, so the cells widen
+    // only while the whole row still fits inside it with a margin on each side (and never
+    // narrow below what was authored).
+    const int columns = GridColumns(*grid);
+    const float across = engine::Canvas::referenceSize().x - 2 * kGridScreenMargin - grid->padding.left -
+                         grid->padding.right - static_cast<float>(columns - 1) * grid->spacing.x;
+    const float widest = std::max(cell.x, across / static_cast<float>(columns));
+    grid->cellSize = {std::min(d * cell.x, widest), d * cell.y + 10};
+}
+
+int Sys::GridColumns(const engine::GridLayoutGroup& grid) {
+    if (grid.constraint == engine::GridLayoutGroup::Constraint::FixedColumnCount)
+        return std::max(1, grid.constraintCount);
+    return std::max(1, grid.GridSize().x);
 }
 
 engine::detail::WaitAwaiter Sys::WaitForSeconds(float value) {

@@ -5,14 +5,14 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
-
 #include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -56,9 +56,15 @@ class Sys {
     engine::detail::WaitAwaiter forSeconds = engine::Wait(0.1);
 
     // Pool. Get hands out the oldest waiting object (inactive) once two or more wait under
-    // the key, else a fresh copy of the template at strName; the last one never leaves.
+    // the key, else a fresh copy of the template at strName; the last one never leaves. A
+    // pooled object destroyed meanwhile (or being destroyed with its old parent) is dropped
+    // and a fresh copy made instead.
     engine::GameObject* Get(const std::string& type, const std::string& strName, engine::Transform* father);
+    // Refused, with a log line, for an object already waiting in the pool under this key or
+    // another (it would be handed out twice) and for one being destroyed (it would vanish).
     void Recycle(const std::string& name, engine::GameObject* ins);
+    // The key an object waits under, or nothing when it is not in the pool.
+    const std::string* PooledUnder(const engine::GameObject* ins) const;
     void Reload(const std::string& type, const std::string& strName, engine::Transform* father);
     // Forgets every pooled object and cached panel (destroys nothing).
     void PoolClear();
@@ -70,7 +76,8 @@ class Sys {
     // "12345" -> "12.3" + the suffix of the thousands group.
     std::string NumToString(const std::string& numStr);
 
-    // Adapt a panel's height, or a grid's cells, to screens narrower than 9:16.
+    // Adapt a panel's height, or a grid's cells, to screens narrower than 9:16. A grid's cells
+    // grow in height with the screen; in width only as far as the grid stays on the screen.
     void HeighChange(engine::RectTransform* ui);
     void GridGroupChange(engine::GridLayoutGroup* grid);
 
@@ -99,9 +106,15 @@ class Sys {
     std::string GetTodayText();
 
   private:
+    static uint64_t PoolId(const engine::GameObject* ins) {
+        return (static_cast<uint64_t>(ins->handle().index) << 32) | ins->handle().generation;
+    }
+    // Every object waiting in the pool, by handle, and the key it waits under.
+    std::unordered_map<uint64_t, std::string> pooledUnder_;
     Sys();
     static std::unique_ptr<Sys>& Slot();
     static bool ScreenNarrowerThanNineBySixteen(float& ratio);
+    static int GridColumns(const engine::GridLayoutGroup& grid);
     std::tm LocalNow();
     // The offer of a video for the missing gold or grenades ("UI/needMoreAdPanel", its own screen).
     void OpenNeedMoreOfferPanel(engine::Transform* uiParent);

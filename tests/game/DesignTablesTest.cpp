@@ -255,15 +255,14 @@ TEST_F(ShippedTables, HeroesGrowLevelByLevelAcrossAllThreeGuns) {
         }
         const Hero& prev = heroes[i - 1];
         EXPECT_GE(h.attack, prev.attack) << i;
-        EXPECT_GE(h.bulletNum, prev.bulletNum) << i;
+        if (h.attackType == prev.attackType) EXPECT_GE(h.bulletNum, prev.bulletNum) << i;
         EXPECT_GE(h.coolDown, prev.coolDown) << i;
         EXPECT_GT(h.price, prev.price) << i;
         EXPECT_GE(h.attackType, prev.attackType) << i;
         EXPECT_EQ(h.id, prev.id + 1) << "the price rule squares the id";
-        // Damage per second of one gun never falls, even where a slower, heavier gun takes over.
-        auto dps = [](const Hero& x) {
-            return x.attack * (x.attackType == 1 ? x.bulletNum : 1) * 1000.0 / x.coolDown;
-        };
+        // Damage per second never falls, even where a slower, heavier gun takes over; every
+        // sub-bullet of a shot can reach the zombie in front.
+        auto dps = [](const Hero& x) { return x.attack * x.bulletNum * 1000.0 / x.coolDown; };
         EXPECT_GT(dps(h), dps(prev)) << i;
     }
     EXPECT_EQ(guns, (std::set<int>{1, 2, 3}));

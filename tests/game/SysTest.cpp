@@ -174,6 +174,42 @@ TEST_F(SysTest, NarrowScreensStretchPanelsAndGrids) {
     }
 }
 
+// Three or four columns widened by the full height factor would leave a 20:9 or 21:9 screen
+// (the canvas stays 1080 wide); they widen only while the row fits with 40 pixels each side.
+TEST_F(SysTest, TallScreensWidenGridCellsOnlyWhileTheRowStaysOnScreen) {
+    struct Case {
+        float heightOverWidth;
+        int columns;
+        glm::vec2 cell;
+        float cellWidth;  // expected
+    };
+    const float d20 = 20.0f / 9.0f * 0.5625f, d21 = 21.0f / 9.0f * 0.5625f;
+    for (const Case& c : std::vector<Case>{
+             {20.0f / 9.0f, 3, {320, 410}, (1000 - 2 * 20 / (d20 * d20 * d20 * d20)) / 3},
+             {21.0f / 9.0f, 3, {320, 410}, (1000 - 2 * 20 / (d21 * d21 * d21 * d21)) / 3},
+             {21.0f / 9.0f, 4, {220, 220}, (1000 - 3 * 20 / (d21 * d21 * d21 * d21)) / 4},
+             {20.0f / 9.0f, 2, {200, 200}, 200 * d20},  // narrow grids still widen fully
+             {20.0f / 9.0f, 3, {340, 100}, 340},        // never narrower than authored
+         }) {
+        engine::Canvas::SetScreenAspect(c.heightOverWidth);
+        engine::GameObject* panel = world->CreateGameObject<engine::RectTransform>("grid");
+        auto* grid = panel->AddComponent<engine::GridLayoutGroup>();
+        grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = c.columns;
+        grid->cellSize = c.cell;
+        grid->spacing = {20, 20};
+        sys().GridGroupChange(grid);
+        const float d = c.heightOverWidth * 0.5625f;
+        EXPECT_NEAR(grid->cellSize.x, c.cellWidth, 0.01f) << c.heightOverWidth << " " << c.columns;
+        EXPECT_NEAR(grid->cellSize.y, c.cell.y * d + 10, 0.01f);
+        const float row = static_cast<float>(c.columns) * grid->cellSize.x +
+                          static_cast<float>(c.columns - 1) * grid->spacing.x;
+        const float authored =
+            static_cast<float>(c.columns) * c.cell.x + static_cast<float>(c.columns - 1) * grid->spacing.x;
+        EXPECT_LE(row, std::max(1000.0f, authored) + 0.01f);
+    }
+}
+
 TEST_F(SysTest, LocalTimeComesFromTheDeviceClock) {
     std::tm when{};
     when.tm_year = 2031 - 1900;
