@@ -103,7 +103,8 @@ class OutcomeLook : public engine::Component {
     void LateUpdate() override {
         const int outcome = anim ? anim->GetInteger("win") : 0;
         if (engine::Image* bg = roundBg.get())
-            bg->color = outcome == 2 ? glm::vec4(1, 0.92f, 0.55f, 0.9f) : glm::vec4(0.55f, 0.6f, 0.75f, 0.6f);
+            bg->color =
+                outcome == 2 ? glm::vec4(1, 0.92f, 0.55f, 0.9f) : glm::vec4(0.32f, 0.36f, 0.48f, 0.85f);
         if (GameObject* w = winTitle.get(); w && w->activeSelf() != (outcome == 2))
             w->SetActive(outcome == 2);
         if (GameObject* l = lostTitle.get(); l && l->activeSelf() != (outcome == 1))
@@ -202,7 +203,7 @@ GameObject* BuildGameOverPanel(World& world, Transform* parent) {
         false;
     ui::MakeImage(video->transform, "threeCoinIcon", "coin", Place{{-70, 0}, {90, 90}})->raycastTarget =
         false;
-    over->threeNumText = ui::Label(video->transform, "threeNumText", "0", Place{{120, 0}, {300, 120}}, 70,
+    over->threeNumText = ui::Label(video->transform, "threeNumText", "0", Place{{160, 0}, {300, 120}}, 70,
                                    Palette::Ink, engine::TextAnchor::MiddleLeft, false);
     ui::Label(window->transform, "videoTipText", "观看视频获得三倍奖励", Place{{0, 90}, {760, 70}}, 40,
               Palette::Ink);
