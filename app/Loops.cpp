@@ -5,7 +5,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Boot.h"
 #include "app/Driver.h"
 #include "app/GameWiring.h"
@@ -63,6 +69,33 @@ void SaveFinalScreenshot(const Options& options, engine::IRenderer* renderer, in
     }
 }
 
+// The autoplay player until its battles are done; its report goes to the file or stdout.
+int PlayAutomatically(Runtime& rt, const std::function<bool()>& runFrame) {
+    const Options& options = rt.options();
+    std::ofstream file;
+    if (!options.reportPath.empty()) {
+        file.open(options.reportPath, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::fprintf(stderr, "ringfire: cannot write the report %s\n", options.reportPath.c_str());
+            return 1;
+        }
+    }
+    AutoplaySettings settings;
+    settings.battles = options.autoplayBattles;
+    settings.instantVideos = options.game.ads == AdsMode::Instant;
+    settings.report = file.is_open() ? &file : nullptr;
+    Autoplay player(rt.world(), rt.probe(), runFrame, settings);
+    int status = player.Run();
+    if (!file.is_open()) return status;
+    file.close();
+    if (file.fail()) {
+        std::fprintf(stderr, "ringfire: the report %s could not be written whole\n",
+                     options.reportPath.c_str());
+        return 1;
+    }
+    return status;
+}
+
 // Plays a script if there is one, otherwise runs frames until the limit or a stop request.
 int Play(Runtime& rt, const Script* script, const std::function<bool()>& runFrame,
          std::function<void(engine::Key)> onKey = {}) {
@@ -72,10 +105,52 @@ int Play(Runtime& rt, const Script* script, const std::function<bool()>& runFram
         driver.onKey = std::move(onKey);
         return ExitStatusFor(driver.Run(*script), options);
     }
+    if (options.autoplay) return PlayAutomatically(rt, runFrame);
     while (runFrame()) {
     }
     return 0;
 }
+
+// With RINGFIRE_FRAME_TIMES=FILE the desktop loop writes one line per frame: the wall time
+// since the previous frame and the CPU time the whole process (render threads included)
+// spent in it, both in milliseconds. bench/idle_menu_bench.sh reads it.
+class FrameTimesLog {
+  public:
+    FrameTimesLog() {
+        if (const char* path = std::getenv("RINGFIRE_FRAME_TIMES"); path && *path) path_ = path;
+        if (!path_.empty()) samples_.reserve(1 << 14);
+    }
+    ~FrameTimesLog() {
+        if (path_.empty()) return;
+        FILE* file = std::fopen(path_.c_str(), "w");
+        if (!file) {
+            std::fprintf(stderr, "ringfire: cannot write frame times to %s\n", path_.c_str());
+            return;
+        }
+        for (const Sample& s : samples_) std::fprintf(file, "%.3f %.3f\n", s.wallMs, s.cpuMs);
+        std::fclose(file);
+    }
+    void FrameDone() {
+        if (path_.empty()) return;
+        const double wall = Now(CLOCK_MONOTONIC), cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+        if (lastWall_ > 0) samples_.push_back({wall - lastWall_, cpu - lastCpu_});
+        lastWall_ = wall;
+        lastCpu_ = cpu;
+    }
+
+  private:
+    struct Sample {
+        double wallMs, cpuMs;
+    };
+    static double Now(clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
+    std::string path_;
+    std::vector<Sample> samples_;
+    double lastWall_ = 0, lastCpu_ = 0;
+};
 
 }  // namespace
 
@@ -132,6 +207,7 @@ int RunDesktop(const Options& options, const Script* script) {
     // A script replays at fixed 1/60 s frames, as headless, so both see the same game; free
     // play follows the wall clock (the engine clamps long stalls).
     int gameStatus = 0;
+    FrameTimesLog frameTimes;
     auto runFrame = [&]() {
         while (true) {
             if (g_stopRequested || FrameLimitReached(options, world)) return false;
@@ -143,8 +219,9 @@ int RunDesktop(const Options& options, const Script* script) {
                 platform->Present();
                 continue;
             }
-            world.Tick(script ? kFrameSeconds : elapsed);
+            world.Tick(script || options.autoplay ? kFrameSeconds : elapsed);
             platform->Present();
+            frameTimes.FrameDone();
             return !StoppedByGame(gameStatus);
         }
     };

@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "engine/core/ApplicationState.h"
@@ -138,7 +140,7 @@ bool DesktopPlatform::Open(const DesktopConfig& config, std::string* error) {
     audio_ = std::make_unique<SdlAudioOutput>();
     if (config.fullscreen) SetFullscreen(true);
     UpdateLayout();
-    lastPresentTicks_ = SDL_GetPerformanceCounter();
+    lastPresent_ = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -345,24 +347,21 @@ void DesktopPlatform::Present() {
 }
 
 void DesktopPlatform::WaitForFrameSlot() {
+    using Clock = std::chrono::steady_clock;
     // Minimised, nothing is drawn, so pace at the cap anyway instead of spinning.
     const int fps = minimized_ && maxFramesPerSecond_ <= 0 ? 30 : maxFramesPerSecond_;
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    if (fps > 0) {
-        const Uint64 frameTicks = frequency / static_cast<Uint64>(fps);
-        const Uint64 due = lastPresentTicks_ + frameTicks;
-        Uint64 now = SDL_GetPerformanceCounter();
-        // Sleep most of the wait, then spin the last millisecond for an even pace.
-        while (now < due) {
-            const Uint64 leftMs = (due - now) * 1000 / frequency;
-            if (leftMs > 1) SDL_Delay(static_cast<Uint32>(leftMs - 1));
-            now = SDL_GetPerformanceCounter();
-        }
-        // After a long stall start counting afresh rather than racing to catch up.
-        lastPresentTicks_ = now - due > frameTicks ? now : due;
-    } else {
-        lastPresentTicks_ = SDL_GetPerformanceCounter();
+    if (fps <= 0) {
+        lastPresent_ = Clock::now();
+        return;
     }
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const Clock::time_point due = lastPresent_ + frame;
+    // One sleep to the frame's due time: the kernel wakes us within a few tens of
+    // microseconds, so there is nothing to gain from spinning on the clock for the rest.
+    std::this_thread::sleep_until(due);
+    const Clock::time_point now = Clock::now();
+    // After a long stall start counting afresh rather than racing to catch up.
+    lastPresent_ = now - due > frame ? now : due;
 }
 
 }  // namespace desktop

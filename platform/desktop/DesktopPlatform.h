@@ -8,6 +8,7 @@
 //   while (platform->PumpEvents(world)) { if (!platform->minimized()) world.Tick(dt); platform->Present(); }
 #pragma once
 
+#include <chrono>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -94,7 +95,7 @@ class DesktopPlatform {
     long long slots_[kMaxPointers] = {};
     bool slotUsed_[kMaxPointers] = {};
     int maxFramesPerSecond_ = 60;
-    unsigned long long lastPresentTicks_ = 0;
+    std::chrono::steady_clock::time_point lastPresent_{};
 };
 
 }  // namespace desktop

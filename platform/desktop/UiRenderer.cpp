@@ -9,12 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/render/SpriteAtlas.h"
 
 namespace desktop {
 
@@ -31,28 +31,24 @@ layout(location = 3) in float aKind;
 uniform vec2 uCanvas;
 out vec2 vUv;
 out vec4 vColor;
-flat out int vKind;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vKind = int(aKind + 0.5);
     gl_Position = vec4(aPosition / uCanvas * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// One texture per draw: sprites sample their page, labels the glyph atlas (read as white with
+// the glyph as alpha), texture widgets their picture and plain rectangles a white texel. A
+// software rasteriser runs every branch of a shader for every pixel, so one fetch and no
+// branches keeps the menus cheap to fill.
 constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
-flat in int vKind;
-uniform sampler2D uSprite;
-uniform sampler2D uGlyph;
-uniform sampler2D uRaw;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    if (vKind == 1) fragColor = texture(uSprite, vUv) * vColor;
-    else if (vKind == 2) fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyph, vUv).r);
-    else if (vKind == 3) fragColor = texture(uRaw, vUv) * vColor;
-    else fragColor = vColor;
+    fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
 
@@ -72,6 +68,8 @@ GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool mipmaps) {
         // Two levels: sprites made for a full-HD canvas stay smooth in the small window,
         // and the padding keeps neighbours apart at that level.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+        // The nearer level, filtered: the canvas is drawn at whole or half size in the usual
+        // windows, where that is the exact level, and one level costs half of blending two.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glGenerateMipmap(GL_TEXTURE_2D);
     } else {
@@ -104,9 +102,7 @@ bool UiRenderer::Init(bool es, const std::string& fontPath, RenderTextureLookup 
     lookup_ = std::move(lookup);
     if (!program_.Build(es, "ui", kVertexShader, kFragmentShader, error)) return false;
     program_.Use();
-    glUniform1i(program_.Uniform("uSprite"), 0);
-    glUniform1i(program_.Uniform("uGlyph"), 1);
-    glUniform1i(program_.Uniform("uRaw"), 2);
+    glUniform1i(program_.Uniform("uTexture"), 0);
     uCanvas_ = program_.Uniform("uCanvas");
     if (!font_.Open(fontPath, error)) return false;
 
@@ -193,24 +189,16 @@ void UiRenderer::RepackSprites() {
 const UiRenderer::PackedSprite* UiRenderer::Sprite(const std::string& name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;
     // Packed names keep their folder in lower case; "Heros/hero2" finds "heros/hero2".
-    if (auto it = sprites_.find(engine::World::NormalizeAssetPath(name)); it != sprites_.end()) return &it->second;
+    if (auto it = sprites_.find(engine::World::NormalizeAssetPath(name)); it != sprites_.end())
+        return &it->second;
     if (warnedSprites_.insert(name).second)
         engine::Log::Warn("no sprite named '{}'; drawn as a plain rectangle", name);
     return nullptr;
 }
 
-void UiRenderer::Use(GLuint spritePage, GLuint raw) {
-    if (!batches_.empty()) {
-        Batch& b = batches_.back();
-        const bool spriteOk = spritePage == 0 || b.spritePage == 0 || b.spritePage == spritePage;
-        const bool rawOk = raw == 0 || b.raw == 0 || b.raw == raw;
-        if (spriteOk && rawOk) {
-            if (spritePage) b.spritePage = spritePage;
-            if (raw) b.raw = raw;
-            return;
-        }
-    }
-    batches_.push_back({spritePage, raw, indices_.size(), 0});
+void UiRenderer::Use(GLuint texture) {
+    if (!batches_.empty() && batches_.back().texture == texture) return;
+    batches_.push_back({texture, indices_.size(), 0});
 }
 
 UiRenderer::Vertex UiRenderer::At(const Frame& f, glm::vec2 p, glm::vec4 uvRect, glm::vec4 color,
@@ -247,7 +235,7 @@ void UiRenderer::DrawImage(const engine::Image& image, const Frame& frame) {
     const glm::vec4 color = image.drawColor();
     if (color.a <= 0.001f) return;
     const PackedSprite* sprite = image.sprite.empty() ? nullptr : Sprite(image.sprite);
-    Use(sprite ? sprite->page : 0, 0);
+    Use(sprite ? sprite->page : whitePage_);
     const Kind kind = sprite ? kSprite : kSolid;
     const glm::vec4 uv = sprite ? sprite->uv : glm::vec4(0, 0, 1, 1);
 
@@ -331,7 +319,7 @@ void UiRenderer::DrawRaw(const engine::RawImage& raw, const Frame& frame) {
     if (!raw.texture || color.a <= 0.001f) return;
     const GLuint tex = lookup_(*raw.texture);
     if (tex == 0) return;
-    Use(0, tex);
+    Use(tex);
     // Render textures are stored bottom row first, so v grows upwards here.
     const engine::Rect& r = raw.uvRect;
     const glm::vec4 uv{r.x, r.y + r.height, r.x + r.width, r.y};
@@ -394,6 +382,20 @@ const UiRenderer::CachedText& UiRenderer::Layout(const engine::Text& text, glm::
     return c;
 }
 
+GLuint UiRenderer::GlyphTexture() {
+    const GLuint atlas = font_.texture();
+    if (atlas != swizzledGlyphs_) {
+        // The atlas holds coverage in red; read it as white with that coverage as alpha.
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        swizzledGlyphs_ = atlas;
+    }
+    return atlas;
+}
+
 void UiRenderer::DrawText(const engine::Text& text, const Frame& frame, float pixelScale) {
     const glm::vec4 draw = text.drawColor();
     if (text.text.empty() || draw.a <= 0.001f || text.fontSize <= 0 || frame.size.x <= 0) return;
@@ -412,7 +414,7 @@ void UiRenderer::DrawText(const engine::Text& text, const Frame& frame, float pi
     glm::vec4 factor{1.0f};
     for (int i = 0; i < 4; ++i) factor[i] = text.color[i] > 1e-4f ? draw[i] / text.color[i] : 0.0f;
 
-    Use(0, 0);
+    Use(GlyphTexture());
     const bool axisAligned = std::abs(frame.xAxis.y) < 1e-4f && std::abs(frame.yAxis.x) < 1e-4f;
     for (const LaidGlyph& g : laid.layout.glyphs) {
         const GlyphInfo* info = font_.Glyph(g.codePoint, px);
@@ -461,7 +463,7 @@ void UiRenderer::Draw(engine::World& world, glm::vec2 canvasSize, float pixelSca
         else {
             const glm::vec4 color = graphic->drawColor();
             if (color.a > 0.001f) {
-                Use(0, 0);
+                Use(whitePage_);
                 Quad(frame, {0, 0}, {1, 1}, {0, 0, 1, 1}, color, kSolid);
             }
         }
@@ -480,19 +482,14 @@ void UiRenderer::Draw(engine::World& world, glm::vec2 canvasSize, float pixelSca
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, font_.texture());
+    glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, b.spritePage ? b.spritePage : whitePage_);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, b.raw ? b.raw : whitePage_);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.first * sizeof(uint32_t)));
         ++drawCalls_;
     }
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
 

@@ -46,8 +46,7 @@ class UiRenderer {
         float kind;
     };
     struct Batch {
-        GLuint spritePage = 0;
-        GLuint raw = 0;
+        GLuint texture = 0;           // the one texture the batch samples
         size_t first = 0, count = 0;  // indices
     };
     struct PackedSprite {
@@ -84,7 +83,9 @@ class UiRenderer {
     void DrawText(const engine::Text& text, const Frame& frame, float pixelScale);
     // Lays out at the label's font size (or the best fit), rasterising at pixelSize per fontSize.
     const CachedText& Layout(const engine::Text& text, glm::vec2 box, int pixelSize);
-    void Use(GLuint spritePage, GLuint raw);
+    // Continues the last batch when it samples the same texture, else starts one.
+    void Use(GLuint texture);
+    GLuint GlyphTexture();
     void Quad(const Frame& f, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 uvRect, glm::vec4 color, Kind kind);
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
     Vertex At(const Frame& f, glm::vec2 p, glm::vec4 uvRect, glm::vec4 color, Kind kind) const;
@@ -98,6 +99,7 @@ class UiRenderer {
     std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
     GLuint whitePage_ = 0;
+    GLuint swizzledGlyphs_ = 0;  // the glyph atlas whose channels are set up for the shader
     FontCache font_;
     RenderTextureLookup lookup_;
     uint64_t packedVersion_ = 0;
