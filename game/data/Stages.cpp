@@ -2,6 +2,7 @@
 #include "game/data/Stages.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/data/TableRanges.h"
 
@@ -57,4 +58,14 @@ std::string Stages::CheckScenes(const Stages& table, const std::set<std::string>
                            known);
     }
     return {};
+}
+
+bool Stages::Check(std::string& error) const {
+    for (std::size_t i = 0; i < stageArray.size(); ++i) {
+        if (stageArray[i].enemyWave >= 1) continue;
+        error = "stageArray[" + std::to_string(i) + "].enemyWave: a stage needs at least one wave, found " +
+                std::to_string(stageArray[i].enemyWave);
+        return false;
+    }
+    return true;
 }

@@ -42,7 +42,7 @@ TEST(TableRanges, NumbersOutsideTheGamesRangesAreRefusedNamingRowAndField) {
         {Parser<Shops>(), R"({"shopArray":[{"num":-5}]})", "shopArray[0].num: -5 is out of range"},
         {Parser<Enemys>(), R"({"enemyArray":[{"moveSpeed":-3}]})", "enemyArray[0].moveSpeed"},
         {Parser<Stages>(), R"({"stageArray":[{"stageMap":"fight1","enemyWave":0}]})",
-         "stageArray[0].enemyWave: 0 is out of range (1 to"},
+         "stageArray[0].enemyWave: a stage needs at least one wave"},
         {Parser<Stages>(), R"({"stageArray":[{"enemyWave":3}]})",
          "stageArray[0].stageMap: names no battle scene"},
         {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"enemyHp":-1}]})", "stageArray[0].enemyHp"},
