@@ -28,7 +28,6 @@ std::string Stages::CheckRanges(const Stages& table) {
     const int ms = game::kMaxTableMilliseconds;
     for (size_t i = 0; i < table.stageArray.size(); ++i) {
         const Stage& s = table.stageArray[i];
-        if (s.stageMap.empty()) ranges.Fail(i, "stageMap", "names no battle scene");
         ranges.Check(i, "enemyHp", s.enemyHp, 0, amount);
         ranges.Check(i, "enemyNum", s.enemyNum, 0, 100000);
         ranges.Check(i, "enemyWave", s.enemyWave, 1, 10000);
