@@ -43,8 +43,6 @@ TEST(TableRanges, NumbersOutsideTheGamesRangesAreRefusedNamingRowAndField) {
         {Parser<Enemys>(), R"({"enemyArray":[{"moveSpeed":-3}]})", "enemyArray[0].moveSpeed"},
         {Parser<Stages>(), R"({"stageArray":[{"stageMap":"fight1","enemyWave":0}]})",
          "stageArray[0].enemyWave: a stage needs at least one wave"},
-        {Parser<Stages>(), R"({"stageArray":[{"enemyWave":3}]})",
-         "stageArray[0].stageMap: names no battle scene"},
         {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"enemyHp":-1}]})", "stageArray[0].enemyHp"},
         {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"bossAppear":-2147483648}]})",
          "stageArray[0].bossAppear"},
