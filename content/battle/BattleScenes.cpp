@@ -435,6 +435,10 @@ void RegisterScreenGreen() {
 
 }  // namespace
 
+GameObject* BuildBattleCamera(World& world) {
+    return BuildCamera(world);
+}
+
 void RegisterBattleScenes(World& world) {
     RegisterScreenGreen();
     world.RegisterTemplate("little/enemy", BuildEnemy);
