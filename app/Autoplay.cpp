@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -451,7 +450,6 @@ void Autoplay::SteerAndDefend(bool tutorial) {
     if (!nearest) return;
     auto& input = world_.GetSystem<engine::InputSystem>();
     const glm::vec2 offset = StickOffsetToward(nearest->transform->position(), kStickReach);
-    if (std::getenv("AP_DEBUG")) { auto p = nearest->transform->position(); std::fprintf(stderr, "t=%.2f near %.1f %.1f d=%.1f held=%d\n", Now(world_), p.x, p.z, nearestDistance, stickHeld_); }
     if (!stickHeld_) {
         // The stick's base lands under the thumb once it has moved past the drag threshold.
         input.PointerDown(kMouse, kStickPress);
