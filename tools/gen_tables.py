@@ -367,6 +367,7 @@ TEXTS = [
     ("购买", "Buy"),
     ("领取", "Collect"),
     ("三倍领取", "Collect x3"),
+    ("奖励", "Reward"),
     ("已领取", "Collected"),
     ("胜利", "Victory"),
     ("失败", "Defeat"),
@@ -404,6 +405,14 @@ TEXTS = [
     ("购买英雄", "Buy a hero"),
     ("购买两个英雄", "Buy two heroes"),
     ("拖动相同的英雄合成", "Drag matching heroes together to merge"),
+    # the store's purchase question and the advertising overlays
+    ("@金币", "@ gold"),
+    ("激励视频", "Rewarded video"),
+    ("广告", "Advertisement"),
+    ("看完视频即可获得奖励", "Watch to the end to earn your reward"),
+    ("烈焰擂台传奇", "RINGFIRE LEGENDS"),
+    ("僵尸擂台锦标赛", "ZOMBIE RING TOURNAMENT"),
+    ("合成英雄，守住擂台，免费畅玩！", "Merge heroes. Hold the ring. Play free!"),
 ] + [(f"第{day}天", f"Day {day}") for day in range(1, 8)]
 
 

@@ -187,7 +187,7 @@ const GroupSpec kGroups[] = {
     {"enemy102", "EnemyModel/enemy102", 14, 2, 0, kActorScale},
     {"enemy103", "EnemyModel/enemy103", 1, 2, 0, kActorScale * 1.3f},
     {"enemy103_2", "EnemyModel/enemy103_2", 1, 2, 0, kActorScale * 1.3f},
-    {"enemy104", "EnemyModel/enemy104", 1, 3, 2, kActorScale * 1.2f},
+    {"enemy104", "EnemyModel/enemy104", 1, 3, 0, kActorScale * 1.2f},
 };
 
 // ---------------------------------------------------------------------------------------------

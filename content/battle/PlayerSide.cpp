@@ -29,12 +29,19 @@ using ui::Place;
 
 constexpr glm::vec2 kStickRest{540, 360};  // where the base waits before the first drag
 constexpr float kBaseSize = 300;
+constexpr float kStickAreaHeight = 0.45f;  // fraction of the screen, from the bottom
 constexpr float kKnobSize = 130;
 
 void BuildJoystick(Transform* hud) {
-    // A thumb can start the stick anywhere on the screen; the area sits below every other
-    // widget of the head-up display so their buttons stay on top.
-    GameObject* area = ui::Fill(hud, "yaoGanArea");
+    // A thumb can start the stick anywhere on the lower part of the screen, below the gunner,
+    // so the stick never hides it; the area sits below every other widget of the head-up
+    // display so their buttons stay on top.
+    GameObject* area = ui::Node(hud, "yaoGanArea", Place{});
+    engine::RectTransform* rect = ui::RectOf(area);
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, kStickAreaHeight};
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
     area->AddComponent<engine::Image>()->color = glm::vec4(0);
     area->transform->SetAsFirstSibling();
 
@@ -84,10 +91,11 @@ void BuildPause(Transform* hud, Transform* panelParent) {
 // Effects the gun shows (the bullets and the flame are prefabs under assets/prefabs/little)
 
 // A muzzle effect: a short particle burst at the gun that goes back to the pool by itself.
-GameObject* BuildMuzzle(engine::World& world, Transform* parent, const std::string& key, float seconds) {
+GameObject* BuildMuzzle(engine::World& world, Transform* parent, const std::string& key, const char* preset,
+                        float seconds) {
     GameObject* root = world.CreateGameObject(key, parent);
     auto* particles = root->AddComponent<engine::ParticleSystem>();
-    particles->preset = key;
+    particles->preset = preset;
     auto* effect = root->AddComponent<AllEffect>();
     effect->Effect = particles;
     effect->keepStr = key;
@@ -106,13 +114,16 @@ void BuildPlayerSide(engine::World&, const BattleSceneParts& parts) {
 void RegisterPlayerTemplates(engine::World& world) {
     struct Muzzle {
         int kind;
+        const char* preset;
         float seconds;
     };
-    for (Muzzle m : {Muzzle{Gun::kMachineGun, 0.3f}, Muzzle{Gun::kLightningGun, 0.5f}}) {
+    // The machine gun's flash is bigger than the kit's, so it shows from the battle camera.
+    for (Muzzle m :
+         {Muzzle{Gun::kMachineGun, "gunnerMuzzleFlash", 0.3f}, Muzzle{Gun::kLightningGun, "雷电枪", 0.5f}}) {
         const Gun::Shot shot = Gun::ShotOf(m.kind, 1);
         world.RegisterTemplate(shot.muzzlePath,
                                [key = shot.muzzleKey, m](engine::World& w, Transform* parent) {
-                                   return BuildMuzzle(w, parent, key, m.seconds);
+                                   return BuildMuzzle(w, parent, key, m.preset, m.seconds);
                                });
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/services/AdProvider.h"
 #include "game/services/RewardedVideoOverlay.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content::screens {
 
@@ -19,10 +20,9 @@ void AdvertArt(engine::Transform* parent, const std::string& headline) {
     MakeImage(parent, "adArt", "white", Place{{0, 120}, {900, 1100}}, Palette::Sky);
     MakeImage(parent, "adGlow", "glow", Place{{0, 260}, {700, 700}}, glm::vec4(1, 1, 1, 0.7f));
     MakeImage(parent, "adHero", "Heros/hero12", Place{{0, 260}, {420, 420}});
-    Label(parent, "adHeadline", headline, Place{{0, -200}, {860, 140}}, 64, Palette::White,
-          engine::TextAnchor::MiddleCenter, false);
-    Label(parent, "adTagline", "Merge heroes. Hold the ring. Play free!", Place{{0, -320}, {860, 90}}, 40,
-          Palette::Ink, engine::TextAnchor::MiddleCenter, false);
+    Label(parent, "adHeadline", headline, Place{{0, -200}, {860, 140}}, 64, Palette::White);
+    Label(parent, "adTagline", "合成英雄，守住擂台，免费畅玩！", Place{{0, -320}, {860, 90}}, 40,
+          Palette::Ink);
 }
 }  // namespace
 
@@ -31,9 +31,8 @@ engine::GameObject* BuildRewardedVideo(engine::World& world, engine::Transform* 
     Fill(root->transform, "shade")->AddComponent<engine::Image>()->color = {0.02f, 0.02f, 0.05f, 0.94f};
     auto* overlay = root->AddComponent<RewardedVideoOverlay>();
     overlay->duration = AdProvider::kVideoSeconds;
-    AdvertArt(root->transform, "RINGFIRE LEGENDS");
-    Label(root->transform, "adBadge", "Rewarded video", Place{{0, -70}, {600, 80}, {0.5f, 1}}, 40,
-          Palette::White, engine::TextAnchor::MiddleCenter, false);
+    AdvertArt(root->transform, "烈焰擂台传奇");
+    Label(root->transform, "adBadge", "激励视频", Place{{0, -70}, {600, 80}, {0.5f, 1}}, 40, Palette::White);
     MakeImage(root->transform, "countdownBadge", "mask_circle", Place{{-90, -90}, {130, 130}, {1, 1}},
               Palette::Orange);
     overlay->countdownText =
@@ -46,25 +45,26 @@ engine::GameObject* BuildRewardedVideo(engine::World& world, engine::Transform* 
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->fillAmount = 0;
     overlay->progressFill = fill;
-    Label(root->transform, "rewardHint", "Watch to the end to earn your reward",
-          Place{{0, 240}, {900, 70}, {0.5f, 0}}, 36, Palette::White, engine::TextAnchor::MiddleCenter, false);
+    Label(root->transform, "rewardHint", "看完视频即可获得奖励", Place{{0, 240}, {900, 70}, {0.5f, 0}}, 36,
+          Palette::White);
     engine::Button* close = MakeButton(root->transform, "RewardedVideoClose", "",
                                        Place{{90, -90}, {110, 110}, {0, 1}}, "button_close");
     close->onClick.AddListener([ref = engine::Ref<RewardedVideoOverlay>(overlay)] {
         if (RewardedVideoOverlay* video = ref.get()) video->Close();
     });
+    BackKeyTarget::PressOnBack(root, close);
     return root;
 }
 
 engine::GameObject* BuildInterstitial(engine::World& world, engine::Transform* parent) {
     engine::GameObject* root = PanelRoot(world, parent, "Interstitial", kOverlayOrder);
     Fill(root->transform, "shade")->AddComponent<engine::Image>()->color = {0.02f, 0.02f, 0.05f, 0.94f};
-    AdvertArt(root->transform, "ZOMBIE RING TOURNAMENT");
-    Label(root->transform, "adBadge", "Advertisement", Place{{0, -70}, {600, 80}, {0.5f, 1}}, 40,
-          Palette::White, engine::TextAnchor::MiddleCenter, false);
+    AdvertArt(root->transform, "僵尸擂台锦标赛");
+    Label(root->transform, "adBadge", "广告", Place{{0, -70}, {600, 80}, {0.5f, 1}}, 40, Palette::White);
     engine::Button* close = MakeButton(root->transform, "InterstitialClose", "",
                                        Place{{-90, -90}, {110, 110}, {1, 1}}, "button_close");
     close->onClick.AddListener([] { AdProvider::CloseInterstitial(); });
+    BackKeyTarget::PressOnBack(root, close);
     return root;
 }
 

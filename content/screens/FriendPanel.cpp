@@ -21,6 +21,7 @@
 #include "game/board/FriendUI.h"
 #include "game/board/TarnisSmoothUi3DCamera.h"
 #include "game/board/UIShowSmallToBig.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content {
 
@@ -289,8 +290,10 @@ void BuildNewHero(FriendUI& screen, Transform* root) {
         screen.newHeroTexts.emplace_back(Value(w, "newHeroTexts" + std::to_string(i),
                                                Place{{0, -120 - 58.0f * static_cast<float>(i)}, {620, 54}},
                                                38, Palette::Ink));
-    OnClick(MakeButton(w, "NewHeroPaneClose", "确定", Place{{0, kCloseButtonY}, kCloseButton, {0.5f, 0}}),
-            self, [](FriendUI& s) { s.NewHeroPaneClose(); });
+    engine::Button* ok =
+        MakeButton(w, "NewHeroPaneClose", "确定", Place{{0, kCloseButtonY}, kCloseButton, {0.5f, 0}});
+    OnClick(ok, self, [](FriendUI& s) { s.NewHeroPaneClose(); });
+    BackKeyTarget::PressOnBack(panel, ok);
     panel->SetActive(false);
 }
 
@@ -323,6 +326,8 @@ void BuildTutorial(FriendUI& screen, Transform* root) {
             self, [](FriendUI& s) { s.TeacherSevenButtonClick(); });
     Decoration(done->transform, "hand", "hand", Place{CloseButtonCentre() + glm::vec2(150, -60), {130, 130}});
     screen.teacherSevenPanel = {unlock, done};
+    BackKeyTarget::HoldBack(unlock);
+    BackKeyTarget::HoldBack(done);
     unlock->SetActive(false);
     done->SetActive(false);
 }

@@ -25,6 +25,7 @@
 #include "game/board/TarnisSmoothUi3DCamera.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Manager.h"
+#include "game/ui/BackKeyTarget.h"
 #include "game/ui/BeginUI.h"
 #include "game/ui/HeadInfor.h"
 
@@ -366,6 +367,7 @@ GameObject* BuildPrompt(Transform* root, const std::string& name, const std::str
                         const std::string& tip, BeginUI* menu, void (BeginUI::*operation)()) {
     GameObject* prompt = ui::Fill(root, name);
     prompt->AddComponent<engine::Image>()->color = Palette::Shade;  // only the pointed-at tab answers
+    BackKeyTarget::HoldBack(prompt);
     // The bar's resting layout: narrow tabs of 190 around the wide fight tab of 320.
     float left = 0;
     for (int i = 0; i < barIndex; ++i)
@@ -394,6 +396,7 @@ GameObject* BuildTeacherMask(Transform* root) {
         0, 0, 0, 0.35f};
     EdgeStrip(mask->transform, "maskBottom", false, kBarHeight)->AddComponent<engine::Image>()->color = {
         0, 0, 0, 0.35f};
+    BackKeyTarget::HoldBack(mask);
     mask->SetActive(false);
     return mask;
 }

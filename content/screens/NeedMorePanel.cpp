@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/NeedMorePanel.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content {
 
@@ -45,9 +46,11 @@ GameObject* BuildNeedMorePanel(engine::World& world, engine::Transform* parent) 
     get->onClick.AddListener([self] {
         if (self) self->GetRequest();
     });
-    CloseButton(window->transform, "Cancel")->onClick.AddListener([self] {
+    engine::Button* cancel = CloseButton(window->transform, "Cancel");
+    cancel->onClick.AddListener([self] {
         if (self) self->Cancel();
     });
+    BackKeyTarget::PressOnBack(root, cancel);
     return root;
 }
 

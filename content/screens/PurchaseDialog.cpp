@@ -4,6 +4,7 @@
 #include "content/screens/MenuPanels.h"
 #include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content::screens {
 
@@ -19,11 +20,12 @@ engine::GameObject* BuildPurchaseDialog(engine::World& world, engine::Transform*
     dialog->priceText = Label(window->transform, "priceText", "", Place{{0, -120}, {760, 80}}, 56,
                               Palette::Green, engine::TextAnchor::MiddleCenter, false);
     auto ref = engine::Ref<PurchaseDialog>(dialog);
-    MakeButton(window->transform, "PurchaseCancel", "取消", Place{{-190, 90}, {320, 130}, {0.5f, 0}},
-               "button_grey")
-        ->onClick.AddListener([ref] {
-            if (PurchaseDialog* d = ref.get()) d->PurchaseCancel();
-        });
+    engine::Button* cancel = MakeButton(window->transform, "PurchaseCancel", "取消",
+                                        Place{{-190, 90}, {320, 130}, {0.5f, 0}}, "button_grey");
+    cancel->onClick.AddListener([ref] {
+        if (PurchaseDialog* d = ref.get()) d->PurchaseCancel();
+    });
+    BackKeyTarget::PressOnBack(root, cancel);
     MakeButton(window->transform, "PurchaseConfirm", "购买", Place{{190, 90}, {320, 130}, {0.5f, 0}},
                "button_green")
         ->onClick.AddListener([ref] {

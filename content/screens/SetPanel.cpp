@@ -6,6 +6,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content::screens {
 
@@ -43,7 +44,9 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     auto ref = engine::Ref<SetPanel>(panel);
     engine::GameObject* window = ModalWindow(root->transform, {900, 1000}, "设置");
     engine::Transform* w = window->transform;
-    Bind(CloseButton(w, "CloseButton"), ref, &SetPanel::CloseButton);
+    engine::Button* close = CloseButton(w, "CloseButton");
+    Bind(close, ref, &SetPanel::CloseButton);
+    BackKeyTarget::PressOnBack(root, close);
 
     MakeImage(w, "languageIcon", "language", Place{{-270, 220}, {100, 100}});
     Label(w, "languageText", "语言", Place{{-80, 220}, {260, 90}}, 48, Palette::Ink,

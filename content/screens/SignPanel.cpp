@@ -8,6 +8,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content::screens {
 
@@ -50,6 +51,7 @@ void BuildDay(SignPanel* panel, engine::Transform* parent, int day, const Place&
 engine::GameObject* BuildSignPanel(engine::World& world, engine::Transform* parent) {
     engine::GameObject* root = PanelRoot(world, parent, "signPanel", 20);
     auto* panel = root->AddComponent<SignPanel>();
+    BackKeyTarget::HideOnBack(root);  // put away unclaimed; it is offered again later
     engine::GameObject* window = ModalWindow(root->transform, {1000, 1040}, "签到");
     engine::Transform* w = window->transform;
     const glm::vec2 cell{210, 270};

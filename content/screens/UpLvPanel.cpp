@@ -25,6 +25,7 @@
 #include "game/board/GridSize.h"
 #include "game/board/HeroGrid.h"
 #include "game/board/UpLvPanel.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace content {
 
@@ -295,7 +296,9 @@ void BuildGift(UpLvPanel& panel, Transform* root) {
         MakeButton(window, "FlyGiftRequest", "领取", Place{{0, 100}, {440, 140}, {0.5f, 0}});
     MakeImage(take->transform, "videoBadge", "video", Place{{-150, 4}, {80, 80}})->raycastTarget = false;
     OnClick(take, self, &UpLvPanel::FlyGiftRequest);
-    OnClick(CloseButton(window, "FlyNoGet"), self, &UpLvPanel::FlyNoGet);
+    engine::Button* noThanks = CloseButton(window, "FlyNoGet");
+    OnClick(noThanks, self, &UpLvPanel::FlyNoGet);
+    BackKeyTarget::PressOnBack(luck, noThanks);
 }
 
 void BuildAdThree(UpLvPanel& panel, Transform* root) {
@@ -321,9 +324,10 @@ void BuildAdThree(UpLvPanel& panel, Transform* root) {
         MakeButton(window, "AdThreeLvRequest", "升3级", Place{{170, 100}, {360, 130}, {0.5f, 0}});
     MakeImage(take->transform, "videoBadge", "video", Place{{-125, 4}, {72, 72}})->raycastTarget = false;
     OnClick(take, self, &UpLvPanel::AdThreeLvRequest);
-    OnClick(MakeButton(window, "AdThreeCancel", "升1级", Place{{-200, 100}, {320, 130}, {0.5f, 0}},
-                       "button_blue"),
-            self, &UpLvPanel::AdThreeCancel);
+    engine::Button* one = MakeButton(window, "AdThreeCancel", "升1级",
+                                     Place{{-200, 100}, {320, 130}, {0.5f, 0}}, "button_blue");
+    OnClick(one, self, &UpLvPanel::AdThreeCancel);
+    BackKeyTarget::PressOnBack(offer, one);
 }
 
 void BuildNewHero(UpLvPanel& panel, Transform* root) {
@@ -343,8 +347,10 @@ void BuildNewHero(UpLvPanel& panel, Transform* root) {
         panel.newHeroTexts.emplace_back(Number(window, "newHeroTexts" + std::to_string(i),
                                                Place{{0, -110 - 60.0f * static_cast<float>(i)}, {600, 56}},
                                                38, Palette::Ink));
-    OnClick(MakeButton(window, "NewHeroPaneClose", "确定", Place{{0, 90}, {380, 130}, {0.5f, 0}}), self,
-            &UpLvPanel::NewHeroPaneClose);
+    engine::Button* ok =
+        MakeButton(window, "NewHeroPaneClose", "确定", Place{{0, 90}, {380, 130}, {0.5f, 0}});
+    OnClick(ok, self, &UpLvPanel::NewHeroPaneClose);
+    BackKeyTarget::PressOnBack(announcement, ok);
 }
 
 void BuildTutorial(UpLvPanel& panel, Transform* root) {
@@ -370,7 +376,10 @@ void BuildTutorial(UpLvPanel& panel, Transform* root) {
     OnClick(MakeButton(done->transform, "TeacherPanelNewHeroClick", "确定", Place{{0, -400}, {380, 130}}),
             self, &UpLvPanel::TeacherPanelNewHeroClick);
     panel.teacherPanelSix = {buy, merge, done};
-    for (GameObject* overlay : {buy, merge, done}) overlay->SetActive(false);
+    for (GameObject* overlay : {buy, merge, done}) {
+        BackKeyTarget::HoldBack(overlay);
+        overlay->SetActive(false);
+    }
 }
 
 GameObject* BuildUpLvPanel(engine::World& world, Transform* parent) {

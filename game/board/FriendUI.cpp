@@ -205,7 +205,7 @@ void FriendUI::GridInforGiveById(int id) {
         SetButtonIcons(*tile, kIconVideo, kIconBgVideo, kButtonVideo);
         return;
     }
-    SetText(tile->upLvNumText, std::to_string(p.upgradeCost));
+    SetText(tile->upLvNumText, Sys::Instance().NumToString(std::to_string(p.upgradeCost)));
     // Gold decides the look for diamond-priced steps too.
     if (GameDate::Instance().date.goldNum >= p.upgradeCost)
         SetButtonIcons(*tile, kIconAffordable, kIconBgAffordable, kButtonAffordable);
@@ -425,9 +425,9 @@ void FriendUI::UpLvSuccess() {
 void FriendUI::NewHeroShow(int id) {
     if (newHeroImage) newHeroImage->sprite = "friends/" + std::to_string(id);
     const Partner& first = PartnerReturn(id, 0);
-    const std::string texts[3] = {StrUtil::GetText("等级:") + "1",
-                                  StrUtil::GetText("攻击力:") + std::to_string(first.attack),
-                                  StrUtil::GetText("攻击间隔:") + std::to_string(first.coolDown)};
+    const std::string texts[3] = {StrUtil::GetText("等级:") + " 1",
+                                  StrUtil::GetText("攻击力:") + " " + std::to_string(first.attack),
+                                  StrUtil::GetText("攻击间隔:") + " " + std::to_string(first.coolDown)};
     for (size_t i = 0; i < newHeroTexts.size() && i < 3; ++i) SetText(newHeroTexts[i], texts[i]);
     SetActive(newHeroPanel, true);
     if (newPanelAnim) newPanelAnim->Play("move");

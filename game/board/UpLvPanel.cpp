@@ -520,9 +520,9 @@ void UpLvPanel::NewHeroShow(int id) {
     const Hero* hero = heros ? heros->HeroAt(id) : nullptr;
     if (newHeroImage) newHeroImage->sprite = HeroSprite("Heros/", hero);
     if (hero) {
-        const std::string texts[3] = {StrUtil::GetText("等级:") + std::to_string(hero->level),
-                                      StrUtil::GetText("子弹数:") + std::to_string(hero->bulletNum),
-                                      StrUtil::GetText("攻击间隔:") + std::to_string(hero->coolDown)};
+        const std::string texts[3] = {StrUtil::GetText("等级:") + " " + std::to_string(hero->level),
+                                      StrUtil::GetText("子弹数:") + " " + std::to_string(hero->bulletNum),
+                                      StrUtil::GetText("攻击间隔:") + " " + std::to_string(hero->coolDown)};
         for (size_t i = 0; i < newHeroTexts.size() && i < 3; ++i)
             if (newHeroTexts[i]) newHeroTexts[i]->text = texts[i];
     }

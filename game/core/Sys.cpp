@@ -65,8 +65,10 @@ engine::GameObject* Sys::Get(const std::string& type, const std::string& strName
     if (it != recyclePool.end() && it->second.size() >= 2) {
         engine::GameObject* taken = it->second.front().get();
         it->second.pop_front();
-        // Objects pooled in an earlier scene may have gone with it.
-        if (!taken) return engine::Instantiate(strName, father);
+        // Objects pooled in an earlier scene may have gone with it, or be going with the
+        // parent they were recycled under: a fresh copy instead of one that vanishes.
+        if (!taken || taken->destroying()) return engine::Instantiate(strName, father);
+        pooledUnder_.erase(PoolId(taken));
         taken->transform->SetParent(father);
         return taken;
     }
@@ -75,8 +77,28 @@ engine::GameObject* Sys::Get(const std::string& type, const std::string& strName
 
 void Sys::Recycle(const std::string& name, engine::GameObject* ins) {
     if (!ins) return;
+    if (ins->destroying()) {
+        engine::Log::Warn("pool: '{}' is being destroyed and cannot wait under '{}'", ins->name, name);
+        return;
+    }
+    auto [slot, added] = pooledUnder_.try_emplace(PoolId(ins), name);
+    if (!added) {
+        if (slot->second == name)
+            engine::Log::Warn("pool: '{}' is already waiting under '{}'; the second recycle is refused",
+                              ins->name, name);
+        else
+            engine::Log::Warn("pool: '{}' waits under '{}' and cannot also wait under '{}'", ins->name,
+                              slot->second, name);
+        return;
+    }
     ins->SetActive(false);
     recyclePool[name].emplace_back(ins);
+}
+
+const std::string* Sys::PooledUnder(const engine::GameObject* ins) const {
+    if (!ins) return nullptr;
+    auto it = pooledUnder_.find(PoolId(ins));
+    return it == pooledUnder_.end() ? nullptr : &it->second;
 }
 
 void Sys::Reload(const std::string& type, const std::string& strName, engine::Transform* father) {
@@ -86,6 +108,7 @@ void Sys::Reload(const std::string& type, const std::string& strName, engine::Tr
 void Sys::PoolClear() {
     for (auto& [key, queue] : recyclePool) queue.clear();
     recyclePool.clear();
+    pooledUnder_.clear();
     insPrefbs.clear();
 }
 

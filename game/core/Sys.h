@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -55,9 +56,15 @@ class Sys {
     engine::detail::WaitAwaiter forSeconds = engine::Wait(0.1);
 
     // Pool. Get hands out the oldest waiting object (inactive) once two or more wait under
-    // the key, else a fresh copy of the template at strName; the last one never leaves.
+    // the key, else a fresh copy of the template at strName; the last one never leaves. A
+    // pooled object destroyed meanwhile (or being destroyed with its old parent) is dropped
+    // and a fresh copy made instead.
     engine::GameObject* Get(const std::string& type, const std::string& strName, engine::Transform* father);
+    // Refused, with a log line, for an object already waiting in the pool under this key or
+    // another (it would be handed out twice) and for one being destroyed (it would vanish).
     void Recycle(const std::string& name, engine::GameObject* ins);
+    // The key an object waits under, or nothing when it is not in the pool.
+    const std::string* PooledUnder(const engine::GameObject* ins) const;
     void Reload(const std::string& type, const std::string& strName, engine::Transform* father);
     // Forgets every pooled object and cached panel (destroys nothing).
     void PoolClear();
@@ -99,6 +106,11 @@ class Sys {
     std::string GetTodayText();
 
   private:
+    static uint64_t PoolId(const engine::GameObject* ins) {
+        return (static_cast<uint64_t>(ins->handle().index) << 32) | ins->handle().generation;
+    }
+    // Every object waiting in the pool, by handle, and the key it waits under.
+    std::unordered_map<uint64_t, std::string> pooledUnder_;
     Sys();
     static std::unique_ptr<Sys>& Slot();
     static bool ScreenNarrowerThanNineBySixteen(float& ratio);

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/core/StrUtil.h"
+#include "game/core/Sys.h"
 #include "game/data/GameDate.h"
 
 bool PurchaseDialog::Open(const std::string& product, const std::string& price,
@@ -56,7 +58,12 @@ void IAPButton::Purchase() {
         return;
     }
     const int id = productId;
-    PurchaseDialog::Open(fmt::format("{} ({} gold)", item->nameEng, item->num),
+    // "Gold Pack 1 (20.0K gold)": the pack's name in the player's language and its gold
+    // shortened as the shop card shows it.
+    const bool english = GameDate::Instance().date.language == 2;
+    std::string amount = StrUtil::GetText("@金币");
+    amount.replace(amount.find('@'), 1, Sys::Instance().NumToString(std::to_string(item->num)));
+    PurchaseDialog::Open(fmt::format("{} ({})", english ? item->nameEng : item->name, amount),
                          fmt::format("${}", item->price), [self = engine::Ref<IAPButton>(this), id] {
                              if (IAPButton* button = self.get()) button->onPurchaseComplete.Invoke(id);
                          });

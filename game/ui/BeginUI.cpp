@@ -23,6 +23,7 @@
 #include "game/data/KeepString.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/Net_http.h"
+#include "game/ui/BackKeyTarget.h"
 
 namespace {
 constexpr int kLoadingScene = 1;
@@ -140,6 +141,12 @@ void BeginUI::HeroRoundButtonDown() {
 
 void BeginUI::HeroButtonUp() {
     BeginMove = false;
+}
+
+void BeginUI::Update() {
+    if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+    if (BackKeyTarget::CloseTopmost(world()) != BackKeyTarget::Outcome::NothingOpen) return;
+    if (nowBigButtonNum != kFightTab) FightButtonClick();
 }
 
 void BeginUI::FixedUpdate() {

@@ -62,6 +62,8 @@ class BeginUI : public engine::Component, public FrameWork::IMessage {
     void OnEnable() override;
     void Start() override;
     void FixedUpdate() override;
+    // The back key: the topmost panel closes; with none open, a tab goes back to the fight tab.
+    void Update() override;
     void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "BeginUI"; }
