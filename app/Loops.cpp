@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Boot.h"
 #include "app/Driver.h"
 #include "app/GameWiring.h"
@@ -67,6 +69,33 @@ void SaveFinalScreenshot(const Options& options, engine::IRenderer* renderer, in
     }
 }
 
+// The autoplay player until its battles are done; its report goes to the file or stdout.
+int PlayAutomatically(Runtime& rt, const std::function<bool()>& runFrame) {
+    const Options& options = rt.options();
+    std::ofstream file;
+    if (!options.reportPath.empty()) {
+        file.open(options.reportPath, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::fprintf(stderr, "ringfire: cannot write the report %s\n", options.reportPath.c_str());
+            return 1;
+        }
+    }
+    AutoplaySettings settings;
+    settings.battles = options.autoplayBattles;
+    settings.instantVideos = options.game.ads == AdsMode::Instant;
+    settings.report = file.is_open() ? &file : nullptr;
+    Autoplay player(rt.world(), rt.probe(), runFrame, settings);
+    int status = player.Run();
+    if (!file.is_open()) return status;
+    file.close();
+    if (file.fail()) {
+        std::fprintf(stderr, "ringfire: the report %s could not be written whole\n",
+                     options.reportPath.c_str());
+        return 1;
+    }
+    return status;
+}
+
 // Plays a script if there is one, otherwise runs frames until the limit or a stop request.
 int Play(Runtime& rt, const Script* script, const std::function<bool()>& runFrame,
          std::function<void(engine::Key)> onKey = {}) {
@@ -76,6 +105,7 @@ int Play(Runtime& rt, const Script* script, const std::function<bool()>& runFram
         driver.onKey = std::move(onKey);
         return ExitStatusFor(driver.Run(*script), options);
     }
+    if (options.autoplay) return PlayAutomatically(rt, runFrame);
     while (runFrame()) {
     }
     return 0;
@@ -164,6 +194,9 @@ int RunDesktop(const Options& options, const Script* script) {
         std::fprintf(stderr, "ringfire: cannot open the window: %s\n", error.c_str());
         return 1;
     }
+    // Benchmarks measure the renderer's headroom: RINGFIRE_UNCAPPED=1 lifts the 60 fps cap.
+    if (const char* uncapped = std::getenv("RINGFIRE_UNCAPPED"); uncapped && std::string(uncapped) == "1")
+        platform->SetMaxFramesPerSecond(0);
     int status = 1;
     auto rt = Boot(options, PlatformServices{platform->renderer(), platform->audio()}, &error, &status);
     if (!rt) {
@@ -189,7 +222,7 @@ int RunDesktop(const Options& options, const Script* script) {
                 platform->Present();
                 continue;
             }
-            world.Tick(script ? kFrameSeconds : elapsed);
+            world.Tick(script || options.autoplay ? kFrameSeconds : elapsed);
             platform->Present();
             frameTimes.FrameDone();
             return !StoppedByGame(gameStatus);

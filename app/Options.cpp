@@ -85,6 +85,14 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
             o.game.ads = AdsMode::Instant;
         else
             return "--ads takes available, none or instant, got '" + value + "'";
+    } else if (flag == "--battles") {
+        unsigned long long battles = 0;
+        if (!ParseUnsigned(value, battles) || battles == 0 || battles > 1000000)
+            return "--battles needs a positive whole number, got '" + value + "'";
+        o.autoplayBattles = static_cast<long long>(battles);
+    } else if (flag == "--report") {
+        if (value.empty()) return "--report needs a file";
+        o.reportPath = value;
     } else if (flag == "--lang") {
         if (value != "zh" && value != "en") return "--lang takes zh or en, got '" + value + "'";
         o.game.languageOverride = value;
@@ -93,9 +101,9 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
 }
 
 bool TakesValue(const std::string& flag) {
-    static const char* const kValueFlags[] = {"--data-dir", "--assets",        "--script", "--screenshot",
-                                              "--scene",    "--telemetry-url", "--seed",   "--frames",
-                                              "--window",   "--ads",           "--lang"};
+    static const char* const kValueFlags[] = {
+        "--data-dir", "--assets", "--script", "--screenshot", "--scene",   "--telemetry-url", "--seed",
+        "--frames",   "--window", "--ads",    "--lang",       "--battles", "--report"};
     for (const char* f : kValueFlags)
         if (flag == f) return true;
     return false;
@@ -128,6 +136,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.fullscreen = true;
         else if (flag == "--log")
             o.log = true;
+        else if (flag == "--autoplay")
+            o.autoplay = true;
         else if (flag == "-h" || flag == "--help")
             o.showHelp = true;
         else if (flag == "--version")
@@ -143,6 +153,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (!o.screenshotPath.empty() && !o.frames)
         result.error = "--screenshot needs --frames N (the frame to capture)";
+    else if (o.autoplay && !o.scriptPath.empty())
+        result.error = "--autoplay and --script both want to play: choose one";
+    else if (!o.autoplay && (o.autoplayBattles || !o.reportPath.empty()))
+        result.error = std::string(o.autoplayBattles ? "--battles" : "--report") + " needs --autoplay";
     return result;
 }
 
@@ -161,6 +175,9 @@ std::string UsageText() {
            "  --frames N               stop after N frames\n"
            "  --screenshot FILE        with --frames, save a PNG of the last frame\n"
            "  --scene NAME             start in a registered scene (for development)\n"
+           "  --autoplay               let a simple player play the game through its own input\n"
+           "  --battles N              with --autoplay, stop after N battles\n"
+           "  --report FILE            with --autoplay, one JSON line per battle (default stdout)\n"
            "  --log                    write the log to stderr\n"
            "  -h, --help               show this help\n"
            "  --version                show the version\n";

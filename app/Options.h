@@ -26,7 +26,8 @@ struct Options {
     bool showVersion = false;
     std::filesystem::path dataDir;  // empty until resolved
     std::filesystem::path assetsDir;
-    std::filesystem::path logDir;   // where --log writes ringfire.log; the data folder when --data-dir is given
+    std::filesystem::path
+        logDir;  // where --log writes ringfire.log; the data folder when --data-dir is given
     std::filesystem::path scriptPath;
     std::filesystem::path screenshotPath;
     std::optional<unsigned long long> seed;
@@ -34,6 +35,11 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string startScene;  // developer option: start in this registered scene
+    // The autoplay player: plays the game through the player's own input; 0 battles means
+    // until the run is stopped. Its report gets one JSON line per battle (stdout when empty).
+    bool autoplay = false;
+    long long autoplayBattles = 0;
+    std::filesystem::path reportPath;
     GameLaunchSettings game;
 };
 

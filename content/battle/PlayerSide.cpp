@@ -91,10 +91,11 @@ void BuildPause(Transform* hud, Transform* panelParent) {
 // Effects the gun shows (the bullets and the flame are prefabs under assets/prefabs/little)
 
 // A muzzle effect: a short particle burst at the gun that goes back to the pool by itself.
-GameObject* BuildMuzzle(engine::World& world, Transform* parent, const std::string& key, float seconds) {
+GameObject* BuildMuzzle(engine::World& world, Transform* parent, const std::string& key, const char* preset,
+                        float seconds) {
     GameObject* root = world.CreateGameObject(key, parent);
     auto* particles = root->AddComponent<engine::ParticleSystem>();
-    particles->preset = key;
+    particles->preset = preset;
     auto* effect = root->AddComponent<AllEffect>();
     effect->Effect = particles;
     effect->keepStr = key;
@@ -113,13 +114,16 @@ void BuildPlayerSide(engine::World&, const BattleSceneParts& parts) {
 void RegisterPlayerTemplates(engine::World& world) {
     struct Muzzle {
         int kind;
+        const char* preset;
         float seconds;
     };
-    for (Muzzle m : {Muzzle{Gun::kMachineGun, 0.3f}, Muzzle{Gun::kLightningGun, 0.5f}}) {
+    // The machine gun's flash is bigger than the kit's, so it shows from the battle camera.
+    for (Muzzle m :
+         {Muzzle{Gun::kMachineGun, "gunnerMuzzleFlash", 0.3f}, Muzzle{Gun::kLightningGun, "雷电枪", 0.5f}}) {
         const Gun::Shot shot = Gun::ShotOf(m.kind, 1);
         world.RegisterTemplate(shot.muzzlePath,
                                [key = shot.muzzleKey, m](engine::World& w, Transform* parent) {
-                                   return BuildMuzzle(w, parent, key, m.seconds);
+                                   return BuildMuzzle(w, parent, key, m.preset, m.seconds);
                                });
     }
 }

@@ -221,10 +221,16 @@ void PhysicsWorld::DeliverExit(const Event& e) {
 
 void PhysicsWorld::DeliverEnterOrStay(const Event& e) {
     for (int side = 0; side < 2; ++side) {
-        TriggerPair* pair = FindActive(e.key);
-        if (!pair) return;  // ended by an earlier callback, which queued its exit
         const Ref<Collider>& self = side == 0 ? e.a : e.b;
         const Ref<Collider>& other = side == 0 ? e.b : e.a;
+        TriggerPair* pair = FindActive(e.key);
+        if (!pair) {
+            // Ended by the first side's callback, which queued its exit. When that side took
+            // itself out (a bullet that vanishes on the hit), the second side is still owed
+            // the contact: it hears the Enter and, the pair being over, its Exit right after.
+            if (side == 1 && e.kind == EventKind::Enter) DeliverLateEnter(self, other);
+            return;
+        }
         bool& told = side == 0 ? pair->toldA : pair->toldB;
         if (e.kind == EventKind::Stay && !told) continue;
         Collider* s = self.get();
@@ -235,21 +241,32 @@ void PhysicsWorld::DeliverEnterOrStay(const Event& e) {
     }
 }
 
+void PhysicsWorld::DeliverLateEnter(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
+    Collider* self = selfRef.get();
+    Collider* other = otherRef.get();
+    if (!self || !other || !self->registered_ || self->destroying() || other->destroying()) return;
+    DeliverToSide(EventKind::Enter, selfRef, otherRef, OtherSide::MayHaveLeft);
+    DeliverToSide(EventKind::Exit, selfRef, otherRef);
+}
+
 TriggerPair* PhysicsWorld::FindActive(uint64_t key) {
     auto it = std::lower_bound(activePairs_.begin(), activePairs_.end(), key,
                                [](const TriggerPair& p, uint64_t k) { return p.key < k; });
     return it != activePairs_.end() && it->key == key ? &*it : nullptr;
 }
 
-void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef,
-                                 const Ref<Collider>& otherRef) {
+void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+                                 OtherSide otherSide) {
     // Everything is re-read through handles before each call, since the previous callback may
     // have deactivated, destroyed or even immediately deleted either side.
     for (size_t i = 0;; ++i) {
         Collider* self = selfRef.get();
         Collider* other = otherRef.get();
         if (!self || !other || !self->registered_ || self->destroying()) return;
-        if (kind != EventKind::Exit && (!other->registered_ || other->destroying())) return;
+        if (kind != EventKind::Exit) {
+            if (other->destroying()) return;
+            if (otherSide == OtherSide::MustBeIn && !other->registered_) return;
+        }
         const auto& components = self->gameObject->components();
         if (i >= components.size()) return;
         Component* receiver = components[i].get();

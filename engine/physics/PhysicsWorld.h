@@ -13,6 +13,8 @@
 //     a trigger callback, after the callbacks already due (so no component sees an Exit before
 //     the Enter it was about to get);
 //   - a side only ever gets Stay and Exit for a pair after it got Enter;
+//   - a side that takes itself out of physics in its Enter (a bullet vanishing on a hit) does
+//     not rob the other side of the contact: that side still gets its Enter, then its Exit;
 //   - each callback goes to every component of the receiving object, pairs in the order of
 //     their colliders' registration, the lower side first; components being destroyed get none.
 // Callbacks may destroy, deactivate or create objects: events are delivered through handles
@@ -127,7 +129,11 @@ class PhysicsWorld : public System {
     void DeliverEvents();
     void DeliverExit(const Event& e);
     void DeliverEnterOrStay(const Event& e);
-    void DeliverToSide(EventKind kind, const Ref<Collider>& self, const Ref<Collider>& other);
+    // Whether the other side must still take part in physics for an Enter or Stay to go out.
+    enum class OtherSide { MustBeIn, MayHaveLeft };
+    void DeliverToSide(EventKind kind, const Ref<Collider>& self, const Ref<Collider>& other,
+                       OtherSide otherSide = OtherSide::MustBeIn);
+    void DeliverLateEnter(const Ref<Collider>& self, const Ref<Collider>& other);
     TriggerPair* FindActive(uint64_t key);
     bool Visible(const Collider* c, uint32_t layerMask, QueryTriggers triggers) const;
     void EnsureQueryGrid() const;

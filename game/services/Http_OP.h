@@ -23,6 +23,7 @@ struct MessageData {
     float _timeout = 30;
     Http_OP _OP = Http_OP::NULL_OP;
     HttpForm _dic;
+    std::string keptKey;  // where the settings store keeps it until accepted; empty if nowhere
 };
 
 // What a listener of the telemetry client is handed after each answer.

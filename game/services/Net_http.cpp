@@ -1,57 +1,159 @@
 #include "game/services/Net_http.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/services/Http.h"
+#include "engine/settings/SettingsStore.h"
 #include "game/core/RoutineRunner.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
+#include "game/data/KeepString.h"
 #include "game/services/GetPhoneInfoManager.h"
+
+namespace {
+
+engine::SettingsStore* Store() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->services().settings : nullptr;
+}
+
+// A kept report: {"op": kind, "timeout": seconds, "form": [[name, value], ...]}.
+std::string KeptText(const MessageData& report) {
+    nlohmann::json form = nlohmann::json::array();
+    for (const auto& [name, value] : report._dic) form.push_back({name, value});
+    return nlohmann::json{{"op", static_cast<int>(report._OP)}, {"timeout", report._timeout}, {"form", form}}
+        .dump();
+}
+
+std::optional<MessageData> ParseKept(const std::string& text) {
+    nlohmann::json kept = nlohmann::json::parse(text, nullptr, false);
+    if (!kept.is_object()) return std::nullopt;
+    auto op = kept.find("op");
+    auto timeout = kept.find("timeout");
+    auto form = kept.find("form");
+    if (op == kept.end() || !op->is_number_integer() || timeout == kept.end() || !timeout->is_number() ||
+        form == kept.end() || !form->is_array())
+        return std::nullopt;
+    const int kind = op->get<int>();
+    if (kind < static_cast<int>(Http_OP::EQUIPSIGN) || kind > static_cast<int>(Http_OP::LOGIN))
+        return std::nullopt;
+    MessageData report;
+    report._OP = static_cast<Http_OP>(kind);
+    report._timeout = std::clamp(timeout->get<float>(), 1.0f, 300.0f);
+    for (const auto& field : *form) {
+        if (!field.is_array() || field.size() != 2 || !field[0].is_string() || !field[1].is_string())
+            return std::nullopt;
+        report._dic.emplace_back(field[0].get<std::string>(), field[1].get<std::string>());
+    }
+    return report;
+}
+
+}  // namespace
 
 void Net_http::Awake() {
     m_URLs = {
-        {Http_OP::EQUIPSIGN, "game/signAdd"},    {Http_OP::PROP, "game/propAdd"},
+        {Http_OP::EQUIPSIGN, "game/signAdd"},        {Http_OP::PROP, "game/propAdd"},
         {Http_OP::UIINTERFACE, "game/interfaceAdd"}, {Http_OP::LEVEL, "game/levelAdd"},
-        {Http_OP::AD, "game/advertiseAdd"},      {Http_OP::LOGIN, "game/loginAdd"},
+        {Http_OP::AD, "game/advertiseAdd"},          {Http_OP::LOGIN, "game/loginAdd"},
     };
     m_ip = defaultBaseUrl;
+    LoadKeptReports();
 }
 
 void Net_http::Start() {
     TimeOut = 30;
 }
 
+// Reports a previous run could not send go first, in the order they were queued (their keys
+// sort that way).
+void Net_http::LoadKeptReports() {
+    engine::SettingsStore* store = Store();
+    if (!store) return;
+    std::deque<MessageData> kept;
+    for (const std::string& key : store->Keys()) {
+        if (!KeepString::IsTelemetryKey(key)) continue;
+        const std::string number = key.substr(KeepString::telemetryQueueStr.size());
+        uint64_t value = 0;
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        std::optional<MessageData> report = ParseKept(store->GetString(key));
+        if (ec != std::errc{} || end != number.data() + number.size() || !report) {
+            engine::Log::Error("telemetry: dropped an unreadable kept report \"{}\"", LoggableText(key));
+            store->DeleteKey(key);
+            continue;
+        }
+        report->keptKey = key;
+        nextKeptNumber_ = std::max(nextKeptNumber_, value + 1);
+        kept.push_back(std::move(*report));
+    }
+    messageDatas.insert(messageDatas.begin(), kept.begin(), kept.end());
+}
+
+std::string Net_http::KeepReport(const MessageData& report) {
+    engine::SettingsStore* store = Store();
+    if (!store) return {};
+    const std::string key = fmt::format("{}{:020}", KeepString::telemetryQueueStr, nextKeptNumber_++);
+    store->SetString(key, KeptText(report));
+    return key;
+}
+
 void Net_http::SetInfo(Http_OP OP, HttpForm dic, float timeout) {
-    messageDatas.push_back(MessageData{timeout, OP, std::move(dic)});
+    MessageData report{timeout, OP, std::move(dic), {}};
+    report.keptKey = KeepReport(report);
+    messageDatas.push_back(std::move(report));
 }
 
 void Net_http::Report(Http_OP op, HttpForm form) {
     if (Net_http* client = instance()) client->SetInfo(op, std::move(form), 30);
 }
 
+void Net_http::DropHead() {
+    if (messageDatas.empty()) return;
+    if (engine::SettingsStore* store = Store(); store && !messageDatas.front().keptKey.empty())
+        store->DeleteKey(messageDatas.front().keptKey);
+    messageDatas.pop_front();
+}
+
 void Net_http::Update() {
     gameTime += static_cast<float>(engine::Time::deltaTime());
     if (messageDatas.empty()) return;
+    const float realStep = static_cast<float>(engine::Time::unscaledDeltaTime());
+    if (inFlight_) {
+        // The transfer has a time-out of its own, so an answer or an error always comes; the
+        // wall clock only guards against one lost with its routine. Frames may run far faster
+        // than the network (headless runs), so frame time cannot decide that.
+        TimeOut -= realStep;
+        if (std::chrono::steady_clock::now() - sentAt_ > kLostRequest) OnTransferError("no answer came back");
+        return;
+    }
     if (!is_send) {
         is_send = true;
+        TimeOut = messageDatas.front()._timeout;
         SendMessage(messageDatas.front()._OP, messageDatas.front()._dic);
+        return;
     }
-    if (TimeOut >= 0) {
-        TimeOut -= static_cast<float>(engine::Time::unscaledDeltaTime());
-        if (TimeOut < 0) {
-            is_send = false;
-            TimeOut = messageDatas.front()._timeout;
-        }
+    TimeOut -= realStep;
+    if (TimeOut < 0) {
+        is_send = false;
+        TimeOut = messageDatas.front()._timeout;
     }
 }
 
 void Net_http::SendMessage(Http_OP http_OP, const HttpForm& mess) {
     engine::IHttpClient* http = world().services().http;
-    if (!http || !http->Reachable()) return;
-    if (auto* runner = FrameWork::RoutineRunner::instance()) runner->StartCor(PostSequence(http_OP, mess));
+    if (!http || !http->Reachable()) return;  // offline: the countdown brings the next try
+    auto* runner = FrameWork::RoutineRunner::instance();
+    if (!runner) return;
+    inFlight_ = true;
+    sentAt_ = std::chrono::steady_clock::now();
+    runner->StartCor(PostSequence(http_OP, mess));
 }
 
 std::string Net_http::GetUrl(Http_OP op) const {
@@ -61,19 +163,26 @@ std::string Net_http::GetUrl(Http_OP op) const {
 
 engine::Routine Net_http::PostSequence(Http_OP op, HttpForm form) {
     std::string url = GetUrl(op);
-    if (url.empty()) co_return;
     engine::IHttpClient* http = world().services().http;
-    if (!http) co_return;
+    if (url.empty() || !http) {
+        OnTransferError("no address for this report");
+        co_return;
+    }
     // The answer lands in shared state, so a client torn down mid-request is never touched.
     auto answer = std::make_shared<std::optional<engine::HttpResponse>>();
     http->PostForm(url, form, 30, [answer](const engine::HttpResponse& r) { *answer = r; });
     co_await engine::WaitUntil([answer] { return answer->has_value(); });
     const engine::HttpResponse& r = **answer;
     if (!r.ok) {
-        engine::Log::Info("telemetry error: {}", r.error);
+        OnTransferError(r.error);
         co_return;
     }
-    engine::Log::Info("telemetry {} answered {} status {}", static_cast<int>(op), r.body, r.status);
+    if (r.status >= 400) {
+        OnTransferError(fmt::format("HTTP status {}: {}", r.status, r.body));
+        co_return;
+    }
+    engine::Log::Info("telemetry {} answered {} status {}", static_cast<int>(op), LoggableText(r.body),
+                      r.status);
     if (HTTPCallBack) {
         auto listener = std::move(HTTPCallBack);
         HTTPCallBack = nullptr;
@@ -82,21 +191,52 @@ engine::Routine Net_http::PostSequence(Http_OP op, HttpForm form) {
     OnAnswer(op, r.body);
 }
 
+// The head waits for what is left of the countdown its send started.
+void Net_http::OnTransferError(const std::string& why) {
+    engine::Log::Info("telemetry error: {}", LoggableText(why));
+    inFlight_ = false;
+    is_send = true;
+    if (TimeOut < 0) TimeOut = 0;
+}
+
+void Net_http::WaitBeforeNextTry(float seconds) {
+    inFlight_ = false;
+    is_send = true;
+    TimeOut = seconds;
+}
+
 void Net_http::OnAnswer(Http_OP op, const std::string& text) {
+    inFlight_ = false;
     if (RectMessage(op, text) == "1") {
-        if (!messageDatas.empty() && messageDatas.front()._OP == op) {
-            messageDatas.pop_front();
-            if (messageDatas.empty()) {
-                TimeOut = 30;
-                is_send = false;
-            }
-        }
+        if (!messageDatas.empty() && messageDatas.front()._OP == op) DropHead();
+        pause_ = kFirstPause;
         is_send = false;
-        if (!messageDatas.empty()) TimeOut = messageDatas.front()._timeout;
+        TimeOut = messageDatas.empty() ? 30 : messageDatas.front()._timeout;
         return;
     }
-    is_send = false;
-    if (!messageDatas.empty()) TimeOut = messageDatas.front()._timeout;
+    // Refused or unreadable: the same head again, after a pause that grows while this lasts.
+    WaitBeforeNextTry(pause_);
+    pause_ = std::min(pause_ * 2, kLongestPause);
+}
+
+std::string Net_http::LoggableText(const std::string& text) {
+    std::string out;
+    const size_t shown = std::min(text.size(), kLoggedAnswerLength);
+    for (size_t i = 0; i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out += static_cast<char>(c);
+    }
+    if (text.size() > shown) out += fmt::format("... ({} bytes)", text.size());
+    return out;
 }
 
 std::string Net_http::RectMessage(Http_OP _OP, const std::string& hander) {
@@ -129,8 +269,8 @@ HttpForm Net_http::SetEquipSign() {
     return form;
 }
 
-HttpForm Net_http::SetProp(const std::string& prop_id, const std::string& prop_type, const std::string& prop_num,
-                           const std::string& prop_source) {
+HttpForm Net_http::SetProp(const std::string& prop_id, const std::string& prop_type,
+                           const std::string& prop_num, const std::string& prop_source) {
     HttpForm form = Common("device_code");
     form.insert(form.end(), {{"prop_id", prop_id},
                              {"prop_type", prop_type},

@@ -1,10 +1,18 @@
 // The telemetry client: a first-in-first-out queue of reports sent one at a time as form
 // posts to the collection server. The next report goes out only once the server has accepted
-// the current one ("RT_D" is "1"); a refused report is sent again at once, and one that got no
-// answer is sent again when the 30-second real-time countdown runs out. The queue lives in
-// memory only.
+// the current one ("RT_D" is "1"). Nothing is sent again while a request is still out. A
+// transfer that failed (no answer, or an HTTP status of 400 or more) is tried again when the
+// 30-second real-time countdown started by its send runs out; an answer without "1" is sent
+// again after a pause that starts at one second and doubles up to thirty, back to one second
+// once a report is accepted, so a failing server is never flooded.
+//
+// Every queued report is also kept in the settings store (one key per report, written with the
+// action that made it) and removed when the server accepts it, so what a run could not send
+// goes out, in order, after the next start: each report arrives at least once.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,7 +25,7 @@
 using HTTPCallBackListen = std::function<void(const TokenMsg&)>;
 
 class Net_http : public FrameWork::Singleton<Net_http> {
-public:
+  public:
     static constexpr const char* kObjectName = "Net_http";
     // The collection server's base, a build setting; the program may override it (--telemetry-url).
     static inline std::string defaultBaseUrl = "http://127.0.0.1:8787/collect/log/";
@@ -26,9 +34,13 @@ public:
     std::map<Http_OP, std::string> m_URLs;
     HTTPCallBackListen HTTPCallBack;  // called once with the next answer, then cleared
     std::deque<MessageData> messageDatas;
-    float TimeOut = 30;
-    bool is_send = false;
+    float TimeOut = 30;    // real seconds until the next try while one is awaited
+    bool is_send = false;  // a request is out, or the next try is being waited for
     float gameTime = 0;
+
+    static constexpr float kFirstPause = 1;  // after the first answer without "1"
+    static constexpr float kLongestPause = 30;
+    static constexpr size_t kLoggedAnswerLength = 200;
 
     void SetInfo(Http_OP OP, HttpForm dic, float timeout);
 
@@ -47,14 +59,31 @@ public:
 
     // Queues a report in one call, the way every screen reports (time-out 30 s).
     static void Report(Http_OP op, HttpForm form);
+    // An answer or error text as it may go into the log: at most kLoggedAnswerLength characters,
+    // control characters escaped, so no answer can flood the log or forge lines in it.
+    static std::string LoggableText(const std::string& text);
+    // Whether a request is out right now (as opposed to waiting for the next try).
+    bool InFlight() const { return inFlight_; }
+    float NextPause() const { return pause_; }
 
     void Awake() override;
     void Start() override;
     void Update() override;
     std::string TypeName() const override { return "Net_http"; }
 
-private:
+  private:
     engine::Routine PostSequence(Http_OP op, HttpForm form);
     void OnAnswer(Http_OP op, const std::string& text);
+    void OnTransferError(const std::string& why);
+    void WaitBeforeNextTry(float seconds);
     HttpForm Common(const char* deviceField) const;
+    void LoadKeptReports();
+    std::string KeepReport(const MessageData& report);
+    void DropHead();
+
+    static constexpr std::chrono::seconds kLostRequest{90};  // thrice the transfer's own time-out
+    bool inFlight_ = false;
+    std::chrono::steady_clock::time_point sentAt_;
+    float pause_ = kFirstPause;
+    uint64_t nextKeptNumber_ = 1;
 };

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""A fresh install started headless against the local collection server: the device sign-up
-and then the login report arrive, in that order, with every form field filled."""
+"""A fresh install started headless against the local collection server, and started again
+until a login has arrived: the device sign-up arrives first, with every form field filled.
+Headless frames outrun the network, so a run may end while a report is still out; the report
+is kept and the next start sends it (at least once: an answer lost with the run means it
+arrives again)."""
 import json
 import os
 import subprocess
@@ -24,22 +27,25 @@ try:
         # Headless frames run far faster than the network answers; a long stretch of game
         # time gives the two posts room to complete.
         f.write("wait 300\n")
-    subprocess.run([binary, "--headless", "--data-dir", os.path.join(work, "data"), "--seed", "1",
-                    "--telemetry-url", f"http://127.0.0.1:{port}/collect/log/", "--script", script],
-                   check=True, timeout=120)
-    # The game sends each report only after the previous one was accepted; give the last
-    # answer a moment to land.
-    with urllib.request.urlopen(f"http://127.0.0.1:{port}/control/reports", timeout=10) as r:
-        reports = json.load(r)
+    for run in range(8):
+        subprocess.run([binary, "--headless", "--data-dir", os.path.join(work, "data"), "--seed", "1",
+                        "--telemetry-url", f"http://127.0.0.1:{port}/collect/log/", "--script", script],
+                       check=True, timeout=120)
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/control/reports", timeout=10) as r:
+            reports = json.load(r)
+        if any(r["path"] == "game/loginAdd" for r in reports):
+            break
 finally:
     server.kill()
     server.wait()
 
 paths = [r["path"] for r in reports]
-# A report whose answer came late in game time may have been sent again; order is what counts.
 assert "game/signAdd" in paths and "game/loginAdd" in paths, paths
 assert paths.index("game/signAdd") < paths.index("game/loginAdd"), paths
-assert set(paths) == {"game/signAdd", "game/loginAdd"}, paths
+# Nobody plays the tutorial here, so it opens again and again, each time reporting its screen.
+screens = {r["form"].get("interface_id") for r in reports if r["path"] == "game/interfaceAdd"}
+assert screens <= {"TeacherUI"}, screens
+assert set(paths) - {"game/interfaceAdd"} == {"game/signAdd", "game/loginAdd"}, paths
 sign = reports[paths.index("game/signAdd")]["form"]
 login = reports[paths.index("game/loginAdd")]["form"]
 assert list(sign) == ["game_id", "code", "brand", "model", "memory", "storage", "system", "system_version",

@@ -328,6 +328,22 @@ TEST_F(PhysicsTest, CallbackDeactivatingOrDeletingAnObjectIsSafe) {
     }
 }
 
+TEST_F(PhysicsTest, ASideThatLeavesInItsEnterStillLetsTheOtherHearTheContact) {
+    // The bullet is older than the enemy, so it is told first, and vanishes on the hit; the
+    // enemy must still hear it (that is how it takes the damage), then hear it leave.
+    GameObject* bullet = Sphere("bullet", {0, 0, 0}, 0.3f, true, false);
+    Sphere("enemy", {0.2f, 0, 0}, 0.5f, true, true);
+    bullet->GetComponent<TriggerRecorder>()->hook = [&](const std::string& event, Collider*) {
+        if (event == "Enter") bullet->SetActive(false);
+    };
+    Step(2);
+    std::vector<std::pair<std::string, std::string>> heard;
+    for (const Record& r : LogOf("enemy")) heard.emplace_back(r.event, r.other);
+    const std::vector<std::pair<std::string, std::string>> expected{{"Enter", "bullet"}, {"Exit", "bullet"}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(LogOf("bullet").size(), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Shapes
 

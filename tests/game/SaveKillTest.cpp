@@ -23,7 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every key of a store file, with its kind, as the next start would read it.
+// Every key of the player's game in a store file, with its kind, as the next start would read
+// it. Telemetry still to send is left out: a video watched is reported when it ends, whether
+// or not its reward is saved after it.
 using Snapshot = std::map<std::string, std::string>;
 
 Snapshot ReadSnapshot(const fs::path& file) {
@@ -31,8 +33,9 @@ Snapshot ReadSnapshot(const fs::path& file) {
     auto store = engine::SettingsStore::Open(file.string(), nullptr);
     if (!store) return {{"<unopenable>", ""}};
     for (const std::string& key : store->Keys())
-        out[key] =
-            store->IsInt(key) ? "int " + std::to_string(store->GetInt(key)) : "text " + store->GetString(key);
+        if (!KeepString::IsTelemetryKey(key))
+            out[key] = store->IsInt(key) ? "int " + std::to_string(store->GetInt(key))
+                                         : "text " + store->GetString(key);
     return out;
 }
 

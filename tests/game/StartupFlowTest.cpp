@@ -37,7 +37,10 @@ TEST_F(StartupFlowTest, AFreshInstallGoesThroughTheLoadingSceneIntoTheTutorial) 
     ASSERT_GT(loadingFrames, 0);
     EXPECT_GE(loadingFrames, 120) << "the loading screen shows for two seconds at the least";
     EXPECT_EQ(GameDate::Instance().date.newHandTeacherNum, 1);
-    EXPECT_EQ(store->Keys(), std::vector<std::string>{KeepString::keepStr}) << "no per-screen keys";
+    std::vector<std::string> gameKeys;
+    for (const std::string& key : store->Keys())
+        if (!KeepString::IsTelemetryKey(key)) gameKeys.push_back(key);  // reports not yet sent
+    EXPECT_EQ(gameKeys, std::vector<std::string>{KeepString::keepStr}) << "no per-screen keys";
     EXPECT_FALSE(GameDate::Instance().heroManager.heroArray.empty()) << "the tutorial reloaded the tables";
     EXPECT_TRUE(GameDate::loadError().empty()) << GameDate::loadError();
 }

@@ -2,9 +2,12 @@
 // report paths under /collect/log/, stores every form with its arrival time in SQLite and
 // answers {"RT_F":"<path>","RT_D":"1"}.
 //
-//   collect-server [--port N] [--db FILE] [--mode accept|reject|garble|stall] [--port-file FILE]
+//   collect-server [--port N] [--db FILE] [--mode MODE] [--port-file FILE]
 //
-// The mode can also be changed while it runs: POST /control/mode with body accept|reject|garble|stall.
+// MODE: accept; reject (RT_D "0"); garble (cut-off JSON); stall (no answer for a minute); error
+// (HTTP 500, whose body would otherwise accept); slow (accepts after 1.5 s); flood (accepts with a
+// 3 MB answer full of line breaks and forged log lines).
+// The mode can also be changed while it runs: POST /control/mode with the mode as body.
 // GET /control/reports lists what arrived, oldest first, as JSON.
 #include <httplib.h>
 #include <sqlite3.h>
@@ -21,22 +24,33 @@
 
 namespace {
 
-const char* const kPaths[] = {"game/signAdd",     "game/propAdd", "game/interfaceAdd",
-                              "game/levelAdd",    "game/advertiseAdd", "game/loginAdd"};
+const char* const kPaths[] = {"game/signAdd",  "game/propAdd",      "game/interfaceAdd",
+                              "game/levelAdd", "game/advertiseAdd", "game/loginAdd"};
 
-enum class Mode { Accept, Reject, Garble, Stall };
+enum class Mode { Accept, Reject, Garble, Stall, Error, Slow, Flood };
 
 bool ParseMode(const std::string& text, Mode& mode) {
-    if (text == "accept") mode = Mode::Accept;
-    else if (text == "reject") mode = Mode::Reject;
-    else if (text == "garble") mode = Mode::Garble;
-    else if (text == "stall") mode = Mode::Stall;
-    else return false;
+    if (text == "accept")
+        mode = Mode::Accept;
+    else if (text == "reject")
+        mode = Mode::Reject;
+    else if (text == "garble")
+        mode = Mode::Garble;
+    else if (text == "stall")
+        mode = Mode::Stall;
+    else if (text == "error")
+        mode = Mode::Error;
+    else if (text == "slow")
+        mode = Mode::Slow;
+    else if (text == "flood")
+        mode = Mode::Flood;
+    else
+        return false;
     return true;
 }
 
 class ReportStore {
-public:
+  public:
     bool Open(const std::string& path) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) return false;
         const char* schema =
@@ -49,10 +63,12 @@ public:
     void Add(const std::string& path, const nlohmann::ordered_json& form) {
         std::lock_guard lock(mutex_);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db_, "INSERT INTO reports(path, form, arrived_ms) VALUES(?, ?, ?)", -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db_, "INSERT INTO reports(path, form, arrived_ms) VALUES(?, ?, ?)", -1, &stmt,
+                           nullptr);
         std::string text = form.dump();
         auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch()).count();
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
         sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, text.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(stmt, 3, now);
@@ -68,7 +84,8 @@ public:
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             nlohmann::ordered_json row;
             row["path"] = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            row["form"] = nlohmann::ordered_json::parse(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+            row["form"] =
+                nlohmann::ordered_json::parse(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
             row["arrived_ms"] = sqlite3_column_int64(stmt, 2);
             out.push_back(row);
         }
@@ -76,7 +93,7 @@ public:
         return out;
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
 };
@@ -92,7 +109,8 @@ nlohmann::ordered_json FormInArrivalOrder(const std::string& body) {
         if (!pair.empty()) {
             size_t eq = pair.find('=');
             std::string key = httplib::detail::decode_url(pair.substr(0, eq), true);
-            std::string value = eq == std::string::npos ? "" : httplib::detail::decode_url(pair.substr(eq + 1), true);
+            std::string value =
+                eq == std::string::npos ? "" : httplib::detail::decode_url(pair.substr(eq + 1), true);
             form[key] = value;
         }
         start = end + 1;
@@ -110,8 +128,10 @@ std::string Answer(const std::string& path, const char* accepted) {
 httplib::Server* g_server = nullptr;
 
 void Usage() {
-    std::fprintf(stderr, "usage: collect-server [--port N] [--db FILE] [--mode accept|reject|garble|stall] "
-                         "[--port-file FILE]\n");
+    std::fprintf(
+        stderr,
+        "usage: collect-server [--port N] [--db FILE] [--mode accept|reject|garble|stall|error|slow|flood] "
+        "[--port-file FILE]\n");
 }
 
 }  // namespace
@@ -124,12 +144,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (arg == "--port") port = std::atoi(next().c_str());
-        else if (arg == "--db") db = next();
-        else if (arg == "--port-file") portFile = next();
+        if (arg == "--port")
+            port = std::atoi(next().c_str());
+        else if (arg == "--db")
+            db = next();
+        else if (arg == "--port-file")
+            portFile = next();
         else if (arg == "--mode") {
             if (!ParseMode(next(), initial)) return Usage(), 2;
-        } else return Usage(), 2;
+        } else
+            return Usage(), 2;
     }
 
     ReportStore store;
@@ -144,23 +168,43 @@ int main(int argc, char** argv) {
 
     for (const char* path : kPaths) {
         std::string route = std::string("/collect/log/") + path;
-        server.Post(route, [&, path = std::string(path)](const httplib::Request& req, httplib::Response& res) {
-            nlohmann::ordered_json form = FormInArrivalOrder(req.body);
-            store.Add(path, form);
-            switch (mode.load()) {
-                case Mode::Stall:
-                    // Hold the answer back until the client gives up (or the server stops).
-                    for (int i = 0; i < 600 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                    return;
-                case Mode::Garble: res.set_content("{\"RT_F\":", "application/json"); return;
-                case Mode::Reject:
-                    res.set_content(Answer(path, "0"), "application/json");
-                    return;
-                case Mode::Accept:
-                    res.set_content(Answer(path, "1"), "application/json");
-                    return;
-            }
-        });
+        server.Post(route,
+                    [&, path = std::string(path)](const httplib::Request& req, httplib::Response& res) {
+                        nlohmann::ordered_json form = FormInArrivalOrder(req.body);
+                        store.Add(path, form);
+                        switch (mode.load()) {
+                            case Mode::Stall:
+                                // Hold the answer back until the client gives up (or the server stops).
+                                for (int i = 0; i < 600 && !stopping; ++i)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                return;
+                            case Mode::Garble:
+                                res.set_content("{\"RT_F\":", "application/json");
+                                return;
+                            case Mode::Reject:
+                                res.set_content(Answer(path, "0"), "application/json");
+                                return;
+                            case Mode::Error:
+                                res.status = 500;
+                                res.set_content(Answer(path, "1"), "application/json");
+                                return;
+                            case Mode::Slow:
+                                for (int i = 0; i < 15 && !stopping; ++i)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                res.set_content(Answer(path, "1"), "application/json");
+                                return;
+                            case Mode::Flood: {
+                                std::string answer = Answer(path, "1");
+                                answer.append(1, '\n');
+                                while (answer.size() < 3u << 20) answer += "[error] forged line\r\n\x1b[2J";
+                                res.set_content(answer, "application/json");
+                                return;
+                            }
+                            case Mode::Accept:
+                                res.set_content(Answer(path, "1"), "application/json");
+                                return;
+                        }
+                    });
     }
     server.Post("/control/mode", [&](const httplib::Request& req, httplib::Response& res) {
         Mode m;
@@ -182,8 +226,10 @@ int main(int argc, char** argv) {
         std::thread([&server] { server.stop(); }).detach();
     });
 
-    if (port == 0) port = server.bind_to_any_port("127.0.0.1");
-    else if (!server.bind_to_port("127.0.0.1", port)) port = -1;
+    if (port == 0)
+        port = server.bind_to_any_port("127.0.0.1");
+    else if (!server.bind_to_port("127.0.0.1", port))
+        port = -1;
     if (port < 0) {
         std::fprintf(stderr, "collect-server: cannot listen on 127.0.0.1\n");
         return 1;
@@ -192,8 +238,12 @@ int main(int argc, char** argv) {
     std::printf("collect-server listening on http://127.0.0.1:%d/collect/log/\n", port);
     std::fflush(stdout);
     g_server = &server;
-    std::signal(SIGTERM, [](int) { if (g_server) g_server->stop(); });
-    std::signal(SIGINT, [](int) { if (g_server) g_server->stop(); });
+    std::signal(SIGTERM, [](int) {
+        if (g_server) g_server->stop();
+    });
+    std::signal(SIGINT, [](int) {
+        if (g_server) g_server->stop();
+    });
     server.listen_after_bind();
     stopping = true;
     return 0;

@@ -64,5 +64,13 @@ class Gun : public engine::Component, public FrameWork::IMessage {
   private:
     void Fire();
     void ShowFlame();
+    // The shot of the current kind and the damage as text, kept so a shot allocates nothing.
+    const Shot& CurrentShot();
+    const std::string& DamageName(int damage);
+
     bool registered_ = false;
+    Shot shot_;
+    int shotKind_ = -1, shotBullets_ = -1;
+    std::string damageName_;
+    int damageOfName_ = -1;
 };
