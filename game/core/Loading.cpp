@@ -5,7 +5,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/math/Random.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 
@@ -17,9 +16,11 @@ void Loading::Start() {
     operation = world().LoadSceneAsync(Sys::Instance().sceneName);
     progress = 0;
     ShowProgress();
+    // Each loading screen shows the next tip. Not drawn from the game's random source, which
+    // the battles' seeded runs depend on.
+    static size_t shown = 0;
     if (engine::Text* tip = tipText.get(); tip && !tips.empty())
-        tip->text = StrUtil::GetText(
-            tips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(tips.size())))]);
+        tip->text = StrUtil::GetText(tips[shown++ % tips.size()]);
 }
 
 void Loading::Update() {

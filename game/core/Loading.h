@@ -1,7 +1,7 @@
 // The loading screen between scenes: loads the scene named in Sys::sceneName while a bar
 // fills at half a unit per second, and lets it in only when the bar is full (two seconds at
-// the least). Under the bar, the share loaded and one tip for the player, picked at random
-// from the tips the screen is given and shown in the player's language.
+// the least). Under the bar, the share loaded and one tip for the player, the next of the tips
+// the screen is given and shown in the player's language.
 #pragma once
 
 #include <memory>
