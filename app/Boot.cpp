@@ -56,7 +56,10 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     *exitStatus = 1;
 
     std::string storeError;
-    rt->settings_ = engine::SettingsStore::Open((options.dataDir / "settings.db").string(), &storeError);
+    // A damaged store is moved aside rather than locking the player out of the game.
+    engine::SettingsStore::Recovery recovery;
+    rt->settings_ = engine::SettingsStore::OpenOrRecover((options.dataDir / "settings.db").string(),
+                                                         &storeError, &recovery);
     if (!rt->settings_) {
         *error = "cannot open the settings store: " + storeError;
         return nullptr;
@@ -100,6 +103,7 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     world.GetSystem<engine::EventSystem>();
     rt->audio_->Start(world.GetSystem<engine::AudioMixer>());
     WireGame(options, rt->probe_);
+    if (recovery.Happened()) TellStoreRecovered();
     // The stand-in advertising service plays videos, has none, or pays at once (--ads).
     AdProvider::mode = options.game.ads == AdsMode::None      ? AdProvider::Mode::None
                        : options.game.ads == AdsMode::Instant ? AdProvider::Mode::Instant

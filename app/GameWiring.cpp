@@ -6,6 +6,7 @@
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
+#include "game/data/SaveNotice.h"
 #include "game/services/Net_http.h"
 
 namespace app {
@@ -46,8 +47,16 @@ void WireGame(const Options& options, GameProbe& probe) {
     probe.saveRecord = StoredRecord;
 }
 
-std::string GameStartFailure() { return GameDate::loadError(); }
+std::string GameStartFailure() {
+    return GameDate::loadError();
+}
 
-void UnwireGame() { FrameWork::Manager::ApplicationQuit(); }
+void TellStoreRecovered() {
+    SaveNotice::Post(SaveNotice::kStoreRecovered);
+}
+
+void UnwireGame() {
+    FrameWork::Manager::ApplicationQuit();
+}
 
 }  // namespace app

@@ -13,6 +13,8 @@ void WireGame(const Options& options, GameProbe& probe);
 // The reason the game cannot go on (a design table that is missing or malformed), or empty.
 // The loops stop with this message and exit status 1.
 std::string GameStartFailure();
+// Tells the player, once and on the first screen, that a damaged save was moved aside.
+void TellStoreRecovered();
 // Tells the game the program is quitting, before the world is torn down.
 void UnwireGame();
 

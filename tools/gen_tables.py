@@ -367,6 +367,7 @@ TEXTS = [
     ("购买", "Buy"),
     ("领取", "Collect"),
     ("三倍领取", "Collect x3"),
+    ("奖励", "Reward"),
     ("已领取", "Collected"),
     ("胜利", "Victory"),
     ("失败", "Defeat"),

@@ -11,8 +11,6 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -22,17 +20,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "game/battle/enemies/AllEffect.h"
 #include "game/battle/enemies/BloodShow.h"
 #include "game/battle/enemies/CoinFly.h"
 #include "game/battle/enemies/EnemyBorn.h"
-#include "game/battle/enemies/EnemyMove.h"
+#include "game/battle/enemies/EnemyComponents.h"
 #include "game/battle/enemies/FightCamera.h"
 #include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/GameOverUI.h"
 #include "game/battle/enemies/ScreenShake.h"
 #include "game/core/AudioManager.h"
-#include "game/core/GameLayers.h"
 #include "game/core/Manager.h"
 
 namespace content::battle {
@@ -57,19 +53,6 @@ constexpr float kCameraFieldOfView = 36.0f;
 constexpr glm::vec3 kGameOverStage{0, 0, -400};
 constexpr int kGameOverTexture = 768;
 
-const std::array<const char*, 4> kZombieSkins{"EnemyModel/zombie1", "EnemyModel/zombie2",
-                                              "EnemyModel/zombie3", "EnemyModel/zombie4"};
-
-struct EffectSpec {
-    const char* key;
-    float seconds;
-};
-// Every pooled effect of the battle flow and how long it shows.
-const EffectSpec kEffects[] = {
-    {"enemyHurtEffect", 1.0f}, {"enemyDeadEffect", 1.5f}, {"bornEffect", 1.5f},     {"雷击受击", 1.0f},
-    {"喷火受击", 1.0f},        {"喷火枪死亡", 1.5f},      {"雷电枪链接雷电", 0.6f}, {"boob_big_new", 2.5f},
-};
-
 engine::Image* Sliced(engine::Image* image) {
     image->type = engine::ImageType::Sliced;
     return image;
@@ -85,48 +68,6 @@ void OnClick(engine::Button* button, T* target, F operation) {
 
 // ---------------------------------------------------------------------------------------------
 // Actor and effect templates
-
-// The enemy is authored at half scale: its bar's 7 units above the root then stand just
-// over the zombie's head, and its skins are drawn at four times their size (twice life size).
-constexpr float kEnemyRootScale = 0.5f;
-
-GameObject* BuildEnemy(World& world, Transform* parent) {
-    GameObject* enemy = world.CreateGameObject("enemy", parent);
-    enemy->tag = "enemy";
-    enemy->layer = GameLayer::kEnemy;
-    enemy->transform->SetLocalScale(glm::vec3(kEnemyRootScale));
-    auto* body = enemy->AddComponent<engine::Rigidbody>();
-    body->useGravity = false;
-    auto* volume = enemy->AddComponent<engine::SphereCollider>();
-    volume->isTrigger = true;
-    volume->radius = 2.2f;
-    volume->center = {0, 2.4f, 0};
-    auto* move = enemy->AddComponent<EnemyMove>();
-    for (size_t i = 0; i < kZombieSkins.size(); ++i) {
-        GameObject* skin = world.Instantiate(kZombieSkins[i], enemy->transform);
-        if (!skin) continue;
-        skin->name = "materials" + std::to_string(i);
-        skin->transform->SetLocalScale(glm::vec3(kActorScale / kEnemyRootScale));
-        skin->SetActive(i == 0);
-        move->materials.emplace_back(skin);
-        if (i == 0) {
-            move->enemyAnim = skin->GetComponent<engine::Animator>();
-            move->skinnedMeshRenderer = skin;
-        }
-    }
-    return enemy;
-}
-
-GameObject* BuildEffect(World& world, Transform* parent, const EffectSpec& spec) {
-    GameObject* root = world.CreateGameObject(spec.key, parent);
-    auto* particles = root->AddComponent<engine::ParticleSystem>();
-    particles->preset = spec.key;
-    auto* effect = root->AddComponent<AllEffect>();
-    effect->Effect = particles;
-    effect->keepStr = spec.key;
-    effect->needTime = spec.seconds;
-    return root;
-}
 
 // The bar: a node that rides on the enemy and the widgets it keeps over it on screen.
 GameObject* BuildBloodShow(World& world, Transform* parent) {
@@ -157,9 +98,13 @@ class OutcomeLook : public engine::Component {
     engine::Ref<engine::Animator> anim;
     engine::Ref<GameObject> winTitle;
     engine::Ref<GameObject> lostTitle;
+    engine::Ref<engine::Image> roundBg;
 
     void LateUpdate() override {
         const int outcome = anim ? anim->GetInteger("win") : 0;
+        if (engine::Image* bg = roundBg.get())
+            bg->color =
+                outcome == 2 ? glm::vec4(1, 0.92f, 0.55f, 0.9f) : glm::vec4(0.32f, 0.36f, 0.48f, 0.85f);
         if (GameObject* w = winTitle.get(); w && w->activeSelf() != (outcome == 2))
             w->SetActive(outcome == 2);
         if (GameObject* l = lostTitle.get(); l && l->activeSelf() != (outcome == 1))
@@ -194,22 +139,21 @@ GameObject* BuildGameOverPanel(World& world, Transform* parent) {
     GameObject* panel = world.CreateGameObject<RectTransform>("gameOverPanel", parent);
     RectOf(panel)->Stretch();
     auto* over = panel->AddComponent<GameOverUI>();
-    over->bgSprites = {"panel_dark", "glow"};
+    over->bgSprites = {"mask_circle", "glow"};
     engine::Image* shade = ui::MakeImage(panel->transform, "shade", "", Place{}, Palette::Shade);
     RectOf(shade->gameObject)->Stretch();
 
     // Outcome page.
     GameObject* first = ui::Fill(panel->transform, "firstPanel");
     over->firstPanel = first;
-    engine::Image* round = ui::MakeImage(first->transform, "roundBg", "glow", Place{{0, 180}, {1000, 1000}},
-                                         {1, 0.92f, 0.55f, 0.9f});
+    engine::Image* round = ui::MakeImage(first->transform, "roundBg", "glow", Place{{0, 100}, {1000, 1000}});
     round->raycastTarget = false;
     over->roundBg = round->transform;
-    GameObject* viewNode = ui::Node(first->transform, "heroView", Place{{0, 180}, {760, 760}});
+    GameObject* viewNode = ui::Node(first->transform, "heroView", Place{{0, 100}, {760, 760}});
     auto* view = viewNode->AddComponent<engine::RawImage>();
     view->raycastTarget = false;
     viewNode->AddComponent<HeroViewLook>()->view = view;
-    GameObject* titles = ui::Node(first->transform, "winOrLostAnim", Place{{0, 720}, {900, 220}});
+    GameObject* titles = ui::Node(first->transform, "winOrLostAnim", Place{{0, 560}, {900, 220}});
     auto* anim = titles->AddComponent<engine::Animator>();
     anim->controller = OutcomeController();
     over->winOrLostAnim = anim;
@@ -221,6 +165,7 @@ GameObject* BuildGameOverPanel(World& world, Transform* parent) {
     engine::Image* lostRibbon = Sliced(
         ui::MakeImage(titles->transform, "lostTitle", "ribbon", Place{{0, 0}, {820, 200}}, Palette::Grey));
     ui::Label(lostRibbon->transform, "lostText", "失败", Place{{0, 14}, {700, 150}}, 110, Palette::White);
+    look->roundBg = round;
     look->winTitle = winRibbon->gameObject;
     look->lostTitle = lostRibbon->gameObject;
     winRibbon->gameObject->SetActive(false);
@@ -233,17 +178,17 @@ GameObject* BuildGameOverPanel(World& world, Transform* parent) {
     // Reward page.
     GameObject* second = ui::Fill(panel->transform, "secondPanel");
     over->secondPanel = second;
-    GameObject* window = ui::ModalWindow(second->transform, {920, 900}, "领取");
-    ui::MakeImage(window->transform, "coinIcon", "coin", Place{{-170, 150}, {170, 170}})->raycastTarget =
+    GameObject* window = ui::ModalWindow(second->transform, {940, 1040}, "奖励");
+    ui::MakeImage(window->transform, "coinIcon", "coin", Place{{-110, 230}, {150, 150}})->raycastTarget =
         false;
-    over->getNumText = ui::Label(window->transform, "getNumText", "0", Place{{90, 150}, {420, 150}}, 100,
+    over->getNumText = ui::Label(window->transform, "getNumText", "0", Place{{170, 230}, {320, 150}}, 100,
                                  Palette::Ink, engine::TextAnchor::MiddleLeft, false);
     engine::Button* collect = ui::MakeButton(window->transform, "secondButtons0", "领取",
-                                             Place{{0, -300}, {520, 150}}, "button_green", 60);
+                                             Place{{0, -300}, {480, 140}}, "button_green", 60);
     Sliced(collect->gameObject->GetComponent<engine::Image>());
     OnClick(collect, over, &GameOverUI::SecondPanelClick);
     engine::Button* video = ui::MakeButton(window->transform, "secondButtons1", "",
-                                           Place{{0, -90}, {620, 170}}, "button_yellow", 56);
+                                           Place{{0, -70}, {640, 170}}, "button_yellow", 56);
     Sliced(video->gameObject->GetComponent<engine::Image>());
     OnClick(video, over, &GameOverUI::AdButtonClick);
     engine::Image* ring =
@@ -258,9 +203,9 @@ GameObject* BuildGameOverPanel(World& world, Transform* parent) {
         false;
     ui::MakeImage(video->transform, "threeCoinIcon", "coin", Place{{-70, 0}, {90, 90}})->raycastTarget =
         false;
-    over->threeNumText = ui::Label(video->transform, "threeNumText", "0", Place{{120, 0}, {300, 120}}, 70,
+    over->threeNumText = ui::Label(video->transform, "threeNumText", "0", Place{{160, 0}, {300, 120}}, 70,
                                    Palette::Ink, engine::TextAnchor::MiddleLeft, false);
-    ui::Label(window->transform, "videoTipText", "观看视频获得三倍奖励", Place{{0, 40}, {860, 70}}, 40,
+    ui::Label(window->transform, "videoTipText", "观看视频获得三倍奖励", Place{{0, 90}, {760, 70}}, 40,
               Palette::Ink);
     over->secondButtons = {collect, video};
     second->SetActive(false);
@@ -363,8 +308,8 @@ std::vector<engine::Ref<Transform>> BuildGameOverStage(World& world) {
     GameObject* stage = world.CreateGameObject("GameOverStage");
     stage->transform->SetPosition(kGameOverStage);
     GameObject* camera = world.CreateGameObject("gameOverCamera", stage->transform);
-    camera->transform->SetLocalPosition({0, 2.4f, -7.5f});
-    camera->transform->LookAt(kGameOverStage + glm::vec3(0, 1.6f, 0));
+    camera->transform->SetLocalPosition({0, 3.2f, -9.0f});
+    camera->transform->LookAt(kGameOverStage + glm::vec3(0, 0.9f, 0));
     auto* cam = camera->AddComponent<engine::Camera>();
     cam->fieldOfView = 30;
     cam->farClipPlane = 40;
@@ -372,7 +317,7 @@ std::vector<engine::Ref<Transform>> BuildGameOverStage(World& world) {
     cam->clearFlags = engine::ClearFlags::SolidColor;
     cam->backgroundColor = {0, 0, 0, 0};
     GameObject* anchor = world.CreateGameObject("heroModelFather0", stage->transform);
-    anchor->transform->SetLocalScale(glm::vec3(kActorScale));
+    anchor->transform->SetLocalScale(glm::vec3(1.3f));
     anchor->transform->SetLocalEulerAngles({0, 180, 0});
     return {anchor->transform};
 }
@@ -410,37 +355,11 @@ void BuildBattle(World& world, const std::string& sceneName) {
     hud.uiParent->SetAsLastSibling();
 }
 
-void RegisterScreenGreen() {
-    if (engine::ParticlePresets::Has("screenGreen")) return;
-    engine::ParticleParams p;
-    p.duration = 0.8f;
-    p.loop = false;
-    p.playOnAwake = false;
-    p.emissionRate = 0;
-    p.bursts = {{0, 40}};
-    p.lifetimeMin = 0.6f;
-    p.lifetimeMax = 0.9f;
-    p.speedMin = 0.5f;
-    p.speedMax = 1.5f;
-    p.sizeStart = 1.6f;
-    p.sizeEnd = 2.4f;
-    p.colorStart = {0.35f, 1.0f, 0.35f, 0.45f};
-    p.colorEnd = {0.2f, 0.9f, 0.2f, 0};
-    p.shape = engine::ParticleShape::Sphere;
-    p.radius = 1.2f;
-    p.maxParticles = 60;
-    p.additive = true;
-    engine::ParticlePresets::Register("screenGreen", p);
-}
-
 }  // namespace
 
 void RegisterBattleScenes(World& world) {
-    RegisterScreenGreen();
-    world.RegisterTemplate("little/enemy", BuildEnemy);
-    for (const EffectSpec& spec : kEffects)
-        world.RegisterTemplate(std::string("little/") + spec.key,
-                               [spec](World& w, Transform* parent) { return BuildEffect(w, parent, spec); });
+    // The enemy and the effects are prefabs (assets/prefabs/little); their readers come first.
+    RegisterEnemyComponents();
     world.RegisterTemplate(BloodShow::kTemplatePath, BuildBloodShow);
     world.RegisterTemplate("UI/gameOverPanel", BuildGameOverPanel);
     for (size_t i = 0; i < kBattleScenes.size(); ++i) {

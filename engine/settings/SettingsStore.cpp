@@ -3,10 +3,14 @@
 #include "engine/settings/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -50,6 +54,16 @@ std::string Describe(sqlite3* db) {
     if (int osError = sqlite3_system_errno(db); osError != 0)
         text += std::string(" (") + std::strerror(osError) + ")";
     return text;
+}
+
+// A file that is not a database or is malformed: moving it aside is the only way on. A busy or
+// locked file is not damage.
+bool IsDamage(sqlite3* db, const std::string& why) {
+    const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ||
+           why.find(sqlite3_errstr(SQLITE_CORRUPT)) != std::string::npos ||
+           why.find(sqlite3_errstr(SQLITE_NOTADB)) != std::string::npos ||
+           why.rfind("integrity check failed", 0) == 0;
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string* why) {
@@ -254,6 +268,14 @@ struct SettingsStore::Impl {
                     why);
     }
 
+    bool CheckIntegrity(std::string* why) {
+        if (path == kMemoryPath) return true;
+        const std::string verdict = QueryText(db.get(), "PRAGMA quick_check", why);
+        if (verdict == "ok") return true;
+        if (!verdict.empty()) *why = "integrity check failed: " + verdict;
+        return false;
+    }
+
     bool LoadValues(std::string* why) {
         Statement select;
         if (!Prepare("SELECT key, ival, sval FROM prefs", &select, why)) return false;
@@ -377,29 +399,173 @@ struct SettingsStore::Impl {
     }
 };
 
+namespace {
+
+// Why a file could not be opened, in the terms a player or developer can act on; empty when the
+// file system shows nothing wrong.
+std::string FileSystemCause(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    if (fs::is_directory(file, ec)) return "'" + path + "' is a folder, not a file";
+    if (fs::exists(file, ec)) {
+        if (access(path.c_str(), R_OK | W_OK) != 0)
+            return "the file cannot be read and written (" + std::string(std::strerror(errno)) + ")";
+        return {};
+    }
+    if (!fs::exists(folder, ec)) return "the folder '" + folder.string() + "' does not exist";
+    if (!fs::is_directory(folder, ec)) return "'" + folder.string() + "' is not a folder";
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder '" + folder.string() + "' is not writable (" + std::string(std::strerror(errno)) +
+               ")";
+    return {};
+}
+
+// A name beside path for a damaged file: "settings.db.damaged-20260101-120000" (-2, -3... if taken).
+std::string AsideName(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    std::string base = path + ".damaged-" + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Every row that can still be read. A scan stops at the first damaged page, so the rows are
+// also looked up one by one by row number, which reaches those beside a lost page.
+std::map<std::string, std::variant<int64_t, std::string>, std::less<>> Salvage(const std::string& file) {
+    std::map<std::string, std::variant<int64_t, std::string>, std::less<>> rows;
+    std::string why;
+    Connection db = OpenConnection(file, SQLITE_OPEN_READWRITE, &why);
+    if (!db) return rows;
+    auto take = [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
+        std::string key = ColumnString(row, 0);
+        if (sqlite3_column_type(row, 2) == SQLITE_TEXT)
+            rows.emplace(std::move(key), ColumnString(row, 2));
+        else if (sqlite3_column_type(row, 1) == SQLITE_INTEGER)
+            rows.emplace(std::move(key), static_cast<int64_t>(sqlite3_column_int64(row, 1)));
+    };
+    for (const char* sql :
+         {"SELECT key, ival, sval FROM prefs", "SELECT key, ival, sval FROM prefs ORDER BY key DESC"}) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr) != SQLITE_OK) continue;
+        Statement select(raw);
+        while (sqlite3_step(select.get()) == SQLITE_ROW) take(select.get());
+    }
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT key, ival, sval FROM prefs WHERE rowid = ?1", -1, &raw,
+                           nullptr) != SQLITE_OK)
+        return rows;
+    Statement byNumber(raw);
+    constexpr int kGiveUpAfterMisses = 500;
+    for (int64_t rowid = 1, misses = 0; misses < kGiveUpAfterMisses; ++rowid) {
+        sqlite3_bind_int64(byNumber.get(), 1, rowid);
+        const bool found = sqlite3_step(byNumber.get()) == SQLITE_ROW;
+        if (found) take(byNumber.get());
+        misses = found ? 0 : misses + 1;
+        sqlite3_reset(byNumber.get());
+    }
+    return rows;
+}
+
+}  // namespace
+
+struct SettingsStore::Opened {
+    std::unique_ptr<SettingsStore> store;
+    std::string why;
+    bool damaged = false;
+};
+
+SettingsStore::Opened SettingsStore::OpenFile(const std::string& path, const Options& options) {
+    Opened result;
+    std::string why;
+    auto fail = [&](const std::string& what, sqlite3* db) {
+        result.damaged = IsDamage(db, what);
+        const std::string cause = result.damaged ? std::string() : FileSystemCause(path);
+        result.why = cause.empty() ? what : cause + "; " + what;
+        return std::move(result);
+    };
+    if (path.empty()) return fail("no path given", nullptr);
+
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &why);
+    if (!impl->db) return fail(why, nullptr);
+    sqlite3_busy_timeout(impl->db.get(), kWriterBusyMs);
+    if (!impl->Configure(&why) || !impl->CheckIntegrity(&why) || !impl->LoadValues(&why) ||
+        !impl->PrepareWrites(&why) || !impl->StartCheckpointer(options.checkpointInterval, &why)) {
+        return fail(why, impl->db.get());
+    }
+    result.store.reset(new SettingsStore(std::move(impl)));
+    return result;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std::string* error) {
     return Open(path, error, Options{});
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path, std::string* error,
                                                    const Options& options) {
-    std::string why;
-    auto fail = [&](const std::string& what) -> std::unique_ptr<SettingsStore> {
-        if (error) *error = Reason(path, "cannot open: " + what);
-        return nullptr;
-    };
-    if (path.empty()) return fail("no path given");
+    Opened opened = OpenFile(path, options);
+    if (!opened.store && error) *error = Reason(path, "cannot open: " + opened.why);
+    return std::move(opened.store);
+}
 
-    auto impl = std::make_unique<Impl>();
-    impl->path = path;
-    impl->db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &why);
-    if (!impl->db) return fail(why);
-    sqlite3_busy_timeout(impl->db.get(), kWriterBusyMs);
-    if (!impl->Configure(&why) || !impl->LoadValues(&why) || !impl->PrepareWrites(&why) ||
-        !impl->StartCheckpointer(options.checkpointInterval, &why)) {
-        return fail(why);
+std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& path, std::string* error,
+                                                            Recovery* recovery) {
+    return OpenOrRecover(path, error, recovery, Options{});
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& path, std::string* error,
+                                                            Recovery* recovery, const Options& options) {
+    Opened opened = OpenFile(path, options);
+    if (opened.store || !opened.damaged || path == kMemoryPath) {
+        if (!opened.store && error) *error = Reason(path, "cannot open: " + opened.why);
+        return std::move(opened.store);
     }
-    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+    // The log and the shared-memory index travel with their file: left behind, a stale log
+    // would be replayed into the fresh store.
+    const std::string aside = AsideName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        if (error)
+            *error = Reason(path, "cannot open: " + opened.why + "; cannot move it aside: " + ec.message());
+        return nullptr;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(path + suffix, ignored))
+            std::filesystem::rename(path + suffix, aside + suffix, ignored);
+    }
+    const auto rows = Salvage(aside);
+    Opened fresh = OpenFile(path, options);
+    if (!fresh.store) {
+        if (error)
+            *error =
+                Reason(path, "cannot open a fresh store after moving the damaged one aside: " + fresh.why);
+        return nullptr;
+    }
+    {
+        auto batch = fresh.store->BeginBatch();
+        for (const auto& [key, value] : rows) {
+            if (const int64_t* number = std::get_if<int64_t>(&value))
+                fresh.store->SetInt(key, *number);
+            else
+                fresh.store->SetString(key, std::get<std::string>(value));
+        }
+    }
+    Log::Error("{}", Reason(path, "damaged (" + opened.why + "); moved to '" + aside + "', " +
+                                      std::to_string(rows.size()) + " keys kept in a fresh store"));
+    if (recovery) *recovery = Recovery{aside, rows.size(), opened.why};
+    return std::move(fresh.store);
 }
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -33,11 +33,28 @@ class SettingsStore {
         std::chrono::milliseconds checkpointInterval{1000};
     };
 
-    // Opens (creating if needed) the store at path; ":memory:" keeps it in memory only.
-    // On failure returns null and puts a readable reason into *error (which may be null).
+    // Opens (creating if needed) the store at path; ":memory:" keeps it in memory only. A file
+    // must pass SQLite's quick integrity check. On failure returns null, leaves the file as it
+    // was and puts a readable reason, naming the cause, into *error (which may be null).
     static std::unique_ptr<SettingsStore> Open(const std::string& path, std::string* error);
     static std::unique_ptr<SettingsStore> Open(const std::string& path, std::string* error,
                                                const Options& options);
+
+    // What OpenOrRecover did with a damaged file.
+    struct Recovery {
+        std::string movedTo;  // where the damaged file now lies; empty when nothing was damaged
+        size_t keysKept = 0;  // keys read from it into the fresh store
+        std::string why;      // what was wrong with it
+        bool Happened() const { return !movedTo.empty(); }
+    };
+    // Like Open, but a file that is damaged (not a database, malformed, failing the integrity
+    // check) does not lock the player out: it is renamed aside with a timestamp, whatever keys
+    // can still be read from it are copied into a fresh store at path, and *recovery says so.
+    // Causes that a new file would not mend (a missing or unwritable folder) fail as in Open.
+    static std::unique_ptr<SettingsStore> OpenOrRecover(const std::string& path, std::string* error,
+                                                        Recovery* recovery);
+    static std::unique_ptr<SettingsStore> OpenOrRecover(const std::string& path, std::string* error,
+                                                        Recovery* recovery, const Options& options);
     ~SettingsStore();
 
     // Writes made while a batch lives are held back and committed together, in one transaction,
@@ -88,6 +105,8 @@ class SettingsStore {
     struct Impl;
 
   private:
+    struct Opened;
+    static Opened OpenFile(const std::string& path, const Options& options);
     explicit SettingsStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

@@ -24,6 +24,12 @@ inline std::string TableFileName(std::string_view assetPath) {
     return std::string(assetPath) + ".json";
 }
 
+// A table whose rows carry rules beyond their fields' types says so with `bool Check(std::string&)`.
+template <class C>
+concept CheckedTable = requires(const C& c, std::string& error) {
+    { c.Check(error) } -> std::same_as<bool>;
+};
+
 // Reads a table from text; `sourceName` (usually the file name) starts every error message.
 template <DesignTable C>
 ParseResult<C> ParseTable(std::string_view text, std::string_view sourceName) {
@@ -42,6 +48,8 @@ ParseResult<C> ParseTable(std::string_view text, std::string_view sourceName) {
     if (!recordjson::FromValue(*json, table, "", error)) return ParseResult<C>::Failure(prefix + error);
     if (array->empty())
         return ParseResult<C>::Failure(prefix + "the array \"" + arrayName + "\" has no rows");
+    if constexpr (CheckedTable<C>)
+        if (!table.Check(error)) return ParseResult<C>::Failure(prefix + error);
     return ParseResult<C>::Success(std::move(table));
 }
 

@@ -2,6 +2,7 @@
 #include "game/data/Stages.h"
 
 #include <algorithm>
+#include <string>
 
 const Stage* Stages::StageAt(int index) const {
     if (index < 0 || index >= static_cast<int>(stageArray.size())) return nullptr;
@@ -17,4 +18,14 @@ const Stage& Stages::ClampedStage(int index) const {
 
 int Stages::ChapterCount() const {
     return static_cast<int>(stageArray.size()) / stagesPerChapter;
+}
+
+bool Stages::Check(std::string& error) const {
+    for (std::size_t i = 0; i < stageArray.size(); ++i) {
+        if (stageArray[i].enemyWave >= 1) continue;
+        error = "stageArray[" + std::to_string(i) + "].enemyWave: a stage needs at least one wave, found " +
+                std::to_string(stageArray[i].enemyWave);
+        return false;
+    }
+    return true;
 }

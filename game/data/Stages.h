@@ -78,4 +78,6 @@ class Stages {
     const Stage& ClampedStage(int index) const;
     // Chapters that have all ten of their stages.
     int ChapterCount() const;
+    // Every stage shares its enemies out over at least one wave; false with the row named otherwise.
+    bool Check(std::string& error) const;
 };

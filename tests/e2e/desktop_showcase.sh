@@ -7,6 +7,8 @@
 # Without a display it uses SDL's offscreen video driver (Mesa gives an OpenGL context without
 # X); set RINGFIRE_XVFB=1 to run under xvfb-run instead. Sound goes to SDL's dummy device.
 # Scenes default to the start-up scenes; FRAMES (default 60) sets how long each is shown.
+# Then each scripted showcase (tests/e2e/showcase/NAME.rfs; SHOWCASES picks some by name, empty
+# for none) plays in the window from a fresh save and writes its screenshots into OUTDIR.
 set -euo pipefail
 
 binary=${1:?usage: desktop_showcase.sh BINARY OUTDIR [SCENE...]}
@@ -40,5 +42,24 @@ for scene in "${scenes[@]}"; do
     continue
   fi
   python3 "$here/png_check.py" "$shot" || failed=1
+done
+showcases=${SHOWCASES-$(cd "$here/showcase" && ls *.rfs 2>/dev/null | sed 's/\.rfs$//')}
+# The scripts write their screenshots where they run, so they run inside OUTDIR.
+binary_abs=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+out_abs=$(cd "$out" && pwd)
+assets_abs=$(cd "$assets" && pwd)
+for name in $showcases; do
+  script="$here/showcase/$name.rfs"
+  data="$out_abs/data-$name"
+  rm -rf "$data"
+  shots=$(sed -n 's/^screenshot \(.*\)$/\1/p' "$script")
+  for shot in $shots; do rm -f "$out/$shot"; done
+  if ! (cd "$out_abs" && "${run[@]}" "$binary_abs" --data-dir "$data" --assets "$assets_abs" --seed 1 \
+      --script "$script"); then
+    echo "showcase: $name: the script failed" >&2
+    failed=1
+    continue
+  fi
+  for shot in $shots; do python3 "$here/png_check.py" "$out/$shot" || failed=1; done
 done
 exit $failed

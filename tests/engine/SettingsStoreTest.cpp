@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include "engine/settings/SettingsStore.h"
@@ -204,6 +206,7 @@ struct OpenFailureCase {
     const char* name;
     std::function<fs::path(const TempFolder&)> prepare;  // returns the path to open
     bool needsPermissions;                               // meaningless for the superuser
+    const char* cause;                                   // part of the reason given
 };
 
 const OpenFailureCase kOpenFailures[] = {
@@ -212,27 +215,28 @@ const OpenFailureCase kOpenFailures[] = {
          std::ofstream(f / "settings.db") << "volume=7\nname=player\n";
          return f / "settings.db";
      },
-     false},
+     false, "not a database"},
     {"Directory",
      [](const TempFolder& f) {
          fs::create_directory(f / "settings.db");
          return f / "settings.db";
      },
-     false},
-    {"MissingParentFolder", [](const TempFolder& f) { return f / "no" / "such" / "settings.db"; }, false},
+     false, "is a folder"},
+    {"MissingParentFolder", [](const TempFolder& f) { return f / "no" / "such" / "settings.db"; }, false,
+     "does not exist"},
     {"ParentIsAFile",
      [](const TempFolder& f) {
          std::ofstream(f / "plain") << "x";
          return f / "plain" / "settings.db";
      },
-     false},
+     false, "is not a folder"},
     {"UnwritableFolder",
      [](const TempFolder& f) {
          fs::create_directory(f / "locked");
          fs::permissions(f / "locked", fs::perms::owner_read | fs::perms::owner_exec);
          return f / "locked" / "settings.db";
      },
-     true},
+     true, "is not writable (Permission denied)"},
 };
 
 void PrintTo(const OpenFailureCase& c, std::ostream* os) {
@@ -254,6 +258,7 @@ TEST_P(SettingsStoreOpenFailure, ReturnsNullWithAReason) {
     EXPECT_FALSE(store);
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().cause), std::string::npos) << error;
 
     if (existed) {
         std::string after(std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {});
@@ -268,6 +273,159 @@ TEST(SettingsStoreOpen, EmptyPathIsRefused) {
     std::string error;
     EXPECT_FALSE(SettingsStore::Open("", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged files: moved aside, what can be read kept, the game never locked out.
+
+// A store of a few pages: numbered integers and texts of varied length.
+std::map<std::string, std::string> WriteSample(const fs::path& path) {
+    std::map<std::string, std::string> written;
+    auto store = OpenOrFail(path);
+    auto batch = store->BeginBatch();
+    for (int i = 0; i < 300; ++i) {
+        const std::string key = "key" + std::to_string(1000 + i);
+        if (i % 3 == 0) {
+            store->SetInt(key, i * 7);
+            written[key] = std::to_string(i * 7);
+        } else {
+            std::string text(20 + (i * 37) % 400, static_cast<char>('a' + i % 26));
+            store->SetString(key, text);
+            written[key] = text;
+        }
+    }
+    batch.End();
+    store->Flush();
+    return written;
+}
+
+std::string ValueText(const SettingsStore& store, const std::string& key) {
+    return store.IsInt(key) ? std::to_string(store.GetInt(key)) : store.GetString(key);
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+            found.push_back(entry.path());
+    return found;
+}
+
+void Damage(const fs::path& path, uint64_t seed) {
+    std::mt19937_64 draw(seed);
+    const auto size = fs::file_size(path);
+    if (draw() % 2 == 0) {
+        fs::resize_file(path, draw() % size);
+        return;
+    }
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    for (int n = 1 + static_cast<int>(draw() % 40); n-- > 0;) {
+        file.seekg(static_cast<std::streamoff>(draw() % size));
+        char byte = 0;
+        file.read(&byte, 1);
+        byte = static_cast<char>(byte ^ (1 << (draw() % 8)));
+        file.seekp(static_cast<std::streamoff>(file.tellg()) - 1);
+        file.write(&byte, 1);
+    }
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    bool keepsSomeKeys;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const DamageCase kDamages[] = {
+    // Cut short, the table's inner pages point into the lost half: nothing can be looked up.
+    {"CutInHalf", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }, false},
+    {"ZeroedHeader",
+     [](const fs::path& p) {
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.write(std::string(100, '\0').data(), 100);
+     },
+     false},
+    {"TextInstead", [](const fs::path& p) { std::ofstream(p, std::ios::trunc) << "volume=7\n"; }, false},
+    {"ScribbledPage",
+     [](const fs::path& p) {
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(static_cast<std::streamoff>(fs::file_size(p) / 2));
+         f.write(std::string(600, '\x5a').data(), 600);
+     },
+     true},
+};
+
+class SettingsStoreRecovery : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(SettingsStoreRecovery, ADamagedFileIsMovedAsideAndItsReadableKeysKept) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    const auto written = WriteSample(path);
+    GetParam().damage(path);
+
+    std::string error;
+    SettingsStore::Recovery recovery;
+    auto store = SettingsStore::OpenOrRecover(path.string(), &error, &recovery);
+    ASSERT_TRUE(store) << error;
+    ASSERT_TRUE(recovery.Happened());
+    EXPECT_FALSE(recovery.why.empty());
+    EXPECT_EQ(AsideFiles(folder.operator/("")), std::vector<fs::path>{fs::path(recovery.movedTo)})
+        << "the damaged file is kept beside the new one";
+    EXPECT_EQ(store->Keys().size(), recovery.keysKept);
+    if (GetParam().keepsSomeKeys) EXPECT_GT(recovery.keysKept, 0u);
+    for (const std::string& key : store->Keys()) {
+        ASSERT_TRUE(written.count(key)) << key;
+        EXPECT_EQ(ValueText(*store, key), written.at(key)) << key;
+    }
+    EXPECT_TRUE(store->SetInt("after", 1));
+    store.reset();
+    auto again = SettingsStore::OpenOrRecover(path.string(), &error, &recovery);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetInt("after"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreRecovery, testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random cuts and bit flips: every start succeeds, keeping either the file or what could be read.
+TEST(SettingsStoreRecoveryRuns, EveryDamagedStoreStillOpens) {
+    TempFolder folder;
+    const fs::path sample = folder / "sample.db";
+    const auto written = WriteSample(sample);
+    int recovered = 0, intact = 0;
+    for (uint64_t seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const fs::path dir = folder / ("run" + std::to_string(seed));
+        fs::create_directory(dir);
+        fs::copy_file(sample, dir / "settings.db");
+        Damage(dir / "settings.db", seed);
+        std::string error;
+        SettingsStore::Recovery recovery;
+        auto store = SettingsStore::OpenOrRecover((dir / "settings.db").string(), &error, &recovery);
+        ASSERT_TRUE(store) << error;
+        (recovery.Happened() ? recovered : intact) += 1;
+        EXPECT_TRUE(store->SetInt("after", 1)) << store->LastError();
+    }
+    std::cout << "damaged stores: " << recovered << " recovered, " << intact << " opened as they were\n";
+}
+
+TEST(SettingsStoreRecoveryRuns, AFolderProblemIsNoDamageAndMovesNothing) {
+    TempFolder folder;
+    std::string error;
+    SettingsStore::Recovery recovery;
+    EXPECT_FALSE(SettingsStore::OpenOrRecover((folder / "no" / "settings.db").string(), &error, &recovery));
+    EXPECT_FALSE(recovery.Happened());
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+
+    const fs::path path = folder / "settings.db";
+    WriteSample(path);
+    auto store = SettingsStore::OpenOrRecover(path.string(), &error, &recovery);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(recovery.Happened()) << "a sound store stays where it is";
+    EXPECT_TRUE(AsideFiles(folder / "").empty());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "MenuFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/battle/enemies/EnemyBorn.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/GameOverUI.h"
@@ -254,6 +255,44 @@ TEST_F(BattleFlowTest, AfterALossTheGrenadeMessageStillKillsAndCounts) {
     Frames(2);
     EXPECT_EQ(ActiveEnemies(), 0);
     EXPECT_EQ(Sys::Instance().deadEnemyNum, dead + 1);
+}
+
+TEST_F(BattleFlowTest, TheLastOrdinaryDeathsPullTheBossFiveSecondsForwardOnce) {
+    OpenBattle(4);  // stage 5 has its boss 30 s in
+    EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
+    ASSERT_EQ(born->bossShowState, 1);
+    Sys::Instance().deadEnemyNum = born->stage.enemyNum;
+    Post("enemyDead");
+    Frames(30);
+    // A second such death within the second starts the wait again instead of adding to it.
+    Post("enemyDead");
+    Frames(2);
+    const float before = born->bossCountTime;
+    Frames(58);
+    EXPECT_NEAR(born->bossCountTime - before, 58.0f / 60.0f, 0.02f) << "still waiting";
+    Frames(4);
+    EXPECT_NEAR(born->bossCountTime - before, 62.0f / 60.0f + 5.0f, 0.02f);
+}
+
+TEST_F(BattleFlowTest, TheBossComesOnItsClockEvenAfterTheFightIsLost) {
+    OpenBattle(4);
+    EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
+    Post("gameFailed");
+    Frames(2);
+    born->bossCountTime = born->stage.bossAppear / 1000.0f - 0.05f;
+    Frames(5);
+    EXPECT_EQ(born->bossShowState, 2);
+}
+
+TEST_F(BattleFlowTest, ASpecialOfAnUnknownKindIsConsumedAndTheNextStillComes) {
+    OpenBattle(0);
+    EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
+    born->stage.specialId = {105, 103};
+    born->stage.specialAppear = {0, 0};
+    born->stage.specialHp = {10, 10};
+    FramesUntil([&] { return born->canAttack; }, 120);
+    Frames(3);
+    EXPECT_EQ(born->specialNum, 2);
 }
 
 }  // namespace

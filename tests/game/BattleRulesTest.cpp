@@ -1,5 +1,6 @@
 // The battle's rules with numbers: wave sizes, the hit-point list, the spawn ring, the stage
 // total, the reward, the hit-point bar and the damage a bullet's name carries.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -13,6 +14,7 @@
 #include "game/battle/enemies/FightCamera.h"
 #include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/GameOverUI.h"
+#include "game/data/DesignTable.h"
 #include "game/data/Stages.h"
 
 namespace {
@@ -54,6 +56,19 @@ TEST(WaveSizes, OneWaveHoldsEveryoneAndBadPlansNeverHang) {
     // Waves of one: nothing to give, nothing lost.
     const std::vector<int> thin = EnemyBorn::GetEnemyNumList(3, 3, 2);
     EXPECT_EQ(thin, (std::vector<int>{1, 1, 1}));
+}
+
+TEST(WaveSizes, TheStageTableRejectsAStageWithoutWaves) {
+    auto row = [](int waves) {
+        return R"({"id": 1, "enemyNum": 20, "enemyWave": )" + std::to_string(waves) + "}";
+    };
+    const std::string good = R"({"stageArray": [)" + row(3) + "]}";
+    const std::string bad = R"({"stageArray": [)" + row(3) + ", " + row(0) + "]}";
+    EXPECT_TRUE(game::ParseTable<Stages>(good, "Configs/Stages.json").Ok());
+    auto rejected = game::ParseTable<Stages>(bad, "Configs/Stages.json");
+    EXPECT_FALSE(rejected.Ok());
+    EXPECT_EQ(rejected.error,
+              "Configs/Stages.json: stageArray[1].enemyWave: a stage needs at least one wave, found 0");
 }
 
 TEST(HitPoints, TheListHoldsEveryEnemyAndAddsUpToTheStageTotal) {
