@@ -32,10 +32,12 @@ using engine::Transform;
 // The partners stand close around the gunner, at his sides and behind him, so that from the
 // battle camera none of them hides the ring the enemies come from, and each one's sight
 // covers the same ground the gunner's gun does.
-constexpr float kSlotRadius = 3.8f;
-// Actors are drawn twice life size on the arena.
+constexpr float kSlotRadius = 3.4f;
+// Actors are drawn twice life size on the arena; partners a little smaller, so the gunner
+// stays the figure in the middle.
 constexpr float kActorScale = 2.0f;
-constexpr float kSlotHeadings[] = {-60, 60, -110, 110, -150, 150};  // degrees from straight ahead (+z)
+constexpr float kPartnerScale = 1.5f;
+constexpr float kSlotHeadings[] = {-75, 75, -120, 120, -160, 160};  // degrees from straight ahead (+z)
 
 Transform* FindDeep(Transform* t, std::string_view name) {
     if (t->gameObject->name == name) return t;
@@ -88,7 +90,7 @@ GameObject* BuildSlot(engine::World& world, Transform* parent, int friendId) {
     GameObject* model = world.Instantiate("friendModel/" + row.modelNum, slot->transform);
     if (!model) return slot;
     model->transform->SetLocalPosition(glm::vec3(0.0f));
-    model->transform->SetLocalScale(glm::vec3(kActorScale));
+    model->transform->SetLocalScale(glm::vec3(kPartnerScale));
     partner->friendAnim = model->GetComponent<engine::Animator>();
     Transform* barrel = FindDeep(model->transform, "gun");
     if (!barrel) barrel = model->transform;
