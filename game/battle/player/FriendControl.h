@@ -78,17 +78,21 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnTriggerStay(engine::Collider* other) override;
     void OnDestroy() override;
     std::string TypeName() const override { return "FriendControl"; }
 
   private:
     void Shoot();
-    engine::GameObject* FireFrom(engine::Transform* barrel, const std::string& key, int damage);
+    engine::GameObject* FireFrom(engine::Transform* barrel, const std::string& key, const std::string& path,
+                                 int damage);
     void ShowEffect(const std::string& path, glm::vec3 position);
-    engine::Routine ThrowLater();
     engine::Routine MissileAttack();
     engine::Routine FromShakeWake(float time);
 
     bool registered_ = false;
+    float throwCountdown_ = -1;  // seconds until the swung grenade leaves the hand; < 0: none
+    std::string gunShotKey_ = "bulletFather1";
+    std::string gunShotPath_ = "little/bulletFather1";
 };
