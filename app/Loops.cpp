@@ -194,6 +194,9 @@ int RunDesktop(const Options& options, const Script* script) {
         std::fprintf(stderr, "ringfire: cannot open the window: %s\n", error.c_str());
         return 1;
     }
+    // Benchmarks measure the renderer's headroom: RINGFIRE_UNCAPPED=1 lifts the 60 fps cap.
+    if (const char* uncapped = std::getenv("RINGFIRE_UNCAPPED"); uncapped && std::string(uncapped) == "1")
+        platform->SetMaxFramesPerSecond(0);
     int status = 1;
     auto rt = Boot(options, PlatformServices{platform->renderer(), platform->audio()}, &error, &status);
     if (!rt) {

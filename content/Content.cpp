@@ -2,6 +2,7 @@
 
 #include "content/battle/BattleSceneParts.h"
 #include "content/battle/BattleScenes.h"
+#include "content/battle/TeacherScene.h"
 #include "content/demo/DemoScene.h"
 #include "content/kit/Kit.h"
 #include "content/scenes/StartupScenes.h"
@@ -58,6 +59,7 @@ void RegisterAll(engine::World& world) {
     RegisterFriendPanel(world);
     RegisterPlayerComponents();
     battle::RegisterBattleScenes(world);
+    battle::RegisterTeacherScene(world);
     battle::RegisterPlayerTemplates(world);
     battle::RegisterPartnerAndBossTemplates(world);
     // The game's component readers are registered above; the prefabs that use them come last.

@@ -357,6 +357,10 @@ void BuildBattle(World& world, const std::string& sceneName) {
 
 }  // namespace
 
+GameObject* BuildBattleCamera(World& world) {
+    return BuildCamera(world);
+}
+
 void RegisterBattleScenes(World& world) {
     // The enemy and the effects are prefabs (assets/prefabs/little); their readers come first.
     RegisterEnemyComponents();

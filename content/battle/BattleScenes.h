@@ -4,11 +4,16 @@
 #pragma once
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace content::battle {
 
 void RegisterBattleScenes(engine::World& world);
+
+// The battle camera with its opening flight (which posts "beingAttack"), its shake and the
+// full-screen flash; the battle tutorial films its field with it too.
+engine::GameObject* BuildBattleCamera(engine::World& world);
 
 }  // namespace content::battle

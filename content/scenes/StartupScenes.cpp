@@ -12,7 +12,6 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/Loading.h"
 #include "game/core/Manager.h"
-#include "game/core/SaveReloader.h"
 #include "game/services/SdkStartup.h"
 
 namespace content {
@@ -90,16 +89,6 @@ void BuildLoading(World& world) {
     controller->AddComponent<AudioManager>();
 }
 
-// Until the tutorial is authored, its scene only reloads the save record, as every scene
-// controller does, so the start-up flow runs end to end.
-void BuildStandIn(World& world, const char* controllerName) {
-    MakeCanvas(world);
-    GameObject* controller = world.CreateGameObject(controllerName);
-    controller->AddComponent<SaveReloader>();
-    controller->AddComponent<FrameWork::Manager>();
-    controller->AddComponent<AudioManager>();
-}
-
 GameObject* BuildAllparent(World& world, engine::Transform* parent) {
     GameObject* set = world.CreateGameObject("Allparent", parent);
     world.CreateGameObject("EnemyParent", set->transform);
@@ -114,9 +103,6 @@ GameObject* BuildAllparent(World& world, engine::Transform* parent) {
 void RegisterStartupScenes(World& world) {
     world.RegisterScene("beginLogo", 0, BuildLogo);
     world.RegisterScene("beginLoading", 1, BuildLoading);
-    // Stand-in: whoever authors the tutorial registers it before this runs, or removes this.
-    if (!world.HasScene("teacher"))
-        world.RegisterScene("teacher", 3, [](World& w) { BuildStandIn(w, "FightTeacher"); });
     world.RegisterTemplate(GameParentManager::kTemplatePath, BuildAllparent);
 }
 

@@ -57,9 +57,15 @@ class GameObject : public Object {
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // Fills a caller's list (cleared first), so a caller that keeps it allocates nothing.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (auto& c : components_)
             if (!c->destroying() && IsA<T>(*c)) out.push_back(As<T>(c.get()));
-        return out;
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T>

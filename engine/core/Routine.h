@@ -13,6 +13,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -33,9 +34,21 @@ struct RoutineState {
     bool finished = false;
 };
 
+namespace detail {
+// Coroutine frames come from per-size free lists, so starting a routine in a steady frame
+// allocates nothing once as many have run at once before.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
+
 class Routine {
   public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeFrame(frame, size);
+        }
+
         std::shared_ptr<RoutineState> state;
         std::coroutine_handle<> continuation;  // set when awaited by another routine
 

@@ -355,8 +355,12 @@ void World::FlushDelayedDestroys() {
 
 void World::FlushDestroyed() {
     while (!destroyQueue_.empty()) {
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        // The outermost flush swaps into a kept buffer, so a frame that destroys allocates
+        // nothing; a flush from inside an OnDestroy takes its own.
+        std::vector<HandleId> nested;
+        std::vector<HandleId>& queue = flushDepth_ == 0 ? flushQueue_ : nested;
+        queue.swap(destroyQueue_);
+        ++flushDepth_;
         for (HandleId id : queue) {
             Object* object = HandleTable::Resolve(id);
             if (!object) continue;
@@ -372,6 +376,8 @@ void World::FlushDestroyed() {
             auto& list = c->gameObject->components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
         }
+        --flushDepth_;
+        queue.clear();
     }
     CollectStoppedRoutines();
 }
@@ -457,11 +463,19 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
         Log::Warn("a routine cannot start on an inactive or destroyed object");
         return {};
     }
-    auto entry = std::make_unique<RoutineEntry>();
+    // Entries of finished routines are reused, state and all, so a steady frame that starts
+    // routines allocates nothing.
+    std::unique_ptr<RoutineEntry> entry;
+    if (!spareRoutines_.empty()) {
+        entry = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+    } else {
+        entry = std::make_unique<RoutineEntry>();
+        entry->state = std::make_shared<RoutineState>();
+    }
     entry->id = nextRoutineId_++;
     entry->owner = owner;
     entry->root = routine.release();
-    entry->state = std::make_shared<RoutineState>();
     entry->root.promise().state = entry->state;
     entry->state->resumePoint = entry->root;
     RoutineEntry& ref = *entry;
@@ -500,11 +514,28 @@ void World::StopRoutinesOf(const Component* owner) {
 void World::CollectStoppedRoutines() {
     // Frames are destroyed only here, never while any routine is running.
     if (routineResumeDepth_ > 0 || iteratingRoutines_) return;
-    std::vector<std::unique_ptr<RoutineEntry>> dead;
+    // Destroying a frame runs its locals' destructors, which may stop or start routines:
+    // those are collected by the next call, not inside this one.
+    if (collectingRoutines_) return;
+    std::vector<std::unique_ptr<RoutineEntry>>& dead = deadRoutines_;
     for (auto& entry : routines_)
         if (entry->stopped && !entry->running) dead.push_back(std::move(entry));
+    if (dead.empty()) return;
     std::erase(routines_, nullptr);
-    for (auto& entry : dead) entry->root.destroy();
+    collectingRoutines_ = true;
+    for (auto& entry : dead) {
+        entry->root.destroy();
+        entry->root = {};
+        entry->owner.reset();
+        entry->running = entry->stopped = false;
+        // The frames are gone; a state nobody else holds is wiped and kept with its entry.
+        if (entry->state.use_count() == 1) {
+            *entry->state = RoutineState{};
+            spareRoutines_.push_back(std::move(entry));
+        }
+    }
+    dead.clear();
+    collectingRoutines_ = false;
 }
 
 bool World::RoutineDue(const RoutineState& s, bool endOfFrame) const {

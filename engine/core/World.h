@@ -211,6 +211,8 @@ class World {
     std::vector<Ref<Component>> pendingAwake_;  // created inside a construction batch
     int constructionDepth_ = 0;
     std::vector<HandleId> destroyQueue_;
+    std::vector<HandleId> flushQueue_;  // the queue being flushed, kept for its capacity
+    int flushDepth_ = 0;
     std::vector<DelayedDestroy> delayedDestroys_;
 
     std::vector<SceneEntry> sceneEntries_;
@@ -228,8 +230,11 @@ class World {
     std::unordered_map<std::type_index, System*> systemIndex_;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;  // finished, kept for reuse
+    std::vector<std::unique_ptr<RoutineEntry>> deadRoutines_;   // scratch of CollectStoppedRoutines
     int routineResumeDepth_ = 0;
     bool iteratingRoutines_ = false;
+    bool collectingRoutines_ = false;
     unsigned long long nextRoutineId_ = 1;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -94,6 +95,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float length) {
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (min == anchorMin && max == anchorMax) return;  // widgets placed every frame change nothing
     glm::vec2 anchored = anchoredPosition();
     KeepingChildrenAnchored([&] {
         anchorMin = min;
@@ -103,6 +105,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 value) {
+    if (value == sizeDelta) return;
     KeepingChildrenAnchored([&] { sizeDelta = value; });
 }
 
@@ -122,6 +125,27 @@ RectTransform::AnchoredList RectTransform::CollectAnchoredDescendants() const {
     AnchoredList out;
     CollectBelow(this, out);
     return out;
+}
+
+void RectTransform::CollectAnchoredDescendants(AnchoredList& out) const {
+    CollectBelow(this, out);
+}
+
+namespace {
+// One list per nesting level of KeepingChildrenAnchored (a change may resize other widgets).
+thread_local std::deque<RectTransform::AnchoredList> g_anchoredLists;  // growing keeps references
+thread_local size_t g_anchoredDepth = 0;
+}  // namespace
+
+RectTransform::AnchoredList& RectTransform::BorrowAnchoredList() {
+    if (g_anchoredLists.size() <= g_anchoredDepth) g_anchoredLists.resize(g_anchoredDepth + 1);
+    AnchoredList& list = g_anchoredLists[g_anchoredDepth++];
+    list.clear();
+    return list;
+}
+
+void RectTransform::ReturnAnchoredList() {
+    --g_anchoredDepth;
 }
 
 // Anchored positions depend only on the parents' rectangles, not on their positions, so the

@@ -53,9 +53,11 @@ class RectTransform : public Transform {
     // of every RectTransform below this one.
     template <class F>
     void KeepingChildrenAnchored(F&& change) {
-        auto placed = CollectAnchoredDescendants();
+        AnchoredList& placed = BorrowAnchoredList();  // kept between calls: no allocation
+        CollectAnchoredDescendants(placed);
         change();
         RestoreAnchored(placed);
+        ReturnAnchoredList();
     }
 
     // Rectangle in local space, relative to the pivot.
@@ -80,9 +82,13 @@ class RectTransform : public Transform {
 
     using AnchoredList = std::vector<std::pair<RectTransform*, glm::vec2>>;
     AnchoredList CollectAnchoredDescendants() const;
+    void CollectAnchoredDescendants(AnchoredList& out) const;  // appends
     static void RestoreAnchored(const AnchoredList& placed);
 
   private:
+    static AnchoredList& BorrowAnchoredList();
+    static void ReturnAnchoredList();
+
     glm::vec2 AnchorReference() const;
     bool IsRootCanvas() const;
 };

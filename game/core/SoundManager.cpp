@@ -69,7 +69,8 @@ void SoundManager::RecycleAudioSource(const Clip& ac, bool isForceEnd) {
 
 void SoundManager::play_sound(const Clip& ac, float volum) {
     if (!ac) return;
-    std::vector<engine::AudioSource*> players = gameObject->GetComponents<engine::AudioSource>();
+    std::vector<engine::AudioSource*>& players = players_;  // kept: a shot's sound allocates nothing
+    gameObject->GetComponents(players);
     long sounding = std::count_if(players.begin(), players.end(),
                                   [&](engine::AudioSource* p) { return p->clip == ac && p->isPlaying(); });
     if (sounding >= kMaxInstancesPerClip) return;

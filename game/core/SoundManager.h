@@ -44,6 +44,7 @@ class SoundManager : public Singleton<SoundManager> {
     void RecycleAudioSource(const Clip& ac, bool isForceEnd);
     engine::Routine WaitClipEnd(Clip ac);
     engine::Routine FreePlayerAfter(engine::Ref<engine::AudioSource> player, float seconds);
+    std::vector<engine::AudioSource*> players_;  // scratch of play_sound
 };
 
 }  // namespace FrameWork

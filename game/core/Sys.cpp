@@ -68,7 +68,7 @@ engine::GameObject* Sys::Get(const std::string& type, const std::string& strName
         // Objects pooled in an earlier scene may have gone with it, or be going with the
         // parent they were recycled under: a fresh copy instead of one that vanishes.
         if (!taken || taken->destroying()) return engine::Instantiate(strName, father);
-        pooledUnder_.erase(PoolId(taken));
+        if (PooledMark* mark = MarkOf(taken)) *mark = {};
         taken->transform->SetParent(father);
         return taken;
     }
@@ -81,24 +81,35 @@ void Sys::Recycle(const std::string& name, engine::GameObject* ins) {
         engine::Log::Warn("pool: '{}' is being destroyed and cannot wait under '{}'", ins->name, name);
         return;
     }
-    auto [slot, added] = pooledUnder_.try_emplace(PoolId(ins), name);
-    if (!added) {
-        if (slot->second == name)
+    if (const std::string* waiting = PooledUnder(ins)) {
+        if (*waiting == name)
             engine::Log::Warn("pool: '{}' is already waiting under '{}'; the second recycle is refused",
                               ins->name, name);
         else
             engine::Log::Warn("pool: '{}' waits under '{}' and cannot also wait under '{}'", ins->name,
-                              slot->second, name);
+                              *waiting, name);
         return;
     }
     ins->SetActive(false);
-    recyclePool[name].emplace_back(ins);
+    auto queue = recyclePool.try_emplace(name).first;
+    queue->second.emplace_back(ins);
+    const uint32_t slot = ins->handle().index;
+    if (slot >= pooledMarks_.size()) pooledMarks_.resize(std::max<size_t>(slot + 1, pooledMarks_.size() * 2));
+    pooledMarks_[slot] = {ins->handle().generation, &queue->first};
+}
+
+Sys::PooledMark* Sys::MarkOf(const engine::GameObject* ins) {
+    const uint32_t slot = ins->handle().index;
+    if (slot >= pooledMarks_.size() || pooledMarks_[slot].generation != ins->handle().generation ||
+        !pooledMarks_[slot].key)
+        return nullptr;
+    return &pooledMarks_[slot];
 }
 
 const std::string* Sys::PooledUnder(const engine::GameObject* ins) const {
     if (!ins) return nullptr;
-    auto it = pooledUnder_.find(PoolId(ins));
-    return it == pooledUnder_.end() ? nullptr : &it->second;
+    const PooledMark* mark = const_cast<Sys*>(this)->MarkOf(ins);
+    return mark ? mark->key : nullptr;
 }
 
 void Sys::Reload(const std::string& type, const std::string& strName, engine::Transform* father) {
@@ -108,7 +119,7 @@ void Sys::Reload(const std::string& type, const std::string& strName, engine::Tr
 void Sys::PoolClear() {
     for (auto& [key, queue] : recyclePool) queue.clear();
     recyclePool.clear();
-    pooledUnder_.clear();
+    pooledMarks_.clear();
     insPrefbs.clear();
 }
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -26,13 +26,48 @@ class RectTransform;
 
 class Date;
 
+// A first-in-first-out queue of pooled objects over one growing buffer: taking from the
+// front and adding at the back reuse its room, so a steady battle allocates nothing.
+class PoolQueue {
+  public:
+    using Item = engine::Ref<engine::GameObject>;
+    size_t size() const { return items_.size() - head_; }
+    bool empty() const { return size() == 0; }
+    Item& front() { return items_[head_]; }
+    const Item& front() const { return items_[head_]; }
+    Item& back() { return items_.back(); }
+    void pop_front() {
+        items_[head_++].reset();
+        if (head_ == items_.size()) {
+            clear();
+        } else if (head_ >= 32 && head_ * 2 >= items_.size()) {
+            items_.erase(items_.begin(), items_.begin() + static_cast<long>(head_));
+            head_ = 0;
+        }
+    }
+    template <class... A>
+    void emplace_back(A&&... args) {
+        items_.emplace_back(std::forward<A>(args)...);
+    }
+    void clear() {
+        items_.clear();
+        head_ = 0;
+    }
+    auto begin() { return items_.begin() + static_cast<long>(head_); }
+    auto end() { return items_.end(); }
+
+  private:
+    std::vector<Item> items_;
+    size_t head_ = 0;
+};
+
 class Sys {
   public:
     static Sys& Instance();
     // Drops the instance; for a program (or test) that starts a new world.
     static void ResetInstance();
 
-    std::map<std::string, std::deque<engine::Ref<engine::GameObject>>> recyclePool;
+    std::map<std::string, PoolQueue> recyclePool;
     std::map<std::string, engine::Ref<engine::GameObject>> insPrefbs;
 
     std::string sceneName = "beingUI";
@@ -106,11 +141,14 @@ class Sys {
     std::string GetTodayText();
 
   private:
-    static uint64_t PoolId(const engine::GameObject* ins) {
-        return (static_cast<uint64_t>(ins->handle().index) << 32) | ins->handle().generation;
-    }
-    // Every object waiting in the pool, by handle, and the key it waits under.
-    std::unordered_map<uint64_t, std::string> pooledUnder_;
+    // Which objects wait in the pool: by handle slot, the handle's generation and the key
+    // (the pool's own copy). Kept flat so recycling allocates nothing once it has grown.
+    struct PooledMark {
+        uint32_t generation = 0;
+        const std::string* key = nullptr;
+    };
+    PooledMark* MarkOf(const engine::GameObject* ins);
+    std::vector<PooledMark> pooledMarks_;
     Sys();
     static std::unique_ptr<Sys>& Slot();
     static bool ScreenNarrowerThanNineBySixteen(float& ratio);

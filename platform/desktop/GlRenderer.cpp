@@ -236,7 +236,8 @@ void GlRenderer::DrawCameraInto(engine::Camera& camera) {
     glViewport(px.x, px.y, px.w, px.h);
     glDepthMask(GL_TRUE);
     Clear(camera);
-    scene_.DrawCamera(camera, aspect > 0 ? aspect : static_cast<float>(px.w) / static_cast<float>(px.h));
+    scene_.DrawCamera(camera, aspect > 0 ? aspect : static_cast<float>(px.w) / static_cast<float>(px.h),
+                      px.h);
     stats_.drawCalls += scene_.lastDrawCalls();
     glDisable(GL_SCISSOR_TEST);
     BindFrame();

@@ -9,7 +9,13 @@
 namespace desktop {
 namespace {
 
-constexpr int kSlices = 10;  // around y: enough to read as round, few enough to look chunky
+// Sides around y and bands over the round ends at each level of detail. Ten sides read as
+// round and still look chunky; a part a few pixels across cannot show more than six. Spheres
+// keep an even number of bands so their equator stays at full width.
+struct Resolution {
+    int slices, sphereStacks, capsuleStacksPerCap;
+};
+constexpr Resolution kResolutions[kDetailCount] = {{10, 6, 3}, {8, 4, 2}, {6, 4, 1}};
 
 using Profile = std::vector<glm::vec2>;  // (radius, y) from bottom to top
 
@@ -39,17 +45,17 @@ struct Builder {
     }
 };
 
-glm::vec3 OnRing(glm::vec2 profilePoint, int slice) {
-    const float angle = glm::two_pi<float>() * static_cast<float>(slice) / kSlices;
+glm::vec3 OnRing(glm::vec2 profilePoint, int slice, int slices) {
+    const float angle = glm::two_pi<float>() * static_cast<float>(slice) / static_cast<float>(slices);
     return {profilePoint.x * std::cos(angle), profilePoint.y, profilePoint.x * std::sin(angle)};
 }
 
 // Revolves a profile around y; each band between two profile points is a ring of quads.
-void Lathe(Builder& b, const Profile& profile) {
+void Lathe(Builder& b, const Profile& profile, int slices) {
     for (size_t i = 0; i + 1 < profile.size(); ++i)
-        for (int s = 0; s < kSlices; ++s)
-            b.Quad(OnRing(profile[i], s), OnRing(profile[i], s + 1), OnRing(profile[i + 1], s + 1),
-                   OnRing(profile[i + 1], s));
+        for (int s = 0; s < slices; ++s)
+            b.Quad(OnRing(profile[i], s, slices), OnRing(profile[i], s + 1, slices),
+                   OnRing(profile[i + 1], s + 1, slices), OnRing(profile[i + 1], s, slices));
 }
 
 Profile SphereProfile(int stacks) {
@@ -119,24 +125,25 @@ PrimitiveMesh Index(const std::vector<FlatVertex>& flat) {
 
 }  // namespace
 
-PrimitiveMesh BuildPrimitive(engine::PrimitiveShape shape) {
+PrimitiveMesh BuildPrimitive(engine::PrimitiveShape shape, MeshDetail detail) {
     using engine::PrimitiveShape;
+    const Resolution& r = kResolutions[static_cast<int>(detail)];
     Builder b;
     switch (shape) {
         case PrimitiveShape::Box:
             Box(b);
             break;
         case PrimitiveShape::Sphere:
-            Lathe(b, SphereProfile(6));
+            Lathe(b, SphereProfile(r.sphereStacks), r.slices);
             break;
         case PrimitiveShape::Cylinder:
-            Lathe(b, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}});
+            Lathe(b, {{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}, r.slices);
             break;
         case PrimitiveShape::Capsule:
-            Lathe(b, CapsuleProfile(3));
+            Lathe(b, CapsuleProfile(r.capsuleStacksPerCap), r.slices);
             break;
         case PrimitiveShape::Cone:
-            Lathe(b, {{0, -1}, {0.5f, -1}, {0, 1}});
+            Lathe(b, {{0, -1}, {0.5f, -1}, {0, 1}}, r.slices);
             break;
         case PrimitiveShape::Quad:
             QuadFacingBack(b);

@@ -28,7 +28,13 @@ struct PrimitiveMesh {
     std::vector<uint16_t> indices;  // three per triangle
 };
 
-PrimitiveMesh BuildPrimitive(engine::PrimitiveShape shape);
+// Round shapes come in three levels of detail, for parts that cover less and less of the
+// screen: Full (ten sides), Reduced (eight) and Low (six, the poles and caps coarser too).
+// Boxes and quads are the same at every level.
+enum class MeshDetail { Full, Reduced, Low };
+inline constexpr int kDetailCount = 3;
+
+PrimitiveMesh BuildPrimitive(engine::PrimitiveShape shape, MeshDetail detail = MeshDetail::Full);
 
 inline constexpr int kPrimitiveCount = 6;  // every PrimitiveShape
 

@@ -18,6 +18,27 @@ namespace {
 // so the shaded side keeps its hue (toy plastic, not realism).
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// The inverted hull: the part pushed out along its smoothed normals by the outline width, in
+// one flat colour. A program of its own, so the body pass does none of this arithmetic and
+// the hull carries no lighting inputs.
+constexpr const char* kHullVertex = R"(
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aSmoothNormal;
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
@@ -26,21 +47,25 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aExtra;
 uniform mat4 uViewProj;
-out vec3 vWorld;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    if (aExtra.x > 0.0) {
-        // Normals go through the inverse transpose of rotation * scale: divide by the
-        // squared scale.
-        mat3 m = mat3(model);
-        vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
-        world.xyz += normalize(m * (aSmoothNormal / s2)) * aExtra.x;
-    }
-    vWorld = world.xyz;
+    // Normals go through the inverse transpose of rotation * scale: divide by the squared
+    // scale.
+    mat3 m = mat3(model);
+    vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+    world.xyz += normalize(m * (aSmoothNormal / s2)) * aExtra.x;
     vColor = aColor;
     gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kHullFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -54,10 +79,8 @@ uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform int uOrthographic;
-uniform int uUnlit;
 out vec4 fragColor;
 void main() {
-    if (uUnlit == 1) { fragColor = vColor; return; }
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec3 toViewer = uOrthographic == 1 ? -uCameraForward : uCameraPosition - vWorld;
     if (dot(n, toViewer) < 0.0) n = -n;
@@ -100,60 +123,117 @@ bool Transparent(const glm::vec4& c) {
     return c.a < 0.999f;
 }
 
+// Parts smaller than this on screen (radius in pixels) are drawn without their outline hull:
+// at that size the rim would be all there is of them.
+constexpr float kOutlineMinPixels = 1.0f;
+
+// Spheres around a part: the round cross-section (what shows its sides) and the whole part,
+// from the lengths of its scaled axes. Unit shapes: box and quad of side 1, sphere of
+// diameter 1, lathe shapes of diameter 1 and height 2.
+void PartRadii(engine::PrimitiveShape shape, const glm::mat4& m, float& round, float& bounds) {
+    const float x = glm::length(glm::vec3(m[0])), y = glm::length(glm::vec3(m[1]));
+    const float z = glm::length(glm::vec3(m[2]));
+    using engine::PrimitiveShape;
+    switch (shape) {
+        case PrimitiveShape::Box:
+            round = 0;
+            bounds = 0.5f * std::sqrt(x * x + y * y + z * z);
+            return;
+        case PrimitiveShape::Quad:
+            round = 0;
+            bounds = 0.5f * std::sqrt(x * x + y * y);
+            return;
+        case PrimitiveShape::Sphere:
+            round = bounds = 0.5f * std::max({x, y, z});
+            return;
+        case PrimitiveShape::Cylinder:
+        case PrimitiveShape::Capsule:
+        case PrimitiveShape::Cone:
+            round = 0.5f * std::max(x, z);
+            bounds = std::sqrt(round * round + y * y);
+            return;
+    }
+    round = bounds = 0.5f * std::max({x, y, z});
+}
+
+// The six planes of a view-projection, pointing inwards, normalised so that a point's
+// distance to them is in world units.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& vp) {
+    const glm::vec4 r0{vp[0][0], vp[1][0], vp[2][0], vp[3][0]}, r1{vp[0][1], vp[1][1], vp[2][1], vp[3][1]};
+    const glm::vec4 r2{vp[0][2], vp[1][2], vp[2][2], vp[3][2]}, r3{vp[0][3], vp[1][3], vp[2][3], vp[3][3]};
+    std::array<glm::vec4, 6> planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (glm::vec4& p : planes) {
+        const float length = glm::length(glm::vec3(p));
+        if (length > 0) p /= length;
+    }
+    return planes;
+}
+
+bool OutsideFrustum(const std::array<glm::vec4, 6>& planes, glm::vec3 centre, float radius) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+    return false;
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    for (ShapeMesh& s : shapes_) {
-        if (s.vbo) glDeleteBuffers(1, &s.vbo);
-        if (s.ibo) glDeleteBuffers(1, &s.ibo);
-        if (s.vao) glDeleteVertexArrays(1, &s.vao);
-    }
+    for (auto& details : shapes_)
+        for (ShapeMesh& s : details) {
+            if (s.vbo) glDeleteBuffers(1, &s.vbo);
+            if (s.ibo) glDeleteBuffers(1, &s.ibo);
+            if (s.vao) glDeleteVertexArrays(1, &s.vao);
+        }
     if (particleCorners_) glDeleteBuffers(1, &particleCorners_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
 
 bool SceneRenderer::Init(bool es, std::string* error) {
     if (!meshProgram_.Build(es, "toon", kMeshVertex, kMeshFragment, error)) return false;
+    if (!hullProgram_.Build(es, "outline", kHullVertex, kHullFragment, error)) return false;
     if (!particleProgram_.Build(es, "particles", kParticleVertex, kParticleFragment, error)) return false;
     uViewProj_ = meshProgram_.Uniform("uViewProj");
     uLightDir_ = meshProgram_.Uniform("uLightDir");
     uLightColor_ = meshProgram_.Uniform("uLightColor");
-    uUnlit_ = meshProgram_.Uniform("uUnlit");
     uCameraPosition_ = meshProgram_.Uniform("uCameraPosition");
     uCameraForward_ = meshProgram_.Uniform("uCameraForward");
     uOrthographic_ = meshProgram_.Uniform("uOrthographic");
+    uHullViewProj_ = hullProgram_.Uniform("uViewProj");
     uParticleViewProj_ = particleProgram_.Uniform("uViewProj");
     uCameraRight_ = particleProgram_.Uniform("uCameraRight");
     uCameraUp_ = particleProgram_.Uniform("uCameraUp");
 
     instanceBuffer_.Create(GL_ARRAY_BUFFER);
     particleBuffer_.Create(GL_ARRAY_BUFFER);
-    for (int i = 0; i < kPrimitiveCount; ++i) {
-        const PrimitiveMesh mesh = BuildPrimitive(static_cast<engine::PrimitiveShape>(i));
-        ShapeMesh& s = shapes_[static_cast<size_t>(i)];
-        glGenVertexArrays(1, &s.vao);
-        glBindVertexArray(s.vao);
-        glGenBuffers(1, &s.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &s.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
-        for (GLuint a = 3; a <= 8; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
+    for (int i = 0; i < kPrimitiveCount; ++i)
+        for (int d = 0; d < kDetailCount; ++d) {
+            const PrimitiveMesh mesh =
+                BuildPrimitive(static_cast<engine::PrimitiveShape>(i), static_cast<MeshDetail>(d));
+            ShapeMesh& s = shapes_[static_cast<size_t>(i)][static_cast<size_t>(d)];
+            glGenVertexArrays(1, &s.vao);
+            glBindVertexArray(s.vao);
+            glGenBuffers(1, &s.vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                         mesh.vertices.data(), GL_STATIC_DRAW);
+            glGenBuffers(1, &s.ibo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)), mesh.indices.data(),
+                         GL_STATIC_DRAW);
+            const GLsizei stride = sizeof(MeshVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
+            for (GLuint a = 3; a <= 8; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
+            s.indexCount = static_cast<GLsizei>(mesh.indices.size());
         }
-        s.indexCount = static_cast<GLsizei>(mesh.indices.size());
-    }
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
@@ -179,9 +259,18 @@ void SceneRenderer::Visit(engine::GameObject* object, const glm::mat4& parent) {
         engine::Component* c = component.get();
         if (!c->enabled() || c->destroying()) continue;
         if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(c)) {
-            meshes_.push_back({world, mesh->color, mesh->outlineColor, mesh->outlineWidth,
-                               static_cast<int>(mesh->shape), object->layer, mesh->drawsOutline(),
-                               glm::determinant(glm::mat3(world)) < 0});
+            MeshItem item{world,
+                          mesh->color,
+                          mesh->outlineColor,
+                          mesh->outlineWidth,
+                          0,
+                          0,
+                          static_cast<int>(mesh->shape),
+                          object->layer,
+                          mesh->drawsOutline(),
+                          glm::determinant(glm::mat3(world)) < 0};
+            PartRadii(mesh->shape, world, item.roundRadius, item.boundsRadius);
+            meshes_.push_back(item);
         } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c)) {
             if (particles->particleCount() > 0)
                 particleSystems_.push_back({particles, object->layer, particles->params.additive});
@@ -211,32 +300,88 @@ void SceneRenderer::Gather(engine::World& world) {
     }
 }
 
-// Instances the camera sees, sorted into runs of one shape and winding.
-void SceneRenderer::BuildGroups(const engine::Camera& camera, bool transparent, bool outlines,
-                                std::vector<Group>& out) {
-    out.clear();
-    for (int shape = 0; shape < kPrimitiveCount; ++shape) {
-        for (bool mirrored : {false, true}) {
-            const size_t first = instances_.size();
-            for (const MeshItem& m : meshes_) {
-                if (m.shape != shape || m.mirrored != mirrored || !camera.CullsLayer(m.layer)) continue;
-                if (outlines) {
-                    if (!m.outline || Transparent(m.color) || m.outlineWidth <= 0) continue;
-                    instances_.push_back({m.model, m.outlineColor, {m.outlineWidth, 0, 0, 0}});
-                } else {
-                    if (Transparent(m.color) != transparent || m.color.a <= 0.001f) continue;
-                    instances_.push_back({m.model, m.color, {0, 0, 0, 0}});
-                }
-            }
-            if (instances_.size() > first) out.push_back({shape, mirrored, first, instances_.size() - first});
+MeshDetail SceneRenderer::DetailFor(float radiusPixels) {
+    // Ten sides show their corners only on parts tens of pixels across; below about ten
+    // pixels six sides look the same as ten.
+    if (radiusPixels >= 14.0f) return MeshDetail::Full;
+    if (radiusPixels >= 5.0f) return MeshDetail::Reduced;
+    return MeshDetail::Low;
+}
+
+// Decides, for the current camera, which meshes it sees and at which detail.
+void SceneRenderer::Classify(const engine::Camera& camera, const glm::mat4& viewProj, int viewportHeight) {
+    const auto planes = FrustumPlanes(viewProj);
+    const glm::vec3 eye = camera.transform->position(), forward = camera.transform->forward();
+    // Pixels per world unit at unit distance (perspective) or anywhere (orthographic).
+    const float height = static_cast<float>(std::max(viewportHeight, 1));
+    const float pixelsPerUnit =
+        camera.orthographic
+            ? height / (2.0f * std::max(camera.orthographicSize, 1e-4f))
+            : height / (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+    const float nearest = std::max(camera.nearClipPlane, 1e-3f);
+    detail_.resize(meshes_.size());
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        const MeshItem& m = meshes_[i];
+        const glm::vec3 centre(m.model[3]);
+        if (!camera.CullsLayer(m.layer) || OutsideFrustum(planes, centre, m.boundsRadius)) {
+            detail_[i] = kHidden;
+            continue;
         }
+        const float distance =
+            camera.orthographic ? 1.0f : std::max(glm::dot(centre - eye, forward), nearest);
+        const float scale = pixelsPerUnit / distance;
+        detail_[i] =
+            static_cast<uint8_t>(m.roundRadius > 0 ? DetailFor(m.roundRadius * scale) : MeshDetail::Full);
+        if (m.outline && m.boundsRadius * scale < kOutlineMinPixels) detail_[i] |= kNoHull;
+    }
+}
+
+// Instances of one pass that the camera sees, in runs of one shape, detail and winding.
+void SceneRenderer::BuildGroups(Pass pass, std::vector<Group>& out) {
+    out.clear();
+    constexpr size_t kBuckets = kPrimitiveCount * kDetailCount * 2;
+    auto wanted = [pass](const MeshItem& m, uint8_t seen) {
+        if (seen == kHidden) return false;
+        switch (pass) {
+            case Pass::Opaque:
+                return !Transparent(m.color);
+            case Pass::Outline:
+                return m.outline && !Transparent(m.color) && m.outlineWidth > 0 && !(seen & kNoHull);
+            case Pass::Transparent:
+                return Transparent(m.color) && m.color.a > 0.001f;
+        }
+        return false;
+    };
+    auto bucketOf = [](const MeshItem& m, uint8_t seen) {
+        return (static_cast<size_t>(m.shape) * kDetailCount + (seen & ~kNoHull & 0xff)) * 2 +
+               (m.mirrored ? 1 : 0);
+    };
+    bucketStart_.assign(kBuckets + 1, 0);
+    for (size_t i = 0; i < meshes_.size(); ++i)
+        if (wanted(meshes_[i], detail_[i])) ++bucketStart_[bucketOf(meshes_[i], detail_[i]) + 1];
+    const size_t base = instances_.size();
+    for (size_t b = 0; b < kBuckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    instances_.resize(base + bucketStart_[kBuckets]);
+    for (size_t b = 0; b < kBuckets; ++b)
+        if (bucketStart_[b + 1] > bucketStart_[b])
+            out.push_back({static_cast<int>(b / 2 / kDetailCount), static_cast<int>(b / 2 % kDetailCount),
+                           (b % 2) == 1, base + bucketStart_[b], bucketStart_[b + 1] - bucketStart_[b]});
+    // Fill each run in mesh order (the order the scene lists them).
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        const MeshItem& m = meshes_[i];
+        if (!wanted(m, detail_[i])) continue;
+        Instance& slot = instances_[base + bucketStart_[bucketOf(m, detail_[i])]++];
+        if (pass == Pass::Outline)
+            slot = {m.model, m.outlineColor, {m.outlineWidth, 0, 0, 0}};
+        else
+            slot = {m.model, m.color, {0, 0, 0, 0}};
     }
 }
 
 void SceneRenderer::DrawGroups(const std::vector<Group>& groups) {
     const GLsizei stride = sizeof(Instance);
     for (const Group& g : groups) {
-        const ShapeMesh& s = shapes_[static_cast<size_t>(g.shape)];
+        const ShapeMesh& s = shapes_[static_cast<size_t>(g.shape)][static_cast<size_t>(g.detail)];
         glBindVertexArray(s.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
         // GL 3.3 has no base instance, so the per-instance pointers move to the run instead.
@@ -254,15 +399,16 @@ void SceneRenderer::DrawGroups(const std::vector<Group>& groups) {
     }
 }
 
-void SceneRenderer::DrawCamera(const engine::Camera& camera, float aspect) {
+void SceneRenderer::DrawCamera(const engine::Camera& camera, float aspect, int viewportHeight) {
     drawCalls_ = 0;
     const glm::mat4 view = camera.ViewMatrix();
     const glm::mat4 viewProj = camera.ProjectionMatrix(aspect) * view;
 
+    Classify(camera, viewProj, viewportHeight);
     instances_.clear();
-    BuildGroups(camera, false, false, opaque_);
-    BuildGroups(camera, false, true, outlines_);
-    BuildGroups(camera, true, false, transparent_);
+    BuildGroups(Pass::Opaque, opaque_);
+    BuildGroups(Pass::Outline, outlines_);
+    BuildGroups(Pass::Transparent, transparent_);
     if (!instances_.empty()) {
         instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
         meshProgram_.Use();
@@ -281,14 +427,16 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera, float aspect) {
         // Our meshes wind counter-clockwise seen from outside in a right-handed reading; the
         // left-handed view turns that into clockwise on screen.
         glCullFace(GL_BACK);
-        glUniform1i(uUnlit_, 0);
         DrawGroups(opaque_);
-        // The inverted hull: the pushed-out back faces show as a dark rim around the body.
-        glCullFace(GL_FRONT);
-        glUniform1i(uUnlit_, 1);
-        DrawGroups(outlines_);
-        glCullFace(GL_BACK);
-        glUniform1i(uUnlit_, 0);
+        if (!outlines_.empty()) {
+            // The inverted hull: the pushed-out back faces show as a dark rim around the body.
+            hullProgram_.Use();
+            glUniformMatrix4fv(uHullViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+            glCullFace(GL_FRONT);
+            DrawGroups(outlines_);
+            glCullFace(GL_BACK);
+            meshProgram_.Use();
+        }
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -42,7 +42,10 @@ finally:
 paths = [r["path"] for r in reports]
 assert "game/signAdd" in paths and "game/loginAdd" in paths, paths
 assert paths.index("game/signAdd") < paths.index("game/loginAdd"), paths
-assert set(paths) == {"game/signAdd", "game/loginAdd"}, paths
+# Nobody plays the tutorial here, so it opens again and again, each time reporting its screen.
+screens = {r["form"].get("interface_id") for r in reports if r["path"] == "game/interfaceAdd"}
+assert screens <= {"TeacherUI"}, screens
+assert set(paths) - {"game/interfaceAdd"} == {"game/signAdd", "game/loginAdd"}, paths
 sign = reports[paths.index("game/signAdd")]["form"]
 login = reports[paths.index("game/loginAdd")]["form"]
 assert list(sign) == ["game_id", "code", "brand", "model", "memory", "storage", "system", "system_version",

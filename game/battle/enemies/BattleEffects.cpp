@@ -2,6 +2,7 @@
 #include "game/battle/enemies/BattleEffects.h"
 
 #include <charconv>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -22,7 +23,11 @@ engine::GameObject* ShowEffectFrom(const std::string& key, const std::string& pa
 }
 
 engine::GameObject* ShowEffect(const std::string& key, const glm::vec3& position, const glm::quat& rotation) {
-    return ShowEffectFrom(key, "little/" + key, position, rotation);
+    // Each effect's path is made once: a hit in a steady battle allocates nothing.
+    static std::map<std::string, std::string, std::less<>> paths;
+    auto it = paths.find(key);
+    if (it == paths.end()) it = paths.emplace(key, "little/" + key).first;
+    return ShowEffectFrom(key, it->second, position, rotation);
 }
 
 void PlaySound(int clip, float volume) {

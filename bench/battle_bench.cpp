@@ -1,0 +1,210 @@
+// The real battle scene "fight1", headless, with a fixed crowd: N enemies released through
+// the pool as the spawner does (hit points too high to die, kept walking on the ring) and a
+// stream of machine-gun bullets from the gunner keeping about 300 in flight. Each benchmark
+// iteration is one 1/60 s frame; the counters give the frame time's p50 and p99 and the heap
+// allocations per steady frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/assets/AssetSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/Clock.h"
+#include "engine/services/DeviceInfo.h"
+#include "engine/services/Renderer.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/battle/enemies/EnemyBorn.h"
+#include "game/battle/enemies/EnemyMove.h"
+#include "game/battle/player/Bullet.h"
+#include "game/battle/player/Gun.h"
+#include "game/core/GameParentManager.h"
+#include "game/core/Globe.h"
+#include "game/core/Manager.h"
+#include "game/core/Sys.h"
+#include "game/data/GameDate.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kBulletsInFlight = 300;
+constexpr float kRingInner = 9.0f;  // enemies closer than this are walked back out
+constexpr float kRingOuter = 26.0f;
+
+// Keeps the crowd steady: enemies that came close go back to the ring, and bullets leave the
+// gunner's muzzle at the rate that keeps the wanted number flying.
+class CrowdKeeper : public engine::Component {
+  public:
+    std::vector<engine::Ref<EnemyMove>> enemies;
+    engine::Transform* muzzle = nullptr;
+    float bulletsPerStep = 0;
+    float owed = 0;
+    float heading = 0;
+
+    void FixedUpdate() override {
+        for (auto& ref : enemies)
+            if (EnemyMove* e = ref.get()) {
+                glm::vec3 p = e->transform->position();
+                if (glm::length(glm::vec2(p.x, p.z)) < kRingInner)
+                    e->transform->SetPosition(
+                        glm::normalize(glm::vec3(p.x, 0, p.z) + glm::vec3(1e-3f, 0, 0)) * kRingOuter);
+            }
+        owed += bulletsPerStep;
+        Sys& sys = Sys::Instance();
+        static const std::string key = "bulletFather1", path = "little/" + key;
+        for (; owed >= 1; owed -= 1) {
+            engine::GameObject* bullet = sys.Get(key, path, GameParentManager::bulletParent.get());
+            if (!bullet) return;
+            bullet->name = "1";
+            heading = std::fmod(heading + 137.5f, 360.0f);
+            bullet->transform->SetPosition(muzzle ? muzzle->position() : glm::vec3(0, 1, 0));
+            bullet->transform->SetRotation(engine::Mathf::Euler(0, heading, 0));
+            bullet->SetActive(true);
+        }
+    }
+};
+
+struct Battle {
+    engine::AssetSource assets{RINGFIRE_SOURCE_ASSETS};
+    engine::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 54)};
+    engine::HeadlessDeviceInfo device;
+    engine::NullRenderer renderer;
+    std::unique_ptr<engine::SettingsStore> store;
+    std::unique_ptr<engine::World> world;
+
+    static void ResetGame() {
+        FrameWork::Manager::ResetForNewWorld();
+        Sys::ResetInstance();
+        GameDate::ResetInstance();
+        Globe::nextSceneName.clear();
+    }
+
+    explicit Battle(int enemyCount) {
+        ResetGame();
+        engine::Log::SetEnabled(false);
+        engine::Random::InitState(99);
+        std::string error;
+        store = engine::SettingsStore::Open(":memory:", &error);
+        engine::Services services;
+        services.settings = store.get();
+        services.assets = &assets;
+        services.clock = &clock;
+        services.device = &device;
+        services.renderer = &renderer;
+        world = std::make_unique<engine::World>(services);
+        GameDate::Instance();
+        content::RegisterAll(*world);
+        world->LoadScene("fight1");
+        for (int i = 0; i < 150 && !Sys::Instance().fightIsRun; ++i) world->Tick(kFrame);
+        // The stage's own waves and the gun stop; the crowd below is the load.
+        if (auto* born = world->FindObjectOfType<EnemyBorn>()) born->gameObject->SetActive(false);
+        Gun* gun = world->FindObjectOfType<Gun>();
+        if (gun) gun->SetEnabled(false);
+        auto* keeper = world->CreateGameObject("crowdKeeper")->AddComponent<CrowdKeeper>();
+        keeper->muzzle = gun ? gun->transform : nullptr;
+        keeper->bulletsPerStep = kBulletsInFlight * static_cast<float>(world->time().fixedDeltaTime) / 0.9f;
+        Sys& sys = Sys::Instance();
+        sys.enemyHp = 1000000000;
+        for (int i = 0; i < enemyCount; ++i) {
+            engine::GameObject* enemy =
+                sys.Get("enemy", "little/enemy", GameParentManager::enemyParent.get());
+            if (!enemy) break;
+            float a = engine::Random::Range(0.0f, 6.2832f);
+            float r = engine::Random::Range(kRingInner + 1, kRingOuter);
+            enemy->transform->SetPosition({std::cos(a) * r, 0, std::sin(a) * r});
+            enemy->transform->LookAt(glm::vec3(0.0f));
+            enemy->SetActive(true);
+            keeper->enemies.emplace_back(enemy->GetComponent<EnemyMove>());
+        }
+    }
+    ~Battle() {
+        world.reset();
+        ResetGame();
+    }
+    int LiveEnemies() const {
+        int n = 0;
+        for (auto* e : world->FindObjectsOfType<EnemyMove>()) n += e->beginMove;
+        return n;
+    }
+    int LiveBullets() const { return static_cast<int>(world->FindObjectsOfType<Bullet>().size()); }
+};
+
+// The frame's processor time on this thread: what the frame costs, whatever else the machine runs.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double Percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    return v[i];
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)));
+    // Five seconds: every enemy has appeared and walks, the bullet stream is full, the
+    // effect pools have met their busiest moment and buffers have grown.
+    for (int i = 0; i < 300; ++i) battle.world->Tick(kFrame);
+    std::vector<double> samples, cpuSamples;
+    samples.reserve(static_cast<size_t>(state.max_iterations));
+    cpuSamples.reserve(static_cast<size_t>(state.max_iterations));
+    long long allocationsBefore = g_allocations.load();
+    for (auto _ : state) {
+        double c0 = ThreadCpuMs();
+        auto t0 = std::chrono::steady_clock::now();
+        battle.world->Tick(kFrame);
+        auto t1 = std::chrono::steady_clock::now();
+        cpuSamples.push_back(ThreadCpuMs() - c0);
+        samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    long long allocations = g_allocations.load() - allocationsBefore;
+    state.counters["p50_ms"] = Percentile(samples, 0.5);
+    state.counters["p99_ms"] = Percentile(samples, 0.99);
+    state.counters["cpu_p50_ms"] = Percentile(cpuSamples, 0.5);
+    state.counters["cpu_p99_ms"] = Percentile(cpuSamples, 0.99);
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(samples.size());
+    state.counters["enemies"] = battle.LiveEnemies();
+    state.counters["bullets"] = battle.LiveBullets();
+    state.counters["pairs"] =
+        static_cast<double>(battle.world->GetSystem<engine::PhysicsWorld>().triggerPairs().size());
+    if (!Sys::Instance().fightIsRun) state.SkipWithError("the fight ended during the run");
+}
+BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(600)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

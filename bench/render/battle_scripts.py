@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Writes what bench/render_bench.sh plays through the real game: the automation script of one
+battle case and, for the stress case, a copy of the assets whose first stage sends 300 enemies at
+once against a gunner firing every frame.
+
+    battle_scripts.py CASE OUTDIR ASSETS      (CASE: typical or stress)
+
+Prints the number of frames to leave out at the start (menu, loading, fly-in) and the number of
+battle frames to measure.
+"""
+import json
+import shutil
+import sys
+from pathlib import Path
+
+# The knob circles the joystick's base, so the gunner sweeps the whole ring.
+SWEEP = [(540, 660), (653, 613), (700, 500), (653, 387), (540, 340), (427, 387), (380, 500), (427, 613)]
+MENU_SECONDS, LOADING_SECONDS, FLY_IN_SECONDS = 8, 3, 1
+
+
+def battle_script(save, seconds):
+    lines = [
+        "set-pref playGameDatekeepStr text " + json.dumps(json.dumps(save)),
+        "set-pref signNumString int 7",
+        f"wait {MENU_SECONDS}",
+        "expect-scene beingUI",
+        "tap BeginButtonClick",
+        f"wait {LOADING_SECONDS}",
+        "expect-scene fight1",
+        f"wait {FLY_IN_SECONDS}",
+        "down 540 500",
+    ]
+    for step in range(int(seconds * 10)):
+        x, y = SWEEP[step % len(SWEEP)]
+        lines.append(f"move {x} {y} 0.1")
+    lines.append("up")
+    return "\n".join(lines) + "\n"
+
+
+def rows(table):
+    return next(iter(table.values()))
+
+
+def stress_assets(source, target):
+    """Stage 1 sends 300 zombies in one wave, tough enough to survive the whole run; the
+    first hero fires five bullets every frame."""
+    shutil.copytree(source, target)
+    stages_path = target / "Configs" / "Stages.json"
+    stages = json.loads(stages_path.read_text(encoding="utf-8"))
+    first = rows(stages)[0]
+    first.update({"enemyNum": 300, "enemyWave": 1, "enemyHp": 300 * 1_000_000, "minHp": 900_000,
+                  "specialId": [], "specialAppear": [], "specialHp": [], "bossId": 0})
+    stages_path.write_text(json.dumps(stages, ensure_ascii=False), encoding="utf-8")
+    heroes_path = target / "Configs" / "Hero.json"
+    heroes = json.loads(heroes_path.read_text(encoding="utf-8"))
+    hero = rows(heroes)[0]
+    hero.update({"bulletNum": 5, "coolDown": 1})
+    heroes_path.write_text(json.dumps(heroes, ensure_ascii=False), encoding="utf-8")
+
+
+def main():
+    case, out, assets = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
+    out.mkdir(parents=True, exist_ok=True)
+    skip = (MENU_SECONDS + LOADING_SECONDS + FLY_IN_SECONDS) * 60
+    if case == "typical":
+        # Stage 10 (up to ten zombies on the ring at a time) against a level-12 gunner, who
+        # holds them off for about fourteen seconds.
+        save = {"newHandTeacherNum": 0, "goldNum": 1000, "handboomNum": 0, "maxHeroLv": 11, "maxLv": 9}
+        seconds = 12
+        shutil.copytree(assets, out / "assets")
+    elif case == "stress":
+        # The wave needs two seconds to rise out of the ground and close in; the zombies
+        # reach the gunner about six seconds after that.
+        save = {"newHandTeacherNum": 0, "goldNum": 1000, "handboomNum": 0, "maxHeroLv": 0, "maxLv": 0}
+        seconds = 7
+        stress_assets(assets, out / "assets")
+        skip += 2 * 60
+    else:
+        sys.exit(f"battle_scripts: unknown case {case}")
+    (out / "battle.rfs").write_text(battle_script(save, seconds), encoding="utf-8")
+    print(skip, int(seconds * 60) - (skip - (MENU_SECONDS + LOADING_SECONDS + FLY_IN_SECONDS) * 60))
+
+
+if __name__ == "__main__":
+    main()

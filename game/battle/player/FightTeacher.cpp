@@ -1,0 +1,226 @@
+// The battle tutorial's five steps.
+#include "game/battle/player/FightTeacher.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "game/battle/enemies/BattleEffects.h"
+#include "game/battle/enemies/SpecialHooks.h"
+#include "game/battle/player/YaoGanControl.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameParentManager.h"
+#include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+#include "game/services/Net_http.h"
+
+namespace {
+
+constexpr int kLoadingScene = 1;
+constexpr int kGunLoop = 8;
+constexpr int kFlameLoop = 14;
+constexpr int kBoomSound = 9;
+constexpr int kFlamethrower = 2;
+constexpr int kGroupHp = 4;
+constexpr float kCheckEvery = 0.1f;
+
+// The three turning steps: where the zombie comes from and the hint that points there.
+constexpr glm::vec3 kFront{0, 0, 8};
+constexpr glm::vec3 kLeft{-8, 0, 0};
+constexpr glm::vec3 kBack{0, 0, -8};
+constexpr glm::vec3 kFrontLeft{-8, 0, 8};
+constexpr glm::vec3 kBackRight{8, 0, -8};
+
+template <class T>
+T* FindOn(engine::GameObject* object) {
+    for (const auto& c : object->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+void StopGunLoops() {
+    if (AudioManager* audio = AudioManager::Instance.get()) {
+        audio->StopLoopMusic(kGunLoop);
+        audio->StopLoopMusic(kFlameLoop);
+    }
+}
+
+}  // namespace
+
+bool FightTeacher::TurnedFarEnough(float startYaw, float nowYaw) {
+    return std::fabs(nowYaw - startYaw) >= kTurnDegrees;
+}
+
+void FightTeacher::Awake() {
+    GameDate& data = GameDate::Instance();
+    data.LoadInfor();
+    // The tutorial's zombies come out of the ground as the first stage's do.
+    Sys::Instance().bornEffect = data.stage.bornEffect;
+}
+
+void FightTeacher::Start() {
+    if (auto* bus = FrameWork::cmessage_center::instance()) {
+        bus->add_handle(this);
+        registered_ = true;
+    }
+    for (auto& panel : newTeacherPanels)
+        if (engine::GameObject* p = panel.get()) p->SetActive(false);
+    if (engine::GameObject* button = handBoomButton.get()) button->SetActive(false);
+    TeacherNumTest();
+    if (Net_http* net = Net_http::instance()) net->SetInfo(Http_OP::UIINTERFACE, net->SetUI("TeacherUI"), 30);
+}
+
+void FightTeacher::OnDestroy() {
+    if (registered_) FrameWork::cmessage_center::Unregister(this);
+}
+
+void FightTeacher::message(const FrameWork::s_message& message) {
+    if (message.m_type != "gameFailed" || leaving_) return;
+    // A zombie reached the gunner: the scene opens again on the same step.
+    LeaveScene(kSceneName);
+}
+
+void FightTeacher::TeacherNumTest() {
+    switch (GameDate::Instance().date.newHandTeacherNum) {
+        case 1:
+            TeacherOne(kFront, 1);
+            break;
+        case 2:
+            TeacherOne(kLeft, 2);
+            break;
+        case 3:
+            TeacherOne(kBack, 3);
+            break;
+        case 4: {
+            Sys& sys = Sys::Instance();
+            sys.fightIsRun = true;
+            sys.attackType = kFlamethrower;
+            FrameWork::cmessage_center::Post("gunChangeType");
+            ShowPrompt(kFlamePrompt, true);
+            StartRoutine(WaveSequence());
+            break;
+        }
+        case 5:
+            SpawnGroup();
+            Sys::Instance().fightIsRun = true;
+            StartRoutine(GrenadeSequence());
+            break;
+        default:
+            break;  // 6, 7 and 0 belong to the menus
+    }
+}
+
+void FightTeacher::TeacherOne(glm::vec3 point, int hint) {
+    playNowRotate = player ? engine::Mathf::ToEuler(player->rotation()) : glm::vec3(0.0f);
+    ShowPrompt(kTurnPrompt, true);
+    // The zombie of a turning step walks in like any other, so the fight runs from the start.
+    Sys::Instance().fightIsRun = true;
+    SpawnEnemy(point);
+    StartRoutine(TurnThenEnemyWait());
+    if (engine::Animator* anim = moveAnim.get()) anim->SetInteger("move", hint);
+}
+
+engine::GameObject* FightTeacher::SpawnEnemy(glm::vec3 point) {
+    engine::GameObject* enemy =
+        Sys::Instance().Get("enemy", "little/enemy", GameParentManager::enemyParent.get());
+    if (!enemy) return nullptr;
+    enemy->transform->SetPosition(point);
+    enemy->transform->LookAt(glm::vec3(0.0f));
+    enemy->SetActive(true);
+    enemyTarget = enemy;
+    return enemy;
+}
+
+void FightTeacher::SpawnGroup() {
+    engine::GameObject* group =
+        Sys::Instance().Get("enemy102", "little/enemy102", GameParentManager::enemyParent.get());
+    if (!group) return;
+    group->transform->SetPosition(glm::vec3(0.0f));
+    group->SetActive(true);
+    if (auto* give = FindOn<SpecialEnemyGive>(group)) give->EnemyGive(kGroupHp);
+}
+
+void FightTeacher::ShowPrompt(Prompt prompt, bool show) {
+    const auto index = static_cast<size_t>(prompt);
+    if (index >= newTeacherPanels.size()) return;
+    if (engine::GameObject* panel = newTeacherPanels[index].get()) panel->SetActive(show);
+}
+
+float FightTeacher::PlayerYaw() const {
+    return player ? engine::Mathf::ToEuler(player->rotation()).y : 0.0f;
+}
+
+void FightTeacher::EndStep() {
+    GameDate& data = GameDate::Instance();
+    data.date.newHandTeacherNum += 1;
+    data.SaveInfor();
+    TeacherNumTest();
+}
+
+engine::Routine FightTeacher::TurnThenEnemyWait() {
+    while (!TurnedFarEnough(playNowRotate.y, PlayerYaw())) co_await engine::Wait(kCheckEvery);
+    ShowPrompt(kTurnPrompt, false);
+    while (enemyTarget && enemyTarget->activeSelf()) co_await engine::Wait(kCheckEvery);
+    EndStep();
+}
+
+engine::Routine FightTeacher::WaveSequence() {
+    co_await engine::Wait(2);
+    ShowPrompt(kFlamePrompt, false);
+    co_await engine::Wait(3);
+    for (glm::vec3 p : {kFront, kLeft, kBack}) SpawnEnemy(p);
+    co_await engine::Wait(3);
+    for (int wave = 0; wave < 2; ++wave) {
+        for (glm::vec3 p : {kFrontLeft, kLeft, kBackRight}) SpawnEnemy(p);
+        co_await engine::Wait(3);
+    }
+    SpawnEnemy(kFrontLeft);
+    // Only the zombie spawned last is waited for; earlier ones may still be walking.
+    while (enemyTarget && enemyTarget->activeSelf()) co_await engine::Wait(kCheckEvery);
+    EndStep();
+}
+
+engine::Routine FightTeacher::GrenadeSequence() {
+    co_await engine::Wait(4);
+    Sys::Instance().fightIsRun = false;
+    if (YaoGanControl* stick = YaoGanControl::Instance.get()) stick->isturn = false;
+    FrameWork::cmessage_center::Post("playStop");
+    ShowPrompt(kGrenadePrompt, true);
+    if (engine::GameObject* button = handBoomButton.get()) button->SetActive(true);
+}
+
+void FightTeacher::HandBoom() {
+    if (leaving_ || !handBoomButton || !handBoomButton->activeSelf()) return;
+    ShowPrompt(kGrenadePrompt, false);
+    handBoomButton->SetActive(false);
+    // The step is saved at the tap, so closing the game during the blast still finds step 6.
+    GameDate& data = GameDate::Instance();
+    data.date.newHandTeacherNum += 1;
+    data.SaveInfor();
+    battle::ShowEffect("boob_big_new", glm::vec3(0.0f), transform->rotation());
+    StartRoutine(ClosingSequence());
+}
+
+engine::Routine FightTeacher::ClosingSequence() {
+    leaving_ = true;
+    co_await engine::Wait(0.7f);
+    battle::PlaySound(kBoomSound);
+    FrameWork::cmessage_center::Post("enemyAllDead");
+    co_await engine::Wait(1);
+    LeaveScene("beingUI");
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
+}
+
+void FightTeacher::LeaveScene(const std::string& nextScene) {
+    leaving_ = true;
+    StopGunLoops();
+    Sys& sys = Sys::Instance();
+    sys.PoolClear();
+    GameParentManager::DestroyChildren();
+    sys.sceneName = nextScene;
+    sys.fightIsRun = false;
+    engine::SceneManager::LoadScene(kLoadingScene);
+}

@@ -1,0 +1,67 @@
+// The battle tutorial's controller, one in the scene "teacher". Five steps teach a new player
+// to turn the gunner toward a zombie (three times, from three sides), to burn a horde with the
+// flamethrower, and to clear the field with a grenade; then the player goes on to the main
+// menu. The step is the save field Date.newHandTeacherNum, saved after every step, so an
+// interrupted tutorial resumes where it was; a zombie that reaches the gunner restarts the
+// step it was in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "game/core/IMessage.h"
+
+class FightTeacher : public engine::Component, public FrameWork::IMessage {
+  public:
+    static constexpr const char* kSceneName = "teacher";
+    static constexpr int kFirstStep = 1;
+    static constexpr int kLastStep = 5;
+    // A turning step ends once the gunner's yaw has moved this far from where it began.
+    static constexpr float kTurnDegrees = 70.0f;
+
+    enum Prompt { kTurnPrompt = 0, kGrenadePrompt = 1, kFlamePrompt = 2 };
+
+    engine::Ref<engine::Transform> player;        // the gunner's turning node
+    glm::vec3 playNowRotate{0.0f};                // its Euler angles when a turning step began
+    engine::Ref<engine::GameObject> enemyTarget;  // the zombie spawned last
+    engine::Ref<engine::Animator> moveAnim;       // the direction hint; int "move" 1, 2 or 3
+    std::vector<engine::Ref<engine::GameObject>> newTeacherPanels;  // turn, grenade, flamethrower
+    engine::Ref<engine::GameObject> handBoomButton;
+
+    // True once a turn from startYaw to nowYaw is large enough. The two yaws are compared as
+    // the raw 0..360 values of the gunner's Euler angles: 350 to 10 counts as 340 degrees.
+    static bool TurnedFarEnough(float startYaw, float nowYaw);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void message(const FrameWork::s_message& message) override;
+
+    // Starts the step Date.newHandTeacherNum names; any other value starts nothing.
+    void TeacherNumTest();
+    // The grenade button of step 5.
+    void HandBoom();
+
+    std::string TypeName() const override { return "FightTeacher"; }
+
+  private:
+    void TeacherOne(glm::vec3 point, int hint);
+    engine::GameObject* SpawnEnemy(glm::vec3 point);
+    void SpawnGroup();
+    void ShowPrompt(Prompt prompt, bool show);
+    void EndStep();
+    void LeaveScene(const std::string& nextScene);
+    float PlayerYaw() const;
+
+    engine::Routine TurnThenEnemyWait();
+    engine::Routine WaveSequence();
+    engine::Routine GrenadeSequence();
+    engine::Routine ClosingSequence();
+
+    bool registered_ = false;
+    bool leaving_ = false;
+};
