@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace app {
@@ -106,6 +107,12 @@ struct ParseFailure {
     std::string reason;
 };
 
+// A day of game time is far beyond any script; larger numbers are typing mistakes, and would
+// overflow the frame count.
+constexpr double kMaxSeconds = 24 * 3600;
+constexpr long long kMaxFrames = 24 * 3600 * 60;
+constexpr double kMaxCoordinate = 100000;
+
 std::optional<double> ToNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
@@ -142,15 +149,24 @@ class LineReader {
     double Seconds(const char* what) {
         const Word& w = Next(what);
         auto v = ToNumber(w.text);
-        if (!v || *v < 0)
-            throw ParseFailure{fmt::format("bad number '{}': {} must be seconds >= 0", w.text, what)};
+        if (!v || *v < 0 || *v > kMaxSeconds)
+            throw ParseFailure{
+                fmt::format("bad number '{}': {} must be seconds from 0 to {}", w.text, what, kMaxSeconds)};
         return *v;
     }
     long long Count(const char* what) {
         const Word& w = Next(what);
         auto v = ToInteger(w.text);
-        if (!v || *v < 0)
-            throw ParseFailure{fmt::format("bad number '{}': {} must be a whole number >= 0", w.text, what)};
+        if (!v || *v < 0 || *v > kMaxFrames)
+            throw ParseFailure{fmt::format("bad number '{}': {} must be a whole number from 0 to {}", w.text,
+                                           what, kMaxFrames)};
+        return *v;
+    }
+    double Coordinate(const Word& w) {
+        auto v = ToNumber(w.text);
+        if (!v || std::fabs(*v) > kMaxCoordinate)
+            throw ParseFailure{
+                fmt::format("bad number '{}': a canvas coordinate lies within ±{}", w.text, kMaxCoordinate)};
         return *v;
     }
 
@@ -163,8 +179,9 @@ class LineReader {
                 throw ParseFailure{
                     fmt::format("bad target '{}': a point is X Y in canvas pixels", first.text)};
             Target t;
-            t.point = glm::vec2(static_cast<float>(*ToNumber(first.text)),
-                                static_cast<float>(*ToNumber(words_[next_++].text)));
+            const double x = Coordinate(first);
+            const double y = Coordinate(words_[next_++]);
+            t.point = glm::vec2(static_cast<float>(x), static_cast<float>(y));
             return t;
         }
         return ParsePath(first);
@@ -309,8 +326,9 @@ void ParseArguments(LineReader& r, const std::string& verb, Command& c) {
         c.value = r.Text("a value");
         if (type == "int") {
             auto v = ToInteger(c.value);
-            if (!v)
-                throw ParseFailure{fmt::format("bad number '{}': an int pref needs a whole number", c.value)};
+            if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
+                throw ParseFailure{
+                    fmt::format("bad number '{}': an int pref needs a whole number of 32 bits", c.value)};
             c.prefType = PrefType::Int;
             c.intValue = *v;
         } else if (type == "text") {

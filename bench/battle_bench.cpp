@@ -203,7 +203,18 @@ void BM_BattleFrame(benchmark::State& state) {
         static_cast<double>(battle.world->GetSystem<engine::PhysicsWorld>().triggerPairs().size());
     if (!Sys::Instance().fightIsRun) state.SkipWithError("the fight ended during the run");
 }
-BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(600)->Iterations(600)->Unit(benchmark::kMillisecond);
+// RINGFIRE_BATTLE_FRAMES sets the frames measured (600 by default; more for a profiler).
+int MeasuredFrames() {
+    const char* text = std::getenv("RINGFIRE_BATTLE_FRAMES");
+    int frames = text ? std::atoi(text) : 0;
+    return frames > 0 ? frames : 600;
+}
+BENCHMARK(BM_BattleFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(600)
+    ->Iterations(MeasuredFrames())
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

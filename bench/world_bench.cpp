@@ -124,6 +124,40 @@ void BM_WorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldFrame)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Every volume looks around itself once a frame (a partner's or enemy's target search).
+class Seeker : public Component {
+  public:
+    PhysicsWorld* physics = nullptr;
+    std::vector<Collider*> found;
+    size_t* total = nullptr;
+    void Start() override { physics = &world().GetSystem<PhysicsWorld>(); }
+    void Update() override {
+        physics->OverlapSphereNonAlloc(transform->position(), 3.0f, found);
+        *total += found.size();
+    }
+};
+
+void BM_SphereQueries(benchmark::State& state) {
+    World world;
+    const int volumes = static_cast<int>(state.range(0));
+    BuildBattle(world, 0, volumes);
+    size_t total = 0;
+    for (auto* body : world.FindObjectsOfType<Rigidbody>()) {
+        auto* seeker = body->gameObject->AddComponent<Seeker>();
+        seeker->found.reserve(64);
+        seeker->total = &total;
+    }
+    for (int i = 0; i < 120; ++i) world.Tick(1.0 / 60);
+    total = 0;
+    long long allocationsBefore = g_allocations.load();
+    for (auto _ : state) world.Tick(1.0 / 60);
+    state.counters["queries/frame"] = volumes;
+    state.counters["found/query"] = static_cast<double>(total) / static_cast<double>(state.iterations() * volumes);
+    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - allocationsBefore) /
+                                     static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SphereQueries)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // Bounds of the battle volumes after a second of motion, for the broadphase alone.
 std::vector<Aabb> BattleBounds(int triggers) {
     World world;

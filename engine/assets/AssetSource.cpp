@@ -8,14 +8,44 @@
 namespace engine {
 
 namespace {
+
+namespace fs = std::filesystem;
+
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
+
+// A path written by data (a model index, a template) may name only what lies in the folder: no
+// absolute path and no way up.
+bool StaysInside(const fs::path& relative) {
+    if (relative.empty() || relative.has_root_path()) return false;
+    return std::none_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+// True when the real file (links followed) lies under the real folder.
+bool IsUnder(const fs::path& root, const fs::path& file) {
+    std::error_code ec;
+    const fs::path realRoot = fs::weakly_canonical(root, ec);
+    if (ec) return false;
+    const fs::path realFile = fs::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto [rootEnd, fileAt] =
+        std::mismatch(realRoot.begin(), realRoot.end(), realFile.begin(), realFile.end());
+    (void)fileAt;
+    return rootEnd == realRoot.end();
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> AssetSource::Resolve(const std::string& relativePath) const {
-    namespace fs = std::filesystem;
+    auto found = Find(relativePath);
+    if (found && !IsUnder(root_, *found)) return std::nullopt;  // a link that leads out of the folder
+    return found;
+}
+
+std::optional<std::filesystem::path> AssetSource::Find(const std::string& relativePath) const {
+    if (!StaysInside(fs::path(relativePath))) return std::nullopt;
     fs::path exact = root_ / relativePath;
     std::error_code ec;
     if (fs::exists(exact, ec)) return exact;
@@ -41,7 +71,9 @@ std::optional<std::filesystem::path> AssetSource::Resolve(const std::string& rel
     return current;
 }
 
-bool AssetSource::Exists(const std::string& relativePath) const { return Resolve(relativePath).has_value(); }
+bool AssetSource::Exists(const std::string& relativePath) const {
+    return Resolve(relativePath).has_value();
+}
 
 std::optional<std::string> AssetSource::ReadText(const std::string& relativePath) const {
     auto path = Resolve(relativePath);

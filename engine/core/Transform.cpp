@@ -14,6 +14,25 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = glm::quat(glm::radians(degrees));
+    Moved();
+}
+
+void Transform::MarkStale() {
+    worldStale_ = true;
+    for (Transform* child : children_) child->Moved();
+}
+
+void Transform::RefreshWorld() const {
+    if (!worldStale_) return;
+    if (parent_) {
+        parent_->RefreshWorld();
+        world_ = parent_->world_ * localMatrix();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+    }
+    worldStale_ = false;
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -23,24 +42,28 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    RefreshWorld();
+    return world_;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f))
-                   : localPosition_;
+    if (!parent_) return localPosition_;
+    parent_->RefreshWorld();
+    return glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    RefreshWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -55,7 +78,7 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-    localRotation_ = glm::normalize(localRotation_ * glm::quat(glm::radians(eulerDegrees)));
+    SetLocalRotation(localRotation_ * glm::quat(glm::radians(eulerDegrees)));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -86,12 +109,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    MarkStale();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                                ps.z != 0 ? scale.z / ps.z : scale.z);
+        SetLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                                ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     if (gameObject) world().OnTransformReparented(this, old);
 }

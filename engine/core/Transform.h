@@ -18,11 +18,20 @@ class Transform : public Component {
     Transform() { lifecycle_ = false; }
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Moved();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Moved();
+    }
     glm::vec3 localEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -75,6 +84,13 @@ class Transform : public Component {
     friend class World;
     friend class GameObject;
     std::vector<Transform*>& siblings();
+    // The world pose is computed when read and kept until this transform or a parent moves.
+    // A stale transform's descendants are all stale, so marking stops at a stale one.
+    void Moved() {
+        if (!worldStale_) MarkStale();
+    }
+    void MarkStale();
+    void RefreshWorld() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -82,6 +98,9 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Scene* scene_ = nullptr;  // the scene whose root list holds this transform, for roots
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

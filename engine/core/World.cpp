@@ -411,6 +411,7 @@ void World::DestroyTree(GameObject* root) {
         auto& siblings = t->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->parent_ = nullptr;
+        t->MarkStale();
     } else {
         RemoveFromRoots(t);
     }

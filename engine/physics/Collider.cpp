@@ -14,10 +14,13 @@ namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (Transform* t = transform; t; t = t->parent()) {
-        for (auto& c : t->gameObject->components()) {
-            auto* body = dynamic_cast<Rigidbody*>(c.get());
-            if (body && body->enabled() && !body->destroying()) return body;
-        }
+        // The typed lookup answers from the component's type; a second body on one object
+        // (the first disabled) is rare enough for the full walk.
+        Rigidbody* first = t->gameObject->GetComponent<Rigidbody>();
+        if (!first) continue;
+        if (first->enabled()) return first;
+        for (Rigidbody* body : t->gameObject->GetComponents<Rigidbody>())
+            if (body->enabled()) return body;
     }
     return nullptr;
 }

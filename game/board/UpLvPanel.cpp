@@ -169,9 +169,10 @@ void UpLvPanel::ComposeInforRead() {
 
     if (store && store->HasKey(KeepString::gridInforStr)) {
         auto stored = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
-        if (stored.Ok())
+        if (stored.Ok()) {
             gridInfors = std::move(*stored.value);
-        else
+            gridInfors.ClampLevels(heros->MaxLevel());
+        } else
             engine::Log::Warn("stored board unreadable ({}); the board starts empty", stored.error);
         // Tiles beyond the twelve slots are sold back at their table price.
         while (gridInfors.gridList.size() > GridInfors::maxTiles) {

@@ -1,6 +1,7 @@
 // Loading a design table: a packaged JSON file holding one container object with its row array
-// ({"heroArray": [...]}). A table that is missing, unreadable, malformed or empty is reported
-// with the file's name and the problem; the game never runs on a silently empty table.
+// ({"heroArray": [...]}). A table that is missing, unreadable, malformed, empty or holding a
+// number outside the game's ranges (a table's CheckRanges) is reported with the file's name and
+// the problem; the game never runs on a silently empty or overflowing table.
 #pragma once
 
 #include <concepts>
@@ -50,6 +51,12 @@ ParseResult<C> ParseTable(std::string_view text, std::string_view sourceName) {
         return ParseResult<C>::Failure(prefix + "the array \"" + arrayName + "\" has no rows");
     if constexpr (CheckedTable<C>)
         if (!table.Check(error)) return ParseResult<C>::Failure(prefix + error);
+    if constexpr (requires {
+                      { C::CheckRanges(table) } -> std::convertible_to<std::string>;
+                  }) {
+        if (std::string outside = C::CheckRanges(table); !outside.empty())
+            return ParseResult<C>::Failure(prefix + outside);
+    }
     return ParseResult<C>::Success(std::move(table));
 }
 

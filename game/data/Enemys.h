@@ -32,6 +32,8 @@ class Enemy {
 
 class Enemys {
   public:
+    // The first number outside the game's ranges, as "<array>[row].<field>: ..."; empty if none.
+    static std::string CheckRanges(const Enemys& table);
     std::vector<Enemy> enemyArray;
 
     static constexpr std::string_view assetPath = "Configs/Enemys";

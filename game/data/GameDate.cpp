@@ -2,6 +2,9 @@
 #include "game/data/GameDate.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -113,6 +116,85 @@ void GameDate::LoadInfor() {
     }
     date.nowGoldNum = 0;
     LoadTables();
+    KeepInRange(*store);
+}
+
+namespace {
+
+template <class T>
+bool Clamp(T& value, T lo, T hi) {
+    const T kept = std::isfinite(static_cast<double>(value)) ? std::clamp(value, lo, hi) : lo;
+    if (kept == value) return false;
+    value = kept;
+    return true;
+}
+
+bool ClampStoredInt(engine::SettingsStore& store, const std::string& key, int64_t lo, int64_t hi) {
+    if (!store.IsInt(key)) return false;
+    const int64_t value = store.GetInt(key);
+    if (value >= lo && value <= hi) return false;
+    store.SetInt(key, std::clamp(value, lo, hi));
+    return true;
+}
+
+// Far beyond anything play reaches, far from overflowing what is computed from them.
+constexpr double kMostCurrency = 1e15;
+constexpr int kMostCount = 1'000'000'000;
+constexpr int64_t kMostBought = 1'000'000;  // purchases at one level; the price grows with it
+
+}  // namespace
+
+// Stored numbers come from a file anyone can edit: each is brought into the range the game
+// computes with (levels and stages to the tables, counts and currencies non-negative), so none
+// reaches arithmetic that overflows. What changed is saved at once, in one go.
+void GameDate::KeepInRange(engine::SettingsStore& store) {
+    auto batch = BeginBatch();
+    bool changed = false;
+    const int lastStage = static_cast<int>(stages.stageArray.size()) - 1;
+    const int topHero = static_cast<int>(heroManager.heroArray.size()) - 1;
+    changed |= Clamp(date.goldNum, 0.0, kMostCurrency);
+    changed |= Clamp(date.diamondNum, 0.0, kMostCurrency);
+    if (lastStage >= 0) {  // a table that failed to load gives no range: the game stops anyway
+        changed |= Clamp(date.nowLv, 0, lastStage);
+        changed |= Clamp(date.maxLv, 0, lastStage);
+    }
+    changed |= Clamp(date.nowScore, 0, kMostCount);
+    changed |= Clamp(date.maxScore, 0, kMostCount);
+    if (topHero >= 0) {
+        changed |= Clamp(date.chooseHeroLvNum, 0, topHero);
+        changed |= Clamp(date.maxHeroLv, 0, topHero);
+    }
+    changed |= Clamp(date.fightNum, 0, kMostCount);
+    changed |= Clamp(date.handboomNum, 0, kMostCount);
+    changed |= Clamp(date.newHandTeacherNum, 0, 7);
+    changed |= Clamp(date.language, 1, 2);
+    changed |= Clamp(date.music, 0, 1);
+    changed |= Clamp(date.se, 0, 1);  // 2 only while a battle pre-fills; a run killed then left it
+    for (int* other : {&date.getRewardDay, &date.chooseHeadImageNum, &date.lifeNum, &date.airSupNum})
+        changed |= Clamp(*other, 0, kMostCount);
+    if (changed) {
+        engine::Log::Error("the save record held numbers out of range; they were brought into range");
+        SaveInfor();
+    }
+
+    for (size_t level = 0; level < heroManager.heroArray.size(); ++level)
+        ClampStoredInt(store, KeepString::heroUpStr + std::to_string(level), 0, kMostBought);
+    ClampStoredInt(store, KeepString::signNumStr, 0, 7);
+    std::set<std::string> partnerKeys;
+    for (const Partner& row : partners.partnerArray) partnerKeys.insert(row.partnerNameEng);
+    for (const std::string& key : store.Keys()) {
+        if (partnerKeys.count(key)) {
+            ClampStoredInt(store, key, 0, Partners::levelsPerPartner);
+        } else if (key.find(KeepString::shopStr) != std::string::npos) {
+            ClampStoredInt(store, key, 0, kMostCount);  // daily video counts (times are text)
+        } else {
+            // Videos watched toward a partner's next level: its name, then the level.
+            for (const std::string& name : partnerKeys)
+                if (key.size() > name.size() && key.compare(0, name.size(), name) == 0 &&
+                    std::isdigit(static_cast<unsigned char>(key[name.size()])))
+                    ClampStoredInt(store, key, 0, kMostCount);
+        }
+    }
 }
 
 // A damaged record must not cost the player the rest of the save (board, partners, sign-in):
@@ -133,12 +215,32 @@ void GameDate::StartRecordAfresh() {
     SaveInfor();
 }
 
+// A stage naming a battle scene the game does not have would hang on the loading screen.
+void GameDate::CheckBattleScenes() {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world || stages.stageArray.empty()) return;
+    std::set<std::string> scenes;
+    for (int index = 0;; ++index) {
+        std::string name = world->SceneNameAt(index);
+        if (name.empty()) break;
+        scenes.insert(std::move(name));
+    }
+    if (scenes.empty()) return;  // a world without scenes (a test) has nothing to check against
+    if (std::string wrong = Stages::CheckScenes(stages, scenes); !wrong.empty()) {
+        const std::string message = game::TableFileName(Stages::assetPath) + ": " + wrong;
+        engine::Log::Error("{}", message);
+        ReportLoadError(message);
+        stages = Stages{};
+    }
+}
+
 void GameDate::LoadTables() {
     const engine::AssetSource* assets = engine::World::Current().services().assets;
     LoadInto(heroManager, assets);
     LoadInto(translationManager, assets);
     LoadInto(partners, assets);
     LoadInto(stages, assets);
+    CheckBattleScenes();
     if (!stages.stageArray.empty()) {
         const int last = static_cast<int>(stages.stageArray.size()) - 1;
         stage = stages.stageArray[static_cast<size_t>(std::clamp(date.nowLv, 0, last))];

@@ -71,6 +71,8 @@ class GameDate {
     void SetAsideUnreadableRecord(engine::SettingsStore& store, const std::string& text,
                                   const std::string& why);
     void StartRecordAfresh();
+    void KeepInRange(engine::SettingsStore& store);
+    void CheckBattleScenes();
     void FillDeviceFacts();
     void LoadTables();
 };

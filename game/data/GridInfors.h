@@ -33,4 +33,7 @@ class GridInfors {
     std::string ToJson() const;
     // Reads a stored board; failures are reported, absent fields keep their defaults.
     static game::ParseResult<GridInfors> FromJson(std::string_view text);
+    // Brings every tile's level into the hero table (0 to topLevel), so no stored level reaches
+    // the board's arithmetic out of range. Returns whether anything changed.
+    bool ClampLevels(int topLevel);
 };

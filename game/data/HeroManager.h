@@ -41,6 +41,8 @@ class Hero {
 
 class HeroManager {
   public:
+    // The first number outside the game's ranges, as "<array>[row].<field>: ..."; empty if none.
+    static std::string CheckRanges(const HeroManager& table);
     std::vector<Hero> heroArray;
 
     static constexpr std::string_view assetPath = "Configs/Hero";

@@ -51,6 +51,8 @@ class Partner {
 
 class Partners {
   public:
+    // The first number outside the game's ranges, as "<array>[row].<field>: ..."; empty if none.
+    static std::string CheckRanges(const Partners& table);
     std::vector<Partner> partnerArray;
 
     static constexpr std::string_view assetPath = "Configs/Partners";

@@ -43,6 +43,8 @@ class Shop {
 
 class Shops {
   public:
+    // The first number outside the game's ranges, as "<array>[row].<field>: ..."; empty if none.
+    static std::string CheckRanges(const Shops& table);
     std::vector<Shop> shopArray;
 
     static constexpr std::string_view assetPath = "Configs/Shops";

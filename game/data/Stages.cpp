@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/data/TableRanges.h"
+
 const Stage* Stages::StageAt(int index) const {
     if (index < 0 || index >= static_cast<int>(stageArray.size())) return nullptr;
     return &stageArray[static_cast<std::size_t>(index)];
@@ -18,6 +20,43 @@ const Stage& Stages::ClampedStage(int index) const {
 
 int Stages::ChapterCount() const {
     return static_cast<int>(stageArray.size()) / stagesPerChapter;
+}
+
+std::string Stages::CheckRanges(const Stages& table) {
+    game::TableRanges ranges("stageArray");
+    const int amount = game::kMaxTableAmount;
+    const int ms = game::kMaxTableMilliseconds;
+    for (size_t i = 0; i < table.stageArray.size(); ++i) {
+        const Stage& s = table.stageArray[i];
+        ranges.Check(i, "enemyHp", s.enemyHp, 0, amount);
+        ranges.Check(i, "enemyNum", s.enemyNum, 0, 100000);
+        ranges.Check(i, "enemyWave", s.enemyWave, 1, 10000);
+        ranges.Check(i, "minHp", s.minHp, 0, amount);
+        ranges.Check(i, "enemyAppear", s.enemyAppear, 0.0f, static_cast<float>(ms));
+        ranges.Check(i, "flashAppear", s.flashAppear, 0.0f, static_cast<float>(ms));
+        ranges.CheckEach(i, "specialAppear", s.specialAppear, 0, ms);
+        ranges.CheckEach(i, "specialHp", s.specialHp, 0, amount);
+        if (s.specialAppear.size() != s.specialId.size() || s.specialHp.size() != s.specialId.size())
+            ranges.Fail(i, "specialId", "specialId, specialAppear and specialHp must be of one length");
+        ranges.Check(i, "bossAppear", s.bossAppear, 0, ms);
+        ranges.Check(i, "bossHp", s.bossHp, 0, amount);
+        ranges.Check(i, "awardsSum", s.awardsSum, 0, amount);
+        ranges.Check(i, "awardsRate", s.awardsRate, 0.0f, 1000.0f);
+        ranges.Check(i, "backGroundNum", s.backGroundNum, 0, 1000);
+    }
+    return ranges.error();
+}
+
+std::string Stages::CheckScenes(const Stages& table, const std::set<std::string>& battleScenes) {
+    for (size_t i = 0; i < table.stageArray.size(); ++i) {
+        const std::string& map = table.stageArray[i].stageMap;
+        if (battleScenes.count(map)) continue;
+        std::string known;
+        for (const std::string& name : battleScenes) known += (known.empty() ? "" : ", ") + name;
+        return fmt::format("stageArray[{}].stageMap: \"{}\" is no registered battle scene ({})", i, map,
+                           known);
+    }
+    return {};
 }
 
 bool Stages::Check(std::string& error) const {

@@ -2,6 +2,7 @@
 // stage index kept in the save record (`nowLv`, `maxLv`); players see it as position + 1.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -65,6 +66,10 @@ class Stage {
 
 class Stages {
   public:
+    // The first number outside the game's ranges, as "<array>[row].<field>: ..."; empty if none.
+    static std::string CheckRanges(const Stages& table);
+    // The first row whose stageMap is none of the battle scenes the game has; empty if none.
+    static std::string CheckScenes(const Stages& table, const std::set<std::string>& battleScenes);
     std::vector<Stage> stageArray;
 
     static constexpr std::string_view assetPath = "Configs/Stages";

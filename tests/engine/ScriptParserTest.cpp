@@ -24,6 +24,12 @@ TEST(ScriptParser, RefusesMalformedLinesNamingTheFault) {
         {"wait soon", "bad number 'soon'"},
         {"wait -1", "bad number '-1'"},
         {"wait nan", "bad number 'nan'"},
+        {"wait 1e30", "bad number '1e30'"},  // would overflow the frame count
+        {"drag a b 1e30", "bad number '1e30'"},
+        {"frames 9223372036854775807", "bad number '9223372036854775807'"},
+        {"tap 1e300 5", "bad number '1e300'"},
+        {"move 5 -1e39", "bad number '-1e39'"},
+        {"set-pref gold int 4294967296", "bad number '4294967296'"},
         {"frames 2.5", "bad number '2.5'"},
         {"frames", "frames needs"},
         {"tap", "tap needs a target"},

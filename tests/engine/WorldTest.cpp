@@ -2,10 +2,12 @@
 // handles, construction batches, time scale and the fixed step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 
 using namespace engine;
 
@@ -304,6 +306,58 @@ TEST_F(WorldTest, TypedLookupFindsTheFirstComponentThatIsOfTheType) {
     world.Destroy(derived);
     EXPECT_EQ(g->GetComponent<Base>(), base) << "a component being destroyed is no longer found";
     EXPECT_EQ(g->GetComponent<Clickable>(), nullptr);
+}
+
+TEST_F(WorldTest, WorldPosesFollowEveryMoveOfTheObjectOrItsParents) {
+    GameObject* root = world.CreateGameObject("root");
+    GameObject* mid = world.CreateGameObject("mid", root->transform);
+    GameObject* leaf = world.CreateGameObject("leaf", mid->transform);
+    GameObject* other = world.CreateGameObject("other");
+    mid->transform->SetLocalPosition({0, 0, 1});
+    leaf->transform->SetLocalPosition({1, 0, 0});
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(leaf->transform->position(), {1, 0, 1}));
+    // Each step reads the leaf once its world pose has been kept, then changes something above it.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 leafAt;
+    };
+    const Step steps[] = {
+        {"the root moves",
+         [&] {
+             root->transform->SetLocalPosition({10, 0, 0});
+         },
+         {11, 0, 1}},
+        {"the root turns", [&] { root->transform->SetLocalRotation(Mathf::Euler(0, 90, 0)); }, {11, 0, -1}},
+        {"the middle scales", [&] { mid->transform->SetLocalScale(glm::vec3(2)); }, {11, 0, -2}},
+        {"the middle and then the root move",
+         [&] {
+             mid->transform->SetLocalPosition({0, 0, 2});
+             root->transform->SetLocalPosition({0, 0, 0});
+         },
+         {2, 0, -2}},
+        {"the middle changes parent", [&] { mid->transform->SetParent(other->transform, false); }, {2, 0, 2}},
+        {"the new parent moves",
+         [&] {
+             other->transform->SetPosition({0, 5, 0});
+         },
+         {2, 5, 2}},
+        {"the leaf is placed in the world",
+         [&] {
+             leaf->transform->SetPosition({7, 7, 7});
+         },
+         {7, 7, 7}},
+    };
+    for (const Step& step : steps) {
+        (void)leaf->transform->position();
+        (void)leaf->transform->rotation();
+        step.change();
+        EXPECT_TRUE(near(leaf->transform->position(), step.leafAt)) << step.what;
+        EXPECT_TRUE(near(leaf->transform->TransformPoint({0, 0, 0}), step.leafAt)) << step.what;
+    }
+    EXPECT_TRUE(near(mid->transform->rotation() * glm::vec3(0, 0, 1), {0, 0, 1}))
+        << "no turn under the new parent";
 }
 
 struct CountingSystem : System {

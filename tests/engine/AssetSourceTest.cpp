@@ -1,0 +1,54 @@
+// Packaged files by relative path: folder names in any case, and nothing outside the folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetSource.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetSourceTest : public testing::Test {
+  protected:
+    AssetSourceTest() {
+        std::string pattern = (fs::temp_directory_path() / "ringfire-assets-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        top_ = pattern;
+        fs::create_directories(top_ / "assets" / "Models");
+        std::ofstream(top_ / "assets" / "Models" / "hero.json") << "inside";
+        std::ofstream(top_ / "secret.txt") << "outside";
+        fs::create_symlink(top_ / "secret.txt", top_ / "assets" / "Models" / "link.json");
+    }
+    ~AssetSourceTest() override {
+        std::error_code ignored;
+        fs::remove_all(top_, ignored);
+    }
+    fs::path top_;
+};
+
+TEST_F(AssetSourceTest, ReadsInsideTheFolderInAnyCaseAndNothingOutsideIt) {
+    AssetSource assets(top_ / "assets");
+    EXPECT_EQ(assets.ReadText("Models/hero.json"), "inside");
+    EXPECT_EQ(assets.ReadText("models/hero.json"), "inside");
+    EXPECT_EQ(assets.ReadText("./Models/hero.json"), "inside");
+    const std::string refused[] = {
+        "../secret.txt",
+        "Models/../../secret.txt",
+        "models/../../secret.txt",
+        (top_ / "secret.txt").string(),
+        (top_ / "assets" / "Models" / "hero.json").string(),  // absolute, even inside
+        "Models/link.json",                                   // a link that leads out
+        "",
+    };
+    for (const std::string& path : refused) {
+        EXPECT_EQ(assets.ReadText(path), std::nullopt) << path;
+        EXPECT_FALSE(assets.Exists(path)) << path;
+    }
+}
+
+}  // namespace
+}  // namespace engine
