@@ -77,6 +77,11 @@ void FriendControl::LoadInfor() {
     attackType = p.attackType;
     gunShotKey_ = "bulletFather" + std::to_string(bulletNum);
     gunShotPath_ = "little/" + gunShotKey_;
+    // A thrower keeps a few grenades ready in the pool, so throws in the fight create none.
+    if (attackType == 3)
+        for (int i = 0; i < kGrenadesReady; ++i)
+            Sys::Instance().Reload(HandBoomControl::kPoolKey, HandBoomControl::kTemplatePath,
+                                   GameParentManager::bulletParent.get());
     if (attackType == 4 && !fireEffect && !gun.empty() && gun.front()) {
         engine::GameObject* flame =
             Sys::Instance().Get("喷火枪_主角", "little/喷火枪_主角", gun.front().get());

@@ -38,6 +38,8 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     static constexpr float kMissileToBlast = 0.4f;  // from the falling missile to the blast
     static constexpr float kStunSeconds = 5.0f;
     static constexpr float kTurnRate = 8.0f;
+    // Grenades of a thrower made when the battle starts: two may fly while two wait in the pool.
+    static constexpr int kGrenadesReady = 4;
 
     int friendId = 0;
     int damge = 1;
