@@ -98,7 +98,10 @@ const GlyphInfo* FontCache::Glyph(char32_t codePoint, int pixelSize) {
     if (FT_Load_Glyph(face_->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
     const FT_GlyphSlot slot = face_->face->glyph;
     GlyphInfo info;
-    info.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    // The face's own (unhinted) advance: hinting rounds each advance to whole pixels, which at
+    // small sizes opens gaps inside words and closes spaces between them.
+    info.advance = slot->linearHoriAdvance != 0 ? static_cast<float>(slot->linearHoriAdvance) / 65536.0f
+                                                : static_cast<float>(slot->advance.x) / 64.0f;
     info.bearing = {slot->bitmap_left, slot->bitmap_top};
     info.size = {static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows)};
     glm::ivec2 at;
