@@ -334,7 +334,7 @@ TEXTS = [
     ("手雷不足！", "Not enough grenades!"),
     ("请稍等！", "Please wait a moment!"),
     ("存档失败：磁盘已满", "Could not save: disk full"),
-    ("存档损坏，已恢复可读部分", "The save was damaged; what could be read was kept"),
+    ("存档损坏，已恢复可读部分", "Save damaged; readable data kept"),
     # information panels
     ("等级:", "Level:"),
     ("子弹数:", "Bullets:"),

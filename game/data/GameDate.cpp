@@ -234,6 +234,12 @@ void GameDate::CheckBattleScenes() {
     }
 }
 
+void GameDate::EnsureTranslations() {
+    if (!translationManager.translationArray.empty()) return;
+    engine::World* world = engine::World::CurrentOrNull();
+    if (world && world->services().assets) LoadInto(translationManager, world->services().assets);
+}
+
 void GameDate::LoadTables() {
     const engine::AssetSource* assets = engine::World::Current().services().assets;
     LoadInto(heroManager, assets);

@@ -44,6 +44,9 @@ class GameDate {
     // facts and language, saves.
     void InitDate();
     void SaveInfor();
+    // Loads the translation table if it is not loaded yet (a first launch loads no tables), for
+    // texts shown before the first screen reloads the record.
+    void EnsureTranslations();
     // type 0 gold += dnum, 1 score += num, 2 diamonds += dnum, 3 grenades += num; others nothing.
     void DateNumChange(int type, int num, double dnum);
 

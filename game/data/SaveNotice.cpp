@@ -7,9 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Manager.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
+#include "game/data/GameDate.h"
 
 namespace {
 constexpr const char* kPopupPool = "inforShow";
@@ -45,11 +47,18 @@ bool SaveNotice::ShowOnCurrentCanvas(const std::string& text) {
     engine::Canvas* canvas = world().FindObjectOfType<engine::Canvas>();
     if (!canvas) return false;
     Sys& sys = Sys::Instance();
+    GameDate::Instance().EnsureTranslations();
     sys.showInforStr = StrUtil::GetText(text);
     engine::GameObject* popup = sys.Get(kPopupPool, kPopupTemplate, canvas->transform);
     if (!popup) return false;
-    popup->transform->SetLocalPosition(glm::vec3(0.0f));
-    popup->transform->SetAsLastSibling();  // above whatever panel is open
+    // In the middle of the screen, above whatever panel is open.
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(popup->transform)) {
+        rect->SetAnchors({0.5f, 0.5f});
+        rect->SetAnchoredPosition({0.0f, 0.0f});
+    } else {
+        popup->transform->SetLocalPosition(glm::vec3(0.0f));
+    }
+    popup->transform->SetAsLastSibling();
     popup->SetActive(true);
     return true;
 }

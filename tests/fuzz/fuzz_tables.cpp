@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (auto stages = game::ParseTable<Stages>(text, "fuzz"); stages.Ok()) {
         (void)stages.value->ClampedStage(1 << 30);
+        (void)Stages::CheckScenes(*stages.value, {"fight1", "fight2", "fight3"});
     }
+    if (auto board = GridInfors::FromJson(text); board.Ok()) (void)board.value->ClampLevels(35);
     return 0;
 }

@@ -192,11 +192,9 @@ TEST_F(TelemetryTest, ASlowServerGetsEachReportOnce) {
     Net_http& client = EmptyClient(server);
     client.SetInfo(Http_OP::LOGIN, client.SetLogin(), 30);
     client.SetInfo(Http_OP::UIINTERFACE, client.SetUI("MainPage"), 30);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!client.messageDatas.empty() && std::chrono::steady_clock::now() < until) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    // Frames run as fast as they can: game time races past the countdown while each answer is out.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!client.messageDatas.empty() && std::chrono::steady_clock::now() < until) Frames(1);
     ASSERT_TRUE(client.messageDatas.empty());
     EXPECT_GT(world->time().realtimeSinceStartup, 60.0) << "game time ran past the countdown meanwhile";
     auto reports = server.Reports();
