@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -31,19 +33,29 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kMouse = 0;  // the thumb on the joystick and every menu tap and drag
-constexpr int kTouch = 1;  // a second finger for taps while the thumb holds the stick
+constexpr int kMouse = 0;  // the one finger: on the joystick, on buttons, on the board
 
 // Where the thumb goes down on the joystick area: low on the left, clear of the grenade
 // button in the lower-right corner.
 constexpr glm::vec2 kStickPress{380, 320};
 constexpr float kStickReach = 70;  // well inside the stick's radius, so the base stays put
-// An enemy this close to the gunner (world units) reaches it in about a second and a half.
-constexpr float kDangerDistance = 3.2f;
+// An enemy is too close once it would reach the gunner within this many seconds; the grenade
+// goes off 0.7 s after the tap.
+constexpr float kDangerSeconds = 1.4f;
+constexpr float kContactReach = 1.5f;  // the gunner's and a zombie's bodies touch this far apart
 constexpr double kGrenadeCooldown = 1.5;
 constexpr double kBattleLimitSeconds = 15 * 60;
 constexpr double kMenuLimitSeconds = 5 * 60;
 constexpr int kBoardSlots = 12;
+
+// A memory figure of this process in kilobytes ("VmRSS:", "VmHWM:"), where the system has one.
+std::optional<long long> ProcessMemoryKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + field.size());
+    return std::nullopt;
+}
 
 bool IsBattleScene(const std::string& scene) {
     return scene.rfind("fight", 0) == 0;
@@ -105,7 +117,7 @@ bool Autoplay::Tap(const std::string& target, int index) {
     engine::GameObject* object = Visible(target, index);
     if (!object) return false;
     engine::Log::Info("autoplay: tap {}", Driver::PathOf(*object));
-    TapAt(Driver::AimPoint(*object), stickHeld_ ? kTouch : kMouse);
+    TapAt(Driver::AimPoint(*object), kMouse);
     return true;
 }
 
@@ -365,6 +377,12 @@ void Autoplay::WriteLine() {
     json line = std::move(pending_->line);
     pending_.reset();
     if (auto price = HeroPrice()) line["heroPrice"] = *price;
+    // For the soak: what the run holds once the battle is behind it.
+    long long objects = 0;
+    world_.ForEachInHierarchy([&](engine::GameObject*) { ++objects; });
+    line["objects"] = objects;
+    if (auto rss = ProcessMemoryKb("VmRSS:")) line["memoryKb"] = *rss;
+    if (auto peak = ProcessMemoryKb("VmHWM:")) line["peakMemoryKb"] = *peak;
     std::ostream& out = settings_.report ? *settings_.report : std::cout;
     out << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     out.flush();
@@ -409,6 +427,9 @@ void Autoplay::PlayBattle(bool tutorial) {
             battle.line["duration"] = std::round((Now(world_) - start) * 10) / 10;
             battle.line["kills"] = sys.deadEnemyNum;
             battle.line["total"] = FightManager::Instance ? FightManager::Instance->totalEnemyNum : 0;
+            size_t pooled = 0;
+            for (const auto& [key, waiting] : sys.recyclePool) pooled += waiting.size();
+            battle.line["pooled"] = pooled;
         }
         if (decided && Visible("FirstButtonClick")) {
             Tap("FirstButtonClick");
@@ -435,12 +456,16 @@ void Autoplay::PlayBattle(bool tutorial) {
 void Autoplay::SteerAndDefend(bool tutorial) {
     engine::GameObject* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
+    bool danger = false;
     world_.ForEachInHierarchy(
         [&](engine::GameObject* g) {
             if (g->tag != "enemy" || !g->activeInHierarchy()) return;
-            if (auto* walker = g->GetComponent<EnemyMove>(); walker && !walker->beginMove) return;
+            auto* walker = g->GetComponent<EnemyMove>();
+            if (walker && !walker->beginMove) return;
             glm::vec3 p = g->transform->position();
             float distance = std::hypot(p.x, p.z);
+            const float speed = walker ? walker->enemySpeed : 2.0f;
+            if (distance < kContactReach + speed * kDangerSeconds) danger = true;
             if (distance < nearestDistance) {
                 nearestDistance = distance;
                 nearest = g;
@@ -463,10 +488,10 @@ void Autoplay::SteerAndDefend(bool tutorial) {
     }
     input.PointerMove(kMouse, stickBase_ + offset);
     const Sys& sys = Sys::Instance();
-    if (!tutorial && nearestDistance < kDangerDistance && sys.fightIsRun &&
-        GameDate::Instance().date.handboomNum > 0 && Now(world_) - lastGrenadeAt_ > kGrenadeCooldown) {
+    if (!tutorial && danger && sys.fightIsRun && GameDate::Instance().date.handboomNum > 0 &&
+        Now(world_) - lastGrenadeAt_ > kGrenadeCooldown) {
         lastGrenadeAt_ = Now(world_);
-        Frames(1);
+        ReleaseStick();  // the thumb leaves the stick for the button
         Tap("AllDestroy");
     }
 }

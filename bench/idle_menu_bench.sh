@@ -3,7 +3,10 @@
 # a 540x960 window and reports what the idle menu costs: frames per second, frame-time
 # percentiles and the CPU cores the whole process uses (render threads included).
 #
-#   bench/idle_menu_bench.sh [BUILD_DIR] [SECONDS]
+#   bench/idle_menu_bench.sh [BUILD_DIR] [SECONDS] [TAB]
+#
+# TAB picks the bar tab left open: 2 the fight tab (the default, what the menu opens on), 0 the
+# partner screen, 1 the merge board with its model tiles, 3 the stage map, 4 the shop.
 #
 # The first 8 s (start-up scenes, the menu settling) are left out. Runs under SDL's offscreen
 # driver unless RINGFIRE_XVFB=1 picks Xvfb; LP_NUM_THREADS (Mesa's software rasteriser
@@ -12,6 +15,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/default}
 seconds=${2:-20}
+tab=${3:-2}
 game="$build/ringfire"
 [ -x "$game" ] || { echo "idle_menu_bench: build $game first" >&2; exit 2; }
 work=$(mktemp -d)
@@ -20,8 +24,10 @@ settle=8
 cat >"$work/menu.rfs" <<SCRIPT
 set-pref playGameDatekeepStr text "{\"newHandTeacherNum\": 0, \"goldNum\": 12345, \"handboomNum\": 3, \"maxHeroLv\": 4, \"maxLv\": 2}"
 set-pref signNumString int 7
-wait $settle
+wait $((settle - 1))
 expect-scene beingUI
+tap clickButtons$tab
+wait 1
 wait $seconds
 SCRIPT
 export SDL_AUDIODRIVER=dummy RINGFIRE_FRAME_TIMES="$work/frames.txt"

@@ -14,7 +14,8 @@ Balance model in short:
     of the level before it: two heroes bought and merged always cost more than the merged hero
     sells for, and no buy-merge-sell loop makes gold.
   * A stage expects a hero level (fast through chapter 1, then about 0.57 levels per stage).
-    A wave must fall to that hero in about 3.5 s, which fixes the enemies' hit points.
+    A wave must fall to that hero in about 2 s of steady fire, which fixes the enemies' hit
+    points (the autoplay campaign in docs/balance/ shows how that plays).
   * The gold of a stage is three quarters of what the board costs to climb from the hero
     level this stage expects to the level the next stage expects; videos, the flying gift
     and packs cover the rest.
@@ -155,7 +156,13 @@ def expected_dps(stage):
 # ---------------------------------------------------------------- stages
 
 SPECIAL_ORDER = [101, 103, 102, 104]
-SPECIAL_HP_WAVES = {101: 9.0, 102: 7.2, 103: 6.0, 104: 8.0}  # in average ordinary enemies
+SPECIAL_HP_WAVES = {101: 6.0, 102: 7.2, 103: 3.0, 104: 3.0}  # in average ordinary enemies
+WAVE_SECONDS = 2.0     # of steady fire for a wave: the gunner also turns, misses and is pushed about
+WAVE_GAP_MS = 8000     # the first stages' pause between waves; later stages come faster
+FIRST_SPECIAL_MS = 12000
+# Seconds of the expected fire each boss stands; the spider queen's brood makes her fight the
+# hardest, so she herself falls sooner.
+BOSS_SECONDS = {1001: 3.0, 1002: 10.0, 1003: 10.0}
 
 
 def stage_specials(stage):
@@ -182,10 +189,10 @@ def stages():
         chapter = stage // 10
         boss = BOSSES[(stage // 5) % 3] if stage % 5 == 4 else 0
         enemy_num = 20 + int(round(stage * 1.6))
-        waves = 3 + chapter
+        waves = 4 + chapter
         wave_size = enemy_num / waves
         ramp = 0.9 + 0.2 * (stage % 10) / 9.0  # a chapter starts gently and ends hard
-        average = max(3.0, expected_dps(stage) * 3.5 / wave_size * ramp)
+        average = max(3.0, expected_dps(stage) * WAVE_SECONDS / wave_size * ramp)
         enemy_hp = max(last_hp, int(round(average * enemy_num)))
         last_hp = enemy_hp
         average = enemy_hp / enemy_num
@@ -201,14 +208,14 @@ def stages():
             "enemyNum": enemy_num,
             "enemyWave": waves,
             "minHp": max(1, int(round(average * 0.4))),
-            "enemyAppear": float(max(4000, 6000 - 30 * stage)),
+            "enemyAppear": float(max(5000, WAVE_GAP_MS - 40 * stage)),
             "flashAppear": 1000.0,
             "specialId": specials,
-            "specialAppear": [8000] + [10000] * (len(specials) - 1) if specials else [],
+            "specialAppear": [FIRST_SPECIAL_MS] + [10000] * (len(specials) - 1) if specials else [],
             "specialHp": [int(round(average * SPECIAL_HP_WAVES[s])) for s in specials],
             "bossId": boss,
             "bossAppear": 30000 if boss else 0,
-            "bossHp": int(round(expected_dps(stage) * 10)) if boss else 0,
+            "bossHp": int(round(expected_dps(stage) * BOSS_SECONDS[boss])) if boss else 0,
             "awardsSum": awards[stage],
             "awardsRate": 1.0,
             "stageNameEng": f"Stage {stage + 1}",
@@ -231,8 +238,8 @@ def enemies():
         row(104, 2, 3),                     # charger, not pushed back
         row(1002, 3, 1, 2, (30, 70)),       # bloater: green gas
         row(1003, 3, 1, 3, (40, 75)),       # ape king: quake and missiles
-        row(1001, 3, 1, 1, (30, 65), (6, 4)),  # spider queen; her row holds the summon: 6 x 4 %
-        row(1004, 4, 3),                    # little spider
+        row(1001, 3, 1, 1, (30, 65), (4, 3)),  # spider queen; her row holds the summon: 4 x 3 %
+        row(1004, 4, 2),                    # little spider
     ]
 
 

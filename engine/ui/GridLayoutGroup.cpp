@@ -92,11 +92,15 @@ void GridLayoutGroup::SetLayout() {
         if (fromBottom) row = grid.y - 1 - row;
         glm::vec2 offset = start + glm::vec2(column, row) * (cellSize + spacing);
         RectTransform* child = children[static_cast<size_t>(i)];
-        // Cells hang from the parent's upper-left corner.
-        child->SetAnchors({0, 1});
+        // Cells hang from the parent's upper-left corner. A child already in its cell is left
+        // alone: the layout runs every frame, and rewriting an unchanged cell would move
+        // nothing but still mark the child's subtree as moved.
+        const glm::vec2 corner{0, 1};
+        if (child->anchorMin != corner || child->anchorMax != corner) child->SetAnchors(corner);
         child->sizeDelta = cellSize;
-        child->SetAnchoredPosition(
-            {offset.x + cellSize.x * child->pivot.x, -offset.y - cellSize.y * (1 - child->pivot.y)});
+        const glm::vec2 anchored{offset.x + cellSize.x * child->pivot.x,
+                                 -offset.y - cellSize.y * (1 - child->pivot.y)};
+        if (child->anchoredPosition() != anchored) child->SetAnchoredPosition(anchored);
     }
 }
 

@@ -1,5 +1,6 @@
 // Arranges the active children of its object in a grid of equal cells. Runs every
-// LateUpdate (and when enabled); SetLayout() lays out at once.
+// LateUpdate (and when enabled), touching only children that are not in their cells;
+// SetLayout() lays out at once.
 #pragma once
 
 #include <glm/glm.hpp>

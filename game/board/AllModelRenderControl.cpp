@@ -3,17 +3,33 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/services/Renderer.h"
 #include "engine/ui/RawImage.h"
 #include "game/core/Sys.h"
 
 namespace {
 constexpr int kDefaultTextureSize = 256;
+
+// FNV-1a over the bytes of plain values.
+class Digest {
+  public:
+    template <class T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    uint64_t value() const { return hash_; }
+
+  private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
 // The camera stands in front of the models (which face +z) and a little above their middle.
 constexpr glm::vec3 kCameraOffset{0.0f, 1.15f, 5.2f};
 constexpr glm::vec3 kLookAtOffset{0.0f, 0.95f, 0.0f};
@@ -128,6 +144,7 @@ void AllModelRenderControl::RemoveRener(engine::RawImage* rawImage) {
     const std::string path = it->second.path;
     rendRawImage.erase(it);
     rendRendTexture.erase(key);
+    drawnPicture_.erase(key);
     rawImage->texture = nullptr;
     ReleaseModelIfUnused(path);
 }
@@ -172,6 +189,7 @@ void AllModelRenderControl::AllRender() {
         }
         const std::string path = it->second.path;
         rendRendTexture.erase(it->first);
+        drawnPicture_.erase(it->first);
         it = rendRawImage.erase(it);
         ReleaseModelIfUnused(path);
     }
@@ -180,8 +198,44 @@ void AllModelRenderControl::AllRender() {
         engine::GameObject* model = ModelFor(widget.path);
         auto texture = rendRendTexture.find(key);
         if (!image || !model || texture == rendRendTexture.end() || !texture->second) continue;
+        // A picture of the model as it stands now needs no second drawing.
+        const uint64_t picture = PictureOf(*model);
+        engine::IRenderer* renderer = world().services().renderer;
+        auto drawn = drawnPicture_.find(key);
+        if (drawn != drawnPicture_.end() && drawn->second == picture && renderer &&
+            renderer->KeepsPicture(*texture->second))
+            continue;
         RenderOne(*image, *model, texture->second);
+        drawnPicture_[key] = picture;
     }
+}
+
+uint64_t AllModelRenderControl::PictureOf(engine::GameObject& model) const {
+    Digest d;
+    d.Add(model.transform->localToWorldMatrix());
+    for (auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(false)) {
+        if (!renderer->enabled()) continue;
+        d.Add(renderer->transform->localToWorldMatrix());
+        d.Add(renderer->shape);
+        d.Add(renderer->color);
+        d.Add(renderer->drawsOutline());
+        d.Add(renderer->outlineWidth);
+        d.Add(renderer->outlineColor);
+    }
+    // Live particles move every frame.
+    for (auto* effect : model.GetComponentsInChildren<engine::ParticleSystem>(false))
+        if (effect->enabled() && effect->particleCount() > 0) d.Add(engine::Time::frameCount());
+    if (engine::Camera* camera = m_camera.get()) {
+        d.Add(camera->transform->localToWorldMatrix());
+        d.Add(camera->fieldOfView);
+        d.Add(camera->backgroundColor);
+    }
+    if (engine::Light* light = m_light.get()) {
+        d.Add(light->transform->localToWorldMatrix());
+        d.Add(light->color);
+        d.Add(light->intensity);
+    }
+    return d.value();
 }
 
 void AllModelRenderControl::RenderOne(engine::RawImage& /*image*/, engine::GameObject& model,

@@ -1,8 +1,10 @@
 // The model renderer of the menus: shows 3D model templates in texture widgets (the board's
 // hero tiles, portraits). Every widget gets its own render texture; every model path has one
 // shared instance, taken from the pool of Sys and given back when no widget shows it any more.
-// Each frame every widget's model is moved onto the preview layer, drawn by the preview
-// camera into that widget's texture, and moved back.
+// Each frame every widget whose picture is out of date (its model moved, animated or changed,
+// or the renderer let the old picture go) has its model moved onto the preview layer, drawn
+// by the preview camera into that widget's texture, and moved back. A still model costs
+// nothing after its first picture.
 //
 //   AllModelRenderControl::Instance().RequestRender(tileRawImage, "HeroModel/hero" + std::to_string(lv + 1));
 //   ...
@@ -54,7 +56,8 @@ class AllModelRenderControl : public engine::Component {
     void RequestRender(engine::RawImage* rawImage, const std::string& modelWay);
     // Stops showing anything in rawImage and takes its texture away.
     void RemoveRener(engine::RawImage* rawImage);
-    // Draws every registered widget's model into its texture once.
+    // Draws every registered widget's model into its texture, where the picture it holds
+    // is not already of the model as it stands now.
     void AllRender();
 
     // Inspection (tests, dumps).
@@ -81,6 +84,9 @@ class AllModelRenderControl : public engine::Component {
     bool PathStillShown(const std::string& modelWay) const;
     void RenderOne(engine::RawImage& image, engine::GameObject& model,
                    const std::shared_ptr<engine::RenderTexture>& texture);
+    // A digest of everything the preview camera would draw of model: its visible parts'
+    // placement and looks, live effects, and the camera and light.
+    uint64_t PictureOf(engine::GameObject& model) const;
 
     static inline engine::Ref<AllModelRenderControl> instance_;
     bool inert_ = false;  // a second renderer in the scene does nothing
@@ -89,4 +95,6 @@ class AllModelRenderControl : public engine::Component {
     std::unordered_map<WidgetKey, Widget> rendRawImage;
     std::unordered_map<WidgetKey, std::shared_ptr<engine::RenderTexture>> rendRendTexture;
     std::unordered_map<engine::GameObject*, int> layerDict;
+    // What each widget's texture was last drawn from (PictureOf).
+    std::unordered_map<WidgetKey, uint64_t> drawnPicture_;
 };

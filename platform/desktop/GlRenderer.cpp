@@ -219,6 +219,7 @@ void GlRenderer::DrawCameraInto(engine::Camera& camera) {
     PixelRect px{};
     if (camera.targetTexture) {
         Target* t = TargetFor(*camera.targetTexture, true);
+        t->drawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         px = CameraPixels(camera, 0, 0, t->width, t->height);
         glScissor(std::max(px.x, 0), std::max(px.y, 0), std::min(px.w, t->width), std::min(px.h, t->height));
@@ -300,6 +301,12 @@ void GlRenderer::RenderCamera(engine::World& world, engine::Camera& camera) {
     scene_.Gather(world);
     DrawCameraInto(camera);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::KeepsPicture(const engine::RenderTexture& texture) const {
+    auto it = targets_.find(texture.id);
+    return it != targets_.end() && it->second.drawn && it->second.width == std::max(texture.width, 1) &&
+           it->second.height == std::max(texture.height, 1) && it->second.depthBits == texture.depthBits;
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& path) {

@@ -30,6 +30,7 @@ class GlRenderer final : public engine::IRenderer {
 
     void Render(engine::World& world) override;
     void RenderCamera(engine::World& world, engine::Camera& camera) override;
+    bool KeepsPicture(const engine::RenderTexture& texture) const override;
     // Writes a PNG of what the window shows (the last frame drawn, before or after it was
     // presented).
     bool SaveScreenshot(const std::string& path) override;
@@ -51,7 +52,7 @@ class GlRenderer final : public engine::IRenderer {
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0, depthBits = 0;
-        std::weak_ptr<engine::RenderTexture> owner;
+        bool drawn = false;  // a camera has drawn into it since it was made
         long long lastUsed = 0;
     };
     Target* TargetFor(const engine::RenderTexture& texture, bool create);

@@ -8,7 +8,8 @@
 # X); set RINGFIRE_XVFB=1 to run under xvfb-run instead. Sound goes to SDL's dummy device.
 # Scenes default to the start-up scenes; FRAMES (default 60) sets how long each is shown.
 # Then each scripted showcase (tests/e2e/showcase/NAME.rfs; SHOWCASES picks some by name, empty
-# for none) plays in the window from a fresh save and writes its screenshots into OUTDIR.
+# for none) plays in the window from a fresh save and writes its screenshots into OUTDIR; a
+# first line "# args ..." adds command-line options (e.g. "--scene fight1").
 set -euo pipefail
 
 binary=${1:?usage: desktop_showcase.sh BINARY OUTDIR [SCENE...]}
@@ -53,9 +54,10 @@ for name in $showcases; do
   data="$out_abs/data-$name"
   rm -rf "$data"
   shots=$(sed -n 's/^screenshot \(.*\)$/\1/p' "$script")
+  read -r -a args <<<"$(sed -n '1s/^# args //p' "$script")"
   for shot in $shots; do rm -f "$out/$shot"; done
   if ! (cd "$out_abs" && "${run[@]}" "$binary_abs" --data-dir "$data" --assets "$assets_abs" --seed 1 \
-      --script "$script"); then
+      "${args[@]}" --script "$script"); then
     echo "showcase: $name: the script failed" >&2
     failed=1
     continue

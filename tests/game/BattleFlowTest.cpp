@@ -1,5 +1,6 @@
 // A battle scene end to end on a headless world: the controller's totals, win and loss, the
 // game-over panel and its reward, the grenade, and the enemies' hits, lightning and deaths.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +130,10 @@ TEST_F(BattleFlowTest, AWinAdvancesOnceAndTheRewardComesFromTheNextStage) {
     Frames(125);
     ASSERT_TRUE(ActiveNamed("gameOverPanel"));
     EXPECT_TRUE(ActiveNamed("winTitle"));
+    // The battle reports the stage it opened on, the panel the stage it now points at.
+    std::vector<std::string> screens;
+    for (const HttpForm& form : Reports(Http_OP::UIINTERFACE)) screens.push_back(Field(form, "interface_id"));
+    EXPECT_THAT(screens, ::testing::IsSupersetOf({"F_3", "FS_4"}));
     EXPECT_NE(Named("heroModelFather0")->transform->childCount(), 0) << "the end-of-battle model stands";
     Tap("FirstButtonClick");
     const Stage& next = GameDate::Instance().stages.stageArray[4];

@@ -23,6 +23,8 @@ class LayerSpy final : public engine::IRenderer {
   public:
     int renders = 0;
     int partsOnPreviewLayer = 0;
+    bool keepsPictures = false;  // like the window's renderer once a texture was drawn
+    bool KeepsPicture(const engine::RenderTexture&) const override { return keepsPictures; }
     void Render(engine::World&) override {}
     void RenderCamera(engine::World& world, engine::Camera&) override {
         ++renders;
@@ -102,6 +104,27 @@ TEST_F(ModelPreviewTest, EveryWidgetIsDrawnEachFrameWithOnlyItsModelOnThePreview
     EXPECT_EQ(camera->cullingMask, 32u);
     EXPECT_FALSE(camera->enabled());
     EXPECT_FLOAT_EQ(camera->fieldOfView, 35);
+}
+
+TEST_F(ModelPreviewTest, AStillModelIsDrawnOnceAndAgainWhenItMovesOrItsPictureIsGone) {
+    spy.keepsPictures = true;
+    AllModelRenderControl& renderer = AllModelRenderControl::Instance();
+    renderer.RequestRender(Widget("a"), "HeroModel/heroA");
+    renderer.RequestRender(Widget("b"), "HeroModel/heroB");
+    Frames(3);
+    EXPECT_EQ(spy.renders, 2);
+    // A part of one model turns: only its widget is drawn again.
+    engine::GameObject* body = renderer.ModelFor("HeroModel/heroA")->transform->GetChild(0)->gameObject;
+    body->transform->SetLocalEulerAngles({0, 30, 0});
+    Frames(1);
+    EXPECT_EQ(spy.renders, 3);
+    body->GetComponent<engine::MeshRenderer>()->color = {1, 0, 0, 1};
+    Frames(1);
+    EXPECT_EQ(spy.renders, 4);
+    // The renderer let the pictures go (hidden for a while): both are drawn afresh.
+    spy.keepsPictures = false;
+    Frames(1);
+    EXPECT_EQ(spy.renders, 6);
 }
 
 TEST_F(ModelPreviewTest, DestroyedWidgetsAndModelsAreSkippedAndASecondRendererStaysInert) {

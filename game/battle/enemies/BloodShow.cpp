@@ -42,7 +42,10 @@ void BloodShow::AttachToCanvas() {
     engine::Image* image = bloodImage.get();
     if (!image) return;
     if (!widgets_) widgets_ = image->gameObject;
-    engine::GameObject* canvas = engine::GameObject::Find(kCanvasName);
+    // One look-up per scene: the canvas goes with its scene and is found again in the next.
+    static engine::Ref<engine::GameObject> barCanvas;
+    if (!barCanvas) barCanvas = engine::GameObject::Find(kCanvasName);
+    engine::GameObject* canvas = barCanvas.get();
     if (canvas && image->transform->parent() != canvas->transform)
         image->transform->SetParent(canvas->transform, false);
 }
