@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/Renderer.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -408,6 +409,7 @@ json Driver::Dump() const {
     json out;
     out["scene"] = world_.activeScene() ? world_.activeScene()->name : "";
     out["frame"] = world_.time().frameCount;
+    out["canvasSize"] = Vec(engine::Canvas::referenceSize());
     out["sharedFields"] = probe_.sharedFields ? probe_.sharedFields() : json(nullptr);
     out["saveRecord"] = probe_.saveRecord ? probe_.saveRecord() : json(nullptr);
     json prefs = json::object();
@@ -424,6 +426,11 @@ json Driver::Dump() const {
         o["activeSelf"] = g->activeSelf();
         o["position"] = Vec(g->transform->position());
         o["canvas"] = Vec(AimPoint(*g));
+        // The widget's rectangle on the canvas (x, y, width, height), for layout checks.
+        if (auto* rect = dynamic_cast<const engine::RectTransform*>(g->transform)) {
+            const engine::Rect r = rect->CanvasRect();
+            o["rect"] = json::array({r.x, r.y, r.width, r.height});
+        }
         if (auto* text = g->GetComponent<engine::Text>()) o["text"] = text->text;
         if (auto* image = g->GetComponent<engine::Image>()) {
             o["sprite"] = image->sprite;

@@ -1,8 +1,9 @@
 // The real battle scene "fight1", headless, with a fixed crowd: N enemies released through
 // the pool as the spawner does (hit points too high to die, kept walking on the ring) and a
-// stream of machine-gun bullets from the gunner keeping about 300 in flight. Each benchmark
-// iteration is one 1/60 s frame; the counters give the frame time's p50 and p99 and the heap
-// allocations per steady frame.
+// stream of machine-gun bullets from the gunner keeping about 300 in flight. The boss stage
+// adds stage 5's giant spider on the ring and all six partners, levelled to 30, firing at the
+// crowd. Each benchmark iteration is one 1/60 s frame; the counters give the frame time's p50
+// and p99 and the heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,7 +29,9 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/battle/enemies/EnemyBorn.h"
 #include "game/battle/enemies/EnemyMove.h"
+#include "game/battle/enemies/SpecialEnemyTwo.h"
 #include "game/battle/player/Bullet.h"
+#include "game/battle/player/FriendControl.h"
 #include "game/battle/player/Gun.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/Globe.h"
@@ -68,6 +71,7 @@ constexpr float kRingOuter = 26.0f;
 class CrowdKeeper : public engine::Component {
   public:
     std::vector<engine::Ref<EnemyMove>> enemies;
+    engine::Ref<engine::Transform> boss;
     engine::Transform* muzzle = nullptr;
     float bulletsPerStep = 0;
     float owed = 0;
@@ -81,6 +85,11 @@ class CrowdKeeper : public engine::Component {
                     e->transform->SetPosition(
                         glm::normalize(glm::vec3(p.x, 0, p.z) + glm::vec3(1e-3f, 0, 0)) * kRingOuter);
             }
+        if (engine::Transform* b = boss.get()) {
+            glm::vec3 p = b->position();
+            if (glm::length(glm::vec2(p.x, p.z)) < kRingInner)
+                b->SetPosition(glm::normalize(glm::vec3(p.x, 0, p.z) + glm::vec3(1e-3f, 0, 0)) * kRingOuter);
+        }
         owed += bulletsPerStep;
         Sys& sys = Sys::Instance();
         static const std::string key = "bulletFather1", path = "little/" + key;
@@ -111,7 +120,9 @@ struct Battle {
         Globe::nextSceneName.clear();
     }
 
-    explicit Battle(int enemyCount) {
+    enum class Stage { Waves, Boss };
+
+    explicit Battle(int enemyCount, Stage kind = Stage::Waves) {
         ResetGame();
         engine::Log::SetEnabled(false);
         engine::Random::InitState(99);
@@ -124,8 +135,16 @@ struct Battle {
         services.device = &device;
         services.renderer = &renderer;
         world = std::make_unique<engine::World>(services);
-        GameDate::Instance();
+        GameDate& data = GameDate::Instance();
         content::RegisterAll(*world);
+        if (kind == Stage::Boss) {
+            // Stage 5 (the giant spider's) with every partner owned at level 30.
+            data.LoadInfor();
+            data.date.nowLv = kBossStage;
+            data.SaveInfor();
+            for (const char* partner : {"Rex", "Bruno", "Ember", "Magma Mech", "Volt", "Whiskers"})
+                store->SetInt(partner, 30);
+        }
         world->LoadScene("fight1");
         for (int i = 0; i < 150 && !Sys::Instance().fightIsRun; ++i) world->Tick(kFrame);
         // The stage's own waves and the gun stop; the crowd below is the load.
@@ -148,6 +167,24 @@ struct Battle {
             enemy->SetActive(true);
             keeper->enemies.emplace_back(enemy->GetComponent<EnemyMove>());
         }
+        if (kind == Stage::Boss) ReleaseBoss(*keeper);
+    }
+    static constexpr int kBossStage = 4;
+    // The spider as the spawner releases it, too strong to die or to reach a threshold.
+    void ReleaseBoss(CrowdKeeper& keeper) {
+        engine::GameObject* boss =
+            Sys::Instance().Get("enemy1001", "little/enemy1001", GameParentManager::enemyParent.get());
+        if (!boss) return;
+        boss->transform->SetPosition({0, 0, kRingOuter - 4});
+        boss->transform->LookAt(glm::vec3(0.0f));
+        boss->SetActive(true);
+        if (auto* two = boss->GetComponent<SpecialEnemyTwo>()) two->EnemyInforGive(1001, 1000000000);
+        keeper.boss = boss->transform;
+    }
+    int FiringPartners() const {
+        int n = 0;
+        for (auto* f : world->FindObjectsOfType<FriendControl>()) n += f->canAttack;
+        return n;
     }
     ~Battle() {
         world.reset();
@@ -174,8 +211,21 @@ double Percentile(std::vector<double> v, double q) {
     return v[i];
 }
 
+void MeasureFrames(benchmark::State& state, Battle& battle);
+
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)));
+    MeasureFrames(state, battle);
+}
+
+void BM_BossStageFrame(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)), Battle::Stage::Boss);
+    MeasureFrames(state, battle);
+    state.counters["partners"] = battle.FiringPartners();
+    if (!battle.world->FindObjectOfType<SpecialEnemyTwo>()) state.SkipWithError("the boss is gone");
+}
+
+void MeasureFrames(benchmark::State& state, Battle& battle) {
     // Five seconds: every enemy has appeared and walks, the bullet stream is full, the
     // effect pools have met their busiest moment and buffers have grown.
     for (int i = 0; i < 300; ++i) battle.world->Tick(kFrame);
@@ -215,6 +265,7 @@ BENCHMARK(BM_BattleFrame)
     ->Arg(600)
     ->Iterations(MeasuredFrames())
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BossStageFrame)->Arg(300)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

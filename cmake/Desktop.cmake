@@ -53,14 +53,15 @@ if(RINGFIRE_TESTS)
     add_executable(desktop_tests ${srcs})
     target_link_libraries(desktop_tests PRIVATE ringfire_desktop ringfire_engine GTest::gtest GTest::gtest_main)
     gtest_discover_tests(desktop_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
-    # The real binary in a window (offscreen GL, or Xvfb with RINGFIRE_XVFB=1): each start-up
-    # scene must show a picture, not a blank screen.
+    # The real binary in a window (offscreen GL, or Xvfb with RINGFIRE_XVFB=1) on 16:9, 20:9
+    # and 21:9 phones: each start-up scene and every menu screen must show a picture, not a
+    # blank screen, with every widget inside the screen.
     add_test(NAME e2e.desktop_showcase
       COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/desktop_showcase.sh $<TARGET_FILE:ringfire>
         ${CMAKE_BINARY_DIR}/showcase)
     # The GL and window-system drivers SDL loads keep allocations until exit; under the leak
     # checker they are not ours to fix, so that check is off for the window run only.
-    set_tests_properties(e2e.desktop_showcase PROPERTIES LABELS e2e TIMEOUT 300
+    set_tests_properties(e2e.desktop_showcase PROPERTIES LABELS e2e TIMEOUT 600
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endfunction()
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ringfire_desktop_tests)

@@ -420,6 +420,11 @@ TEXTS = [
     ("烈焰擂台传奇", "RINGFIRE LEGENDS"),
     ("僵尸擂台锦标赛", "ZOMBIE RING TOURNAMENT"),
     ("合成英雄，守住擂台，免费畅玩！", "Merge heroes. Hold the ring. Play free!"),
+    # the loading screen
+    ("加载中", "Loading"),
+    ("伙伴会和你一起战斗", "Partners fight at your side"),
+    ("手雷可以消灭全屏的僵尸", "A grenade clears every zombie on the field"),
+    ("每天签到可以领取奖励", "Sign in every day for a bonus"),
 ] + [(f"第{day}天", f"Day {day}") for day in range(1, 8)]
 
 

@@ -368,8 +368,8 @@ int main(int argc, char** argv) {
                 o.height, o.enemies, o.bullets, stats.meshes, stats.drawCalls,
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("frames %zu  fps %.1f  frame ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", frameMs.size(),
+    std::printf("frames %zu  fps %.1f  frame ms: p50 %.2f  p95 %.2f  p99 %.2f  max %.2f\n", frameMs.size(),
                 1000.0 * static_cast<double>(frameMs.size()) / total, Percentile(frameMs, 0.5),
-                Percentile(frameMs, 0.9), Percentile(frameMs, 0.99), Percentile(frameMs, 1.0));
+                Percentile(frameMs, 0.95), Percentile(frameMs, 0.99), Percentile(frameMs, 1.0));
     return 0;
 }

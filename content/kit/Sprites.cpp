@@ -413,7 +413,7 @@ void Shop(Canvas& c) {
     Rounded(c, m + vec2(0, 0.12f) * w, vec2(w * 0.34f, w * 0.26f), w * 0.04f, Flat(Hex(0xE8D0A0)), o);
     for (int i = 0; i < 4; ++i) {
         float x = -0.3f + i * 0.2f;
-        Rounded(c, m + vec2(x + 0.1f, -0.2f) * w, vec2(w * 0.1f, w * 0.12f), w * 0.05f,
+        Rounded(c, m + vec2(x, -0.2f) * w, vec2(w * 0.1f, w * 0.12f), w * 0.05f,
                 Flat(i % 2 ? Hex(0xFFFFFF) : Hex(0xE84A3A)), o * 0.8f);
     }
     Rounded(c, m + vec2(0, 0.22f) * w, vec2(w * 0.1f, w * 0.16f), w * 0.02f, Flat(Hex(0x8A5A3A)), o * 0.7f);
@@ -662,6 +662,37 @@ void RoundButton(Canvas& c) {
     Disc(c, m - vec2(w * 0.12f, w * 0.16f), w * 0.12f, vec4(1, 1, 1, 0.45f));
 }
 
+// The ring behind a price button's coin when the price cannot be paid: a dim round socket.
+void RingGrey(Canvas& c) {
+    vec2 m = c.size() / 2.0f;
+    float w = float(c.width());
+    Disc(c, m, w * 0.44f, Hex(0x7A8088), w * 0.04f, Hex(0x4A5058));
+    Disc(c, m - vec2(w * 0.1f, w * 0.14f), w * 0.12f, vec4(1, 1, 1, 0.3f));
+}
+
+// The game's emblem: a gold ring in a crown of flames around two crossed rifles and a star.
+void Logo(Canvas& c) {
+    vec2 m = c.size() / 2.0f + vec2(0, c.height() * 0.04f);
+    float w = float(c.width()), o = w * 0.012f;
+    c.Glow(m, w * 0.5f, vec4(1, 0.6f, 0.2f, 0.55f));
+    constexpr int kFlames = 16;
+    for (int i = 0; i < kFlames; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kFlames;
+        const vec2 at = m + vec2(std::cos(a), std::sin(a)) * (w * 0.33f) - vec2(0, w * 0.03f);
+        Flame(c, at, w * (i % 2 ? 0.17f : 0.21f), o);
+    }
+    Disc(c, m, w * 0.33f, Hex(0xF5C431), o * 1.6f);
+    ShadedDisc(c, m, w * 0.27f, Hex(0x8A2A1E), o);
+    for (int sd : {-1, 1}) {
+        // A rifle: stock, body and barrel along the diagonal.
+        const vec2 dir = glm::normalize(vec2(sd, -1.0f));
+        Line(c, m - dir * (w * 0.2f), m + dir * (w * 0.08f), w * 0.035f, Hex(0x6A4A2A), o);
+        Line(c, m + dir * (w * 0.08f), m + dir * (w * 0.24f), w * 0.016f, Hex(0x3A3A40), o);
+    }
+    Poly(c, StarPoints(m, w * 0.12f, w * 0.055f),
+         Gradient(Hex(0xFFF0A0), Hex(0xF5A821), m.y - w * 0.12f, m.y + w * 0.12f), o);
+}
+
 // ------------------------------------------------------------------ portraits
 
 struct Bust {
@@ -669,7 +700,7 @@ struct Bust {
          backdrop = Hex(0x8AC8F0);
     int gun = 1;  // 1 machine gun, 2 flamethrower, 3 lightning coil, 0 none
     bool helmet = false, ears = false, pointyEars = false, beak = false, visor = false, beard = false,
-         robot = false;
+         robot = false, snout = false;
     int rank = 0;      // 0..11, more trim
     int chevrons = 0;  // rank stripes on the sleeve: the level within its uniform
 };
@@ -736,7 +767,19 @@ void DrawBust(Canvas& c, const Bust& b) {
             Disc(c, hc + vec2(sd * hr * 0.36f, hr * 0.02f), hr * 0.12f, Hex(0x1A1414));
             Disc(c, hc + vec2(sd * hr * 0.36f - hr * 0.04f, -hr * 0.03f), hr * 0.04f, Hex(0xFFFFFF));
         }
-        if (b.beak)
+        if (b.snout) {
+            // A dog's muzzle: a pale snout with a black nose and a tongue, no human mouth.
+            const vec2 mc = hc + vec2(0, hr * 0.42f);
+            c.Draw(
+                Around(mc, vec2(hr * 0.6f)),
+                [=](vec2 p) { return Ellipse(p, mc, vec2(hr * 0.46f, hr * 0.34f)); },
+                Flat(Lighter(b.head, 0.55f)), o);
+            Rounded(c, mc + vec2(0, -hr * 0.16f), vec2(hr * 0.16f, hr * 0.1f), hr * 0.08f,
+                    Flat(Hex(0x1A1414)), o * 0.5f);
+            Line(c, mc + vec2(0, -hr * 0.06f), mc + vec2(0, hr * 0.1f), hr * 0.03f, Hex(0x1A1414));
+            Rounded(c, mc + vec2(hr * 0.05f, hr * 0.24f), vec2(hr * 0.1f, hr * 0.09f), hr * 0.08f,
+                    Flat(Hex(0xE8606A)), o * 0.5f);
+        } else if (b.beak)
             Poly(c,
                  {hc + vec2(-hr * 0.22f, hr * 0.22f), hc + vec2(hr * 0.22f, hr * 0.22f),
                   hc + vec2(0, hr * 0.62f)},
@@ -815,6 +858,7 @@ Bust PartnerBust(int id) {
             b.head = ColorOf(d, {"skull"}, Hex(0xB7793F));
             b.body = ColorOf(d, {"vest"}, Hex(0x4E6B3A));
             b.ears = true;
+            b.snout = true;
             b.gun = 1;
             break;
         case 1:  // demolition expert
@@ -861,16 +905,17 @@ Bust PartnerBust(int id) {
 // ------------------------------------------------------------------ stage art and backdrops
 
 struct Scenery {
-    vec4 skyTop, skyBottom, ground, groundDark, accent;
+    vec4 skyTop, skyBottom, ground, groundDark, accent, tree;
 };
 
 const Scenery kChapters[] = {
-    {Hex(0x2E4A6A), Hex(0x8AB0C8), Hex(0x6FAE4A), Hex(0x3E7A2A), Hex(0x9AA0A6)},  // graveyard
-    {Hex(0xF09A40), Hex(0xFFE0A0), Hex(0xE2C27A), Hex(0xB8904A), Hex(0x3E8A3E)},  // desert
-    {Hex(0x6A9AD0), Hex(0xE0F0FF), Hex(0xF4F8FB), Hex(0xB8C8D8), Hex(0x2E6A4A)},  // snow
-    {Hex(0x3A2050), Hex(0xC06A8A), Hex(0x5A5A6A), Hex(0x3A3A48), Hex(0xE0603A)},  // ruined city at dusk
-    {Hex(0x1A3A2A), Hex(0x6AA07A), Hex(0x3E6A3A), Hex(0x24401E), Hex(0x8AC04A)},  // swamp
-    {Hex(0x400A0A), Hex(0xE0502A), Hex(0x4A2A1E), Hex(0x2A1410), Hex(0xFF8A1A)},  // volcano
+    {Hex(0x2E4A6A), Hex(0x8AB0C8), Hex(0x6FAE4A), Hex(0x3E7A2A), Hex(0x9AA0A6), Hex(0x2F6B3A)},  // graveyard
+    {Hex(0xF09A40), Hex(0xFFE0A0), Hex(0xE2C27A), Hex(0xB8904A), Hex(0x3E8A3E), Hex(0x4E9A3A)},  // desert
+    {Hex(0x6A9AD0), Hex(0xE0F0FF), Hex(0xF4F8FB), Hex(0xB8C8D8), Hex(0x2E6A4A), Hex(0x2E6A4A)},  // snow
+    {Hex(0x3A2050), Hex(0xC06A8A), Hex(0x5A5A6A), Hex(0x3A3A48), Hex(0xE0603A),
+     Hex(0x4A5A3A)},  // ruined city
+    {Hex(0x1A3A2A), Hex(0x6AA07A), Hex(0x3E6A3A), Hex(0x24401E), Hex(0x8AC04A), Hex(0x5A8A2A)},  // swamp
+    {Hex(0x400A0A), Hex(0xE0502A), Hex(0x4A2A1E), Hex(0x2A1410), Hex(0xFF8A1A), Hex(0x5A3A2A)},  // volcano
 };
 
 void Landscape(Canvas& c, const Scenery& sc, unsigned seed, bool props) {
@@ -895,9 +940,15 @@ void Landscape(Canvas& c, const Scenery& sc, unsigned seed, bool props) {
     for (int i = 0; i < 7; ++i) {
         float x = s.x * (0.06f + 0.88f * rnd()), y = s.y * (0.66f + 0.25f * rnd());
         float h = s.y * (0.08f + 0.06f * rnd());
-        Line(c, vec2(x, y), vec2(x, y - h * 0.5f), h * 0.08f, Hex(0x5A3A22), 2);
-        Poly(c, {vec2(x - h * 0.35f, y - h * 0.4f), vec2(x + h * 0.35f, y - h * 0.4f), vec2(x, y - h * 1.2f)},
-             Flat(sc.accent), 2, Darker(sc.accent, 0.5f));
+        // A fir: a trunk under two stacked crowns, lit from the left.
+        Line(c, vec2(x, y), vec2(x, y - h * 0.45f), h * 0.09f, Hex(0x5A3A22), 2);
+        const vec4 leaves = sc.tree;
+        for (int tier = 0; tier < 2; ++tier) {
+            const float base = y - h * (0.3f + 0.32f * tier), half = h * (0.42f - 0.1f * tier);
+            Poly(c, {vec2(x - half, base), vec2(x + half, base), vec2(x, base - h * 0.62f)},
+                 Gradient(Lighter(leaves, 0.25f), Darker(leaves, 0.75f), base - h * 0.62f, base), 2,
+                 Darker(leaves, 0.45f));
+        }
     }
 }
 
@@ -992,6 +1043,8 @@ std::vector<Entry> Entries() {
     icon("map", Map);
     icon("fight", Fight);
     icon("board", BoardIcon);
+    icon("ring_grey", RingGrey);
+    add("logo", 512, 512, glm::vec4(0), Logo);
 
     for (int level = 1; level <= 36; ++level)
         add(fmt::format("Heros/hero{}", level), 192, 192, glm::vec4(0),

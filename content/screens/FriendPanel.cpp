@@ -56,7 +56,7 @@ const std::vector<std::string>& BuyIconSprites() {
         "coin",          // 6 icon: affordable
         "button_round",  // 7 icon ring: videos
         "glow",          // 8 icon ring: affordable, the coin shines
-        "slot",          // 9 icon ring: cannot be paid, or MAX
+        "ring_grey",     // 9 icon ring: cannot be paid, or MAX
     };
     return sprites;
 }
@@ -148,7 +148,7 @@ GameObject* BuildTile(FriendUI& screen, Transform* grid, int id) {
     engine::Image* ring =
         Backdrop(tile->transform, "roundBg", "white", -11, glm::vec4(1.0f, 0.84f, 0.22f, 1));
     ring->gameObject->SetActive(id == 0);  // the first partner starts selected
-    Backdrop(ring->transform, "roundGlow", "glow", -34, glm::vec4(1.0f, 0.90f, 0.40f, 0.8f));
+    Backdrop(ring->transform, "roundGlow", "glow", -24, glm::vec4(1.0f, 0.90f, 0.40f, 0.8f));
     Backdrop(tile->transform, "tileBg", "tile", 0)->type = engine::ImageType::Sliced;
 
     StarRow(tile->transform, "starSockets", "starBg", Place{{0, -34}, {300, 48}, {0.5f, 1}}, 44, nullptr,
@@ -231,9 +231,10 @@ void BuildDetail(FriendUI& screen, Transform* root) {
     engine::Image* box = Decoration(c, "friendInforBox", "panel_dark", Place{{255, 0}, {470, 540}});
     box->type = engine::ImageType::Sliced;
     const Place places[6] = {
-        Place{{0, -50}, {440, 76}, {0.5f, 1}},           Place{{24, -128}, {420, 52}, {0, 1}, {0, 0.5f}},
-        Place{{24, -184}, {420, 52}, {0, 1}, {0, 0.5f}}, Place{{24, -240}, {420, 52}, {0, 1}, {0, 0.5f}},
-        Place{{24, -300}, {420, 56}, {0, 1}, {0, 0.5f}}, Place{{0, 24}, {420, 190}, {0.5f, 0}, {0.5f, 0}},
+        // Inside the box's rim with a margin on both sides.
+        Place{{0, -50}, {420, 76}, {0.5f, 1}},           Place{{30, -128}, {400, 52}, {0, 1}, {0, 0.5f}},
+        Place{{30, -184}, {400, 52}, {0, 1}, {0, 0.5f}}, Place{{30, -240}, {400, 52}, {0, 1}, {0, 0.5f}},
+        Place{{30, -300}, {400, 56}, {0, 1}, {0, 0.5f}}, Place{{0, 24}, {400, 190}, {0.5f, 0}, {0.5f, 0}},
     };
     const int sizes[6] = {54, 34, 34, 34, 36, 28};
     for (int i = 0; i < 6; ++i) {

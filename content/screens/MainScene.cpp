@@ -64,8 +64,9 @@ class BarButtonLook : public engine::Component {
     void LateUpdate() override {
         const bool selected = anim && anim->GetBool("move");
         if (RectTransform* i = icon.get()) {
-            i->SetAnchoredPosition({0, selected ? 22.0f : 0.0f});
-            i->SetLocalScale(glm::vec3(selected ? 1.15f : 1.0f));
+            // Raised clear of the caption under it.
+            i->SetAnchoredPosition({0, selected ? 30.0f : 0.0f});
+            i->SetLocalScale(glm::vec3(selected ? 1.05f : 1.0f));
         }
         if (GameObject* c = caption.get(); c && c->activeSelf() != selected) c->SetActive(selected);
     }
@@ -299,9 +300,8 @@ void BuildBar(Transform* root, BeginUI* menu) {
         engine::Image* icon =
             ui::MakeImage(button->transform, "icon", tabs[i].icon, Place{{0, 0}, {112, 112}});
         icon->raycastTarget = false;
-        engine::Text* caption =
-            ui::Label(button->transform, "caption", tabs[i].caption,
-                      Place{{0, 20}, {300, 56}, {0.5f, 0}, {0.5f, 0}}, 38, Palette::White);
+        engine::Text* caption = ui::Label(button->transform, "caption", tabs[i].caption,
+                                          Place{{0, 8}, {300, 46}, {0.5f, 0}, {0.5f, 0}}, 34, Palette::Ink);
         auto* look = button->gameObject->AddComponent<BarButtonLook>();
         look->anim = anim;
         look->icon = RectOf(icon->gameObject);

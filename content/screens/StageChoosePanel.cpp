@@ -34,23 +34,35 @@ void BuildStage(StageChoosePanel* panel, engine::Transform* map, const char* col
                 int indexInChapter, int stageNumber) {
     engine::Transform* node =
         Node(map, column + std::to_string(j), Place{StageSpot(indexInChapter), {170, 170}})->transform;
+    // The stage to play next glows, with a marker above it.
+    engine::GameObject* current =
+        MakeImage(node, "currentMark", "glow", Place{{0, 0}, {260, 260}}, glm::vec4(1, 0.9f, 0.35f, 0.95f))
+            ->gameObject;
+    MakeImage(current->transform, "currentArrow", "arrow_right", Place{{0, 140}, {70, 70}})
+        ->transform->SetLocalEulerAngles({0, 0, -90});
+    current->SetActive(false);
     MakeImage(node, "ring", "button_round", Place{{0, 0}, {170, 170}}, Palette::White);
     MakeImage(node, "samllImage", "stagePic_normal", Place{{0, 0}, {140, 140}});
-    MakeImage(node, "levelBadge", "mask_circle", Place{{0, -70}, {80, 80}}, Palette::Orange);
-    Label(node, "levelText", std::to_string(stageNumber), Place{{0, -68}, {80, 80}}, 38, Palette::White,
-          engine::TextAnchor::MiddleCenter, false);
-    engine::GameObject* replay = MakeImage(node, "restar", "star", Place{{60, 60}, {70, 70}})->gameObject;
-    replay->SetActive(false);
     engine::Image* hit = MakeImage(node, "bigbg", "", Place{{0, 0}, {170, 170}}, glm::vec4(1, 1, 1, 0));
     auto* button = hit->gameObject->AddComponent<engine::Button>();
     button->onClick.AddListener(
         [ref = engine::Ref<StageChoosePanel>(panel), at = engine::Ref<engine::Transform>(node)] {
             if (StageChoosePanel* p = ref.get()) p->BeginChallenge(at.get());
         });
-    // Drawn last, so a locked stage's cover takes the tap.
+    // Over the button, so a locked stage's cover takes the tap; under the number, which
+    // stays readable on a locked stage and lets taps through.
     engine::Image* mask = MakeImage(node, "mask", "button_round", Place{{0, 0}, {170, 170}},
                                     glm::vec4(0.1f, 0.1f, 0.15f, 0.7f));
-    MakeImage(mask->transform, "lock", "lock", Place{{0, 6}, {80, 80}});
+    MakeImage(mask->transform, "lock", "lock", Place{{0, 6}, {80, 80}})->raycastTarget = false;
+    engine::Image* badge =
+        MakeImage(node, "levelBadge", "mask_circle", Place{{0, -70}, {80, 80}}, Palette::Orange);
+    badge->raycastTarget = false;
+    Label(node, "levelText", std::to_string(stageNumber), Place{{0, -68}, {80, 80}}, 38, Palette::White,
+          engine::TextAnchor::MiddleCenter, false)
+        ->raycastTarget = false;
+    engine::Image* replay = MakeImage(node, "restar", "star", Place{{60, 60}, {70, 70}});
+    replay->raycastTarget = false;
+    replay->gameObject->SetActive(false);
 }
 
 void BuildChapter(StageChoosePanel* panel, engine::Transform* area, int chapter) {
@@ -69,8 +81,12 @@ void BuildChapter(StageChoosePanel* panel, engine::Transform* area, int chapter)
 void BuildDialog(StageChoosePanel* panel, engine::Transform* root) {
     engine::GameObject* dialog = Fill(root, "beginChallegePanel");
     engine::GameObject* window = ModalWindow(dialog->transform, {880, 620}, "开始挑战");
-    panel->challegePanelText = Label(window->transform, "challegePanelText", "", Place{{0, 40}, {780, 200}},
+    // The question shrinks to fit inside the window with a margin (the English one is long).
+    panel->challegePanelText = Label(window->transform, "challegePanelText", "", Place{{0, 40}, {740, 200}},
                                      48, Palette::Ink, engine::TextAnchor::MiddleCenter, false);
+    panel->challegePanelText->bestFit = true;
+    panel->challegePanelText->resizeTextMinSize = 28;
+    panel->challegePanelText->resizeTextMaxSize = 48;
     auto ref = engine::Ref<StageChoosePanel>(panel);
     MakeButton(window->transform, "CancleChallenge", "取消", Place{{-200, 90}, {330, 130}, {0.5f, 0}},
                "button_grey")
@@ -103,14 +119,19 @@ engine::GameObject* BuildStageChoosePanel(engine::World& world, engine::Transfor
     for (int chapter = 0; chapter < chapters; ++chapter) BuildChapter(panel, area->transform, chapter);
 
     auto ref = engine::Ref<StageChoosePanel>(panel);
-    MakeButton(root->transform, "PrevChapter", "", Place{{-380, -650}, {130, 130}}, "arrow_left")
-        ->onClick.AddListener([ref] {
-            if (StageChoosePanel* p = ref.get()) p->PrevChapter();
-        });
-    MakeButton(root->transform, "NextChapter", "", Place{{380, -650}, {130, 130}}, "arrow_right")
-        ->onClick.AddListener([ref] {
-            if (StageChoosePanel* p = ref.get()) p->NextChapter();
-        });
+    engine::Button* prev =
+        MakeButton(root->transform, "PrevChapter", "", Place{{-380, -650}, {130, 130}}, "arrow_left");
+    prev->onClick.AddListener([ref] {
+        if (StageChoosePanel* p = ref.get()) p->PrevChapter();
+    });
+    engine::Button* next =
+        MakeButton(root->transform, "NextChapter", "", Place{{380, -650}, {130, 130}}, "arrow_right");
+    next->onClick.AddListener([ref] {
+        if (StageChoosePanel* p = ref.get()) p->NextChapter();
+    });
+    for (engine::Button* arrow : {prev, next}) arrow->colors.disabledColor = {0.45f, 0.45f, 0.45f, 0.35f};
+    panel->prevChapterButton = prev;
+    panel->nextChapterButton = next;
     MakeImage(root->transform, "chapterBadge", "ribbon", Place{{0, -650}, {420, 110}});
     panel->chapterText = Label(root->transform, "chapterText", "1 / 1", Place{{0, -646}, {400, 100}}, 48,
                                Palette::White, engine::TextAnchor::MiddleCenter, false);

@@ -1,8 +1,11 @@
 // The loading screen's gate.
 #include "game/core/Loading.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 
 namespace {
@@ -13,6 +16,11 @@ void Loading::Start() {
     operation = world().LoadSceneAsync(Sys::Instance().sceneName);
     progress = 0;
     ShowProgress();
+    // Each loading screen shows the next tip. Not drawn from the game's random source, which
+    // the battles' seeded runs depend on.
+    static size_t shown = 0;
+    if (engine::Text* tip = tipText.get(); tip && !tips.empty())
+        tip->text = StrUtil::GetText(tips[shown++ % tips.size()]);
 }
 
 void Loading::Update() {
@@ -29,4 +37,6 @@ void Loading::Update() {
 
 void Loading::ShowProgress() {
     if (engine::Slider* bar = slider.get()) bar->SetValue(progress);
+    if (engine::Text* text = progressText.get())
+        text->text = std::to_string(static_cast<int>(std::clamp(progress, 0.0f, 1.0f) * 100.0f)) + "%";
 }

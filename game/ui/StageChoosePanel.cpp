@@ -55,6 +55,7 @@ void StageChoosePanel::InforLoad() {
         if (engine::GameObject* button = child("bigbg")) parts.bigbg = button->GetComponent<engine::Button>();
         parts.restar = child("restar");
         parts.mask = child("mask");
+        parts.currentMark = child("currentMark");
         const int index = static_cast<int>(k);
         if (const Stage* stage = stages.StageAt(index); stage && parts.samllImage)
             parts.samllImage->sprite = stage->stagePic;
@@ -62,6 +63,7 @@ void StageChoosePanel::InforLoad() {
         // Later stages keep the lock cover the map was laid out with.
         if (index <= maxLv)
             if (engine::GameObject* lock = parts.mask.get()) lock->SetActive(false);
+        if (engine::GameObject* mark = parts.currentMark.get()) mark->SetActive(index == maxLv);
         smallStages.push_back(parts);
     }
     ShowChapter(std::clamp(maxLv / Stages::stagesPerChapter, 0, std::max(ChapterCount() - 1, 0)));
@@ -75,6 +77,10 @@ void StageChoosePanel::ShowChapter(int chapter) {
             map->SetActive(i == shownChapter);
     if (engine::Text* text = chapterText.get())
         text->text = fmt::format("{} / {}", shownChapter + 1, ChapterCount());
+    // An arrow with no page behind it shows that it leads nowhere.
+    if (engine::Button* prev = prevChapterButton.get()) prev->SetInteractable(shownChapter > 0);
+    if (engine::Button* next = nextChapterButton.get())
+        next->SetInteractable(shownChapter < ChapterCount() - 1);
 }
 
 void StageChoosePanel::BeginChallenge(engine::Transform* smallStageTran) {

@@ -20,8 +20,9 @@
 struct SmallStage {
     engine::Ref<engine::Image> samllImage;
     engine::Ref<engine::Button> bigbg;
-    engine::Ref<engine::GameObject> restar;  // replay mark of a cleared stage
-    engine::Ref<engine::GameObject> mask;    // lock cover
+    engine::Ref<engine::GameObject> restar;       // replay mark of a cleared stage
+    engine::Ref<engine::GameObject> mask;         // lock cover
+    engine::Ref<engine::GameObject> currentMark;  // the stage to play next
 };
 
 class StageChoosePanel : public engine::Component {
@@ -33,7 +34,9 @@ class StageChoosePanel : public engine::Component {
     engine::Ref<engine::GameObject> beginChallegePanel;
     engine::Ref<engine::Animator> challengePanelAnim;
     engine::Ref<engine::Text> challegePanelText;
-    engine::Ref<engine::Text> chapterText;  // "3 / 6" under the map
+    engine::Ref<engine::Text> chapterText;          // "3 / 6" under the map
+    engine::Ref<engine::Button> prevChapterButton;  // greyed out on the first chapter
+    engine::Ref<engine::Button> nextChapterButton;  // and on the last
     int shownChapter = 0;
 
     // Builds the map's marks from the stage table and the save record (once per panel).

@@ -2,12 +2,38 @@
 #include "platform/desktop/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace desktop {
 namespace {
 
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u3000';
+}
+
+// Closing marks never begin a line and opening marks never end one: each stays with the
+// character it belongs to.
+bool NeverStartsLine(char32_t c) {
+    static constexpr std::u32string_view marks =
+        U"。，、；：？！）》」』】〕〉〗〙〛”’…‥·・ー々〜～％,.;:!?)]}%";
+    return marks.find(c) != std::u32string_view::npos;
+}
+
+bool NeverEndsLine(char32_t c) {
+    static constexpr std::u32string_view marks = U"（《「『【〔〈〖〘〚“‘([{";
+    return marks.find(c) != std::u32string_view::npos;
+}
+
+// The end of the token starting at i: a word, a space, or one character that breaks anywhere,
+// with the closing marks after it and, after an opening mark, the token it opens.
+size_t TokenEnd(const std::u32string& text, size_t i, size_t end) {
+    if (IsSpace(text[i])) return i + 1;
+    size_t j = i + 1;
+    if (NeverEndsLine(text[i]) && j < end && !IsSpace(text[j])) return TokenEnd(text, j, end);
+    if (!BreaksAnywhere(text[i]))
+        while (j < end && !IsSpace(text[j]) && !BreaksAnywhere(text[j]) && !NeverEndsLine(text[j])) ++j;
+    while (j < end && NeverStartsLine(text[j])) ++j;
+    return j;
 }
 
 struct Line {
@@ -29,9 +55,7 @@ void WrapParagraph(const std::u32string& text, size_t begin, size_t end, float m
         x = 0;
     };
     while (i < end) {
-        size_t j = i + 1;
-        if (!IsSpace(text[i]) && !BreaksAnywhere(text[i]))
-            while (j < end && !IsSpace(text[j]) && !BreaksAnywhere(text[j])) ++j;
+        const size_t j = TokenEnd(text, i, end);
         float w = 0;
         for (size_t k = i; k < j; ++k) w += advance(text[k]);
         const bool space = IsSpace(text[i]);
@@ -40,7 +64,7 @@ void WrapParagraph(const std::u32string& text, size_t begin, size_t end, float m
             // A word wider than the line: break it between letters.
             for (size_t k = i; k < j; ++k) {
                 const float a = advance(text[k]);
-                if (x > 0 && x + a > maxWidth) finish(k);
+                if (x > 0 && x + a > maxWidth && !NeverStartsLine(text[k])) finish(k);
                 x += a;
                 line.width = x;
             }

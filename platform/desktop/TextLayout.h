@@ -1,6 +1,7 @@
 // Places the characters of a label in its rectangle: words wrap at the rectangle's width
 // (Chinese, Japanese and Korean characters break anywhere, a word longer than a line breaks
-// between letters), '\n' starts a line, and lines are aligned by the label's anchor.
+// between letters; closing punctuation such as "。" never begins a line and opening marks
+// such as "《" never end one), '\n' starts a line, and lines are aligned by the label's anchor.
 // Pure layout: glyph advances come from a callback, so it is testable without a font.
 #pragma once
 

@@ -50,6 +50,10 @@ TEST(TextLayoutTest, WrapsWordsAndCharactersToTheWidth) {
         {"a word wider than the line breaks between letters", U"abcdefgh", 35, {U"abc", U"def", U"gh"}, 3},
         {"newline forces a break and blank lines count", U"a\n\nb", 100, {U"a", U"b"}, 3},
         {"an English word after Chinese moves whole", U"金币 coins", 60, {U"金币", U"coins"}, 2},
+        {"a closing mark takes its character to the next line", U"你好世界。", 85, {U"你好世", U"界。"}, 2},
+        {"closing marks in a row stay together", U"你好！」", 65, {U"你", U"好！」"}, 2},
+        {"an opening mark goes with what it opens", U"你好《世界》", 65, {U"你好", U"《世", U"界》"}, 3},
+        {"an English comma stays on its word's line", U"ab cd,", 55, {U"ab", U"cd,"}, 2},
     };
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -36,6 +36,16 @@ int DamageCarriedBy(const engine::GameObject* bullet) {
     return damage;
 }
 
+// A pooled effect by its key and template path, spelt once so a hit costs no new text.
+struct EffectName {
+    std::string key;
+    std::string path;
+};
+const EffectName kHurt{"enemyHurtEffect", "little/enemyHurtEffect"};
+const EffectName kLightningHurt{"雷击受击", "little/雷击受击"};
+const EffectName kFireHurt{"喷火受击", "little/喷火受击"};
+const EffectName kLightningLink{"雷电枪链接雷电", "little/雷电枪链接雷电"};
+
 struct DeathEffect {
     const char* key;
     const char* path;
@@ -173,13 +183,13 @@ void SpecialEnemyTwo::OnTriggerEnter(engine::Collider* other) {
 void SpecialEnemyTwo::BulletHit(engine::GameObject* bullet) {
     if (bullet->CompareTag("lightbullet")) {
         PlaySound(17);
-        deadEffect = ShowEffect("雷击受击", "little/雷击受击", transform->position());
+        deadEffect = ShowEffect(kLightningHurt.key, kLightningHurt.path, transform->position());
     } else if (bullet->CompareTag("firebullet")) {
         PlaySound(16);
-        deadEffect = ShowEffect("喷火受击", "little/喷火受击", transform->position());
+        deadEffect = ShowEffect(kFireHurt.key, kFireHurt.path, transform->position());
     } else {
         PlaySound(4);
-        deadEffect = ShowEffect("enemyHurtEffect", "little/enemyHurtEffect", transform->position());
+        deadEffect = ShowEffect(kHurt.key, kHurt.path, transform->position());
     }
     if (engine::Rigidbody* body = physicsBody.get()) {
         const glm::vec3 push = bullet->transform->forward();
@@ -286,10 +296,10 @@ void SpecialEnemyTwo::EnemyBeHurt(int damage) {
     HP -= damage;
     if (Sys::Instance().attackType == 3) {
         PlaySound(17);
-        deadEffect = ShowEffect("雷击受击", "little/雷击受击", transform->position());
+        deadEffect = ShowEffect(kLightningHurt.key, kLightningHurt.path, transform->position());
     } else {
         PlaySound(4);
-        deadEffect = ShowEffect("enemyHurtEffect", "little/enemyHurtEffect", transform->position());
+        deadEffect = ShowEffect(kHurt.key, kHurt.path, transform->position());
     }
     if (HP <= 0) {
         EnemyDead();
@@ -305,7 +315,7 @@ engine::Routine SpecialEnemyTwo::LightingShow(glm::vec3 pos) {
     co_await engine::Wait(lightTime);
     if (!gameObject->activeInHierarchy() || dead_) co_return;
     engine::GameObject* link =
-        Sys::Instance().Get("雷电枪链接雷电", "little/雷电枪链接雷电", GameParentManager::effectParent.get());
+        Sys::Instance().Get(kLightningLink.key, kLightningLink.path, GameParentManager::effectParent.get());
     if (link) {
         const glm::vec3 d = transform->position() - pos;
         const float heading = engine::Mathf::Angle(glm::vec3(0, 0, 1), d) * (d.x < 0 ? -1.0f : 1.0f);

@@ -20,6 +20,20 @@
 
 namespace {
 
+// Shots by pool key and template path, spelt once so a shot costs no new text.
+struct ShotName {
+    std::string key;
+    std::string path;
+};
+ShotName NameOf(const std::string& key) {
+    return {key, "little/" + key};
+}
+const ShotName kFireShot = NameOf("bulletFire");
+const ShotName kFlameShot = NameOf("bulletHeroFire");
+const ShotName kLightningShot = NameOf("bulletHerolighting");
+const ShotName kLightningMuzzle = NameOf("雷电枪");
+const ShotName kPartnerFlame = NameOf("喷火枪_主角");
+
 // The pool key of a template is the last part of its path.
 std::string PoolKeyOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -61,6 +75,13 @@ void FriendControl::LoadInfor() {
     collideRadius = static_cast<float>(p.range);
     if (engine::SphereCollider* sight = sphereCollider.get()) sight->radius = static_cast<float>(p.range);
     attackType = p.attackType;
+    gunShotKey_ = "bulletFather" + std::to_string(bulletNum);
+    gunShotPath_ = "little/" + gunShotKey_;
+    // A thrower keeps a few grenades ready in the pool, so throws in the fight create none.
+    if (attackType == 3)
+        for (int i = 0; i < kGrenadesReady; ++i)
+            Sys::Instance().Reload(HandBoomControl::kPoolKey, HandBoomControl::kTemplatePath,
+                                   GameParentManager::bulletParent.get());
     if (attackType == 4 && !fireEffect && !gun.empty() && gun.front()) {
         engine::GameObject* flame =
             Sys::Instance().Get("喷火枪_主角", "little/喷火枪_主角", gun.front().get());
@@ -74,7 +95,17 @@ void FriendControl::LoadInfor() {
 }
 
 void FriendControl::Update() {
+    // The grenade leaves the hand 0.8 s after the swing (kept as a countdown: throws are
+    // frequent, and a countdown costs nothing to start).
+    if (throwCountdown_ >= 0) {
+        throwCountdown_ -= static_cast<float>(engine::Time::deltaTime());
+        if (throwCountdown_ < 0) HandBoomShow();
+    }
     ButtletToBorn();
+}
+
+void FriendControl::OnDisable() {
+    throwCountdown_ = -1;
 }
 
 void FriendControl::OnTriggerStay(engine::Collider* other) {
@@ -130,7 +161,7 @@ void FriendControl::Shoot() {
             for (auto& barrel : gun) {
                 if (!barrel) continue;
                 swing();
-                FireFrom(barrel.get(), "bulletFather" + std::to_string(bulletNum), damge);
+                FireFrom(barrel.get(), gunShotKey_, gunShotPath_, damge);
             }
             break;
         case 2:
@@ -138,24 +169,24 @@ void FriendControl::Shoot() {
                 if (!barrel) continue;
                 swing();
                 if (engine::ParticleSystem* flash = shootBoomEffect.get()) flash->Play();
-                FireFrom(barrel.get(), "bulletFire", damge);
+                FireFrom(barrel.get(), kFireShot.key, kFireShot.path, damge);
             }
             break;
         case 3:
             if (!enemyTarget) break;
             swing();
-            StartRoutine(ThrowLater());
+            throwCountdown_ = kThrowDelay;
             break;
         case 4:
             swing();
-            if (first) FireFrom(first, "bulletHeroFire", Sys::Instance().bulletDamage);
+            if (first) FireFrom(first, kFlameShot.key, kFlameShot.path, Sys::Instance().bulletDamage);
             break;
         case 5:
             swing();
             if (!first) break;
-            FireFrom(first, "bulletHerolighting", Sys::Instance().bulletDamage);
-            if (engine::GameObject* flash =
-                    Sys::Instance().Get("雷电枪", "little/雷电枪", GameParentManager::effectParent.get())) {
+            FireFrom(first, kLightningShot.key, kLightningShot.path, Sys::Instance().bulletDamage);
+            if (engine::GameObject* flash = Sys::Instance().Get(kLightningMuzzle.key, kLightningMuzzle.path,
+                                                                GameParentManager::effectParent.get())) {
                 flash->transform->SetPosition(first->position());
                 flash->transform->SetRotation(first->rotation());
                 flash->SetActive(true);
@@ -167,9 +198,9 @@ void FriendControl::Shoot() {
     }
 }
 
-engine::GameObject* FriendControl::FireFrom(engine::Transform* barrel, const std::string& key, int damage) {
-    engine::GameObject* shot =
-        Sys::Instance().Get(key, "little/" + key, GameParentManager::bulletParent.get());
+engine::GameObject* FriendControl::FireFrom(engine::Transform* barrel, const std::string& key,
+                                            const std::string& path, int damage) {
+    engine::GameObject* shot = Sys::Instance().Get(key, path, GameParentManager::bulletParent.get());
     if (!shot) return nullptr;
     shot->name = std::to_string(damage);
     shot->transform->SetPosition(barrel->position());
@@ -177,11 +208,6 @@ engine::GameObject* FriendControl::FireFrom(engine::Transform* barrel, const std
     shot->SetActive(true);
     Buttlet = shot;
     return shot;
-}
-
-engine::Routine FriendControl::ThrowLater() {
-    co_await engine::Wait(kThrowDelay);
-    HandBoomShow();
 }
 
 void FriendControl::HandBoomShow() {

@@ -38,6 +38,8 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     static constexpr float kMissileToBlast = 0.4f;  // from the falling missile to the blast
     static constexpr float kStunSeconds = 5.0f;
     static constexpr float kTurnRate = 8.0f;
+    // Grenades of a thrower made when the battle starts: two may fly while two wait in the pool.
+    static constexpr int kGrenadesReady = 4;
 
     int friendId = 0;
     int damge = 1;
@@ -78,17 +80,21 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnTriggerStay(engine::Collider* other) override;
     void OnDestroy() override;
     std::string TypeName() const override { return "FriendControl"; }
 
   private:
     void Shoot();
-    engine::GameObject* FireFrom(engine::Transform* barrel, const std::string& key, int damage);
+    engine::GameObject* FireFrom(engine::Transform* barrel, const std::string& key, const std::string& path,
+                                 int damage);
     void ShowEffect(const std::string& path, glm::vec3 position);
-    engine::Routine ThrowLater();
     engine::Routine MissileAttack();
     engine::Routine FromShakeWake(float time);
 
     bool registered_ = false;
+    float throwCountdown_ = -1;  // seconds until the swung grenade leaves the hand; < 0: none
+    std::string gunShotKey_ = "bulletFather1";
+    std::string gunShotPath_ = "little/bulletFather1";
 };

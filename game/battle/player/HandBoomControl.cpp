@@ -12,6 +12,7 @@
 void HandBoomControl::OnEnable() {
     if (engine::GameObject* model = handBoomModel.get()) model->SetActive(true);
     if (engine::GameObject* volume = boomVolume.get()) volume->SetActive(false);
+    sinceBlast_ = -1;
 }
 
 void HandBoomControl::BeginJump(glm::vec3 endObjPos) {
@@ -22,6 +23,7 @@ void HandBoomControl::BeginJump(glm::vec3 endObjPos) {
 
 void HandBoomControl::Update() {
     if (jumpInit) Jump();
+    if (sinceBlast_ >= 0) AfterBlast();
 }
 
 void HandBoomControl::Jump() {
@@ -43,13 +45,18 @@ void HandBoomControl::EndPos() {
     if (engine::GameObject* model = handBoomModel.get()) model->SetActive(false);
     if (engine::Animator* anim = boomAnim.get()) anim->Play("move", 0, 0);
     if (engine::GameObject* volume = boomVolume.get()) volume->SetActive(true);
-    StartRoutine(AfterBlast());
+    sinceBlast_ = 0;
 }
 
-engine::Routine HandBoomControl::AfterBlast() {
-    co_await engine::Wait(boomVolumeSeconds);
-    if (engine::GameObject* volume = boomVolume.get()) volume->SetActive(false);
-    co_await engine::Wait(kRecycleSeconds - boomVolumeSeconds);
+// After the blast, counted in the frame loop (a grenade goes off every couple of seconds):
+// the blast volume goes first, the grenade back to the pool a second after the explosion.
+void HandBoomControl::AfterBlast() {
+    sinceBlast_ += static_cast<float>(engine::Time::deltaTime());
+    if (sinceBlast_ >= boomVolumeSeconds)
+        if (engine::GameObject* volume = boomVolume.get(); volume && volume->activeSelf())
+            volume->SetActive(false);
+    if (sinceBlast_ < kRecycleSeconds) return;
+    sinceBlast_ = -1;
     if (engine::ParticleSystem* effect = boomEffect.get()) effect->Stop();
     Sys::Instance().Recycle(kPoolKey, gameObject);
 }

@@ -14,7 +14,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Routine.h"
 #include "engine/render/ParticleSystem.h"
 
 class HandBoomControl : public engine::Component {
@@ -47,5 +46,6 @@ class HandBoomControl : public engine::Component {
     std::string TypeName() const override { return "HandBoomControl"; }
 
   private:
-    engine::Routine AfterBlast();
+    void AfterBlast();
+    float sinceBlast_ = -1;  // seconds since the explosion; < 0 while none is under way
 };
