@@ -386,12 +386,10 @@ TEST(ContentKitSounds, SynthesisIsRepeatable) {
     EXPECT_EQ(content::kit::SynthesizeClip(99), nullptr);
 }
 
-TEST_F(ContentKit, EffectPresetsCoverTheBattlesEffects) {
-    for (const char* name :
-         {"muzzleFlash", "gooHit", "deathPuff", "bornEffect", "explosion", "coinSparkle", "fire",
-          "lightningSparks", "enemyHurtEffect", "enemyDeadEffect", "喷火受击", "喷火枪死亡", "雷击受击",
-          "雷电枪", "雷电枪链接雷电", "喷火枪_主角", "普通机关枪特效"})
-        EXPECT_TRUE(engine::ParticlePresets::Has(name)) << name;
+// The effect names the battle's templates use are checked by TemplateNamesTest, from the
+// templates themselves; here the authored presets behave as their files say.
+TEST_F(ContentKit, EffectPresetsPlayAsAuthored) {
+    EXPECT_FALSE(engine::ParticlePresets::Names().empty());
     // A one-shot burst runs out; the flame keeps going.
     engine::GameObject* g = world->CreateGameObject("fx");
     auto* ps = g->AddComponent<engine::ParticleSystem>();
