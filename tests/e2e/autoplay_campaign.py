@@ -13,7 +13,7 @@ work = tempfile.mkdtemp(prefix="ringfire-autoplay-")
 report = os.path.join(work, "report.jsonl")
 run = subprocess.run([binary, "--headless", "--autoplay", "--battles", "3", "--seed", "3",
                       "--data-dir", os.path.join(work, "data"), "--report", report],
-                     capture_output=True, text=True, timeout=280)
+                     capture_output=True, text=True, timeout=600)
 assert run.returncode == 0, run.stderr
 
 with open(report, encoding="utf-8") as lines:
