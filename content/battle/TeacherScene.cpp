@@ -97,9 +97,9 @@ GameObject* Prompt(Transform* parent, const std::string& name, glm::vec2 at, con
 
 void BuildTurnPrompt(FightTeacher& teacher, Transform* hud) {
     GameObject* panel =
-        Prompt(hud, "newTeacherPanels0", {0, 640}, "僵尸从这边来了，转向它！", "滑动屏幕控制枪手转向");
+        Prompt(hud, "newTeacherPanels0", {0, 540}, "僵尸从这边来了，转向它！", "滑动屏幕控制枪手转向");
     // The hint circles the gunner in the middle of the screen.
-    GameObject* hint = ui::Node(panel->transform, "moveAnim", Place{{0, -640}, {10, 10}});
+    GameObject* hint = ui::Node(panel->transform, "moveAnim", Place{{0, -540}, {10, 10}});
     auto* anim = hint->AddComponent<engine::Animator>();
     anim->controller = HintController();
     teacher.moveAnim = anim;
@@ -172,7 +172,7 @@ void BuildTeacher(World& world) {
     BuildTurnPrompt(*teacher, hud->transform);
     BuildGrenadeStep(*teacher, hud->transform);
     teacher->newTeacherPanels.emplace_back(
-        Prompt(hud->transform, "newTeacherPanels2", {0, 640}, "你获得了火焰喷射器，烧光僵尸群！"));
+        Prompt(hud->transform, "newTeacherPanels2", {0, 540}, "你获得了火焰喷射器，烧光僵尸群！"));
 
     BattleSceneParts parts;
     parts.sceneName = FightTeacher::kSceneName;
