@@ -61,8 +61,14 @@ if(RINGFIRE_TESTS)
         ${CMAKE_BINARY_DIR}/showcase)
     # The GL and window-system drivers SDL loads keep allocations until exit; under the leak
     # checker they are not ours to fix, so that check is off for the window run only.
+    # Under the sanitizers the window runs several times slower; one tall phone there looks for
+    # memory faults in the window code, and the normal build checks every screen shape.
+    set(showcase_env "ASAN_OPTIONS=detect_leaks=0")
+    if(CMAKE_CXX_FLAGS MATCHES "sanitize")
+      list(APPEND showcase_env "HEIGHTS=2400")
+    endif()
     set_tests_properties(e2e.desktop_showcase PROPERTIES LABELS e2e TIMEOUT 600
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+      ENVIRONMENT "${showcase_env}")
   endfunction()
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ringfire_desktop_tests)
 endif()
