@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -18,27 +19,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// GCC takes malloc/free inside replaced global operators for a mismatch; they are the pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -152,7 +132,8 @@ void BM_SphereQueries(benchmark::State& state) {
     long long allocationsBefore = g_allocations.load();
     for (auto _ : state) world.Tick(1.0 / 60);
     state.counters["queries/frame"] = volumes;
-    state.counters["found/query"] = static_cast<double>(total) / static_cast<double>(state.iterations() * volumes);
+    state.counters["found/query"] =
+        static_cast<double>(total) / static_cast<double>(state.iterations() * volumes);
     state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - allocationsBefore) /
                                      static_cast<double>(state.iterations());
 }
