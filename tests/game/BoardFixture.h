@@ -85,13 +85,7 @@ class BoardFixture : public GameFixture {
         recorder.seen.clear();
         world.reset();
         ResetGameState();
-        engine::Services services;
-        services.settings = store.get();
-        services.assets = &assets;
-        services.clock = &clock;
-        services.device = &device;
-        services.renderer = &renderer;
-        world = std::make_unique<engine::World>(services);
+        world = std::make_unique<engine::World>(Services());
         panel = nullptr;
     }
 
@@ -130,7 +124,6 @@ class BoardFixture : public GameFixture {
         input.PointerUp(0, to);
         Frames(1);
     }
-
 
     engine::GameObject* canvas = nullptr;
     engine::GameObject* uiParent = nullptr;

@@ -31,13 +31,18 @@ class GameFixture : public ::testing::Test {
         std::string error;
         store = engine::SettingsStore::Open(":memory:", &error);
         EXPECT_TRUE(store) << error;
+        world = std::make_unique<engine::World>(Services());
+    }
+    // The fixture's store, assets, clock, device facts and renderer, for a test that builds a
+    // world of its own (a restart on the same store, another device, a network).
+    engine::Services Services() {
         engine::Services services;
         services.settings = store.get();
         services.assets = &assets;
         services.clock = &clock;
         services.device = &device;
         services.renderer = &renderer;
-        world = std::make_unique<engine::World>(services);
+        return services;
     }
     ~GameFixture() override {
         world.reset();

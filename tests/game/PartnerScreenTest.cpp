@@ -113,13 +113,7 @@ class PartnerScreenTest : public GameFixture {
         world.reset();
         ResetGameState();
         ResetOutsideServices();
-        engine::Services services;
-        services.settings = store.get();
-        services.assets = &assets;
-        services.clock = &clock;
-        services.device = &device;
-        services.renderer = &renderer;
-        world = std::make_unique<engine::World>(services);
+        world = std::make_unique<engine::World>(Services());
     }
 
     engine::Transform* Part(const std::string& path) const {

@@ -57,13 +57,7 @@ class SaveFailureTest : public GameFixture {
         folder_ = pattern;
         world.reset();
         store = engine::SettingsStore::Open(File().string(), nullptr);
-        engine::Services services;
-        services.settings = store.get();
-        services.assets = &assets;
-        services.clock = &clock;
-        services.device = &device;
-        services.renderer = &renderer;
-        world = std::make_unique<engine::World>(services);
+        world = std::make_unique<engine::World>(Services());
     }
     ~SaveFailureTest() override {
         world.reset();

@@ -215,12 +215,8 @@ TEST_F(TelemetryTest, ReportsNotSentBeforeTheGameEndsGoOutInOrderAfterTheNextSta
     ASSERT_GT(server.port(), 0);
     world.reset();
     ResetGameState();
-    engine::Services services;
-    services.settings = store.get();
-    services.assets = &assets;
-    services.clock = &clock;
+    engine::Services services = Services();
     services.device = &fullDevice;
-    services.renderer = &renderer;
     services.http = &http;
     world = std::make_unique<engine::World>(services);
     GameDate::Instance();
