@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -29,8 +29,7 @@ namespace {
 enum Currency { kGold = 1, kVideo = 2, kDiamond = 3 };
 
 engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
+    return engine::CurrentServices().settings;
 }
 
 void ClickSound() {

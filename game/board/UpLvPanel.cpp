@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/settings/SettingsStore.h"
@@ -38,7 +38,7 @@ constexpr float kBoardFrameBorder = 20;  // the frame's rim around the slots
 constexpr float kNineBySixteenHeight = 1920;
 
 engine::SettingsStore* Store() {
-    return engine::World::Current().services().settings;
+    return engine::CurrentServices().settings;
 }
 
 void ClickSound() {

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/math/Random.h"
 #include "engine/services/Clock.h"
 #include "engine/settings/SettingsStore.h"
@@ -63,8 +63,7 @@ void PostAt(const char* type, glm::vec3 position) {
 }
 
 std::chrono::system_clock::time_point Now() {
-    engine::World* world = engine::World::CurrentOrNull();
-    engine::IClock* clock = world ? world->services().clock : nullptr;
+    engine::IClock* clock = engine::CurrentServices().clock;
     return clock ? clock->Now() : std::chrono::system_clock::now();
 }
 
@@ -207,7 +206,7 @@ void UpLvPanel::AdThreeUpLvSuccess() {
     adThreeHeroGrid = nullptr;
     auto batch = GameDate::BeginBatch();  // the raised tile and the reward's time are one save
     ApplyLevelRise(target, 3);
-    if (engine::SettingsStore* store = engine::World::Current().services().settings)
+    if (engine::SettingsStore* store = engine::CurrentServices().settings)
         store->SetString(KeepString::heroUpThreeStr, Sys::Instance().GetHttpData());
     SetActive(adThreePanel, false);
     adThreeCanShow = false;
@@ -225,7 +224,7 @@ void UpLvPanel::AdThreeCancel() {
 
 void UpLvPanel::AdThreeCanShowTest() {
     adThreeCanShow = true;
-    engine::SettingsStore* store = engine::World::Current().services().settings;
+    engine::SettingsStore* store = engine::CurrentServices().settings;
     if (!store || !store->HasKey(KeepString::heroUpThreeStr)) return;
     const auto last = Sys::ParseHttpData(store->GetString(KeepString::heroUpThreeStr));
     if (!last) return;

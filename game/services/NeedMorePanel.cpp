@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -33,7 +33,7 @@ void ClickSound() {
 }
 
 engine::SettingsStore* Store() {
-    return engine::World::Current().services().settings;
+    return engine::CurrentServices().settings;
 }
 
 // Today's video-count key of a shop row, shared with the shop's video items.

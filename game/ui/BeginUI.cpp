@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
@@ -32,8 +32,8 @@ constexpr float kDragCatchUp = 3.0f;      // how fast the smoothed x follows the
 constexpr float kBoardModelYaw = 90.0f;
 constexpr auto kSignInWait = std::chrono::hours(24);
 
-std::chrono::system_clock::time_point Now(engine::World& world) {
-    engine::IClock* clock = world.services().clock;
+std::chrono::system_clock::time_point Now() {
+    engine::IClock* clock = engine::CurrentServices().clock;
     return clock ? clock->Now() : std::chrono::system_clock::now();
 }
 }  // namespace
@@ -319,14 +319,14 @@ bool BeginUI::ShouldOfferSignIn(int newHandTeacherNum, std::optional<int64_t> si
 }
 
 void BeginUI::SignInforRead() {
-    const engine::SettingsStore* store = world().services().settings;
+    const engine::SettingsStore* store = engine::CurrentServices().settings;
     std::optional<int64_t> signNum;
     std::string lastClaim;
     if (store && store->HasKey(KeepString::signNumStr)) {
         signNum = store->GetInt(KeepString::signNumStr);
         lastClaim = store->GetString(KeepString::signTimeStr);
     }
-    if (ShouldOfferSignIn(GameDate::Instance().date.newHandTeacherNum, signNum, lastClaim, Now(world())))
+    if (ShouldOfferSignIn(GameDate::Instance().date.newHandTeacherNum, signNum, lastClaim, Now()))
         Sys::Instance().CreatePanel("signPanel", transform);
 }
 

@@ -1,16 +1,15 @@
 // Shared pieces of the menu panels.
 #include "game/ui/MenuHelpers.h"
 
-#include "game/core/Sys.h"
-
 #include <chrono>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
 
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/services/Clock.h"
 #include "game/core/AudioManager.h"
+#include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/services/Net_http.h"
 
@@ -41,15 +40,13 @@ void PostAt(const std::string& type, glm::vec3 position) {
 }
 
 engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
+    return engine::CurrentServices().settings;
 }
 
 std::optional<double> SecondsSince(const std::string& localDateTime) {
     const auto then = Sys::ParseHttpData(localDateTime);
     if (!then) return std::nullopt;
-    engine::World* world = engine::World::CurrentOrNull();
-    engine::IClock* clock = world ? world->services().clock : nullptr;
+    engine::IClock* clock = engine::CurrentServices().clock;
     const auto now = clock ? clock->Now() : std::chrono::system_clock::now();
     return std::chrono::duration<double>(now - *then).count();
 }

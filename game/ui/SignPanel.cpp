@@ -2,6 +2,7 @@
 #include "game/ui/SignPanel.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/services/Clock.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/Sys.h"
@@ -32,7 +33,7 @@ bool SignPanel::IsOfferDue() {
     if (!store) return false;
     std::optional<int64_t> signNum;
     if (store->HasKey(KeepString::signNumStr)) signNum = store->GetInt(KeepString::signNumStr);
-    engine::IClock* clock = engine::World::Current().services().clock;
+    engine::IClock* clock = engine::CurrentServices().clock;
     const auto now = clock ? clock->Now() : std::chrono::system_clock::now();
     return BeginUI::ShouldOfferSignIn(GameDate::Instance().date.newHandTeacherNum, signNum,
                                       store->GetString(KeepString::signTimeStr), now);
