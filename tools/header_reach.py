@@ -37,9 +37,9 @@ def read_deps(build_dir):
         if not line.startswith(" "):
             current = []  # an object file's header line; its first dependency is the source
             continue
-        # Paths are absolute, or relative to the build folder (as ccache with a base folder
-        # writes them).
-        path = os.path.normpath(os.path.join(os.path.abspath(build_dir), line.strip()))
+        # Paths are absolute or relative to the build folder (as ccache with a base folder
+        # writes them), and may pass through a layer's staging folder of links.
+        path = os.path.realpath(os.path.join(os.path.abspath(build_dir), line.strip()))
         if current is None:
             continue
         if not current:
