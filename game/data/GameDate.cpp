@@ -19,10 +19,6 @@
 
 namespace {
 
-engine::SettingsStore* Store() {
-    return engine::CurrentServices().settings;
-}
-
 // Loads one table into `into`; the first failure is remembered for the program to report.
 template <class Table>
 void LoadInto(Table& into, const engine::AssetSource* assets) {
@@ -279,6 +275,10 @@ void GameDate::SaveInfor() {
     if (!store) return;
     store->SetString(KeepString::keepStr, date.ToJson());
     engine::Log::Info("保存成功");
+}
+
+engine::SettingsStore* GameDate::Store() {
+    return engine::CurrentServices().settings;
 }
 
 engine::SettingsStore::Batch GameDate::BeginBatch() {
