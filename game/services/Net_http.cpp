@@ -148,7 +148,8 @@ void Net_http::SendMessage(Http_OP http_OP, const HttpForm& mess) {
     if (!runner) return;
     inFlight_ = true;
     sentAt_ = std::chrono::steady_clock::now();
-    runner->StartCor(PostSequence(http_OP, mess));
+    // The sequence reads and writes this client, so it stops with it.
+    runner->StartCor(PostSequence(http_OP, mess), *this);
 }
 
 std::string Net_http::GetUrl(Http_OP op) const {
