@@ -18,7 +18,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "content/Content.h"
-#include "engine/assets/AssetSource.h"
+#include "platform/linux/FolderAssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -87,7 +87,7 @@ class CrowdKeeper : public engine::Component {
 };
 
 struct Battle {
-    engine::AssetSource assets{RINGFIRE_SOURCE_ASSETS};
+    platform::FolderAssetSource assets{RINGFIRE_SOURCE_ASSETS};
     engine::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 54)};
     engine::HeadlessDeviceInfo device;
     engine::NullRenderer renderer;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets/AssetSource.h"
+#include "platform/linux/FolderAssetSource.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/World.h"
@@ -183,7 +183,7 @@ TEST(PrefabFiles, IndexListsThePrefabsAndEffectsLoadFromFiles) {
                                    "lifetime": [0.2, 0.4], "colorStart": "#FF000080", "shape": "sphere"})");
     write("effects/broken.json", R"({"names": ["test/broken"], "shape": "cube"})");
 
-    AssetSource assets(root);
+    platform::FolderAssetSource assets(root);
     auto effectErrors = ParticlePresets::LoadAll(assets);
     ASSERT_EQ(effectErrors.size(), 1u);
     EXPECT_EQ(effectErrors[0], "effects/broken.json: 'shape' must be \"cone\" or \"sphere\"");

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/assets/AssetSource.h"
+#include "platform/linux/FolderAssetSource.h"
 #include "game/battle/player/Bullet.h"
 #include "game/battle/player/Gun.h"
 #include "game/data/Date.h"
@@ -19,7 +19,7 @@ namespace {
 
 template <class C>
 C Shipped() {
-    auto result = game::LoadTable<C>(engine::AssetSource(RINGFIRE_SOURCE_ASSETS));
+    auto result = game::LoadTable<C>(platform::FolderAssetSource(RINGFIRE_SOURCE_ASSETS));
     EXPECT_TRUE(result.Ok()) << result.error;
     return result.value.value_or(C{});
 }
