@@ -20,11 +20,6 @@
 
 namespace {
 
-engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
-}
-
 // A kept report: {"op": kind, "timeout": seconds, "form": [[name, value], ...]}.
 std::string KeptText(const MessageData& report) {
     nlohmann::json form = nlohmann::json::array();
@@ -87,7 +82,7 @@ void Net_http::Start() {
 // Reports a previous run could not send go first, in the order they were queued (their keys
 // sort that way).
 void Net_http::LoadKeptReports() {
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     if (!store) return;
     std::deque<MessageData> kept;
     for (const std::string& key : store->Keys()) {
@@ -109,7 +104,7 @@ void Net_http::LoadKeptReports() {
 }
 
 std::string Net_http::KeepReport(const MessageData& report) {
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     if (!store) return {};
     const std::string key = fmt::format("{}{:020}", KeepString::telemetryQueueStr, nextKeptNumber_++);
     store->SetString(key, KeptText(report));
@@ -128,7 +123,7 @@ void Net_http::Report(Http_OP op, HttpForm form) {
 
 void Net_http::DropHead() {
     if (messageDatas.empty()) return;
-    if (engine::SettingsStore* store = Store(); store && !messageDatas.front().keptKey.empty())
+    if (engine::SettingsStore* store = GameDate::Store(); store && !messageDatas.front().keptKey.empty())
         store->DeleteKey(messageDatas.front().keptKey);
     messageDatas.pop_front();
 }
