@@ -18,7 +18,6 @@
 
 #include "bench/AllocationCounter.h"
 #include "content/Content.h"
-#include "platform/linux/FolderAssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -39,6 +38,7 @@
 #include "game/core/Manager.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
+#include "platform/linux/FolderAssetSource.h"
 
 namespace {
 

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "platform/linux/FolderAssetSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/services/Clock.h"
@@ -47,6 +46,7 @@
 #include "game/services/AdProvider.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/SdkStartup.h"
+#include "platform/linux/FolderAssetSource.h"
 
 namespace {
 

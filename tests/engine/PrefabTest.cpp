@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/linux/FolderAssetSource.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/World.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/linux/FolderAssetSource.h"
 
 using namespace engine;
 

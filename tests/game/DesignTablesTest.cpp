@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "platform/linux/FolderAssetSource.h"
 #include "game/data/Date.h"
 #include "game/data/DesignTable.h"
 #include "game/data/Enemys.h"
@@ -18,6 +17,7 @@
 #include "game/data/Shops.h"
 #include "game/data/Stages.h"
 #include "game/data/TranslationManager.h"
+#include "platform/linux/FolderAssetSource.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <string>
 
-#include "platform/linux/FolderAssetSource.h"
 #include "game/battle/player/Bullet.h"
 #include "game/battle/player/Gun.h"
 #include "game/data/Date.h"
 #include "game/data/DesignTable.h"
 #include "game/data/HeroManager.h"
 #include "game/data/Partners.h"
+#include "platform/linux/FolderAssetSource.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
