@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Globe.h"
 #include "game/core/Sys.h"
@@ -26,9 +26,9 @@ void AsyncLoadScene::Start() {
         Sys::Instance().sceneName = "teacher";
     FrameWork::GameEvents::Raise(FrameWork::GameEvent::SessionStart);
     Globe::nextSceneName = "beginLoading";
-    engine::Scene* active = world().activeScene();
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
     if (active && active->name == "beginLogo") StartRoutine(HoldActivation());
-    operation = world().LoadSceneAsync(Globe::nextSceneName);
+    operation = engine::SceneManager::LoadSceneAsync(Globe::nextSceneName);
 }
 
 engine::Routine AsyncLoadScene::HoldActivation() {
