@@ -19,11 +19,6 @@
 
 namespace {
 
-engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
-}
-
 // Loads one table into `into`; the first failure is remembered for the program to report.
 template <class Table>
 void LoadInto(Table& into, const engine::AssetSource* assets) {
@@ -236,12 +231,12 @@ void GameDate::CheckBattleScenes() {
 
 void GameDate::EnsureTranslations() {
     if (!translationManager.translationArray.empty()) return;
-    engine::World* world = engine::World::CurrentOrNull();
-    if (world && world->services().assets) LoadInto(translationManager, world->services().assets);
+    if (const engine::AssetSource* assets = engine::CurrentServices().assets)
+        LoadInto(translationManager, assets);
 }
 
 void GameDate::LoadTables() {
-    const engine::AssetSource* assets = engine::World::Current().services().assets;
+    const engine::AssetSource* assets = engine::CurrentServices().assets;
     LoadInto(heroManager, assets);
     LoadInto(translationManager, assets);
     LoadInto(partners, assets);
@@ -269,8 +264,7 @@ void GameDate::InitDate() {
 }
 
 void GameDate::FillDeviceFacts() {
-    engine::World* world = engine::World::CurrentOrNull();
-    engine::IDeviceInfo* device = world ? world->services().device : nullptr;
+    engine::IDeviceInfo* device = engine::CurrentServices().device;
     if (device && date.UUID.empty()) date.UUID = device->UniqueId();
     if (device && date.Country.empty()) date.Country = device->CountryCode();
     Sys::Instance().NationTest(date);
@@ -281,6 +275,10 @@ void GameDate::SaveInfor() {
     if (!store) return;
     store->SetString(KeepString::keepStr, date.ToJson());
     engine::Log::Info("保存成功");
+}
+
+engine::SettingsStore* GameDate::Store() {
+    return engine::CurrentServices().settings;
 }
 
 engine::SettingsStore::Batch GameDate::BeginBatch() {

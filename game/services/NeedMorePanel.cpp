@@ -2,10 +2,8 @@
 #include "game/services/NeedMorePanel.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -15,26 +13,13 @@
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
-#include "game/services/Net_http.h"
-
-#if __has_include("game/services/AdVideoPlay.cpp")
 #include "game/services/AdVideoPlay.h"
-#define RINGFIRE_OFFER_VIDEOS 1
-#endif
+#include "game/services/Net_http.h"
 
 namespace {
 
 constexpr int kGoldOffer = 1;
 constexpr int kGrenadeOffer = 2;
-constexpr int kVideoPlacement = 7;
-
-void ClickSound() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
-}
-
-engine::SettingsStore* Store() {
-    return engine::World::Current().services().settings;
-}
 
 // Today's video-count key of a shop row, shared with the shop's video items.
 std::string TodayKey(int shopRow) {
@@ -43,7 +28,7 @@ std::string TodayKey(int shopRow) {
 }
 
 int StoredCount(const std::string& key) {
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     return store ? static_cast<int>(store->GetInt(key, 0)) : 0;
 }
 
@@ -116,19 +101,15 @@ void NeedMorePanel::message(const FrameWork::s_message& message) {
 }
 
 void NeedMorePanel::GetRequest() {
-    ClickSound();
-#ifdef RINGFIRE_OFFER_VIDEOS
+    AudioManager::ClickSound();
     if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
-        ads->adNum = kVideoPlacement;
+        ads->adNum = AdPlacement::NeedMore;
         ads->PlayAdVideo();
     }
-#else
-    engine::Log::Info("rewarded video {} asked for before advertising exists", kVideoPlacement);
-#endif
 }
 
 void NeedMorePanel::Get() {
-    ClickSound();
+    AudioManager::ClickSound();
     GameDate& data = GameDate::Instance();
     Net_http* net = Net_http::instance();
     const int type = Sys::Instance().needMoreType;
@@ -139,7 +120,7 @@ void NeedMorePanel::Get() {
         if (net)
             Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", "1", std::to_string(getGoldNum), "Video"));
         adOneNum += 1;
-        if (engine::SettingsStore* store = Store()) store->SetInt(adOneNumKeepStr, adOneNum);
+        if (engine::SettingsStore* store = GameDate::Store()) store->SetInt(adOneNumKeepStr, adOneNum);
         FrameWork::cmessage_center::Post("friendPanelOpen");
         effect = "CoinFlyEffect";
     } else if (type == kGrenadeOffer) {
@@ -148,7 +129,7 @@ void NeedMorePanel::Get() {
             Net_http::Report(Http_OP::PROP,
                              net->SetProp("Item_2", "1", std::to_string(kGrenadesGiven), "Video"));
         adTwoNum += 1;
-        if (engine::SettingsStore* store = Store()) store->SetInt(adTwoNumKeepStr, adTwoNum);
+        if (engine::SettingsStore* store = GameDate::Store()) store->SetInt(adTwoNumKeepStr, adTwoNum);
         engine::Time::SetTimeScale(1);
         effect = "HandboomEffect";
     } else {
@@ -162,6 +143,6 @@ void NeedMorePanel::Get() {
 
 void NeedMorePanel::Cancel() {
     engine::Time::SetTimeScale(1);
-    ClickSound();
+    AudioManager::ClickSound();
     gameObject->SetActive(false);
 }
