@@ -27,6 +27,12 @@ class Transform : public Component {
         localRotation_ = glm::normalize(q);
         Moved();
     }
+    // Both at once, for poses set every frame; the rotation must already be normalised.
+    void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& normalizedRotation) {
+        localPosition_ = p;
+        localRotation_ = normalizedRotation;
+        Moved();
+    }
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
         localScale_ = s;
