@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything and runs every test (unit, end-to-end, benchmarks
 # in smoke mode). Pass --asan to build and test under the address and undefined sanitizers instead.
+# With CI set in the environment (as .ci/run does) warnings fail the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 preset=default
 [ "${1:-}" = "--asan" ] && preset=asan
-cmake --preset "$preset" >/dev/null
+configure=()
+[ -n "${CI:-}" ] && configure+=(-DRINGFIRE_WERROR=ON)
+cmake --preset "$preset" "${configure[@]}" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset"

@@ -12,26 +12,9 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/board/AllModelRenderControl.h"
 #include "game/board/BoardRules.h"
 #include "game/core/cmessage_center.h"
-
-// The model renderer's implementation is being written alongside the board; until it is in
-// the tree the tiles show their frame and level only.
-#if __has_include("game/board/AllModelRenderControl.cpp")
-#include "game/board/AllModelRenderControl.h"
-#define RINGFIRE_TILE_PICTURES 1
-#endif
-
-namespace {
-
-glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
-    const glm::vec3 delta = to - from;
-    const float length = glm::length(delta);
-    if (length <= maxStep || length == 0.0f) return to;
-    return from + delta / length * maxStep;
-}
-
-}  // namespace
 
 engine::Transform* HeroGrid::AnchorOf(engine::Toggle* slot) {
     if (!slot || slot->transform->childCount() < 2) return nullptr;
@@ -91,9 +74,10 @@ engine::Routine HeroGrid::Move() {
         const auto dt = static_cast<float>(engine::Time::deltaTime());
         glm::vec3 to = anchor->position();
         to.z = transform->position().z;
-        transform->SetPosition(MoveTowards(transform->position(), to, BoardRules::kGlideSpeed * dt));
-        transform->SetLocalScale(
-            MoveTowards(transform->localScale(), anchor->localScale(), BoardRules::kGlideScaleSpeed * dt));
+        transform->SetPosition(
+            engine::Mathf::MoveTowards(transform->position(), to, BoardRules::kGlideSpeed * dt));
+        transform->SetLocalScale(engine::Mathf::MoveTowards(transform->localScale(), anchor->localScale(),
+                                                            BoardRules::kGlideScaleSpeed * dt));
         targetDis = BoardRules::PlaneDistance(transform->position(), anchor->position());
         co_await engine::NextFrame();
     }
@@ -147,10 +131,8 @@ void HeroGrid::ShowLevel(const std::string& imageName, int lvNum) {
 }
 
 void HeroGrid::RequestPicture() {
-#ifdef RINGFIRE_TILE_PICTURES
     if (engine::RawImage* picture = heroRawImage.get())
         AllModelRenderControl::Instance().RequestRender(picture, "HeroModel/hero" + std::to_string(lv + 1));
-#endif
 }
 
 void HeroGrid::PlayBornFeel() {
@@ -185,10 +167,8 @@ void HeroGrid::Start() {
 }
 
 void HeroGrid::OnDestroy() {
-#ifdef RINGFIRE_TILE_PICTURES
     if (auto* renderer = AllModelRenderControl::Existing())
         if (engine::RawImage* picture = heroRawImage.get()) renderer->RemoveRener(picture);
-#endif
     FrameWork::cmessage_center::Unregister(this);
 }
 

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
@@ -25,14 +24,8 @@
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
-#include "game/services/Net_http.h"
-
-// The advertising component's implementation is being written alongside the board; until it
-// is in the tree a request for a video only says so in the log.
-#if __has_include("game/services/AdVideoPlay.cpp")
 #include "game/services/AdVideoPlay.h"
-#define RINGFIRE_BOARD_VIDEOS 1
-#endif
+#include "game/services/Net_http.h"
 
 namespace {
 
@@ -46,14 +39,10 @@ void ClickSound() {
 }
 
 void RequestVideo(int placement) {
-#ifdef RINGFIRE_BOARD_VIDEOS
     if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
         ads->adNum = placement;
         ads->PlayAdVideo();
     }
-#else
-    engine::Log::Info("rewarded video {} asked for before advertising exists", placement);
-#endif
 }
 
 void PostAt(const char* type, glm::vec3 position) {
@@ -159,7 +148,7 @@ void UpLvPanel::FlyButtonClick() {
 
 void UpLvPanel::FlyGiftRequest() {
     ClickSound();
-    RequestVideo(6);
+    RequestVideo(AdPlacement::FlyGift);
 }
 
 void UpLvPanel::FlyGiftGet() {
@@ -198,7 +187,7 @@ void UpLvPanel::FlyNoGet() {
 
 void UpLvPanel::AdThreeLvRequest() {
     ClickSound();
-    RequestVideo(5);
+    RequestVideo(AdPlacement::UpThreeLv);
 }
 
 void UpLvPanel::AdThreeUpLvSuccess() {

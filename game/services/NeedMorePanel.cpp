@@ -2,7 +2,6 @@
 #include "game/services/NeedMorePanel.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -15,18 +14,13 @@
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
-#include "game/services/Net_http.h"
-
-#if __has_include("game/services/AdVideoPlay.cpp")
 #include "game/services/AdVideoPlay.h"
-#define RINGFIRE_OFFER_VIDEOS 1
-#endif
+#include "game/services/Net_http.h"
 
 namespace {
 
 constexpr int kGoldOffer = 1;
 constexpr int kGrenadeOffer = 2;
-constexpr int kVideoPlacement = 7;
 
 void ClickSound() {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
@@ -117,14 +111,10 @@ void NeedMorePanel::message(const FrameWork::s_message& message) {
 
 void NeedMorePanel::GetRequest() {
     ClickSound();
-#ifdef RINGFIRE_OFFER_VIDEOS
     if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
-        ads->adNum = kVideoPlacement;
+        ads->adNum = AdPlacement::NeedMore;
         ads->PlayAdVideo();
     }
-#else
-    engine::Log::Info("rewarded video {} asked for before advertising exists", kVideoPlacement);
-#endif
 }
 
 void NeedMorePanel::Get() {
