@@ -27,7 +27,7 @@ target_compile_options(ringfire_glad PRIVATE -w)  # generated code
 
 file(GLOB desktop_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/desktop/*.cpp)
 add_library(ringfire_desktop STATIC ${desktop_srcs})
-target_include_directories(ringfire_desktop PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(ringfire_desktop PRIVATE ${RINGFIRE_STAGING_DIR}/platform)
 target_link_libraries(ringfire_desktop
   PUBLIC ringfire_engine
   PRIVATE ringfire_glad SDL2::SDL2 Freetype::Freetype PNG::PNG ${CMAKE_DL_LIBS})
@@ -37,7 +37,7 @@ target_compile_definitions(ringfire_desktop PRIVATE
 # The render benchmark: a battle-like scene through the real renderer (bench/render_bench.sh).
 if(RINGFIRE_BENCH)
   add_executable(ringfire_render_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/render/RenderBench.cpp)
-  target_link_libraries(ringfire_render_bench PRIVATE ringfire_desktop ringfire_engine ringfire_glad SDL2::SDL2)
+  target_link_libraries(ringfire_render_bench PRIVATE ringfire_source_root ringfire_desktop ringfire_engine ringfire_glad SDL2::SDL2)
 endif()
 
 # Tests of the front end's GL-free parts (layout, meshes). Defined once the top directory is
@@ -51,7 +51,7 @@ if(RINGFIRE_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)
     add_executable(desktop_tests ${srcs})
-    target_link_libraries(desktop_tests PRIVATE ringfire_desktop ringfire_engine GTest::gtest GTest::gtest_main)
+    target_link_libraries(desktop_tests PRIVATE ringfire_source_root ringfire_desktop ringfire_engine GTest::gtest GTest::gtest_main)
     gtest_discover_tests(desktop_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
     # The real binary in a window (offscreen GL, or Xvfb with RINGFIRE_XVFB=1) on 16:9, 20:9
     # and 21:9 phones: each start-up scene and every menu screen must show a picture, not a
