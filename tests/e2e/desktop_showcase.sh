@@ -68,7 +68,10 @@ show_height() {
   return $status
 }
 
-# The shapes run side by side; each has its own folders.
+# The shapes run side by side; each has its own folders. The software rasteriser starts a
+# thread per core for every window, so three windows beside a parallel test run would
+# oversubscribe the machine many times over.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 pids=()
 for height in ${HEIGHTS:-1920 2400 2520}; do
   show_height "$height" &
