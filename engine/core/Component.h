@@ -74,6 +74,9 @@ class Component : public Object {
     bool started_ = false;
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    // Routines started by this component and not yet collected: deactivating a pooled tree
+    // skips the routine list for the many components that never started one.
+    mutable int routinesHeld_ = 0;
 
   protected:
     bool lifecycle_ = true;  // false for transforms, which have no callbacks

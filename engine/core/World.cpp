@@ -476,6 +476,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     }
     entry->id = nextRoutineId_++;
     entry->owner = owner;
+    ++owner->routinesHeld_;
     entry->root = routine.release();
     entry->root.promise().state = entry->state;
     entry->state->resumePoint = entry->root;
@@ -506,6 +507,7 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component* owner) {
+    if (!owner || owner->routinesHeld_ == 0) return;
     bool any = false;
     for (auto& entry : routines_)
         if (!entry->stopped && entry->owner.get() == owner) entry->stopped = any = true;
@@ -527,6 +529,7 @@ void World::CollectStoppedRoutines() {
     for (auto& entry : dead) {
         entry->root.destroy();
         entry->root = {};
+        if (Component* owner = entry->owner.get()) --owner->routinesHeld_;
         entry->owner.reset();
         entry->running = entry->stopped = false;
         // The frames are gone; a state nobody else holds is wiped and kept with its entry.
