@@ -1,6 +1,5 @@
 #include "content/Content.h"
 
-#include "content/battle/BattleSceneParts.h"
 #include "content/battle/BattleScenes.h"
 #include "content/battle/TeacherScene.h"
 #include "content/demo/DemoScene.h"
@@ -13,6 +12,8 @@
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/battle/BossComponents.h"
+#include "game/battle/enemies/EnemyComponents.h"
 #include "game/battle/player/PlayerComponents.h"
 #include "game/core/GameLayers.h"
 
@@ -58,10 +59,10 @@ void RegisterAll(engine::World& world) {
     RegisterBoardScreens(world);
     RegisterFriendPanel(world);
     RegisterPlayerComponents();
+    RegisterEnemyComponents();
+    RegisterBossComponents();
     battle::RegisterBattleScenes(world);
     battle::RegisterTeacherScene(world);
-    battle::RegisterPlayerTemplates(world);
-    battle::RegisterPartnerAndBossTemplates(world);
     // The game's component readers are registered above; the prefabs that use them come last.
     LoadPrefabs(world);
 }

@@ -13,10 +13,10 @@ class Transform;
 namespace content::battle {
 
 struct BattleSceneParts {
-    std::string sceneName;                 // "fight1", "fight2" or "fight3"
-    engine::Transform* hud = nullptr;      // the head-up display's full-screen canvas root
-    engine::Transform* uiParent = nullptr; // where the game-over and offer panels open
-    engine::Transform* world = nullptr;    // root of the arena's 3D objects (gunner at the origin)
+    std::string sceneName;                  // "fight1", "fight2" or "fight3"
+    engine::Transform* hud = nullptr;       // the head-up display's full-screen canvas root
+    engine::Transform* uiParent = nullptr;  // where the game-over and offer panels open
+    engine::Transform* world = nullptr;     // root of the arena's 3D objects (gunner at the origin)
 };
 
 // The gunner's side of a battle scene: joystick area under `hud`, keyboard turning, pause panel.
@@ -24,11 +24,5 @@ void BuildPlayerSide(engine::World& world, const BattleSceneParts& parts);
 
 // One slot per partner of the table around the gunner.
 void BuildPartnerSide(engine::World& world, const BattleSceneParts& parts);
-
-// Templates the player's side spawns in battle (bullets, sub-bullets, flames, muzzle flashes).
-void RegisterPlayerTemplates(engine::World& world);
-
-// Templates of special groups, bosses, summoned spiders, missiles and partners' shots.
-void RegisterPartnerAndBossTemplates(engine::World& world);
 
 }  // namespace content::battle

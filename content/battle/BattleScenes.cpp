@@ -23,7 +23,6 @@
 #include "game/battle/enemies/BloodShow.h"
 #include "game/battle/enemies/CoinFly.h"
 #include "game/battle/enemies/EnemyBorn.h"
-#include "game/battle/enemies/EnemyComponents.h"
 #include "game/battle/enemies/FightCamera.h"
 #include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/GameOverUI.h"
@@ -64,29 +63,6 @@ void OnClick(engine::Button* button, T* target, F operation) {
     button->onClick.AddListener([ref, operation] {
         if (T* live = ref.get()) (live->*operation)();
     });
-}
-
-// ---------------------------------------------------------------------------------------------
-// Actor and effect templates
-
-// The bar: a node that rides on the enemy and the widgets it keeps over it on screen.
-GameObject* BuildBloodShow(World& world, Transform* parent) {
-    GameObject* bar = world.CreateGameObject("bloodShow", parent);
-    auto* show = bar->AddComponent<BloodShow>();
-    show->hpBackground = {"button_green", "button_blue", "button_yellow", "button_red", "panel_dark"};
-    GameObject* back = world.CreateGameObject<RectTransform>("bloodImage", bar->transform);
-    RectOf(back)->SetSizeDelta({100, 100});
-    // Bars are drawn at half the size of their background table so a full wave stays readable.
-    back->transform->SetLocalScale(glm::vec3(0.5f));
-    auto* image = back->AddComponent<engine::Image>();
-    image->sprite = show->hpBackground[0];
-    image->type = engine::ImageType::Sliced;
-    image->raycastTarget = false;
-    engine::Text* text = ui::Label(back->transform, "bloodText", "", Place{{0, 0}, {220, 90}}, 56,
-                                   Palette::White, engine::TextAnchor::MiddleCenter, false);
-    show->bloodImage = image;
-    show->bloodText = text;
-    return bar;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,9 +338,6 @@ GameObject* BuildBattleCamera(World& world) {
 }
 
 void RegisterBattleScenes(World& world) {
-    // The enemy and the effects are prefabs (assets/prefabs/little); their readers come first.
-    RegisterEnemyComponents();
-    world.RegisterTemplate(BloodShow::kTemplatePath, BuildBloodShow);
     world.RegisterTemplate("UI/gameOverPanel", BuildGameOverPanel);
     for (size_t i = 0; i < kBattleScenes.size(); ++i) {
         const std::string name = kBattleScenes[i];

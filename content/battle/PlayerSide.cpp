@@ -1,18 +1,15 @@
 // The gunner's side of every battle scene: the floating joystick, the pause button and panel,
-// and the muzzle flashes of the gun. The bullets with their sub-bullets and the flame on the
-// gun are prefabs (assets/prefabs/little).
+// The bullets with their sub-bullets, the flame on the gun and the muzzle flashes are prefabs
+// (assets/prefabs).
 #include <string>
 
 #include "content/battle/BattleSceneParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/World.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/battle/enemies/AllEffect.h"
 #include "game/battle/player/BattlePause.h"
-#include "game/battle/player/Gun.h"
 #include "game/battle/player/YaoGanControl.h"
 
 namespace content::battle {
@@ -87,45 +84,12 @@ void BuildPause(Transform* hud, Transform* panelParent) {
     pause->pausePanel = panel;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Effects the gun shows (the bullets and the flame are prefabs under assets/prefabs/little)
-
-// A muzzle effect: a short particle burst at the gun that goes back to the pool by itself.
-GameObject* BuildMuzzle(engine::World& world, Transform* parent, const std::string& key, const char* preset,
-                        float seconds) {
-    GameObject* root = world.CreateGameObject(key, parent);
-    auto* particles = root->AddComponent<engine::ParticleSystem>();
-    particles->preset = preset;
-    auto* effect = root->AddComponent<AllEffect>();
-    effect->Effect = particles;
-    effect->keepStr = key;
-    effect->needTime = seconds;
-    return root;
-}
-
 }  // namespace
 
 void BuildPlayerSide(engine::World&, const BattleSceneParts& parts) {
     if (!parts.hud) return;
     BuildJoystick(parts.hud);
     BuildPause(parts.hud, parts.uiParent ? parts.uiParent : parts.hud);
-}
-
-void RegisterPlayerTemplates(engine::World& world) {
-    struct Muzzle {
-        int kind;
-        const char* preset;
-        float seconds;
-    };
-    // The machine gun's flash is bigger than the kit's, so it shows from the battle camera.
-    for (Muzzle m :
-         {Muzzle{Gun::kMachineGun, "gunnerMuzzleFlash", 0.3f}, Muzzle{Gun::kLightningGun, "雷电枪", 0.5f}}) {
-        const Gun::Shot shot = Gun::ShotOf(m.kind, 1);
-        world.RegisterTemplate(shot.muzzlePath,
-                               [key = shot.muzzleKey, m](engine::World& w, Transform* parent) {
-                                   return BuildMuzzle(w, parent, key, m.preset, m.seconds);
-                               });
-    }
 }
 
 }  // namespace content::battle

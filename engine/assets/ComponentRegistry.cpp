@@ -11,6 +11,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -38,7 +41,101 @@ std::optional<PrimitiveShape> ShapeNamed(const std::string& name) {
     return it->second;
 }
 
+// A field naming one of a few values; anything else is an error listing them.
+template <class E>
+E Choice(const PrefabFields& f, std::string_view key, std::initializer_list<std::pair<const char*, E>> names,
+         E fallback) {
+    if (!f.Has(key)) {
+        f.String(key);  // marks it read
+        return fallback;
+    }
+    const std::string value = f.String(key);
+    std::string known;
+    for (const auto& [name, e] : names) {
+        if (value == name) return e;
+        known += (known.empty() ? "" : ", ") + std::string(name);
+    }
+    f.Fail(key, "must be one of " + known);
+    return fallback;
+}
+
+// A UI node's rectangle: anchors, pivot and size first, then the position measured from them.
+void ReadRectTransform(GameObject& go, const PrefabFields& f) {
+    auto* rect = dynamic_cast<RectTransform*>(go.transform);
+    const glm::vec2 anchorMin = f.Vec2("anchorMin", rect ? rect->anchorMin : glm::vec2(0.5f));
+    const glm::vec2 anchorMax = f.Vec2("anchorMax", rect ? rect->anchorMax : glm::vec2(0.5f));
+    const glm::vec2 pivot = f.Vec2("pivot", rect ? rect->pivot : glm::vec2(0.5f));
+    const glm::vec2 size = f.Vec2("sizeDelta", rect ? rect->sizeDelta : glm::vec2(100.0f));
+    const bool placed = f.Has("anchoredPosition");
+    const glm::vec2 at = f.Vec2("anchoredPosition");
+    if (!rect) {
+        f.Fail("type", "the node's template made it a plain node, not a UI rectangle");
+        return;
+    }
+    // The children exist already: they keep their places relative to their anchors.
+    rect->KeepingChildrenAnchored([&] {
+        const glm::vec2 kept = rect->anchoredPosition();
+        rect->SetAnchors(anchorMin, anchorMax);
+        rect->pivot = pivot;
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(placed ? at : kept);
+    });
+}
+
+void ReadGraphic(Graphic& g, const PrefabFields& f) {
+    g.color = f.Color("color", g.color);
+    g.raycastTarget = f.Bool("raycastTarget", g.raycastTarget);
+    if (!dynamic_cast<RectTransform*>(g.transform))
+        f.Fail("type", "a UI widget needs a UI node: list a RectTransform on it");
+}
+
+void ReadImage(GameObject& go, const PrefabFields& f) {
+    auto* image = go.AddComponent<Image>();
+    image->sprite = f.Sprite("sprite", image->sprite);
+    image->type =
+        Choice(f, "imageType",
+               {{"simple", ImageType::Simple}, {"sliced", ImageType::Sliced}, {"filled", ImageType::Filled}},
+               image->type);
+    image->fillMethod = Choice(f, "fillMethod",
+                               {{"horizontal", FillMethod::Horizontal},
+                                {"vertical", FillMethod::Vertical},
+                                {"radial360", FillMethod::Radial360}},
+                               image->fillMethod);
+    image->SetFillAmount(f.Float("fillAmount", image->fillAmount));
+    image->fillOrigin = f.Int("fillOrigin", image->fillOrigin);
+    image->fillClockwise = f.Bool("fillClockwise", image->fillClockwise);
+    image->preserveAspect = f.Bool("preserveAspect", image->preserveAspect);
+    ReadGraphic(*image, f);
+}
+
+void ReadText(GameObject& go, const PrefabFields& f) {
+    auto* text = go.AddComponent<Text>();
+    text->text = f.String("text", text->text);
+    text->fontSize = f.Int("fontSize", text->fontSize);
+    if (text->fontSize <= 0) f.Fail("fontSize", "must be above 0");
+    text->alignment = Choice(f, "alignment",
+                             {{"upperLeft", TextAnchor::UpperLeft},
+                              {"upperCenter", TextAnchor::UpperCenter},
+                              {"upperRight", TextAnchor::UpperRight},
+                              {"middleLeft", TextAnchor::MiddleLeft},
+                              {"middleCenter", TextAnchor::MiddleCenter},
+                              {"middleRight", TextAnchor::MiddleRight},
+                              {"lowerLeft", TextAnchor::LowerLeft},
+                              {"lowerCenter", TextAnchor::LowerCenter},
+                              {"lowerRight", TextAnchor::LowerRight}},
+                             text->alignment);
+    text->bestFit = f.Bool("bestFit", text->bestFit);
+    text->resizeTextMinSize = f.Int("resizeTextMinSize", text->resizeTextMinSize);
+    text->resizeTextMaxSize = f.Int("resizeTextMaxSize", text->resizeTextMaxSize);
+    text->lineSpacing = f.Float("lineSpacing", text->lineSpacing);
+    text->supportRichText = f.Bool("supportRichText", text->supportRichText);
+    ReadGraphic(*text, f);
+}
+
 void AddBuiltins(Registry& r) {
+    r.readers["RectTransform"] = ReadRectTransform;
+    r.readers["Image"] = ReadImage;
+    r.readers["Text"] = ReadText;
     r.readers["SphereCollider"] = [](GameObject& go, const PrefabFields& f) {
         auto* c = go.AddComponent<SphereCollider>();
         c->radius = f.Float("radius", c->radius);

@@ -42,8 +42,8 @@ bool AllNumbers(const ojson& j) {
 }  // namespace
 
 PrefabFields::PrefabFields(const ojson& fields, GameObject& root, std::string where,
-                           std::vector<std::string>& errors)
-    : fields_(fields), root_(root), where_(std::move(where)), errors_(errors) {}
+                           std::vector<std::string>& errors, LateBindings* late)
+    : fields_(fields), root_(root), where_(std::move(where)), errors_(errors), late_(late) {}
 
 const ojson* PrefabFields::Lookup(std::string_view key) const {
     read_.emplace(key);
@@ -98,6 +98,16 @@ std::string PrefabFields::String(std::string_view key, std::string fallback) con
         return fallback;
     }
     return v->get<std::string>();
+}
+
+glm::vec2 PrefabFields::Vec2(std::string_view key, glm::vec2 fallback) const {
+    const ojson* v = Lookup(key);
+    if (!v) return fallback;
+    if (!v->is_array() || v->size() != 2 || !AllNumbers(*v)) {
+        Fail(key, "must be an array of two numbers");
+        return fallback;
+    }
+    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
 }
 
 glm::vec3 PrefabFields::Vec3(std::string_view key, glm::vec3 fallback) const {
@@ -208,6 +218,18 @@ std::vector<GameObject*> PrefabFields::ObjectList(std::string_view key) const {
     for (const std::string& path : StringList(key))
         if (GameObject* g = Resolve(key, path)) out.push_back(g);
     return out;
+}
+
+void PrefabFields::Bind(std::string_view key, GameObject* node, std::function<bool()> bind) const {
+    // The error is worded now: the fields and this object are gone when a late binding runs.
+    auto run = [bind = std::move(bind), &errors = errors_,
+                error = fmt::format("{}.{}: the node '{}' has no such component", where_, key, node->name)] {
+        if (!bind()) errors.push_back(error);
+    };
+    if (late_)
+        late_->push_back(std::move(run));
+    else
+        run();
 }
 
 std::vector<std::string> PrefabFields::UnreadKeys() const {

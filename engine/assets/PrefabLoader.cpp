@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Layers.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -42,7 +43,10 @@ class Builder {
     GameObject* Build(Transform* parent) {
         GameObject* root = BuildNode(doc_.root, parent, "");
         if (!root) return nullptr;
+        // Every node exists before any component is made, and every component before any
+        // reference to one is bound, so fields may name any node and any component of the prefab.
         for (const Made& made : made_) AddComponents(*made.node, *made.object, *root, made.path);
+        for (const auto& bind : late_) bind();
         return root;
     }
 
@@ -90,7 +94,18 @@ class Builder {
                 return made;
             }
         }
-        return world_.CreateGameObject(name.empty() ? doc_.defaultName : name, parent);
+        std::string plainName = name.empty() ? doc_.defaultName : name;
+        if (ListsComponent(node, "RectTransform"))
+            return world_.CreateGameObject<RectTransform>(plainName, parent);
+        return world_.CreateGameObject(plainName, parent);
+    }
+
+    static bool ListsComponent(const ojson& node, std::string_view type) {
+        auto list = node.find("components");
+        if (list == node.end() || !list->is_array()) return false;
+        return std::any_of(list->begin(), list->end(), [&](const ojson& entry) {
+            return entry.is_object() && entry.value("type", std::string()) == type;
+        });
     }
 
     void ApplyLayer(const ojson& node, GameObject& g, const std::string& path) {
@@ -170,7 +185,7 @@ class Builder {
             }
             std::string where =
                 fmt::format("{}: {}: {}", doc_.fileName, path.empty() ? "(root)" : path, type);
-            PrefabFields fields(entry, root, where, errors_);
+            PrefabFields fields(entry, root, where, errors_, &late_);
             (*reader)(g, fields);
             for (const std::string& key : fields.UnreadKeys())
                 errors_.push_back(where + "." + key + ": unknown field");
@@ -181,6 +196,7 @@ class Builder {
     const PrefabDoc& doc_;
     std::vector<std::string>& errors_;
     std::vector<Made> made_;
+    LateBindings late_;
 };
 
 GameObject* BuildPrefab(World& world, const PrefabDoc& doc, Transform* parent) {
@@ -273,6 +289,12 @@ PrefabLoadReport PrefabLoader::LoadAll(World& world, const AssetSource& assets,
             continue;
         }
         std::string path = relative.substr(0, relative.size() - 5);
+        // One definition per template: a second one would silently replace the first.
+        if (world.HasTemplate(path)) {
+            report.errors.push_back(file + ": a template is already registered at '" + path +
+                                    "' (in code or by another file); keep one definition");
+            continue;
+        }
         if (Register(world, path, *text, file, report.errors)) report.templates.push_back(path);
     }
     Check(world, report.templates, report.errors);

@@ -11,8 +11,10 @@
 // The root's name defaults to the file's name (the pool key). A node with "template" is a
 // fresh copy of that template with the node's own fields applied on top. Components are
 // made after the whole tree exists, in document order, depth first, through the readers of
-// ComponentRegistry, so a field may name any node of the prefab and any component listed
-// before it. Rotation is Euler angles in degrees; the layer is a name of Layers or a number.
+// ComponentRegistry, and references to components are bound after all of them exist, so a
+// field may name any node of the prefab and any of its components. A node listing a
+// "RectTransform" component is a UI node: its transform is that rectangle. Rotation is Euler
+// angles in degrees; the layer is a name of Layers or a number.
 //
 // Loading checks every file whole: after registering all of them it builds each once under
 // an inactive holder (no behaviour wakes) and reports every error, naming the file, the node,
@@ -36,7 +38,8 @@ struct PrefabLoadReport {
 
 class PrefabLoader {
   public:
-    // Reads the index and every prefab it lists, registers them and checks them.
+    // Reads the index and every prefab it lists, registers them and checks them. A file whose
+    // template is registered already (by code or an earlier file) is an error and not loaded.
     static PrefabLoadReport LoadAll(World& world, const AssetSource& assets,
                                     const std::string& indexPath = "prefabs/index.json");
     // Registers one prefab from its text under templatePath; fileName names it in errors.

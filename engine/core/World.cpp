@@ -458,9 +458,15 @@ void World::CompactBehaviours() {
 // ---------------------------------------------------------------------------------------------
 // Routines
 
-RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+namespace {
+bool CanRunRoutines(const Component* c) {
+    return c && !c->destroying() && c->gameObject->activeInHierarchy();
+}
+}  // namespace
+
+RoutineHandle World::StartRoutine(Component* host, Routine routine, Component* guard) {
     if (!routine.valid()) return {};
-    if (!owner || owner->destroying() || !owner->gameObject->activeInHierarchy()) {
+    if (!CanRunRoutines(host) || (guard && !CanRunRoutines(guard))) {
         Log::Warn("a routine cannot start on an inactive or destroyed object");
         return {};
     }
@@ -475,8 +481,11 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
         entry->state = std::make_shared<RoutineState>();
     }
     entry->id = nextRoutineId_++;
-    entry->owner = owner;
-    ++owner->routinesHeld_;
+    entry->owner = host;
+    entry->guard = guard;
+    entry->guarded = guard != nullptr;
+    ++host->routinesHeld_;
+    if (guard && guard != host) ++guard->routinesHeld_;
     entry->root = routine.release();
     entry->root.promise().state = entry->state;
     entry->state->resumePoint = entry->root;
@@ -510,7 +519,9 @@ void World::StopRoutinesOf(const Component* owner) {
     if (!owner || owner->routinesHeld_ == 0) return;
     bool any = false;
     for (auto& entry : routines_)
-        if (!entry->stopped && entry->owner.get() == owner) entry->stopped = any = true;
+        if (!entry->stopped &&
+            (entry->owner.get() == owner || (entry->guarded && entry->guard.get() == owner)))
+            entry->stopped = any = true;
     if (any && routineResumeDepth_ == 0 && !iteratingRoutines_) CollectStoppedRoutines();
 }
 
@@ -529,8 +540,13 @@ void World::CollectStoppedRoutines() {
     for (auto& entry : dead) {
         entry->root.destroy();
         entry->root = {};
-        if (Component* owner = entry->owner.get()) --owner->routinesHeld_;
+        Component* owner = entry->owner.get();
+        if (owner) --owner->routinesHeld_;
+        if (Component* guard = entry->guarded ? entry->guard.get() : nullptr; guard && guard != owner)
+            --guard->routinesHeld_;
         entry->owner.reset();
+        entry->guard.reset();
+        entry->guarded = false;
         entry->running = entry->stopped = false;
         // The frames are gone; a state nobody else holds is wiped and kept with its entry.
         if (entry->state.use_count() == 1) {
@@ -540,6 +556,16 @@ void World::CollectStoppedRoutines() {
     }
     dead.clear();
     collectingRoutines_ = false;
+}
+
+// An object marked for destruction runs no more steps, even before the end-of-frame flush
+// takes it away: a wait never ends on an owner the frame has already given up.
+bool World::RoutineOwnersAlive(const RoutineEntry& entry) {
+    const Component* owner = entry.owner.get();
+    if (!owner || owner->destroying()) return false;
+    if (!entry.guarded) return true;
+    const Component* guard = entry.guard.get();
+    return guard && !guard->destroying();
 }
 
 bool World::RoutineDue(const RoutineState& s, bool endOfFrame) const {
@@ -567,7 +593,7 @@ void World::ResumeRoutines(bool endOfFrame) {
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry& entry = *routines_[i];
         if (entry.stopped) continue;
-        if (!entry.owner) {
+        if (!RoutineOwnersAlive(entry)) {
             entry.stopped = true;
             continue;
         }

@@ -134,8 +134,9 @@ class World {
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Routines (used through Component::StartRoutine).
-    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    // Routines (used through Component::StartRoutine). A routine runs on host; with a guard it
+    // also stops, never to resume, when the guard's object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Component* host, Routine routine, Component* guard = nullptr);
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(const Component* owner);
     size_t runningRoutineCount() const { return routines_.size(); }
@@ -153,6 +154,8 @@ class World {
     struct RoutineEntry {
         unsigned long long id;
         Ref<Component> owner;
+        Ref<Component> guard;  // the object whose members the routine uses, when not its host
+        bool guarded = false;
         std::coroutine_handle<Routine::promise_type> root;
         std::shared_ptr<RoutineState> state;
         bool running = false;
@@ -184,6 +187,7 @@ class World {
     void CompactBehaviours();
     void AdvanceAsyncLoads();
     bool RoutineDue(const RoutineState& state, bool endOfFrame) const;
+    static bool RoutineOwnersAlive(const RoutineEntry& entry);
     void FlushDestroyed();
     void FlushDelayedDestroys();
     void DestroyTree(GameObject* object);

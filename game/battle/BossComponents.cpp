@@ -17,7 +17,7 @@ using engine::PrefabFields;
 void ReadSpecialEnemyTwo(GameObject& go, const PrefabFields& f) {
     auto* c = go.AddComponent<SpecialEnemyTwo>();
     c->id = f.Int("id", c->id);
-    c->enemyAnim = f.Component<engine::Animator>("enemyAnim");
+    f.Component("enemyAnim", c->enemyAnim);
     c->skillId = f.Int("skillId", c->skillId);
     c->enemySpeed = f.Float("enemySpeed", c->enemySpeed);
     c->castingShow = f.Object("castingShow");
@@ -25,12 +25,12 @@ void ReadSpecialEnemyTwo(GameObject& go, const PrefabFields& f) {
 
 void ReadKingEmission(GameObject& go, const PrefabFields& f) {
     auto* c = go.AddComponent<KingEmission>();
-    c->Effect = f.Component<engine::ParticleSystem>("Effect");
+    f.Component("Effect", c->Effect);
 }
 
 void ReadKingMissile(GameObject& go, const PrefabFields& f) {
     auto* c = go.AddComponent<KingMissile>();
-    c->Anim = f.Component<engine::Animator>("Anim");
+    f.Component("Anim", c->Anim);
     c->flightSeconds = f.Float("flightSeconds", c->flightSeconds);
     c->climb = f.Float("climb", c->climb);
     c->reach = f.Float("reach", c->reach);
@@ -43,8 +43,8 @@ void ReadHandBoomControl(GameObject& go, const PrefabFields& f) {
     if (c->moveSpeedFixed == 0) f.Fail("moveSpeedFixed", "the throw clock divides by it; it must not be 0");
     c->jumpTime = f.Float("jumpTime", c->jumpTime);
     if (c->jumpTime <= 0) f.Fail("jumpTime", "a throw needs a length above 0");
-    c->boomEffect = f.Component<engine::ParticleSystem>("boomEffect");
-    c->boomAnim = f.Component<engine::Animator>("boomAnim");
+    f.Component("boomEffect", c->boomEffect);
+    f.Component("boomAnim", c->boomAnim);
     c->handBoomModel = f.Object("handBoomModel");
     c->boomVolume = f.Object("boomVolume");
     c->boomVolumeSeconds = f.Float("boomVolumeSeconds", c->boomVolumeSeconds);
@@ -53,12 +53,12 @@ void ReadHandBoomControl(GameObject& go, const PrefabFields& f) {
 void ReadFriendControl(GameObject& go, const PrefabFields& f) {
     auto* c = go.AddComponent<FriendControl>();
     c->friendId = f.Int("friendId", c->friendId);
-    c->sphereCollider = f.Component<engine::SphereCollider>("sphereCollider");
-    c->friendAnim = f.Component<engine::Animator>("friendAnim");
+    f.Component("sphereCollider", c->sphereCollider);
+    f.Component("friendAnim", c->friendAnim);
     for (GameObject* barrel : f.ObjectList("gun"))
         if (barrel) c->gun.emplace_back(barrel->transform);
-    c->shootEffect = f.Component<engine::ParticleSystem>("shootEffect");
-    c->shootBoomEffect = f.Component<engine::ParticleSystem>("shootBoomEffect");
+    f.Component("shootEffect", c->shootEffect);
+    f.Component("shootBoomEffect", c->shootBoomEffect);
 }
 
 }  // namespace

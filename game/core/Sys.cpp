@@ -220,11 +220,14 @@ void Sys::NationTest(Date& date) {
     date.language = LanguageFor(device ? device->SystemLanguage() : std::string());
 }
 
-std::tm Sys::LocalNow() {
+std::chrono::system_clock::time_point Sys::Now() {
     engine::World* world = engine::World::CurrentOrNull();
     engine::IClock* clock = world ? world->services().clock : nullptr;
-    auto now = clock ? clock->Now() : std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    return clock ? clock->Now() : std::chrono::system_clock::now();
+}
+
+std::tm Sys::LocalNow() {
+    std::time_t seconds = std::chrono::system_clock::to_time_t(Now());
     std::tm local{};
     localtime_r(&seconds, &local);
     return local;

@@ -19,11 +19,6 @@
 
 namespace {
 
-engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
-}
-
 // Loads one table into `into`; the first failure is remembered for the program to report.
 template <class Table>
 void LoadInto(Table& into, const engine::AssetSource* assets) {
@@ -281,6 +276,11 @@ void GameDate::SaveInfor() {
     if (!store) return;
     store->SetString(KeepString::keepStr, date.ToJson());
     engine::Log::Info("保存成功");
+}
+
+engine::SettingsStore* GameDate::Store() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->services().settings : nullptr;
 }
 
 engine::SettingsStore::Batch GameDate::BeginBatch() {

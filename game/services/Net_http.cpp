@@ -20,11 +20,6 @@
 
 namespace {
 
-engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
-}
-
 // A kept report: {"op": kind, "timeout": seconds, "form": [[name, value], ...]}.
 std::string KeptText(const MessageData& report) {
     nlohmann::json form = nlohmann::json::array();
@@ -75,7 +70,7 @@ void Net_http::Start() {
 // Reports a previous run could not send go first, in the order they were queued (their keys
 // sort that way).
 void Net_http::LoadKeptReports() {
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     if (!store) return;
     std::deque<MessageData> kept;
     for (const std::string& key : store->Keys()) {
@@ -97,7 +92,7 @@ void Net_http::LoadKeptReports() {
 }
 
 std::string Net_http::KeepReport(const MessageData& report) {
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     if (!store) return {};
     const std::string key = fmt::format("{}{:020}", KeepString::telemetryQueueStr, nextKeptNumber_++);
     store->SetString(key, KeptText(report));
@@ -116,7 +111,7 @@ void Net_http::Report(Http_OP op, HttpForm form) {
 
 void Net_http::DropHead() {
     if (messageDatas.empty()) return;
-    if (engine::SettingsStore* store = Store(); store && !messageDatas.front().keptKey.empty())
+    if (engine::SettingsStore* store = GameDate::Store(); store && !messageDatas.front().keptKey.empty())
         store->DeleteKey(messageDatas.front().keptKey);
     messageDatas.pop_front();
 }
@@ -153,7 +148,8 @@ void Net_http::SendMessage(Http_OP http_OP, const HttpForm& mess) {
     if (!runner) return;
     inFlight_ = true;
     sentAt_ = std::chrono::steady_clock::now();
-    runner->StartCor(PostSequence(http_OP, mess));
+    // The sequence reads and writes this client, so it stops with it.
+    runner->StartCor(PostSequence(http_OP, mess), *this);
 }
 
 std::string Net_http::GetUrl(Http_OP op) const {

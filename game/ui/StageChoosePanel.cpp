@@ -101,7 +101,7 @@ void StageChoosePanel::BeginChallenge(engine::Transform* smallStageTran) {
         dialog->transform->SetLocalScale(glm::vec3(0.6f));
         engine::Tweens::Scale(dialog->transform, 1.0f, kDialogPopSeconds, engine::Ease::OutBack);
     }
-    menu::ClickSound();
+    AudioManager::ClickSound();
 }
 
 void StageChoosePanel::SureBeginChallenge() {
@@ -109,10 +109,10 @@ void StageChoosePanel::SureBeginChallenge() {
     const Stage& stage = stages.ClampedStage(GameDate::Instance().date.nowLv);
     Sys::Instance().sceneName = stage.stageMap;
     world().LoadScene(kLoadingSceneIndex);
-    menu::ClickSound();
+    AudioManager::ClickSound();
 }
 
 void StageChoosePanel::CancleChallenge() {
     if (engine::GameObject* dialog = beginChallegePanel.get()) dialog->SetActive(false);
-    menu::ClickSound();
+    AudioManager::ClickSound();
 }

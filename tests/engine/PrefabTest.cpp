@@ -14,6 +14,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -26,8 +30,13 @@ class Walker : public Component {
     std::vector<std::string> skins;
     GameObject* bar = nullptr;
     SphereCollider* body = nullptr;
+    std::vector<Ref<SphereCollider>> parts;
     int awakes = 0;
-    void Awake() override { ++awakes; }
+    size_t partsOnAwake = 0;
+    void Awake() override {
+        ++awakes;
+        partsOnAwake = parts.size();
+    }
 };
 
 class PrefabTest : public ::testing::Test {
@@ -42,7 +51,8 @@ class PrefabTest : public ::testing::Test {
             w->speed = f.Float("speed", w->speed);
             w->skins = f.StringList("skins");
             w->bar = f.Object("bar");
-            w->body = f.Component<SphereCollider>("body");
+            f.Component("body", w->body);
+            f.ComponentList("parts", w->parts);
         });
     }
     void SetUp() override {
@@ -121,6 +131,67 @@ TEST_F(PrefabTest, BuildsTreeComponentsAndReferences) {
     EXPECT_EQ(other->GetComponent<Walker>()->bar, other->transform->Find("hpBar")->gameObject);
 }
 
+TEST_F(PrefabTest, ARootNamesComponentsOfItsChildrenAndOfLaterNodes) {
+    auto errors = Load("little/group", R"({
+        "components": [{"type": "Walker", "body": "a/inner", "parts": ["b", "a/inner", "b"]}],
+        "children": [
+            {"name": "a", "components": [{"type": "Walker", "body": "b"}],
+             "children": [{"name": "inner", "components": [{"type": "SphereCollider", "radius": 1}]}]},
+            {"name": "b", "components": [{"type": "SphereCollider", "radius": 2}]}
+        ]})");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    GameObject* g = world.Instantiate("little/group");
+    auto* inner = g->transform->Find("a/inner")->gameObject->GetComponent<SphereCollider>();
+    auto* b = g->transform->Find("b")->gameObject->GetComponent<SphereCollider>();
+    auto* root = g->GetComponent<Walker>();
+    EXPECT_EQ(root->body, inner);
+    ASSERT_EQ(root->parts.size(), 3u);  // in the list's order, repeats kept
+    EXPECT_EQ(root->parts[0], b);
+    EXPECT_EQ(root->parts[1], inner);
+    EXPECT_EQ(root->parts[2], b);
+    EXPECT_EQ(g->transform->Find("a")->gameObject->GetComponent<Walker>()->body, b);
+    // Bound before any behaviour wakes.
+    EXPECT_EQ(root->partsOnAwake, 3u);
+}
+
+TEST_F(PrefabTest, UiNodesGetTheirRectangleImageAndText) {
+    ASSERT_TRUE(SpriteAtlas::Register("test/panel", std::vector<uint8_t>(4 * 4 * 4, 255), 4, 4));
+    auto errors = Load("UI/bar", R"({
+        "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                        "sizeDelta": [300, 80], "anchoredPosition": [20, -30]},
+                       {"type": "Image", "sprite": "test/panel", "imageType": "filled", "fillAmount": 0.25,
+                        "color": "#FF000080", "raycastTarget": false}],
+        "children": [{"name": "label", "components": [
+            {"type": "RectTransform", "sizeDelta": [200, 60]},
+            {"type": "Text", "text": "<color=#FFFF00>99</color>", "fontSize": 48, "alignment": "middleLeft"}]}]
+    })");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    GameObject* bar = world.Instantiate("UI/bar");
+    auto* rect = dynamic_cast<RectTransform*>(bar->transform);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchorMin, glm::vec2(0, 1));
+    EXPECT_EQ(rect->pivot, glm::vec2(0, 1));
+    EXPECT_EQ(rect->sizeDelta, glm::vec2(300, 80));
+    EXPECT_EQ(rect->anchoredPosition(), glm::vec2(20, -30));
+    auto* image = bar->GetComponent<Image>();
+    EXPECT_EQ(image->sprite, "test/panel");
+    EXPECT_EQ(image->type, ImageType::Filled);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.25f);
+    EXPECT_NEAR(image->color.a, 128 / 255.0f, 1e-6);
+    EXPECT_FALSE(image->raycastTarget);
+
+    GameObject* label = bar->transform->Find("label")->gameObject;
+    ASSERT_NE(dynamic_cast<RectTransform*>(label->transform), nullptr);
+    EXPECT_EQ(dynamic_cast<RectTransform*>(label->transform)->anchoredPosition(), glm::vec2(0, 0));
+    auto* text = label->GetComponent<Text>();
+    EXPECT_EQ(text->plainText(), "99");
+    EXPECT_EQ(text->fontSize, 48);
+    EXPECT_EQ(text->alignment, TextAnchor::MiddleLeft);
+    SpriteAtlas::Remove("test/panel");
+}
+
 TEST_F(PrefabTest, CheckingWakesNothingAndLeavesNothing) {
     size_t before = world.objectCount();
     auto errors = Load("little/walker", R"({"components": [{"type": "Walker"}]})");
@@ -142,7 +213,18 @@ TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
         {R"({"children": [{"name": "a", "components": [{"type": "Walker", "bar": "nowhere"}]}]})",
          "prefabs/little/bad.json: a: Walker.bar: no node at 'nowhere'"},
         {R"({"components": [{"type": "Walker", "body": "a"}], "children": [{"name": "a"}]})",
-         "Walker.body: the node 'a' has no such component"},
+         "prefabs/little/bad.json: (root): Walker.body: the node 'a' has no such component"},
+        {R"({"children": [{"name": "a", "components": [{"type": "Walker", "parts": ["a", "a/b"]}],
+                           "children": [{"name": "b"}]}]})",
+         "prefabs/little/bad.json: a: Walker.parts: the node 'b' has no such component"},
+        {R"({"components": [{"type": "Image"}]})",
+         "prefabs/little/bad.json: (root): Image.type: a UI widget needs a UI node"},
+        {R"({"components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "nope"}]})",
+         "(root): Image.sprite: no sprite is named 'nope'"},
+        {R"({"components": [{"type": "RectTransform"}, {"type": "Text", "alignment": "centre"}]})",
+         "(root): Text.alignment: must be one of upperLeft, upperCenter"},
+        {R"({"children": [{"name": "m", "template": "Model/plain", "components": [{"type": "RectTransform"}]}]})",
+         "m: RectTransform.type: the node's template made it a plain node"},
         {R"({"components": [{"type": "ParticleSystem", "preset": "noSuchEffect"}]})",
          "ParticleSystem.preset: no effect preset is named 'noSuchEffect'"},
         {R"({"children": [{"name": "m", "template": "Model/none"}]})",
@@ -158,6 +240,8 @@ TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
     };
     for (const Case& c : cases) {
         World fresh;
+        fresh.RegisterTemplate(
+            "Model/plain", [](World& w, Transform* parent) { return w.CreateGameObject("plain", parent); });
         std::vector<std::string> errors;
         if (PrefabLoader::Register(fresh, "little/bad", c.text, "prefabs/little/bad.json", errors))
             PrefabLoader::Check(fresh, {"little/bad"}, errors);
@@ -175,7 +259,8 @@ TEST(PrefabFiles, IndexListsThePrefabsAndEffectsLoadFromFiles) {
     fs::create_directories(root / "effects");
     auto write = [&](const char* file, const char* text) { std::ofstream(root / file) << text; };
     write("prefabs/index.json",
-          R"({"prefabs": ["little/puff.json", "little/missing.json", "little/noext"]})");
+          R"({"prefabs": ["little/puff.json", "little/missing.json", "little/noext", "little/coded.json"]})");
+    write("prefabs/little/coded.json", R"({"name": "fromFile"})");
     write("prefabs/little/puff.json",
           R"({"components": [{"type": "ParticleSystem", "preset": "test/puff"}]})");
     write("effects/index.json", R"({"effects": ["puff.json", "broken.json"]})");
@@ -197,11 +282,17 @@ TEST(PrefabFiles, IndexListsThePrefabsAndEffectsLoadFromFiles) {
     EXPECT_FALSE(ParticlePresets::Has("test/broken"));
 
     World world;
+    world.RegisterTemplate(
+        "little/coded", [](World& w, Transform* parent) { return w.CreateGameObject("fromCode", parent); });
     auto report = PrefabLoader::LoadAll(world, assets);
     EXPECT_EQ(report.templates, std::vector<std::string>{"little/puff"});
-    ASSERT_EQ(report.errors.size(), 2u);
+    ASSERT_EQ(report.errors.size(), 3u);
     EXPECT_EQ(report.errors[0], "prefabs/little/missing.json: cannot be read");
     EXPECT_NE(report.errors[1].find("\"little/noext\" is not a .json file name"), std::string::npos);
+    EXPECT_EQ(report.errors[2],
+              "prefabs/little/coded.json: a template is already registered at 'little/coded' (in code or by "
+              "another file); keep one definition");
+    EXPECT_EQ(world.Instantiate("little/coded")->name, "fromCode");
     GameObject* g = world.Instantiate("little/puff");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GetComponent<ParticleSystem>()->preset, "test/puff");

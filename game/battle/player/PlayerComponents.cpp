@@ -15,7 +15,7 @@ void RegisterPlayerComponents() {
         bullet->flyTime = f.Float("flyTime", bullet->flyTime);
         bullet->recycleStr = f.String("recycleStr", bullet->recycleStr);
         bullet->canAnim = f.Bool("canAnim", bullet->canAnim);
-        bullet->bulletAnim = f.Component<engine::Animator>("bulletAnim");
+        f.Component("bulletAnim", bullet->bulletAnim);
         for (engine::GameObject* son : f.ObjectList("bulletSons")) {
             // Enemies read the damage from a sub-bullet's parent, so only direct children carry it.
             if (son->transform->parent() != go.transform)
