@@ -5,17 +5,51 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "game/battle/enemies/AllEffect.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/Sys.h"
 
 namespace battle {
 
+namespace {
+
+// The pool hands an object out only while two or more wait.
+bool PoolIsDry(Sys& sys, const std::string& key) {
+    auto it = sys.recyclePool.find(key);
+    return it == sys.recyclePool.end() || it->second.size() < 2;
+}
+
+// A pool of pure effects that ran dry grows by a quarter of the copies made so far, not by one
+// at a time: every new busiest moment would otherwise build an effect in the middle of a
+// fight, so the pools settle after a few busy moments and a steady battle builds none. Effects
+// with behaviours of their own (a grenade's blast) grow only as they are asked for.
+void AddSpareEffects(Sys& sys, const std::string& key, const std::string& path, engine::Transform* parent,
+                     const engine::GameObject& taken) {
+    if (!parent || !taken.GetComponent<AllEffect>() || taken.GetComponentInChildren<engine::Collider>(true))
+        return;
+    int made = 0;
+    for (const engine::Transform* child : parent->children()) made += child->gameObject->name == taken.name;
+    for (int i = 0; i < made / 4; ++i) {
+        engine::GameObject* spare = engine::Instantiate(path, parent);
+        if (!spare) return;
+        sys.Recycle(key, spare);
+    }
+}
+
+}  // namespace
+
 engine::GameObject* ShowEffectFrom(const std::string& key, const std::string& path, const glm::vec3& position,
                                    const glm::quat& rotation) {
-    engine::GameObject* effect = Sys::Instance().Get(key, path, GameParentManager::effectParent.get());
+    Sys& sys = Sys::Instance();
+    engine::Transform* parent = GameParentManager::effectParent.get();
+    const bool dry = PoolIsDry(sys, key);
+    engine::GameObject* effect = sys.Get(key, path, parent);
     if (!effect) return nullptr;
+    if (dry) AddSpareEffects(sys, key, path, parent, *effect);
     effect->transform->SetPosition(position);
     effect->transform->SetRotation(rotation);
     effect->SetActive(true);
