@@ -773,14 +773,26 @@ GameObject* World::Instantiate(const std::string& path, Transform* parent) {
 // ---------------------------------------------------------------------------------------------
 // Static facades
 
+bool HasCurrentWorld() {
+    return g_current != nullptr;
+}
+Services CurrentServices() {
+    return g_current ? g_current->services() : Services{};
+}
 GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
     return World::Current().Instantiate(templatePath, parent);
+}
+bool HasTemplate(const std::string& templatePath) {
+    return g_current && g_current->HasTemplate(templatePath);
 }
 void Destroy(Object* object, double delaySeconds) {
     World::Current().Destroy(object, delaySeconds);
 }
 void DontDestroyOnLoad(GameObject* object) {
     World::Current().DontDestroyOnLoad(object);
+}
+void ForEachInHierarchy(const std::function<void(GameObject*)>& visit, bool includeInactive) {
+    if (g_current) g_current->ForEachInHierarchy(visit, includeInactive);
 }
 
 double Time::deltaTime() {
