@@ -128,6 +128,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
     }
     parent_ = parent;
+    ++hierarchyVersion_;
     if (parent) parent->children_.push_back(this);
     MarkStale();
     if (worldPositionStays) {

@@ -2,6 +2,7 @@
 // its siblings. World values are computed from the chain of parents on demand.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -66,6 +67,9 @@ class Transform : public Component {
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 
     Transform* parent() const { return parent_; }
+    // Counts every change of parent in the process: what was worked out from a chain of
+    // parents (a collider's body) holds while it stays the same.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     // Reparents; with worldPositionStays the world pose is kept, else the local values are.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
@@ -112,6 +116,7 @@ class Transform : public Component {
     mutable bool worldStale_ = true;
     mutable bool rotationStale_ = true;
     mutable bool inverseStale_ = true;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

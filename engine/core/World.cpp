@@ -116,7 +116,10 @@ void World::CallUpdates(int list, void (Component::*method)()) {
     const size_t count = callees.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = callees[i];
-        if (c && c->started_ && !c->destroying() && c->isActiveAndEnabled()) (c->*method)();
+        // isActiveAndEnabled, spelt out: this loop visits every listed component each frame.
+        if (c && c->started_ && !c->destroying() && c->enabled_ && c->gameObject &&
+            c->gameObject->activeInHierarchy_)
+            (c->*method)();
     }
 }
 
@@ -411,6 +414,7 @@ void World::DestroyTree(GameObject* root) {
         auto& siblings = t->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->parent_ = nullptr;
+        ++Transform::hierarchyVersion_;
         t->MarkStale();
     } else {
         RemoveFromRoots(t);

@@ -2,6 +2,7 @@
 #include "game/battle/enemies/BattleEffects.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -15,41 +16,10 @@
 
 namespace battle {
 
-namespace {
-
-// The pool hands an object out only while two or more wait.
-bool PoolIsDry(Sys& sys, const std::string& key) {
-    auto it = sys.recyclePool.find(key);
-    return it == sys.recyclePool.end() || it->second.size() < 2;
-}
-
-// A pool of pure effects that ran dry grows by a quarter of the copies made so far, not by one
-// at a time: every new busiest moment would otherwise build an effect in the middle of a
-// fight, so the pools settle after a few busy moments and a steady battle builds none. Effects
-// with behaviours of their own (a grenade's blast) grow only as they are asked for.
-void AddSpareEffects(Sys& sys, const std::string& key, const std::string& path, engine::Transform* parent,
-                     const engine::GameObject& taken) {
-    if (!parent || !taken.GetComponent<AllEffect>() || taken.GetComponentInChildren<engine::Collider>(true))
-        return;
-    int made = 0;
-    for (const engine::Transform* child : parent->children()) made += child->gameObject->name == taken.name;
-    for (int i = 0; i < made / 4; ++i) {
-        engine::GameObject* spare = engine::Instantiate(path, parent);
-        if (!spare) return;
-        sys.Recycle(key, spare);
-    }
-}
-
-}  // namespace
-
 engine::GameObject* ShowEffectFrom(const std::string& key, const std::string& path, const glm::vec3& position,
                                    const glm::quat& rotation) {
-    Sys& sys = Sys::Instance();
-    engine::Transform* parent = GameParentManager::effectParent.get();
-    const bool dry = PoolIsDry(sys, key);
-    engine::GameObject* effect = sys.Get(key, path, parent);
+    engine::GameObject* effect = Sys::Instance().Get(key, path, GameParentManager::effectParent.get());
     if (!effect) return nullptr;
-    if (dry) AddSpareEffects(sys, key, path, parent, *effect);
     effect->transform->SetPosition(position);
     effect->transform->SetRotation(rotation);
     effect->SetActive(true);
@@ -62,6 +32,34 @@ engine::GameObject* ShowEffect(const std::string& key, const glm::vec3& position
     auto it = paths.find(key);
     if (it == paths.end()) it = paths.emplace(key, "little/" + key).first;
     return ShowEffectFrom(key, it->second, position, rotation);
+}
+
+int PrewarmEffect(const std::string& key, const std::string& path, float perSecond) {
+    engine::Transform* parent = GameParentManager::effectParent.get();
+    if (!parent || perSecond <= 0) return 0;
+    Sys& sys = Sys::Instance();
+    auto waiting = [&] {
+        auto it = sys.recyclePool.find(key);
+        return it == sys.recyclePool.end() ? 0 : static_cast<int>(it->second.size());
+    };
+    // The first copy says how long one lasts; only effects that put themselves away are
+    // made ahead (a grenade's blast acts when it appears).
+    engine::GameObject* first = engine::Instantiate(path, parent);
+    if (!first) return 0;
+    const AllEffect* effect = first->GetComponent<AllEffect>();
+    if (!effect || first->GetComponentInChildren<engine::Collider>(true)) {
+        engine::Destroy(first);
+        return 0;
+    }
+    // The pool hands out its oldest copy only while another waits behind it.
+    const int wanted = static_cast<int>(std::ceil(perSecond * effect->needTime)) + 2;
+    sys.Recycle(key, first);
+    while (waiting() < wanted) {
+        engine::GameObject* copy = engine::Instantiate(path, parent);
+        if (!copy) break;
+        sys.Recycle(key, copy);
+    }
+    return waiting();
 }
 
 void PlaySound(int clip, float volume) {
