@@ -128,8 +128,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
     }
     parent_ = parent;
-    ++hierarchyVersion_;
     if (parent) parent->children_.push_back(this);
+    HierarchyChanged();
     MarkStale();
     if (worldPositionStays) {
         SetPosition(pos);

@@ -2,6 +2,7 @@
 // its siblings. World values are computed from the chain of parents on demand.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -67,9 +68,6 @@ class Transform : public Component {
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 
     Transform* parent() const { return parent_; }
-    // Counts every change of parent in the process: what was worked out from a chain of
-    // parents (a collider's body) holds while it stays the same.
-    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     // Reparents; with worldPositionStays the world pose is kept, else the local values are.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
@@ -85,6 +83,12 @@ class Transform : public Component {
     Transform* root();
 
     std::string TypeName() const override { return "Transform"; }
+
+    // Counts changes of parent links anywhere (and whatever else declares itself part of the
+    // chain, such as canvases coming and going), so a cached lookup up the chain knows when
+    // it must look again.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_.load(std::memory_order_relaxed); }
+    static void HierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
 
   protected:
     // Called once the new object is in place under its parent (before any behaviour wakes).
@@ -116,7 +120,7 @@ class Transform : public Component {
     mutable bool worldStale_ = true;
     mutable bool rotationStale_ = true;
     mutable bool inverseStale_ = true;
-    static inline uint64_t hierarchyVersion_ = 0;
+    static inline std::atomic<uint64_t> hierarchyVersion_{0};
 };
 
 }  // namespace engine

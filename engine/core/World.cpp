@@ -414,7 +414,7 @@ void World::DestroyTree(GameObject* root) {
         auto& siblings = t->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->parent_ = nullptr;
-        ++Transform::hierarchyVersion_;
+        Transform::HierarchyChanged();
         t->MarkStale();
     } else {
         RemoveFromRoots(t);
