@@ -6,7 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"

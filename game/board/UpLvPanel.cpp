@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/settings/SettingsStore.h"

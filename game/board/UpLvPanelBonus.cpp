@@ -9,7 +9,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "game/core/Globe.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
@@ -24,11 +24,12 @@ void AsyncLoadScene::Start() {
     Sys::Instance().sceneName = "beingUI";
     if (TutorialUnfinished(GameDate::Instance().date.newHandTeacherNum))
         Sys::Instance().sceneName = "teacher";
-    if (Net_http* telemetry = Net_http::instance()) telemetry->SetInfo(Http_OP::LOGIN, telemetry->SetLogin(), 30);
+    if (Net_http* telemetry = Net_http::instance())
+        telemetry->SetInfo(Http_OP::LOGIN, telemetry->SetLogin(), 30);
     Globe::nextSceneName = "beginLoading";
-    engine::Scene* active = world().activeScene();
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
     if (active && active->name == "beginLogo") StartRoutine(HoldActivation());
-    operation = world().LoadSceneAsync(Globe::nextSceneName);
+    operation = engine::SceneManager::LoadSceneAsync(Globe::nextSceneName);
 }
 
 engine::Routine AsyncLoadScene::HoldActivation() {

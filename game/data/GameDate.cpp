@@ -232,12 +232,12 @@ void GameDate::CheckBattleScenes() {
 
 void GameDate::EnsureTranslations() {
     if (!translationManager.translationArray.empty()) return;
-    engine::World* world = engine::World::CurrentOrNull();
-    if (world && world->services().assets) LoadInto(translationManager, world->services().assets);
+    if (const engine::AssetSource* assets = engine::CurrentServices().assets)
+        LoadInto(translationManager, assets);
 }
 
 void GameDate::LoadTables() {
-    const engine::AssetSource* assets = engine::World::Current().services().assets;
+    const engine::AssetSource* assets = engine::CurrentServices().assets;
     LoadInto(heroManager, assets);
     LoadInto(translationManager, assets);
     LoadInto(partners, assets);
@@ -265,8 +265,7 @@ void GameDate::InitDate() {
 }
 
 void GameDate::FillDeviceFacts() {
-    engine::World* world = engine::World::CurrentOrNull();
-    engine::IDeviceInfo* device = world ? world->services().device : nullptr;
+    engine::IDeviceInfo* device = engine::CurrentServices().device;
     if (device && date.UUID.empty()) date.UUID = device->UniqueId();
     if (device && date.Country.empty()) date.Country = device->CountryCode();
     Sys::Instance().NationTest(date);
@@ -280,8 +279,7 @@ void GameDate::SaveInfor() {
 }
 
 engine::SettingsStore* GameDate::Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
+    return engine::CurrentServices().settings;
 }
 
 engine::SettingsStore::Batch GameDate::BeginBatch() {

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

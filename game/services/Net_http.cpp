@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/services/Http.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/RoutineRunner.h"
@@ -142,13 +142,14 @@ void Net_http::Update() {
 }
 
 void Net_http::SendMessage(Http_OP http_OP, const HttpForm& mess) {
-    engine::IHttpClient* http = world().services().http;
+    engine::IHttpClient* http = engine::CurrentServices().http;
     if (!http || !http->Reachable()) return;  // offline: the countdown brings the next try
     auto* runner = FrameWork::RoutineRunner::instance();
     if (!runner) return;
     inFlight_ = true;
     sentAt_ = std::chrono::steady_clock::now();
-    runner->StartCor(PostSequence(http_OP, mess));
+    // The sequence reads and writes this client, so it stops with it.
+    runner->StartCor(PostSequence(http_OP, mess), *this);
 }
 
 std::string Net_http::GetUrl(Http_OP op) const {
@@ -158,7 +159,7 @@ std::string Net_http::GetUrl(Http_OP op) const {
 
 engine::Routine Net_http::PostSequence(Http_OP op, HttpForm form) {
     std::string url = GetUrl(op);
-    engine::IHttpClient* http = world().services().http;
+    engine::IHttpClient* http = engine::CurrentServices().http;
     if (url.empty() || !http) {
         OnTransferError("no address for this report");
         co_return;

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
@@ -311,7 +311,7 @@ bool BeginUI::ShouldOfferSignIn(int newHandTeacherNum, std::optional<int64_t> si
 }
 
 void BeginUI::SignInforRead() {
-    const engine::SettingsStore* store = world().services().settings;
+    const engine::SettingsStore* store = engine::CurrentServices().settings;
     std::optional<int64_t> signNum;
     std::string lastClaim;
     if (store && store->HasKey(KeepString::signNumStr)) {

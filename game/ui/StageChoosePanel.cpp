@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Sys.h"
@@ -108,7 +108,7 @@ void StageChoosePanel::SureBeginChallenge() {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->StopBgMusci();
     const Stage& stage = stages.ClampedStage(GameDate::Instance().date.nowLv);
     Sys::Instance().sceneName = stage.stageMap;
-    world().LoadScene(kLoadingSceneIndex);
+    engine::SceneManager::LoadScene(kLoadingSceneIndex);
     AudioManager::ClickSound();
 }
 
