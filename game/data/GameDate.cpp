@@ -10,13 +10,13 @@
 #include "engine/core/World.h"
 #include "engine/services/DeviceInfo.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/core/GameEvents.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/DesignTable.h"
 #include "game/data/KeepString.h"
 #include "game/data/SaveNotice.h"
-#include "game/services/Net_http.h"
 
 namespace {
 
@@ -260,8 +260,9 @@ void GameDate::InitDate() {
     }
     FillDeviceFacts();
     SaveInfor();
-    if (Net_http* telemetry = Net_http::instance())
-        telemetry->SetInfo(Http_OP::EQUIPSIGN, telemetry->SetEquipSign(), 30);
+    // Told inside the batch: whatever a listener keeps (the device's sign-up report) is saved
+    // with the new record or not at all.
+    FrameWork::GameEvents::Raise(FrameWork::GameEvent::FirstLaunch);
 }
 
 void GameDate::FillDeviceFacts() {

@@ -61,6 +61,18 @@ void Net_http::Awake() {
     };
     m_ip = defaultBaseUrl;
     LoadKeptReports();
+    gameEvents_ = FrameWork::GameEvents::Listen([this](FrameWork::GameEvent event) { OnGameEvent(event); });
+}
+
+void Net_http::OnGameEvent(FrameWork::GameEvent event) {
+    switch (event) {
+        case FrameWork::GameEvent::FirstLaunch:
+            SetInfo(Http_OP::EQUIPSIGN, SetEquipSign(), 30);
+            break;
+        case FrameWork::GameEvent::SessionStart:
+            SetInfo(Http_OP::LOGIN, SetLogin(), 30);
+            break;
+    }
 }
 
 void Net_http::Start() {
