@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/AudioManager.h"
+#include "game/core/BackKeyTarget.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
@@ -23,7 +24,6 @@
 #include "game/data/KeepString.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/Net_http.h"
-#include "game/ui/BackKeyTarget.h"
 
 namespace {
 constexpr int kLoadingScene = 1;
