@@ -10,10 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
-#include "engine/net/CurlHttpClient.h"
-#include "engine/platform/LinuxDeviceInfo.h"
 #include "engine/ui/EventSystem.h"
 #include "game/services/AdProvider.h"
+#include "platform/linux/CurlHttpClient.h"
+#include "platform/linux/FolderAssetSource.h"
+#include "platform/linux/LinuxDeviceInfo.h"
 
 namespace app {
 
@@ -64,7 +65,7 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
         *error = "cannot open the settings store: " + storeError;
         return nullptr;
     }
-    rt->assets_ = std::make_unique<engine::AssetSource>(options.assetsDir);
+    rt->assets_ = std::make_unique<platform::FolderAssetSource>(options.assetsDir);
     if (!std::filesystem::is_directory(options.assetsDir))
         engine::Log::Warn("assets folder {} does not exist", options.assetsDir.string());
 
@@ -85,12 +86,12 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
         if (options.game.telemetryUrl.empty())
             rt->http_ = std::make_unique<engine::OfflineHttpClient>();
         else
-            rt->http_ = std::make_unique<engine::CurlHttpClient>();
+            rt->http_ = std::make_unique<platform::CurlHttpClient>();
     } else {
         rt->systemClock_ = std::make_unique<engine::SystemClock>();
         services.clock = rt->systemClock_.get();
-        rt->device_ = std::make_unique<engine::LinuxDeviceInfo>(options.dataDir);
-        rt->http_ = std::make_unique<engine::CurlHttpClient>();
+        rt->device_ = std::make_unique<platform::LinuxDeviceInfo>(options.dataDir);
+        rt->http_ = std::make_unique<platform::CurlHttpClient>();
     }
     services.device = rt->device_.get();
     services.http = rt->http_.get();

@@ -18,7 +18,6 @@
 
 #include "bench/AllocationCounter.h"
 #include "content/Content.h"
-#include "engine/assets/AssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -39,6 +38,7 @@
 #include "game/core/Manager.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
+#include "platform/linux/FolderAssetSource.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ class CrowdKeeper : public engine::Component {
 };
 
 struct Battle {
-    engine::AssetSource assets{RINGFIRE_SOURCE_ASSETS};
+    platform::FolderAssetSource assets{RINGFIRE_SOURCE_ASSETS};
     engine::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 54)};
     engine::HeadlessDeviceInfo device;
     engine::NullRenderer renderer;

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "engine/assets/AssetSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/services/Clock.h"
@@ -47,6 +46,7 @@
 #include "game/services/AdProvider.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/SdkStartup.h"
+#include "platform/linux/FolderAssetSource.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ class Game {
         for (int i = 0; i < n; ++i) world_->Tick(1.0 / 60.0);
     }
 
-    engine::AssetSource assets_;
+    platform::FolderAssetSource assets_;
     engine::ManualClock clock_{std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 54)};
     engine::HeadlessDeviceInfo device_;
     engine::NullRenderer renderer_;

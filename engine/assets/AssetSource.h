@@ -1,10 +1,12 @@
-// Reads packaged files (design tables, "ad.txt", model and effect descriptions) from the
-// assets folder. Paths are relative to that folder; folder names match regardless of case.
-// Nothing outside the folder is ever read: an absolute path, a ".." part or a link leading out
-// reads as a missing file.
+// The packaged files (design tables, "ad.txt", templates, model and effect descriptions), named
+// by their path inside the package ("Configs/Hero.json"). Folder names match regardless of case
+// ("Heros/" and "heros/" are one folder), and nothing outside the package is ever read: an
+// absolute path or a ".." part reads as a missing file.
+//
+// The package need not be a folder (a phone's packaged assets have no paths), so this hands out
+// bytes, never file names. The desktop reads a folder (platform::FolderAssetSource).
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,17 +14,10 @@ namespace engine {
 
 class AssetSource {
   public:
-    explicit AssetSource(std::filesystem::path root) : root_(std::move(root)) {}
-    const std::filesystem::path& root() const { return root_; }
+    virtual ~AssetSource() = default;
     // The file's bytes, or nothing if it does not exist or cannot be read.
-    std::optional<std::string> ReadText(const std::string& relativePath) const;
-    bool Exists(const std::string& relativePath) const;
-    // The real path of a file, resolving folder-name case; nothing if absent.
-    std::optional<std::filesystem::path> Resolve(const std::string& relativePath) const;
-
-  private:
-    std::optional<std::filesystem::path> Find(const std::string& relativePath) const;
-    std::filesystem::path root_;
+    virtual std::optional<std::string> ReadText(const std::string& relativePath) const = 0;
+    virtual bool Exists(const std::string& relativePath) const = 0;
 };
 
 }  // namespace engine

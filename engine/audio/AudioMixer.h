@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 
 namespace engine {
 
 struct AudioClip;
 class AudioSource;
+class World;
 
 class AudioMixer : public System {
   public:

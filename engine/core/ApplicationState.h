@@ -7,10 +7,12 @@
 
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "engine/ui/Event.h"
 
 namespace engine {
+
+class World;
 
 enum class ApplicationChange { FocusLost, FocusGained, Minimized, Restored };
 

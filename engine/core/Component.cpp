@@ -29,6 +29,9 @@ bool Component::isActiveAndEnabled() const {
 RoutineHandle Component::StartRoutine(Routine routine) {
     return world_->StartRoutine(this, std::move(routine));
 }
+RoutineHandle Component::StartRoutine(Routine routine, Component& owner) {
+    return world_->StartRoutine(this, std::move(routine), &owner);
+}
 void Component::StopRoutine(RoutineHandle handle) {
     world_->StopRoutine(handle);
 }

@@ -40,9 +40,14 @@ class Component : public Object {
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    // Starts a routine at once; it runs up to its first wait before this call returns.
+    // Starts a routine at once; it runs up to its first wait before this call returns. It stops
+    // when this object is deactivated or destroyed.
     RoutineHandle StartRoutine(Routine routine);
+    // Runs here a routine that uses owner's members (a persistent runner posting for a client):
+    // it stops, never to resume, as soon as either object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine, Component& owner);
     void StopRoutine(RoutineHandle handle);
+    // Stops the routines running here and those running elsewhere on this object's behalf.
     void StopAllRoutines();
 
     World& world() const;

@@ -1,6 +1,7 @@
 // Timed sequences as C++20 coroutines. A routine is owned by a component; it is stopped when
 // that component's object is deactivated or destroyed, which is what keeps pooled and
-// short-lived objects safe to wait on.
+// short-lived objects safe to wait on. A routine that runs on one object but uses another's
+// members is started with that other object as its owner, and stops with either.
 //
 //   Routine Blink(Image* image) {
 //       co_await Wait(0.5f);          // scaled game seconds, frozen at time scale 0

@@ -458,9 +458,15 @@ void World::CompactBehaviours() {
 // ---------------------------------------------------------------------------------------------
 // Routines
 
-RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+namespace {
+bool CanRunRoutines(const Component* c) {
+    return c && !c->destroying() && c->gameObject->activeInHierarchy();
+}
+}  // namespace
+
+RoutineHandle World::StartRoutine(Component* host, Routine routine, Component* guard) {
     if (!routine.valid()) return {};
-    if (!owner || owner->destroying() || !owner->gameObject->activeInHierarchy()) {
+    if (!CanRunRoutines(host) || (guard && !CanRunRoutines(guard))) {
         Log::Warn("a routine cannot start on an inactive or destroyed object");
         return {};
     }
@@ -475,7 +481,9 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
         entry->state = std::make_shared<RoutineState>();
     }
     entry->id = nextRoutineId_++;
-    entry->owner = owner;
+    entry->owner = host;
+    entry->guard = guard;
+    entry->guarded = guard != nullptr;
     entry->root = routine.release();
     entry->root.promise().state = entry->state;
     entry->state->resumePoint = entry->root;
@@ -508,7 +516,9 @@ void World::StopRoutine(RoutineHandle handle) {
 void World::StopRoutinesOf(const Component* owner) {
     bool any = false;
     for (auto& entry : routines_)
-        if (!entry->stopped && entry->owner.get() == owner) entry->stopped = any = true;
+        if (!entry->stopped &&
+            (entry->owner.get() == owner || (entry->guarded && entry->guard.get() == owner)))
+            entry->stopped = any = true;
     if (any && routineResumeDepth_ == 0 && !iteratingRoutines_) CollectStoppedRoutines();
 }
 
@@ -528,6 +538,8 @@ void World::CollectStoppedRoutines() {
         entry->root.destroy();
         entry->root = {};
         entry->owner.reset();
+        entry->guard.reset();
+        entry->guarded = false;
         entry->running = entry->stopped = false;
         // The frames are gone; a state nobody else holds is wiped and kept with its entry.
         if (entry->state.use_count() == 1) {
@@ -537,6 +549,16 @@ void World::CollectStoppedRoutines() {
     }
     dead.clear();
     collectingRoutines_ = false;
+}
+
+// An object marked for destruction runs no more steps, even before the end-of-frame flush
+// takes it away: a wait never ends on an owner the frame has already given up.
+bool World::RoutineOwnersAlive(const RoutineEntry& entry) {
+    const Component* owner = entry.owner.get();
+    if (!owner || owner->destroying()) return false;
+    if (!entry.guarded) return true;
+    const Component* guard = entry.guard.get();
+    return guard && !guard->destroying();
 }
 
 bool World::RoutineDue(const RoutineState& s, bool endOfFrame) const {
@@ -564,7 +586,7 @@ void World::ResumeRoutines(bool endOfFrame) {
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry& entry = *routines_[i];
         if (entry.stopped) continue;
-        if (!entry.owner) {
+        if (!RoutineOwnersAlive(entry)) {
             entry.stopped = true;
             continue;
         }
@@ -744,14 +766,26 @@ GameObject* World::Instantiate(const std::string& path, Transform* parent) {
 // ---------------------------------------------------------------------------------------------
 // Static facades
 
+bool HasCurrentWorld() {
+    return g_current != nullptr;
+}
+Services CurrentServices() {
+    return g_current ? g_current->services() : Services{};
+}
 GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
     return World::Current().Instantiate(templatePath, parent);
+}
+bool HasTemplate(const std::string& templatePath) {
+    return g_current && g_current->HasTemplate(templatePath);
 }
 void Destroy(Object* object, double delaySeconds) {
     World::Current().Destroy(object, delaySeconds);
 }
 void DontDestroyOnLoad(GameObject* object) {
     World::Current().DontDestroyOnLoad(object);
+}
+void ForEachInHierarchy(const std::function<void(GameObject*)>& visit, bool includeInactive) {
+    if (g_current) g_current->ForEachInHierarchy(visit, includeInactive);
 }
 
 double Time::deltaTime() {

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -22,20 +21,11 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/core/System.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldFwd.h"
 
 namespace engine {
-
-// An engine subsystem ticked by the world in fixed phases. order() sorts systems within a phase.
-class System {
-  public:
-    virtual ~System() = default;
-    virtual int order() const { return 0; }
-    virtual void EarlyUpdate() {}
-    virtual void FixedStep(double /*dt*/) {}
-    virtual void LateUpdate() {}
-    virtual void EndOfFrame() {}
-};
 
 // Builds a fresh object tree for a template; returns its root (created under parent).
 using TemplateBuilder = std::function<GameObject*(World&, Transform* parent)>;
@@ -71,15 +61,9 @@ class World {
     void ForEachInHierarchy(const std::function<void(GameObject*)>& visit, bool includeInactive = true) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        ForEachInHierarchy(
-            [&](GameObject* g) {
-                if (!includeInactive && !g->activeInHierarchy()) return;
-                for (T* t : g->GetComponents<T>())
-                    if (includeInactive || t->enabled()) out.push_back(t);
-            },
-            includeInactive);
-        return out;
+        return CollectComponents<T>([this](const std::function<void(GameObject*)>& visit,
+                                           bool all) { ForEachInHierarchy(visit, all); },
+                                    includeInactive);
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -134,8 +118,9 @@ class World {
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Routines (used through Component::StartRoutine).
-    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    // Routines (used through Component::StartRoutine). A routine runs on host; with a guard it
+    // also stops, never to resume, when the guard's object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Component* host, Routine routine, Component* guard = nullptr);
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(const Component* owner);
     size_t runningRoutineCount() const { return routines_.size(); }
@@ -153,6 +138,8 @@ class World {
     struct RoutineEntry {
         unsigned long long id;
         Ref<Component> owner;
+        Ref<Component> guard;  // the object whose members the routine uses, when not its host
+        bool guarded = false;
         std::coroutine_handle<Routine::promise_type> root;
         std::shared_ptr<RoutineState> state;
         bool running = false;
@@ -184,6 +171,7 @@ class World {
     void CompactBehaviours();
     void AdvanceAsyncLoads();
     bool RoutineDue(const RoutineState& state, bool endOfFrame) const;
+    static bool RoutineOwnersAlive(const RoutineEntry& entry);
     void FlushDestroyed();
     void FlushDelayedDestroys();
     void DestroyTree(GameObject* object);
@@ -237,10 +225,5 @@ class World {
     bool collectingRoutines_ = false;
     unsigned long long nextRoutineId_ = 1;
 };
-
-// Unity-style free helpers acting on the current world.
-GameObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
-void Destroy(Object* object, double delaySeconds = 0);
-void DontDestroyOnLoad(GameObject* object);
 
 }  // namespace engine

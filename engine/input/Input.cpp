@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 namespace {

@@ -19,9 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 
 namespace engine {
+
+class World;
 
 enum class Key {
     Escape,

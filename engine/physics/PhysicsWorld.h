@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "engine/physics/GridBroadphase.h"
 #include "engine/physics/Shapes.h"
 
@@ -40,6 +40,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class World;
 
 inline constexpr uint32_t kAllLayers = ~0u;
 

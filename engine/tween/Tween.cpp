@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 

@@ -18,14 +18,15 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
 
-class Transform;
 class RectTransform;
+class Transform;
 struct TweenState;
+class World;
 
 // A weak handle to a tween; every call is safe after the tween has finished or died.
 // Setters return the handle so they chain: Tweens::Move(t, p, 1).SetDelay(0.5f).OnComplete(f).

@@ -20,13 +20,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 
 namespace engine {
 
 class GameObject;
 class Graphic;
 class InputSystem;
+class World;
 
 struct PointerEventData {
     int pointerId = 0;

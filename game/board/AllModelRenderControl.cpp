@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -37,13 +37,12 @@ constexpr glm::vec3 kLookAtOffset{0.0f, 0.95f, 0.0f};
 
 AllModelRenderControl& AllModelRenderControl::Instance() {
     if (AllModelRenderControl* live = Existing()) return *live;
-    engine::World& world = engine::World::Current();
-    for (AllModelRenderControl* found : world.FindObjectsOfType<AllModelRenderControl>(true))
+    for (AllModelRenderControl* found : engine::FindObjectsOfType<AllModelRenderControl>(true))
         if (!found->inert_ && !found->destroying()) {
             instance_ = found;
             return *found;
         }
-    engine::GameObject* object = world.CreateGameObject("AllModelRenderControl");
+    engine::GameObject* object = engine::GameObject::Create("AllModelRenderControl");
     object->transform->SetPosition({0, kHiddenHeight, 0});
     auto* made = object->AddComponent<AllModelRenderControl>();
     // Outside a construction batch Awake has already run; inside one it runs later, so claim now.
@@ -79,7 +78,7 @@ void AllModelRenderControl::OnDestroy() {
 void AllModelRenderControl::InitCameraAndLight() {
     if (!rt) rt = engine::RenderTexture::Create(kDefaultTextureSize, kDefaultTextureSize);
     if (!m_camera) {
-        engine::GameObject* holder = world().CreateGameObject("m_camera", transform);
+        engine::GameObject* holder = engine::GameObject::Create("m_camera", transform);
         holder->transform->SetLocalPosition(kCameraOffset);
         holder->transform->LookAt(transform->position() + kLookAtOffset);
         m_camera = holder->AddComponent<engine::Camera>();
@@ -96,7 +95,7 @@ void AllModelRenderControl::InitCameraAndLight() {
     camera->renderOnDemand = true;
     camera->SetEnabled(false);
     if (!m_light) {
-        engine::GameObject* holder = world().CreateGameObject("m_light", transform);
+        engine::GameObject* holder = engine::GameObject::Create("m_light", transform);
         holder->transform->SetLocalEulerAngles({35, 200, 0});
         m_light = holder->AddComponent<engine::Light>();
     }
@@ -200,7 +199,7 @@ void AllModelRenderControl::AllRender() {
         if (!image || !model || texture == rendRendTexture.end() || !texture->second) continue;
         // A picture of the model as it stands now needs no second drawing.
         const uint64_t picture = PictureOf(*model);
-        engine::IRenderer* renderer = world().services().renderer;
+        engine::IRenderer* renderer = engine::CurrentServices().renderer;
         auto drawn = drawnPicture_.find(key);
         if (drawn != drawnPicture_.end() && drawn->second == picture && renderer &&
             renderer->KeepsPicture(*texture->second))

@@ -6,7 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -27,15 +26,6 @@
 namespace {
 
 enum Currency { kGold = 1, kVideo = 2, kDiamond = 3 };
-
-engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
-}
-
-void ClickSound() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
-}
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -94,7 +84,7 @@ std::string FriendUI::VideoKey(int id, int level) {
 }
 
 int FriendUI::StoredLevel(int id, bool* stored) {
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     const std::string key = LevelKey(id);
     const bool has = store && store->HasKey(key);
     if (stored) *stored = has;
@@ -199,7 +189,7 @@ void FriendUI::GridInforGiveById(int id) {
     if (button) button->interactable = true;
     SetActive(tile->diamondMark, p.currencyType == kDiamond);
     if (p.currencyType == kVideo) {
-        engine::SettingsStore* store = Store();
+        engine::SettingsStore* store = GameDate::Store();
         const int64_t watched = store ? store->GetInt(VideoKey(id, lv), 0) : 0;
         SetText(tile->upLvNumText, fmt::format("{}/{}", watched, p.upgradeCost));
         SetButtonIcons(*tile, kIconVideo, kIconBgVideo, kButtonVideo);
@@ -263,21 +253,21 @@ void FriendUI::MoveRing(int friendId) {
 void FriendUI::ClickShowFriendInfor(int friendId) {
     FriendGridInfor* tile = Tile(friendId);
     if (!tile || !tile->upLvButton || !tile->upLvButton->activeSelf()) return;
-    ClickSound();
+    AudioManager::ClickSound();
     MoveRing(friendId);
     chooseShowFriendId = friendId;
     ShowFriendInfor(friendId);
 }
 
 void FriendUI::LastFriendShow() {
-    ClickSound();
+    AudioManager::ClickSound();
     const int count = PartnerCount();
     if (--chooseShowFriendId < 0) chooseShowFriendId = count - 1;
     ClickShowFriendInfor(chooseShowFriendId);
 }
 
 void FriendUI::NextFriendShow() {
-    ClickSound();
+    AudioManager::ClickSound();
     const int count = PartnerCount();
     if (++chooseShowFriendId >= count) chooseShowFriendId = 0;
     ClickShowFriendInfor(chooseShowFriendId);
@@ -370,7 +360,7 @@ void FriendUI::UpLvSuccess() {
     const int next = lv + 1;
     const bool unlock = lv == 0;
     const std::string key = LevelKey(id);
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     GameDate& data = GameDate::Instance();
     // The price, the level and the video count of a step are one save.
     auto batch = GameDate::BeginBatch();
@@ -434,7 +424,7 @@ void FriendUI::NewHeroShow(int id) {
 }
 
 void FriendUI::NewHeroPaneClose() {
-    ClickSound();
+    AudioManager::ClickSound();
     SetActive(newHeroPanel, false);
 }
 

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/settings/SettingsStore.h"
@@ -37,19 +37,17 @@ namespace {
 constexpr float kBoardFrameBorder = 20;  // the frame's rim around the slots
 constexpr float kNineBySixteenHeight = 1920;
 
-engine::SettingsStore* Store() {
-    return engine::World::Current().services().settings;
-}
-
-void ClickSound() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
-}
-
 // A number the way the board writes it: whole amounts without a fraction.
 std::string NumberText(double value) {
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
         return fmt::format("{:.0f}", value);
     return fmt::format("{}", value);
+}
+
+// Heroes of this level bought so far; each one raises the next one's price.
+int BoughtCount(int level) {
+    engine::SettingsStore* store = GameDate::Store();
+    return store ? static_cast<int>(store->GetInt(KeepString::heroUpStr + std::to_string(level), 0)) : 0;
 }
 
 void ReportGold(const char* propType, double amount, const char* source) {
@@ -148,7 +146,7 @@ void UpLvPanel::ComposeInforRead() {
     heros = &data.heroManager;
     // Repairs made while loading (prices, tiles sold back) are saved together with their gold.
     auto batch = GameDate::BeginBatch();
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     bool priceListReady = false;
     if (store && store->HasKey(KeepString::heroInforStr)) {
         auto stored = MyHeros::FromJson(store->GetString(KeepString::heroInforStr));
@@ -209,12 +207,13 @@ void UpLvPanel::PlaceTile(int index, engine::GameObject* tile, const GridInfor& 
 }
 
 void UpLvPanel::StoreBoard() {
-    if (engine::SettingsStore* store = Store())
+    if (engine::SettingsStore* store = GameDate::Store())
         store->SetString(KeepString::gridInforStr, gridInfors.ToJson());
 }
 
 void UpLvPanel::StorePriceList() {
-    if (engine::SettingsStore* store = Store()) store->SetString(KeepString::heroInforStr, myHeros.ToJson());
+    if (engine::SettingsStore* store = GameDate::Store())
+        store->SetString(KeepString::heroInforStr, myHeros.ToJson());
 }
 
 const MyHero* UpLvPanel::PriceEntry(int level) const {
@@ -225,8 +224,7 @@ const MyHero* UpLvPanel::PriceEntry(int level) const {
 void UpLvPanel::RefreshOffer() {
     const int rows = heros ? static_cast<int>(heros->heroArray.size()) : 0;
     heroBornLvNum = BoardRules::OfferedLevel(GameDate::Instance().date.maxHeroLv, rows);
-    const int bought = static_cast<int>(
-        Store() ? Store()->GetInt(KeepString::heroUpStr + std::to_string(heroBornLvNum), 0) : 0);
+    const int bought = BoughtCount(heroBornLvNum);
     const MyHero* entry = PriceEntry(heroBornLvNum);
     heroNeedGold = entry ? BoardRules::HeroPrice(entry->heroPrice, entry->id, bought) : 0.0;
     UpdateBornButton();
@@ -246,11 +244,10 @@ void UpLvPanel::UpdateBornButton() {
 // Buying
 
 void UpLvPanel::HeroBorn() {
-    ClickSound();
+    AudioManager::ClickSound();
     if (bornAnim) bornAnim->Play("move");
     RefreshOffer();
-    const int bought = static_cast<int>(
-        Store() ? Store()->GetInt(KeepString::heroUpStr + std::to_string(heroBornLvNum), 0) : 0);
+    const int bought = BoughtCount(heroBornLvNum);
     FindEmptyGrid();
     GameDate& data = GameDate::Instance();
     if (findEmptyGridNum < 0) {
@@ -268,7 +265,8 @@ void UpLvPanel::HeroBorn() {
     data.DateNumChange(0, 0, -paid);
     ReportGold("0", paid, "Consume");
     HeroIns(heroBornLvNum);
-    if (Store()) Store()->SetInt(KeepString::heroUpStr + std::to_string(heroBornLvNum), bought + 1);
+    if (engine::SettingsStore* store = GameDate::Store())
+        store->SetInt(KeepString::heroUpStr + std::to_string(heroBornLvNum), bought + 1);
     if (const MyHero* entry = PriceEntry(heroBornLvNum))
         heroNeedGold = BoardRules::HeroPrice(entry->heroPrice, entry->id, bought + 1);
     UpdateBornButton();
@@ -381,7 +379,7 @@ HeroGrid* UpLvPanel::TileAt(int index) const {
 
 void UpLvPanel::GridDown() {
     isDrag = true;
-    ClickSound();
+    AudioManager::ClickSound();
 }
 
 void UpLvPanel::GridsChoose() {
@@ -537,7 +535,7 @@ void UpLvPanel::NewHeroShow(int id) {
 }
 
 void UpLvPanel::NewHeroPaneClose() {
-    ClickSound();
+    AudioManager::ClickSound();
     FrameWork::s_message effect("FightEffect");
     if (newHeroPanel) effect.m_pos = newHeroPanel->transform->position();
     if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(effect));
@@ -565,7 +563,7 @@ int LevelFromName(const engine::GameObject& tile) {
 }  // namespace
 
 void UpLvPanel::GirdDeleteIn() {
-    ClickSound();
+    AudioManager::ClickSound();
     engine::GameObject* held = chooseHeroGrid.get();
     if (!held) {
         deleteGrid = nullptr;

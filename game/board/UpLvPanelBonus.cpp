@@ -9,9 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/math/Random.h"
-#include "engine/services/Clock.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -34,10 +32,6 @@ constexpr float kGiftSpeed = 100.0f;  // pixels per second
 constexpr float kGiftArrived = 5.0f;  // pixels
 constexpr int kTutorialStep = 6;
 
-void ClickSound() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
-}
-
 void RequestVideo(int placement) {
     if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
         ads->adNum = placement;
@@ -49,12 +43,6 @@ void PostAt(const char* type, glm::vec3 position) {
     FrameWork::s_message m(type);
     m.m_pos = position;
     if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(m));
-}
-
-std::chrono::system_clock::time_point Now() {
-    engine::World* world = engine::World::CurrentOrNull();
-    engine::IClock* clock = world ? world->services().clock : nullptr;
-    return clock ? clock->Now() : std::chrono::system_clock::now();
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -147,7 +135,7 @@ void UpLvPanel::FlyButtonClick() {
 }
 
 void UpLvPanel::FlyGiftRequest() {
-    ClickSound();
+    AudioManager::ClickSound();
     RequestVideo(AdPlacement::FlyGift);
 }
 
@@ -175,7 +163,7 @@ void UpLvPanel::FlyGiftGet() {
 }
 
 void UpLvPanel::FlyNoGet() {
-    ClickSound();
+    AudioManager::ClickSound();
     canFly = false;
     flyTime = 0;
     if (flyButton && !wayPoint.empty() && wayPoint[0]) flyButton->SetPosition(wayPoint[0]->position());
@@ -186,7 +174,7 @@ void UpLvPanel::FlyNoGet() {
 // Three levels for a video
 
 void UpLvPanel::AdThreeLvRequest() {
-    ClickSound();
+    AudioManager::ClickSound();
     RequestVideo(AdPlacement::UpThreeLv);
 }
 
@@ -196,7 +184,7 @@ void UpLvPanel::AdThreeUpLvSuccess() {
     adThreeHeroGrid = nullptr;
     auto batch = GameDate::BeginBatch();  // the raised tile and the reward's time are one save
     ApplyLevelRise(target, 3);
-    if (engine::SettingsStore* store = engine::World::Current().services().settings)
+    if (engine::SettingsStore* store = GameDate::Store())
         store->SetString(KeepString::heroUpThreeStr, Sys::Instance().GetHttpData());
     SetActive(adThreePanel, false);
     adThreeCanShow = false;
@@ -206,7 +194,7 @@ void UpLvPanel::AdThreeUpLvSuccess() {
 
 void UpLvPanel::AdThreeCancel() {
     SetActive(adThreePanel, false);
-    ClickSound();
+    AudioManager::ClickSound();
     const int target = IndexOfTile(adThreeHeroGrid.get());
     adThreeHeroGrid = nullptr;
     ApplyLevelRise(target, 1);  // the same as an ordinary merge
@@ -214,11 +202,11 @@ void UpLvPanel::AdThreeCancel() {
 
 void UpLvPanel::AdThreeCanShowTest() {
     adThreeCanShow = true;
-    engine::SettingsStore* store = engine::World::Current().services().settings;
+    engine::SettingsStore* store = GameDate::Store();
     if (!store || !store->HasKey(KeepString::heroUpThreeStr)) return;
     const auto last = Sys::ParseHttpData(store->GetString(KeepString::heroUpThreeStr));
     if (!last) return;
-    const float elapsed = std::chrono::duration<float>(Now() - *last).count();
+    const float elapsed = std::chrono::duration<float>(Sys::Now() - *last).count();
     if (elapsed >= 0 && elapsed <= adThreeCountTimeLine) {
         adThreeCanShow = false;
         adThreeCountTime = adThreeCountTimeLine - elapsed;

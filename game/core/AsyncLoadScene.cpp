@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Globe.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
-#include "game/services/Net_http.h"
 
 namespace {
 constexpr float kMinimumShowSeconds = 1.0f;
@@ -24,11 +24,11 @@ void AsyncLoadScene::Start() {
     Sys::Instance().sceneName = "beingUI";
     if (TutorialUnfinished(GameDate::Instance().date.newHandTeacherNum))
         Sys::Instance().sceneName = "teacher";
-    if (Net_http* telemetry = Net_http::instance()) telemetry->SetInfo(Http_OP::LOGIN, telemetry->SetLogin(), 30);
+    FrameWork::GameEvents::Raise(FrameWork::GameEvent::SessionStart);
     Globe::nextSceneName = "beginLoading";
-    engine::Scene* active = world().activeScene();
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
     if (active && active->name == "beginLogo") StartRoutine(HoldActivation());
-    operation = world().LoadSceneAsync(Globe::nextSceneName);
+    operation = engine::SceneManager::LoadSceneAsync(Globe::nextSceneName);
 }
 
 engine::Routine AsyncLoadScene::HoldActivation() {

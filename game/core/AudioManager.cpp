@@ -42,6 +42,10 @@ void AudioManager::ClickButtonMusic() {
     PlayNoLoopMusic(kClick, 1);
 }
 
+void AudioManager::ClickSound() {
+    if (AudioManager* audio = Instance.get()) audio->ClickButtonMusic();
+}
+
 void AudioManager::PlayLoopMusic(int id, float volume) {
     if (!MusicOn()) return;
     auto clip = ClipAt(id);

@@ -30,6 +30,8 @@ class AudioManager : public engine::Component {
     void PlayBgMusic();
     void StopBgMusci();
     void ClickButtonMusic();
+    // The button click on the live instance; silent when the scene has no audio manager.
+    static void ClickSound();
     void PlayLoopMusic(int id, float volume);
     void StopLoopMusic(int id);
     void PlayNoLoopMusic(int id, float volume);

@@ -1,5 +1,6 @@
 #include "game/core/GameLayers.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 

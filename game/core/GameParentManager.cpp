@@ -2,24 +2,23 @@
 #include "game/core/GameParentManager.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 
 engine::Ref<engine::Transform> GameParentManager::enemyParent;
 engine::Ref<engine::Transform> GameParentManager::effectParent;
 engine::Ref<engine::Transform> GameParentManager::bulletParent;
 
 namespace {
-bool AllparentExists(engine::World& world) {
+bool AllparentExists() {
     bool found = false;
-    world.ForEachInHierarchy([&](engine::GameObject* g) { found = found || g->name == "Allparent"; }, true);
+    engine::ForEachInHierarchy([&](engine::GameObject* g) { found = found || g->name == "Allparent"; }, true);
     return found;
 }
 }  // namespace
 
 void GameParentManager::Init(engine::Transform* parent) {
-    engine::World& world = engine::World::Current();
-    if (AllparentExists(world)) return;
-    if (engine::GameObject* set = world.Instantiate(kTemplatePath, parent)) set->name = "Allparent";
+    if (AllparentExists()) return;
+    if (engine::GameObject* set = engine::Instantiate(kTemplatePath, parent)) set->name = "Allparent";
 }
 
 void GameParentManager::Awake() {

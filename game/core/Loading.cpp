@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 
@@ -13,7 +13,7 @@ constexpr float kFillPerSecond = 0.5f;
 }
 
 void Loading::Start() {
-    operation = world().LoadSceneAsync(Sys::Instance().sceneName);
+    operation = engine::SceneManager::LoadSceneAsync(Sys::Instance().sceneName);
     progress = 0;
     ShowProgress();
     // Each loading screen shows the next tip. Not drawn from the game's random source, which

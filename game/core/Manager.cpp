@@ -1,6 +1,7 @@
 // The persistent parent of the singletons and the scene component that sets up the battle parents.
 #include "game/core/Manager.h"
 
+#include "engine/core/WorldFwd.h"
 #include "game/core/GameParentManager.h"
 
 namespace FrameWork {
@@ -10,9 +11,8 @@ engine::Ref<engine::GameObject> Manager::parent;
 
 engine::GameObject* Manager::EnsureParent() {
     if (engine::GameObject* live = parent.get()) return live;
-    engine::World& world = engine::World::Current();
-    engine::GameObject* created = world.CreateGameObject("ManagerGame");
-    world.DontDestroyOnLoad(created);
+    engine::GameObject* created = engine::GameObject::Create("ManagerGame");
+    engine::DontDestroyOnLoad(created);
     parent = created;
     return created;
 }

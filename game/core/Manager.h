@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/World.h"
 
 namespace FrameWork {
 
@@ -21,8 +20,7 @@ class Manager : public engine::Component {
     // Creates "ManagerGame" if needed, then a child object named after T holding a new T.
     template <class T>
     static T* CreateManager(const std::string& typeName) {
-        engine::GameObject* object =
-            engine::World::Current().CreateGameObject(typeName, EnsureParent()->transform);
+        engine::GameObject* object = engine::GameObject::Create(typeName, EnsureParent()->transform);
         return object->AddComponent<T>();
     }
 

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "game/core/Manager.h"
 
 namespace FrameWork {
@@ -21,9 +21,8 @@ class Singleton : public engine::Component {
     static T* instance() {
         if (Manager::applicationQuit) return nullptr;
         if (T* live = _instance.get()) return live;
-        engine::World* world = engine::World::CurrentOrNull();
-        if (!world) return nullptr;
-        T* found = world->FindObjectOfType<T>();
+        if (!engine::HasCurrentWorld()) return nullptr;
+        T* found = engine::FindObjectOfType<T>();
         engine::Log::Info("singleton {}", TypeNameOf());
         _instance = found ? found : Manager::CreateManager<T>(TypeNameOf());
         return _instance.get();

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 
 namespace FrameWork {
 
@@ -86,7 +86,7 @@ void SoundManager::play_sound(const Clip& ac, float volum) {
     player->loop = false;
     player->Play();
     if (temporary) {
-        world().Destroy(player, ac->length());
+        engine::Destroy(player, ac->length());
         return;
     }
     // The wait runs on this persistent object, not on the scene's task runner: a scene change

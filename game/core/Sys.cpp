@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/services/Clock.h"
 #include "engine/services/DeviceInfo.h"
 #include "engine/settings/SettingsStore.h"
@@ -43,8 +43,7 @@ void Sys::ResetInstance() {
 }
 
 Sys::Sys() {
-    engine::World* world = engine::World::CurrentOrNull();
-    const engine::AssetSource* assets = world ? world->services().assets : nullptr;
+    const engine::AssetSource* assets = engine::CurrentServices().assets;
     if (!assets) {
         GameDate::ReportLoadError(game::TableFileName(Numstrs::assetPath) +
                                   ": no packaged assets to read from");
@@ -216,15 +215,17 @@ void Sys::NationTest() {
 }
 
 void Sys::NationTest(Date& date) {
-    engine::IDeviceInfo* device = engine::World::Current().services().device;
+    engine::IDeviceInfo* device = engine::CurrentServices().device;
     date.language = LanguageFor(device ? device->SystemLanguage() : std::string());
 }
 
+std::chrono::system_clock::time_point Sys::Now() {
+    engine::IClock* clock = engine::CurrentServices().clock;
+    return clock ? clock->Now() : std::chrono::system_clock::now();
+}
+
 std::tm Sys::LocalNow() {
-    engine::World* world = engine::World::CurrentOrNull();
-    engine::IClock* clock = world ? world->services().clock : nullptr;
-    auto now = clock ? clock->Now() : std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::time_t seconds = std::chrono::system_clock::to_time_t(Now());
     std::tm local{};
     localtime_r(&seconds, &local);
     return local;
@@ -290,7 +291,7 @@ void Sys::NeedMoreGoldOrHandBoom(engine::Transform* uiParent, int type) {
         return;
     }
     const std::string key = GetTodayText() + KeepString::shopStr + std::to_string(shops[shopRow].id);
-    engine::SettingsStore* store = engine::World::Current().services().settings;
+    engine::SettingsStore* store = engine::CurrentServices().settings;
     const bool noVideosLeft = store && store->HasKey(key) && store->GetInt(key) > 4;
     if (noVideosLeft)
         ShowInforPopup(uiParent, StrUtil::GetText(refusal));

@@ -133,6 +133,9 @@ class Sys {
     // Reads a time written by GetHttpData (or the slashed form some devices write); nothing
     // when the text is not such a time.
     static std::optional<std::chrono::system_clock::time_point> ParseHttpData(const std::string& text);
+    // Now on the current world's clock (scripted runs move it with the frames); the system clock
+    // when there is no world or it has no clock.
+    static std::chrono::system_clock::time_point Now();
 
     // A purchase lacks gold (type 1) or grenades (type 2): offer a video, or say there are no
     // videos left today.

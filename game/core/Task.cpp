@@ -2,7 +2,6 @@
 #include "game/core/Task.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 
 namespace FrameWork {
 
@@ -10,7 +9,7 @@ engine::Ref<TaskManager> TaskManager::singleton;
 
 TaskManager* TaskManager::Get() {
     if (TaskManager* live = singleton.get()) return live;
-    engine::GameObject* object = engine::World::Current().CreateGameObject("TaskManager");
+    engine::GameObject* object = engine::GameObject::Create("TaskManager");
     singleton = object->AddComponent<TaskManager>();
     return singleton.get();
 }

@@ -10,19 +10,14 @@
 #include "engine/core/World.h"
 #include "engine/services/DeviceInfo.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/DesignTable.h"
 #include "game/data/KeepString.h"
 #include "game/data/SaveNotice.h"
-#include "game/services/Net_http.h"
 
 namespace {
-
-engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
-}
 
 // Loads one table into `into`; the first failure is remembered for the program to report.
 template <class Table>
@@ -236,12 +231,12 @@ void GameDate::CheckBattleScenes() {
 
 void GameDate::EnsureTranslations() {
     if (!translationManager.translationArray.empty()) return;
-    engine::World* world = engine::World::CurrentOrNull();
-    if (world && world->services().assets) LoadInto(translationManager, world->services().assets);
+    if (const engine::AssetSource* assets = engine::CurrentServices().assets)
+        LoadInto(translationManager, assets);
 }
 
 void GameDate::LoadTables() {
-    const engine::AssetSource* assets = engine::World::Current().services().assets;
+    const engine::AssetSource* assets = engine::CurrentServices().assets;
     LoadInto(heroManager, assets);
     LoadInto(translationManager, assets);
     LoadInto(partners, assets);
@@ -264,13 +259,13 @@ void GameDate::InitDate() {
     }
     FillDeviceFacts();
     SaveInfor();
-    if (Net_http* telemetry = Net_http::instance())
-        telemetry->SetInfo(Http_OP::EQUIPSIGN, telemetry->SetEquipSign(), 30);
+    // Told inside the batch: whatever a listener keeps (the device's sign-up report) is saved
+    // with the new record or not at all.
+    FrameWork::GameEvents::Raise(FrameWork::GameEvent::FirstLaunch);
 }
 
 void GameDate::FillDeviceFacts() {
-    engine::World* world = engine::World::CurrentOrNull();
-    engine::IDeviceInfo* device = world ? world->services().device : nullptr;
+    engine::IDeviceInfo* device = engine::CurrentServices().device;
     if (device && date.UUID.empty()) date.UUID = device->UniqueId();
     if (device && date.Country.empty()) date.Country = device->CountryCode();
     Sys::Instance().NationTest(date);
@@ -281,6 +276,10 @@ void GameDate::SaveInfor() {
     if (!store) return;
     store->SetString(KeepString::keepStr, date.ToJson());
     engine::Log::Info("保存成功");
+}
+
+engine::SettingsStore* GameDate::Store() {
+    return engine::CurrentServices().settings;
 }
 
 engine::SettingsStore::Batch GameDate::BeginBatch() {

@@ -62,6 +62,10 @@ class GameDate {
     //   }  // both saved together here
     [[nodiscard]] static engine::SettingsStore::Batch BeginBatch();
 
+    // The current world's settings store, where the record and every other key is kept; null
+    // when there is no world or it has no store, and callers then save nothing.
+    static engine::SettingsStore* Store();
+
     // The first design table that could not be loaded ("Configs/Hero.json: ..."), empty when all
     // loaded. The program stops start-up with this message.
     static const std::string& loadError();

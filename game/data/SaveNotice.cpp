@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Manager.h"
@@ -26,8 +26,9 @@ std::vector<std::string>& SaveNotice::Waiting() {
 void SaveNotice::Post(const std::string& text) {
     auto& waiting = Waiting();
     if (std::find(waiting.begin(), waiting.end(), text) == waiting.end()) waiting.push_back(text);
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!world || FrameWork::Manager::applicationQuit || world->FindObjectOfType<SaveNotice>(true)) return;
+    if (!engine::HasCurrentWorld() || FrameWork::Manager::applicationQuit ||
+        engine::FindObjectOfType<SaveNotice>(true))
+        return;
     FrameWork::Manager::CreateManager<SaveNotice>("SaveNotice");
 }
 
@@ -44,7 +45,7 @@ void SaveNotice::Update() {
 }
 
 bool SaveNotice::ShowOnCurrentCanvas(const std::string& text) {
-    engine::Canvas* canvas = world().FindObjectOfType<engine::Canvas>();
+    engine::Canvas* canvas = engine::FindObjectOfType<engine::Canvas>();
     if (!canvas) return false;
     Sys& sys = Sys::Instance();
     GameDate::Instance().EnsureTranslations();

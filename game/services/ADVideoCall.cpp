@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "game/services/AdProvider.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/SdkSettings.h"
@@ -15,7 +15,7 @@ void ADVideoCall::Awake() {
     // A second component would initialise and subscribe twice, paying every reward twice.
     if (Instance) return;
     Instance = this;
-    world().DontDestroyOnLoad(gameObject);
+    engine::DontDestroyOnLoad(gameObject);
     // Listening from creation on: a screen may ask for a video in the very frame the
     // services are created, and its reward must not find nobody listening.
     if (!inited) {

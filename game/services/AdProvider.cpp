@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 
 engine::Event<std::string, std::string, int>& AdProvider::onRewarded() {
     static engine::Event<std::string, std::string, int> event;
@@ -92,10 +92,9 @@ void AdProvider::Reset() {
 }
 
 engine::GameObject* AdProvider::ShowOverlay(const char* templatePath) {
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!world || !world->HasTemplate(templatePath)) {
+    if (!engine::HasTemplate(templatePath)) {
         engine::Log::Warn("advertising: no overlay {} to show", templatePath);
         return nullptr;
     }
-    return world->Instantiate(templatePath);
+    return engine::Instantiate(templatePath);
 }

@@ -63,7 +63,7 @@ void AdVideoPlay::ResetInstance() {
 void AdVideoPlay::Awake() {
     if (instance_ && instance_.get() != this) return;
     instance_ = this;
-    world().DontDestroyOnLoad(gameObject);
+    engine::DontDestroyOnLoad(gameObject);
     // Read here rather than at the first frame, so a request made the moment the component
     // is created already sees the switch.
     isGoogle = !AdProvider::needsAppStore || GetPhoneInfoManager::GetIsGoogleLoad();
@@ -71,7 +71,7 @@ void AdVideoPlay::Awake() {
 }
 
 void AdVideoPlay::ReadAdSwitch() {
-    engine::AssetSource* assets = world().services().assets;
+    engine::AssetSource* assets = engine::CurrentServices().assets;
     std::optional<std::string> text = assets ? assets->ReadText(SdkSettings::adSwitchFile) : std::nullopt;
     // A missing file, or one without a digit in third place, leaves advertising on.
     if (!text || text->size() < 3 || !std::isdigit(static_cast<unsigned char>((*text)[2]))) {

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "game/services/SdkSettings.h"
 
 engine::Ref<AnalyticsBootstrap> AnalyticsBootstrap::Instance;
@@ -13,7 +13,7 @@ void AnalyticsBootstrap::Awake() {
     analyticsKey = SdkSettings::analyticsKey;
     if (!Instance) {
         Instance = this;
-        world().DontDestroyOnLoad(gameObject);
+        engine::DontDestroyOnLoad(gameObject);
     }
     if (SocialSdk::IsInitialized()) {
         SocialSdk::ActivateApp();

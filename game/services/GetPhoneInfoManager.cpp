@@ -1,13 +1,12 @@
 #include "game/services/GetPhoneInfoManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/services/DeviceInfo.h"
 
 namespace {
 engine::IDeviceInfo* Device() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().device : nullptr;
+    return engine::CurrentServices().device;
 }
 
 template <class F>
@@ -22,12 +21,24 @@ std::string GetPhoneInfoManager::GetUUID() {
     engine::Log::Info("UUID: {}", id);
     return id;
 }
-std::string GetPhoneInfoManager::GetCountry() { return Ask([](engine::IDeviceInfo& d) { return d.CountryCode(); }); }
-std::string GetPhoneInfoManager::GetBrand() { return Ask([](engine::IDeviceInfo& d) { return d.Brand(); }); }
-std::string GetPhoneInfoManager::GetModel() { return Ask([](engine::IDeviceInfo& d) { return d.Model(); }); }
-std::string GetPhoneInfoManager::GetMemory() { return Ask([](engine::IDeviceInfo& d) { return d.RamInfo(); }); }
-std::string GetPhoneInfoManager::GetStorage() { return Ask([](engine::IDeviceInfo& d) { return d.RomInfo(); }); }
-std::string GetPhoneInfoManager::GetSystem() { return Ask([](engine::IDeviceInfo& d) { return d.SystemName(); }); }
+std::string GetPhoneInfoManager::GetCountry() {
+    return Ask([](engine::IDeviceInfo& d) { return d.CountryCode(); });
+}
+std::string GetPhoneInfoManager::GetBrand() {
+    return Ask([](engine::IDeviceInfo& d) { return d.Brand(); });
+}
+std::string GetPhoneInfoManager::GetModel() {
+    return Ask([](engine::IDeviceInfo& d) { return d.Model(); });
+}
+std::string GetPhoneInfoManager::GetMemory() {
+    return Ask([](engine::IDeviceInfo& d) { return d.RamInfo(); });
+}
+std::string GetPhoneInfoManager::GetStorage() {
+    return Ask([](engine::IDeviceInfo& d) { return d.RomInfo(); });
+}
+std::string GetPhoneInfoManager::GetSystem() {
+    return Ask([](engine::IDeviceInfo& d) { return d.SystemName(); });
+}
 std::string GetPhoneInfoManager::GetSystem_Version() {
     return Ask([](engine::IDeviceInfo& d) { return d.OsVersion(); });
 }

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -22,14 +21,6 @@ namespace {
 constexpr int kGoldOffer = 1;
 constexpr int kGrenadeOffer = 2;
 
-void ClickSound() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
-}
-
-engine::SettingsStore* Store() {
-    return engine::World::Current().services().settings;
-}
-
 // Today's video-count key of a shop row, shared with the shop's video items.
 std::string TodayKey(int shopRow) {
     const Shop* row = GameDate::Instance().shops.Row(shopRow);
@@ -37,7 +28,7 @@ std::string TodayKey(int shopRow) {
 }
 
 int StoredCount(const std::string& key) {
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     return store ? static_cast<int>(store->GetInt(key, 0)) : 0;
 }
 
@@ -110,7 +101,7 @@ void NeedMorePanel::message(const FrameWork::s_message& message) {
 }
 
 void NeedMorePanel::GetRequest() {
-    ClickSound();
+    AudioManager::ClickSound();
     if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
         ads->adNum = AdPlacement::NeedMore;
         ads->PlayAdVideo();
@@ -118,7 +109,7 @@ void NeedMorePanel::GetRequest() {
 }
 
 void NeedMorePanel::Get() {
-    ClickSound();
+    AudioManager::ClickSound();
     GameDate& data = GameDate::Instance();
     Net_http* net = Net_http::instance();
     const int type = Sys::Instance().needMoreType;
@@ -129,7 +120,7 @@ void NeedMorePanel::Get() {
         if (net)
             Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", "1", std::to_string(getGoldNum), "Video"));
         adOneNum += 1;
-        if (engine::SettingsStore* store = Store()) store->SetInt(adOneNumKeepStr, adOneNum);
+        if (engine::SettingsStore* store = GameDate::Store()) store->SetInt(adOneNumKeepStr, adOneNum);
         FrameWork::cmessage_center::Post("friendPanelOpen");
         effect = "CoinFlyEffect";
     } else if (type == kGrenadeOffer) {
@@ -138,7 +129,7 @@ void NeedMorePanel::Get() {
             Net_http::Report(Http_OP::PROP,
                              net->SetProp("Item_2", "1", std::to_string(kGrenadesGiven), "Video"));
         adTwoNum += 1;
-        if (engine::SettingsStore* store = Store()) store->SetInt(adTwoNumKeepStr, adTwoNum);
+        if (engine::SettingsStore* store = GameDate::Store()) store->SetInt(adTwoNumKeepStr, adTwoNum);
         engine::Time::SetTimeScale(1);
         effect = "HandboomEffect";
     } else {
@@ -152,6 +143,6 @@ void NeedMorePanel::Get() {
 
 void NeedMorePanel::Cancel() {
     engine::Time::SetTimeScale(1);
-    ClickSound();
+    AudioManager::ClickSound();
     gameObject->SetActive(false);
 }

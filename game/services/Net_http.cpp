@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/services/Http.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/RoutineRunner.h"
@@ -19,11 +19,6 @@
 #include "game/services/GetPhoneInfoManager.h"
 
 namespace {
-
-engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
-}
 
 // A kept report: {"op": kind, "timeout": seconds, "form": [[name, value], ...]}.
 std::string KeptText(const MessageData& report) {
@@ -66,6 +61,18 @@ void Net_http::Awake() {
     };
     m_ip = defaultBaseUrl;
     LoadKeptReports();
+    gameEvents_ = FrameWork::GameEvents::Listen([this](FrameWork::GameEvent event) { OnGameEvent(event); });
+}
+
+void Net_http::OnGameEvent(FrameWork::GameEvent event) {
+    switch (event) {
+        case FrameWork::GameEvent::FirstLaunch:
+            SetInfo(Http_OP::EQUIPSIGN, SetEquipSign(), 30);
+            break;
+        case FrameWork::GameEvent::SessionStart:
+            SetInfo(Http_OP::LOGIN, SetLogin(), 30);
+            break;
+    }
 }
 
 void Net_http::Start() {
@@ -75,7 +82,7 @@ void Net_http::Start() {
 // Reports a previous run could not send go first, in the order they were queued (their keys
 // sort that way).
 void Net_http::LoadKeptReports() {
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     if (!store) return;
     std::deque<MessageData> kept;
     for (const std::string& key : store->Keys()) {
@@ -97,7 +104,7 @@ void Net_http::LoadKeptReports() {
 }
 
 std::string Net_http::KeepReport(const MessageData& report) {
-    engine::SettingsStore* store = Store();
+    engine::SettingsStore* store = GameDate::Store();
     if (!store) return {};
     const std::string key = fmt::format("{}{:020}", KeepString::telemetryQueueStr, nextKeptNumber_++);
     store->SetString(key, KeptText(report));
@@ -116,7 +123,7 @@ void Net_http::Report(Http_OP op, HttpForm form) {
 
 void Net_http::DropHead() {
     if (messageDatas.empty()) return;
-    if (engine::SettingsStore* store = Store(); store && !messageDatas.front().keptKey.empty())
+    if (engine::SettingsStore* store = GameDate::Store(); store && !messageDatas.front().keptKey.empty())
         store->DeleteKey(messageDatas.front().keptKey);
     messageDatas.pop_front();
 }
@@ -147,13 +154,14 @@ void Net_http::Update() {
 }
 
 void Net_http::SendMessage(Http_OP http_OP, const HttpForm& mess) {
-    engine::IHttpClient* http = world().services().http;
+    engine::IHttpClient* http = engine::CurrentServices().http;
     if (!http || !http->Reachable()) return;  // offline: the countdown brings the next try
     auto* runner = FrameWork::RoutineRunner::instance();
     if (!runner) return;
     inFlight_ = true;
     sentAt_ = std::chrono::steady_clock::now();
-    runner->StartCor(PostSequence(http_OP, mess));
+    // The sequence reads and writes this client, so it stops with it.
+    runner->StartCor(PostSequence(http_OP, mess), *this);
 }
 
 std::string Net_http::GetUrl(Http_OP op) const {
@@ -163,7 +171,7 @@ std::string Net_http::GetUrl(Http_OP op) const {
 
 engine::Routine Net_http::PostSequence(Http_OP op, HttpForm form) {
     std::string url = GetUrl(op);
-    engine::IHttpClient* http = world().services().http;
+    engine::IHttpClient* http = engine::CurrentServices().http;
     if (url.empty() || !http) {
         OnTransferError("no address for this report");
         co_return;

@@ -9,6 +9,9 @@
 // Every queued report is also kept in the settings store (one key per report, written with the
 // action that made it) and removed when the server accepts it, so what a run could not send
 // goes out, in order, after the next start: each report arrives at least once.
+//
+// The device's sign-up and each session's login are reported when the game announces a first
+// launch and a session start (GameEvents); the client listens from its Awake on.
 #pragma once
 
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <string>
 
 #include "engine/core/Routine.h"
+#include "game/core/GameEvents.h"
 #include "game/core/Singleton.h"
 #include "game/services/Http_OP.h"
 
@@ -72,6 +76,7 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     std::string TypeName() const override { return "Net_http"; }
 
   private:
+    void OnGameEvent(FrameWork::GameEvent event);
     engine::Routine PostSequence(Http_OP op, HttpForm form);
     void OnAnswer(Http_OP op, const std::string& text);
     void OnTransferError(const std::string& why);
@@ -86,4 +91,5 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     std::chrono::steady_clock::time_point sentAt_;
     float pause_ = kFirstPause;
     uint64_t nextKeptNumber_ = 1;
+    FrameWork::GameEvents::Connection gameEvents_;  // ends with the client
 };

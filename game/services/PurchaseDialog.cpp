@@ -5,16 +5,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
 
 bool PurchaseDialog::Open(const std::string& product, const std::string& price,
                           std::function<void()> onPurchased) {
-    engine::World* world = engine::World::CurrentOrNull();
-    if (shown_ || !world || !world->HasTemplate(kTemplate)) return false;
-    engine::GameObject* root = world->Instantiate(kTemplate);
+    if (shown_ || !engine::HasTemplate(kTemplate)) return false;
+    engine::GameObject* root = engine::Instantiate(kTemplate);
     auto* dialog = root ? root->GetComponent<PurchaseDialog>() : nullptr;
     if (!dialog) return false;
     if (engine::Text* text = dialog->productText.get()) text->text = product;

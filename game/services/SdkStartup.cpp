@@ -7,9 +7,13 @@
 #include "game/services/AdProvider.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/AnalyticsBootstrap.h"
+#include "game/services/Net_http.h"
 #include "game/services/SdkStandIns.h"
 
 engine::GameObject* StartOutsideServices(engine::World& world) {
+    // The telemetry queue listens before the first frame, when the save record may find a
+    // first launch and the scene flow starts the session.
+    Net_http::instance();
     const bool haveCall = world.FindObjectOfType<ADVideoCall>(true);
     const bool havePlay = world.FindObjectOfType<AdVideoPlay>(true);
     const bool haveAnalytics = world.FindObjectOfType<AnalyticsBootstrap>(true);

@@ -10,11 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/services/Clock.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Sys.h"
@@ -32,10 +31,6 @@ constexpr float kDragCatchUp = 3.0f;      // how fast the smoothed x follows the
 constexpr float kBoardModelYaw = 90.0f;
 constexpr auto kSignInWait = std::chrono::hours(24);
 
-std::chrono::system_clock::time_point Now(engine::World& world) {
-    engine::IClock* clock = world.services().clock;
-    return clock ? clock->Now() : std::chrono::system_clock::now();
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -92,10 +87,6 @@ void BeginUI::ReportMainPage() {
     if (Net_http* net = Net_http::instance()) net->SetInfo(Http_OP::UIINTERFACE, net->SetUI("MainPage"), 30);
 }
 
-void BeginUI::ClickSound() {
-    if (auto* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
-}
-
 void BeginUI::SetOutlineCamera(bool on) {
     if (auto* camera = outlineCamera.get()) camera->SetActive(on);
 }
@@ -126,7 +117,7 @@ void BeginUI::ShowFightTab() {
 
 void BeginUI::BeginButtonClick() {
     if (auto* audio = AudioManager::Instance.get()) audio->StopBgMusci();
-    ClickSound();
+    AudioManager::ClickSound();
     GameDate& data = GameDate::Instance();
     data.date.nowLv = data.date.maxLv;
     data.SaveInfor();
@@ -171,7 +162,7 @@ bool BeginUI::BarSwitch(int id, const std::string& panelName) {
         Sys::Instance().CreatePanel(panelName, parent->transform);
     }
     ButtonClickAnim(id);
-    ClickSound();
+    AudioManager::ClickSound();
     return true;
 }
 
@@ -193,7 +184,7 @@ void BeginUI::FightButtonClick() {
         parent->SetActive(false);
     }
     ButtonClickAnim(kFightTab);
-    ClickSound();
+    AudioManager::ClickSound();
 }
 
 void BeginUI::StagePanelClick() {
@@ -208,7 +199,7 @@ void BeginUI::SetPanelClick() {
     if (clickButtonBegin) return;
     if (auto* parent = uiParent.get()) parent->SetActive(false);
     Sys::Instance().CreatePanel("setPanel", transform);
-    ClickSound();
+    AudioManager::ClickSound();
 }
 
 void BeginUI::ButtonClickAnim(int id) {
@@ -319,14 +310,14 @@ bool BeginUI::ShouldOfferSignIn(int newHandTeacherNum, std::optional<int64_t> si
 }
 
 void BeginUI::SignInforRead() {
-    const engine::SettingsStore* store = world().services().settings;
+    const engine::SettingsStore* store = engine::CurrentServices().settings;
     std::optional<int64_t> signNum;
     std::string lastClaim;
     if (store && store->HasKey(KeepString::signNumStr)) {
         signNum = store->GetInt(KeepString::signNumStr);
         lastClaim = store->GetString(KeepString::signTimeStr);
     }
-    if (ShouldOfferSignIn(GameDate::Instance().date.newHandTeacherNum, signNum, lastClaim, Now(world())))
+    if (ShouldOfferSignIn(GameDate::Instance().date.newHandTeacherNum, signNum, lastClaim, Sys::Now()))
         Sys::Instance().CreatePanel("signPanel", transform);
 }
 

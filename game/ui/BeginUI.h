@@ -105,7 +105,6 @@ class BeginUI : public engine::Component, public FrameWork::IMessage {
     void LayoutBar();
     void ShowFightTab();
     void SetOutlineCamera(bool on);
-    void ClickSound();
     void ReportMainPage();
     static void HideChild(engine::GameObject* model, const char* childName);
     static void SwitchOffBehaviours(engine::GameObject* model);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Sys.h"
@@ -51,7 +51,7 @@ int HeadInfor::FightPower(int maxHeroLv, int partnerZeroLv, int partnerOneLv) {
 }
 
 int HeadInfor::StoredPartnerLevel(int id) const {
-    const engine::SettingsStore* store = world().services().settings;
+    const engine::SettingsStore* store = engine::CurrentServices().settings;
     const std::string& key = PartnerReturn(id, 0).partnerNameEng;
     if (!store || key.empty() || !store->HasKey(key)) return 0;
     return static_cast<int>(store->GetInt(key));

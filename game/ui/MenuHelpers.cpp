@@ -1,24 +1,16 @@
 // Shared pieces of the menu panels.
 #include "game/ui/MenuHelpers.h"
 
-#include "game/core/Sys.h"
-
 #include <chrono>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
 
-#include "engine/core/World.h"
-#include "engine/services/Clock.h"
-#include "game/core/AudioManager.h"
+#include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/services/Net_http.h"
 
 namespace menu {
-
-void ClickSound() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
-}
 
 void ReportUi(const std::string& interfaceId) {
     if (Net_http* telemetry = Net_http::instance())
@@ -40,18 +32,10 @@ void PostAt(const std::string& type, glm::vec3 position) {
     bus->add_message(std::move(message));
 }
 
-engine::SettingsStore* Store() {
-    engine::World* world = engine::World::CurrentOrNull();
-    return world ? world->services().settings : nullptr;
-}
-
 std::optional<double> SecondsSince(const std::string& localDateTime) {
     const auto then = Sys::ParseHttpData(localDateTime);
     if (!then) return std::nullopt;
-    engine::World* world = engine::World::CurrentOrNull();
-    engine::IClock* clock = world ? world->services().clock : nullptr;
-    const auto now = clock ? clock->Now() : std::chrono::system_clock::now();
-    return std::chrono::duration<double>(now - *then).count();
+    return std::chrono::duration<double>(Sys::Now() - *then).count();
 }
 
 }  // namespace menu

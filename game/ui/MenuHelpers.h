@@ -1,27 +1,20 @@
-// Small pieces the menu panels share: the click sound, telemetry in one call, bus messages
-// with a position, the settings store, and reading back the local date-time texts the panels
-// store ("yyyy-MM-dd HH:mm:ss", the form Sys::GetHttpData writes).
+// Small pieces the menu panels share: telemetry in one call, bus messages with a position, and
+// reading back the local date-time texts the panels store ("yyyy-MM-dd HH:mm:ss", the form
+// Sys::GetHttpData writes).
 #pragma once
 
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
 
-namespace engine {
-class SettingsStore;
-}
-
 namespace menu {
 
-void ClickSound();
 // Queues a screen report (interface id) or an item report; both with the 30 s time-out.
 void ReportUi(const std::string& interfaceId);
 void ReportProp(const std::string& propId, const std::string& propType, long long propNum,
                 const std::string& propSource);
 // Posts a bus message carrying a position (flying coins start there).
 void PostAt(const std::string& type, glm::vec3 position);
-// The world's settings store, or null in a world without one.
-engine::SettingsStore* Store();
 // Seconds from a stored local date-time text to now on the world's clock (negative when the
 // clock was set back); nothing when the text cannot be read.
 std::optional<double> SecondsSince(const std::string& localDateTime);

@@ -34,7 +34,7 @@ void SetPanel::EngButtonClick() {
 }
 
 void SetPanel::ChooseLanguage(int language) {
-    menu::ClickSound();
+    AudioManager::ClickSound();
     GameDate& data = GameDate::Instance();
     data.date.language = language;
     data.SaveInfor();
@@ -44,7 +44,7 @@ void SetPanel::ChooseLanguage(int language) {
 }
 
 void SetPanel::MusicButtonClick() {
-    menu::ClickSound();
+    AudioManager::ClickSound();
     GameDate& data = GameDate::Instance();
     AudioManager* audio = AudioManager::Instance.get();
     if (data.date.music == 1) {
@@ -60,7 +60,7 @@ void SetPanel::MusicButtonClick() {
 
 void SetPanel::SEButtonClick() {
     // The click follows the old setting: turning effects off still clicks, turning them on does not.
-    menu::ClickSound();
+    AudioManager::ClickSound();
     GameDate& data = GameDate::Instance();
     data.date.se = data.date.se == 1 ? 0 : 1;
     data.SaveInfor();
@@ -68,6 +68,6 @@ void SetPanel::SEButtonClick() {
 }
 
 void SetPanel::CloseButton() {
-    menu::ClickSound();
+    AudioManager::ClickSound();
     gameObject->SetActive(false);
 }

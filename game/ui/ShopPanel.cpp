@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/core/AudioManager.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
@@ -61,7 +62,7 @@ void ShopPanel::InforLoad() {
 void ShopPanel::LoadOffer(Offer& offer, std::vector<engine::Ref<engine::Text>>& texts,
                           engine::GameObject* button, std::string& numKey, std::string& timeKey) {
     const Shop* row = shops.Row(offer.row);
-    engine::SettingsStore* store = menu::Store();
+    engine::SettingsStore* store = GameDate::Store();
     if (!row || !store) return;
     const std::string id = std::to_string(row->id);
     numKey = Sys::Instance().GetTodayText() + KeepString::shopStr + id;
@@ -125,7 +126,7 @@ void ShopPanel::GoldItemGive() {
 }
 
 void ShopPanel::ShopBuyRequest(int id) {
-    menu::ClickSound();
+    AudioManager::ClickSound();
     if (id == kGoldVideoId || id == kGrenadeVideoId) {
         const bool available = offers_[id - 1].state == OfferState::Available;
         if (!available) {
@@ -175,7 +176,7 @@ void ShopPanel::ShopBuySuccess(int id) {
 
 void ShopPanel::PayVideo(Offer& offer, const std::vector<engine::Ref<engine::Text>>& texts,
                          engine::GameObject* button, const std::string& numKey, const std::string& timeKey) {
-    if (engine::SettingsStore* store = menu::Store()) {
+    if (engine::SettingsStore* store = GameDate::Store()) {
         if (!numKey.empty()) store->SetInt(numKey, store->GetInt(numKey) + 1);
         if (!timeKey.empty()) store->SetString(timeKey, Sys::Instance().GetHttpData());
     }

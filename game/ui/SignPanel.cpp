@@ -2,8 +2,8 @@
 #include "game/ui/SignPanel.h"
 
 #include "engine/core/Log.h"
-#include "engine/services/Clock.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/core/AudioManager.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -28,14 +28,12 @@ constexpr DayReward kDayRewards[] = {
 }  // namespace
 
 bool SignPanel::IsOfferDue() {
-    engine::SettingsStore* store = menu::Store();
+    engine::SettingsStore* store = GameDate::Store();
     if (!store) return false;
     std::optional<int64_t> signNum;
     if (store->HasKey(KeepString::signNumStr)) signNum = store->GetInt(KeepString::signNumStr);
-    engine::IClock* clock = engine::World::Current().services().clock;
-    const auto now = clock ? clock->Now() : std::chrono::system_clock::now();
     return BeginUI::ShouldOfferSignIn(GameDate::Instance().date.newHandTeacherNum, signNum,
-                                      store->GetString(KeepString::signTimeStr), now);
+                                      store->GetString(KeepString::signTimeStr), Sys::Now());
 }
 
 void SignPanel::OnEnable() {
@@ -60,7 +58,7 @@ void SignPanel::message(const FrameWork::s_message& message) {
 }
 
 void SignPanel::InforLoad() {
-    if (engine::SettingsStore* store = menu::Store(); store && store->HasKey(KeepString::signNumStr))
+    if (engine::SettingsStore* store = GameDate::Store(); store && store->HasKey(KeepString::signNumStr))
         signNum = static_cast<int>(store->GetInt(KeepString::signNumStr));
     for (size_t i = 0; i < masks.size(); ++i)
         if (engine::GameObject* mask = masks[i].get()) mask->SetActive(static_cast<int>(i) < signNum);
@@ -71,7 +69,7 @@ void SignPanel::InforLoad() {
 }
 
 void SignPanel::AdButton() {
-    menu::ClickSound();
+    AudioManager::ClickSound();
     if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
         ads->adNum = AdPlacement::Sign;
         ads->PlayAdVideo();
@@ -81,7 +79,7 @@ void SignPanel::AdButton() {
 void SignPanel::ButtonClick(int num) {
     if (engine::GameObject* button = commonButton.get()) button->SetActive(false);
     if (engine::GameObject* button = doubleButton.get()) button->SetActive(false);
-    menu::ClickSound();
+    AudioManager::ClickSound();
     // The calendar is over after seven claims; nothing more is paid or counted.
     if (claimed_ || signNum >= kDays) {
         gameObject->SetActive(false);
@@ -91,7 +89,7 @@ void SignPanel::ButtonClick(int num) {
     auto batch = GameDate::BeginBatch();  // the day's reward, the count and the moment are one save
     PayDay(signNum + 1, num);
     ++signNum;
-    if (engine::SettingsStore* store = menu::Store()) {
+    if (engine::SettingsStore* store = GameDate::Store()) {
         store->SetInt(KeepString::signNumStr, signNum);
         store->SetString(KeepString::signTimeStr, Sys::Instance().GetHttpData());
     }
@@ -102,7 +100,7 @@ void SignPanel::PayDay(int day, int num) {
     GameDate& data = GameDate::Instance();
     const glm::vec3 from = commonButton ? commonButton->transform->position() : transform->position();
     if (day == kDays) {
-        engine::SettingsStore* store = menu::Store();
+        engine::SettingsStore* store = GameDate::Store();
         // Paid once per install: a save that already records the prize gets nothing twice.
         if (store && store->HasKey(kGrandPrizeKey)) return;
         data.DateNumChange(0, 0, kGrandPrizeGold);

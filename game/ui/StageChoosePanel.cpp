@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Sys.h"
@@ -101,18 +101,18 @@ void StageChoosePanel::BeginChallenge(engine::Transform* smallStageTran) {
         dialog->transform->SetLocalScale(glm::vec3(0.6f));
         engine::Tweens::Scale(dialog->transform, 1.0f, kDialogPopSeconds, engine::Ease::OutBack);
     }
-    menu::ClickSound();
+    AudioManager::ClickSound();
 }
 
 void StageChoosePanel::SureBeginChallenge() {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->StopBgMusci();
     const Stage& stage = stages.ClampedStage(GameDate::Instance().date.nowLv);
     Sys::Instance().sceneName = stage.stageMap;
-    world().LoadScene(kLoadingSceneIndex);
-    menu::ClickSound();
+    engine::SceneManager::LoadScene(kLoadingSceneIndex);
+    AudioManager::ClickSound();
 }
 
 void StageChoosePanel::CancleChallenge() {
     if (engine::GameObject* dialog = beginChallegePanel.get()) dialog->SetActive(false);
-    menu::ClickSound();
+    AudioManager::ClickSound();
 }

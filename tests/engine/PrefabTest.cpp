@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets/AssetSource.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/World.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/linux/FolderAssetSource.h"
 
 using namespace engine;
 
@@ -268,7 +268,7 @@ TEST(PrefabFiles, IndexListsThePrefabsAndEffectsLoadFromFiles) {
                                    "lifetime": [0.2, 0.4], "colorStart": "#FF000080", "shape": "sphere"})");
     write("effects/broken.json", R"({"names": ["test/broken"], "shape": "cube"})");
 
-    AssetSource assets(root);
+    platform::FolderAssetSource assets(root);
     auto effectErrors = ParticlePresets::LoadAll(assets);
     ASSERT_EQ(effectErrors.size(), 1u);
     EXPECT_EQ(effectErrors[0], "effects/broken.json: 'shape' must be \"cone\" or \"sphere\"");

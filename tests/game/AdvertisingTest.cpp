@@ -23,7 +23,7 @@ class AdvertisingTest : public MenuFixture {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "StreamingAssets");
         if (text) std::ofstream(folder / SdkSettings::adSwitchFile) << *text;
-        switchAssets = std::make_unique<engine::AssetSource>(folder);
+        switchAssets = std::make_unique<platform::FolderAssetSource>(folder);
         world->services().assets = switchAssets.get();
     }
     int AdReports() const { return static_cast<int>(Reports(Http_OP::AD).size()); }

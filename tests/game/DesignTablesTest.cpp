@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "engine/assets/AssetSource.h"
 #include "game/data/Date.h"
 #include "game/data/DesignTable.h"
 #include "game/data/Enemys.h"
@@ -18,6 +17,7 @@
 #include "game/data/Shops.h"
 #include "game/data/Stages.h"
 #include "game/data/TranslationManager.h"
+#include "platform/linux/FolderAssetSource.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ class TableFiles : public ::testing::Test {
 };
 
 TEST_F(TableFiles, MissingFileNamesTheFile) {
-    auto result = LoadTable<Shops>(engine::AssetSource(root));
+    auto result = LoadTable<Shops>(platform::FolderAssetSource(root));
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.error, "Configs/Shops.json: the file is missing or cannot be read");
 }
@@ -210,14 +210,14 @@ TEST_F(TableFiles, MissingFileNamesTheFile) {
 TEST_F(TableFiles, AssetPathGainsTheJsonExtension) {
     Write("Numstrs.json",
           R"({"numStrArray":[{"numLength":0,"numString":""},{"numLength":4,"numString":"K"}]})");
-    auto result = LoadTable<Numstrs>(engine::AssetSource(root), "Configs/Numstrs");
+    auto result = LoadTable<Numstrs>(platform::FolderAssetSource(root), "Configs/Numstrs");
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_EQ(result.value->numStrArray[1].numString, "K");
 }
 
 TEST_F(TableFiles, BrokenFileNamesTheFile) {
     Write("Enemys.json", R"({"enemyArray":[{"id":101,"skillPara":[1,]}]})");
-    auto result = LoadTable<Enemys>(engine::AssetSource(root));
+    auto result = LoadTable<Enemys>(platform::FolderAssetSource(root));
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.error.rfind("Configs/Enemys.json: not valid JSON", 0), 0u) << result.error;
 }
@@ -228,7 +228,7 @@ class ShippedTables : public ::testing::Test {
   protected:
     template <class C>
     static C Load() {
-        auto result = LoadTable<C>(engine::AssetSource(RINGFIRE_SOURCE_ASSETS));
+        auto result = LoadTable<C>(platform::FolderAssetSource(RINGFIRE_SOURCE_ASSETS));
         EXPECT_TRUE(result.Ok()) << result.error;
         return result.value.value_or(C{});
     }

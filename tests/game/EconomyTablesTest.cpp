@@ -6,20 +6,20 @@
 #include <cmath>
 #include <string>
 
-#include "engine/assets/AssetSource.h"
 #include "game/battle/player/Bullet.h"
 #include "game/battle/player/Gun.h"
 #include "game/data/Date.h"
 #include "game/data/DesignTable.h"
 #include "game/data/HeroManager.h"
 #include "game/data/Partners.h"
+#include "platform/linux/FolderAssetSource.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
 
 template <class C>
 C Shipped() {
-    auto result = game::LoadTable<C>(engine::AssetSource(RINGFIRE_SOURCE_ASSETS));
+    auto result = game::LoadTable<C>(platform::FolderAssetSource(RINGFIRE_SOURCE_ASSETS));
     EXPECT_TRUE(result.Ok()) << result.error;
     return result.value.value_or(C{});
 }

@@ -213,7 +213,7 @@ TEST_F(GameDateTest, ARecordMissingFieldsTakesTheirDefaults) {
 }
 
 TEST_F(GameDateTest, AMissingTableIsReportedByFileName) {
-    engine::AssetSource empty(std::filesystem::temp_directory_path() / "ringfire-no-assets");
+    platform::FolderAssetSource empty(std::filesystem::temp_directory_path() / "ringfire-no-assets");
     world->services().assets = &empty;
     store->SetString(KeepString::keepStr, Date{}.ToJson());
     GameDate::Instance();

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "content/Content.h"
-#include "engine/assets/AssetSource.h"
 #include "engine/core/World.h"
 #include "engine/services/Clock.h"
 #include "engine/services/DeviceInfo.h"
@@ -21,6 +20,7 @@
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
 #include "game/services/Net_http.h"
+#include "platform/linux/FolderAssetSource.h"
 
 class GameFixture : public ::testing::Test {
   protected:
@@ -85,7 +85,7 @@ class GameFixture : public ::testing::Test {
         Globe::nextSceneName.clear();
     }
 
-    engine::AssetSource assets;
+    platform::FolderAssetSource assets;
     engine::ManualClock clock{std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 54)};
     engine::HeadlessDeviceInfo device;
     engine::NullRenderer renderer;

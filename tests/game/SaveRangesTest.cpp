@@ -80,7 +80,7 @@ TEST_F(SaveRangesTest, AStageTableNamingAnUnknownSceneStopsTheStart) {
     auto table = nlohmann::ordered_json::parse(std::ifstream(root / "Configs" / "Stages.json"));
     table["stageArray"][4]["stageMap"] = "fight9";
     std::ofstream(root / "Configs" / "Stages.json", std::ios::trunc) << table.dump();
-    engine::AssetSource changed(root);
+    platform::FolderAssetSource changed(root);
     world->services().assets = &changed;
     int index = 0;
     for (const char* scene : {"beginLogo", "fight1", "fight2", "fight3"})

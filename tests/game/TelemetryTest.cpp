@@ -10,9 +10,9 @@
 #include "CollectServer.h"
 #include "GameFixture.h"
 #include "engine/core/Log.h"
-#include "engine/net/CurlHttpClient.h"
 #include "game/data/KeepString.h"
 #include "game/services/Net_http.h"
+#include "platform/linux/CurlHttpClient.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ class TelemetryTest : public GameFixture {
         return n;
     }
 
-    engine::CurlHttpClient http;
+    platform::CurlHttpClient http;
     FullDevice fullDevice;
 };
 

@@ -2,7 +2,7 @@
 #include "game/battle/enemies/CoinFly.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/math/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Task.h"

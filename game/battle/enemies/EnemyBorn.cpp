@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/math/Random.h"
 #include "game/battle/enemies/BattleEffects.h"
 #include "game/battle/enemies/SpecialHooks.h"
@@ -242,7 +242,7 @@ void EnemyBorn::SpecialEnemyIns() {
             engine::Log::Info("special enemy {} has no template; skipped", id);
             return;
     }
-    if (!engine::World::Current().HasTemplate(path)) {
+    if (!engine::HasTemplate(path)) {
         engine::Log::Info("special enemy {}: no template {}; skipped", id, path);
         return;
     }
@@ -281,7 +281,7 @@ void EnemyBorn::BossShow() {
         return;
     }
     const std::string key = "enemy" + std::to_string(stage.bossId);
-    if (!engine::World::Current().HasTemplate("little/" + key)) {
+    if (!engine::HasTemplate("little/" + key)) {
         engine::Log::Info("boss {}: no template little/{}; none released", stage.bossId, key);
         return;
     }
@@ -296,7 +296,7 @@ void EnemyBorn::BossShow() {
     boss->SetActive(true);
     if (auto* give = FindOn<BossInforGive>(boss)) give->EnemyInforGive(stage.bossId, stage.bossHp);
     const std::string path = effectPath;
-    if (!engine::World::Current().HasTemplate(path)) return;
+    if (!engine::HasTemplate(path)) return;
     battle::ShowEffectFrom(KeyOfPath(path), path, boss->transform->position() - glm::vec3(0, 1, 0),
                            boss->transform->rotation());
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/math/Mathf.h"
 #include "game/battle/enemies/BattleEffects.h"
 #include "game/battle/player/Player.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/settings/SettingsStore.h"
@@ -57,7 +57,7 @@ void FriendControl::OnDestroy() {
 int FriendControl::StoredLevel() const {
     const Partners& table = GameDate::Instance().partners;
     const std::string& key = table.PartnerReturn(friendId, 1).partnerNameEng;
-    const engine::SettingsStore* store = world().services().settings;
+    const engine::SettingsStore* store = engine::CurrentServices().settings;
     if (!store || key.empty()) return 0;
     return static_cast<int>(store->GetInt(key, 0));
 }

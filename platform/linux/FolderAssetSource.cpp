@@ -1,11 +1,12 @@
-#include "engine/assets/AssetSource.h"
+// The folder reader of the packaged files.
+#include "platform/linux/FolderAssetSource.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
-namespace engine {
+namespace platform {
 
 namespace {
 
@@ -38,13 +39,13 @@ bool IsUnder(const fs::path& root, const fs::path& file) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> AssetSource::Resolve(const std::string& relativePath) const {
+std::optional<std::filesystem::path> FolderAssetSource::Resolve(const std::string& relativePath) const {
     auto found = Find(relativePath);
     if (found && !IsUnder(root_, *found)) return std::nullopt;  // a link that leads out of the folder
     return found;
 }
 
-std::optional<std::filesystem::path> AssetSource::Find(const std::string& relativePath) const {
+std::optional<std::filesystem::path> FolderAssetSource::Find(const std::string& relativePath) const {
     if (!StaysInside(fs::path(relativePath))) return std::nullopt;
     fs::path exact = root_ / relativePath;
     std::error_code ec;
@@ -71,11 +72,11 @@ std::optional<std::filesystem::path> AssetSource::Find(const std::string& relati
     return current;
 }
 
-bool AssetSource::Exists(const std::string& relativePath) const {
+bool FolderAssetSource::Exists(const std::string& relativePath) const {
     return Resolve(relativePath).has_value();
 }
 
-std::optional<std::string> AssetSource::ReadText(const std::string& relativePath) const {
+std::optional<std::string> FolderAssetSource::ReadText(const std::string& relativePath) const {
     auto path = Resolve(relativePath);
     if (!path) return std::nullopt;
     std::ifstream in(*path, std::ios::binary);
@@ -85,4 +86,4 @@ std::optional<std::string> AssetSource::ReadText(const std::string& relativePath
     return out.str();
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -1,17 +1,17 @@
-#include "engine/platform/LinuxDeviceInfo.h"
+#include "platform/linux/LinuxDeviceInfo.h"
 
+#include <fmt/format.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fmt/format.h>
 #include <fstream>
 #include <random>
 #include <sstream>
 
-namespace engine {
+namespace platform {
 
 namespace {
 std::string Trim(std::string s) {
@@ -72,10 +72,18 @@ std::string LinuxDeviceInfo::LanguageFromLocale(const std::string& locale) {
     return locale.substr(0, end);
 }
 
-std::string LinuxDeviceInfo::CountryCode() { return CountryFromLocale(Locale()); }
-std::string LinuxDeviceInfo::SystemLanguage() { return LanguageFromLocale(Locale()); }
-std::string LinuxDeviceInfo::Brand() { return ReadFirstLine("sys/class/dmi/id/sys_vendor"); }
-std::string LinuxDeviceInfo::Model() { return ReadFirstLine("sys/class/dmi/id/product_name"); }
+std::string LinuxDeviceInfo::CountryCode() {
+    return CountryFromLocale(Locale());
+}
+std::string LinuxDeviceInfo::SystemLanguage() {
+    return LanguageFromLocale(Locale());
+}
+std::string LinuxDeviceInfo::Brand() {
+    return ReadFirstLine("sys/class/dmi/id/sys_vendor");
+}
+std::string LinuxDeviceInfo::Model() {
+    return ReadFirstLine("sys/class/dmi/id/product_name");
+}
 
 std::string LinuxDeviceInfo::FormatBytes(unsigned long long bytes) {
     double gb = static_cast<double>(bytes) / (1024.0 * 1024.0 * 1024.0);
@@ -106,4 +114,4 @@ std::string LinuxDeviceInfo::OsVersion() {
     return name.release;
 }
 
-}  // namespace engine
+}  // namespace platform

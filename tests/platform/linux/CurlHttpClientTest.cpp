@@ -18,10 +18,14 @@
 #include <optional>
 #include <thread>
 
-#include "engine/net/CurlHttpClient.h"
+#include "platform/linux/CurlHttpClient.h"
 
-namespace engine {
+namespace platform {
 namespace {
+
+using engine::FormFields;
+using engine::HttpResponse;
+using engine::IHttpClient;
 
 using namespace std::chrono_literals;
 
@@ -289,4 +293,4 @@ TEST(CurlHttpClient, DestructionAbortsTransfersInFlightAndRunsNoCallback) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

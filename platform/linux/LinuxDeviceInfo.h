@@ -8,10 +8,10 @@
 
 #include "engine/services/DeviceInfo.h"
 
-namespace engine {
+namespace platform {
 
-class LinuxDeviceInfo final : public IDeviceInfo {
-public:
+class LinuxDeviceInfo final : public engine::IDeviceInfo {
+  public:
     // sysRoot lets tests point the hardware and memory files at a fixture folder.
     explicit LinuxDeviceInfo(std::filesystem::path dataDir, std::filesystem::path sysRoot = "/");
 
@@ -32,7 +32,7 @@ public:
     // 8'000'000 kB -> "7.6 GB".
     static std::string FormatBytes(unsigned long long bytes);
 
-private:
+  private:
     std::string ReadFirstLine(const std::filesystem::path& relative) const;
     static std::string Locale();
 
@@ -40,4 +40,4 @@ private:
     std::filesystem::path sysRoot_;
 };
 
-}  // namespace engine
+}  // namespace platform

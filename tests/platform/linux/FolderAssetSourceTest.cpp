@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/assets/AssetSource.h"
+#include "platform/linux/FolderAssetSource.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AssetSourceTest : public testing::Test {
+class FolderAssetSourceTest : public testing::Test {
   protected:
-    AssetSourceTest() {
+    FolderAssetSourceTest() {
         std::string pattern = (fs::temp_directory_path() / "ringfire-assets-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         top_ = pattern;
@@ -23,15 +23,15 @@ class AssetSourceTest : public testing::Test {
         std::ofstream(top_ / "secret.txt") << "outside";
         fs::create_symlink(top_ / "secret.txt", top_ / "assets" / "Models" / "link.json");
     }
-    ~AssetSourceTest() override {
+    ~FolderAssetSourceTest() override {
         std::error_code ignored;
         fs::remove_all(top_, ignored);
     }
     fs::path top_;
 };
 
-TEST_F(AssetSourceTest, ReadsInsideTheFolderInAnyCaseAndNothingOutsideIt) {
-    AssetSource assets(top_ / "assets");
+TEST_F(FolderAssetSourceTest, ReadsInsideTheFolderInAnyCaseAndNothingOutsideIt) {
+    FolderAssetSource assets(top_ / "assets");
     EXPECT_EQ(assets.ReadText("Models/hero.json"), "inside");
     EXPECT_EQ(assets.ReadText("models/hero.json"), "inside");
     EXPECT_EQ(assets.ReadText("./Models/hero.json"), "inside");
@@ -51,4 +51,4 @@ TEST_F(AssetSourceTest, ReadsInsideTheFolderInAnyCaseAndNothingOutsideIt) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace platform

@@ -1,11 +1,10 @@
 // The HTTP client's worker: one thread driving a curl multi handle, woken by new requests and
 // by shutdown, posting finished transfers into a queue the frame thread drains.
-#include "engine/net/CurlHttpClient.h"
-
-#include <ifaddrs.h>
-#include <net/if.h>
+#include "platform/linux/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 #include <cmath>
 #include <deque>
@@ -13,7 +12,11 @@
 #include <thread>
 #include <vector>
 
-namespace engine {
+namespace platform {
+
+using engine::FormFields;
+using engine::HttpCallback;
+using engine::HttpResponse;
 
 namespace {
 
@@ -267,4 +270,4 @@ bool CurlHttpClient::Reachable() const {
     return up;
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/LinuxDeviceInfo.h"
+#include "platform/linux/LinuxDeviceInfo.h"
 
-using engine::LinuxDeviceInfo;
+using platform::LinuxDeviceInfo;
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,8 +20,12 @@ struct LocaleCase {
 
 TEST(LinuxDeviceInfo, ReadsCountryAndLanguageFromTheLocale) {
     const LocaleCase cases[] = {
-        {"zh_CN.UTF-8", "CN", "zh"}, {"en_US", "US", "en"}, {"de_DE@euro", "DE", "de"},
-        {"C", "", ""},               {"", "", ""},          {"fr", "", "fr"},
+        {"zh_CN.UTF-8", "CN", "zh"},
+        {"en_US", "US", "en"},
+        {"de_DE@euro", "DE", "de"},
+        {"C", "", ""},
+        {"", "", ""},
+        {"fr", "", "fr"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LinuxDeviceInfo::CountryFromLocale(c.locale), c.country) << c.locale;
@@ -35,7 +39,7 @@ TEST(LinuxDeviceInfo, FormatsSizes) {
 }
 
 class LinuxDeviceInfoFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("devinfo-" + std::to_string(::getpid()));
         fs::remove_all(root);
