@@ -5,16 +5,18 @@
 #   bench/render_bench.sh [BUILD_DIR] [CASE...]
 #
 # Cases (default: typical stress):
-#   typical    stage 10 on "fight1" with a level-12 gunner sweeping the ring: about ten zombies
-#              in, bullets and hit effects flying (12 s after the fly-in, before the ring
-#              closes on him)
+#   typical    stage 10 of the shipped tables on "fight1" with a level-12 gunner sweeping the
+#              ring: its second and third waves (eight or nine zombies each, two special
+#              ones, bullets, hit and death effects, bars), 16 s after 7 s of warm-up; fails
+#              if the game-over panel came up
 #   stress     "fight1" with a copy of the design tables whose first stage sends 300 zombies
 #              in one wave against a gunner firing five bullets every frame (7 s)
 #   synthetic  ringfire_render_bench's own scene: arena, gunner, 300 four-part zombies, 300
 #              bullets, particle blasts, a model preview and a HUD (600 frames)
 #
 # The game replays its script at fixed 1/60 s steps with the 60 fps cap lifted, so the figures
-# show the renderer's headroom. Runs under SDL's offscreen driver unless RINGFIRE_XVFB=1 picks
+# show the renderer's headroom. Besides the wall-time figures each case reports the processor
+# time the whole process spent per frame, which moves far less with the machine's load. Runs under SDL's offscreen driver unless RINGFIRE_XVFB=1 picks
 # Xvfb; LP_NUM_THREADS (Mesa's software rasteriser threads) is passed through as set. Record
 # the figures in bench/README.md with the machine they came from.
 set -euo pipefail
@@ -53,7 +55,9 @@ rows = rows[skip:skip + count]
 wall = sorted(r[0] for r in rows)
 def pct(p): return wall[min(len(wall) - 1, int(p * (len(wall) - 1) + 0.5))]
 total = sum(r[0] for r in rows)
+cpu = sum(r[1] for r in rows)
 print(f"{case}: {len(rows)} battle frames  fps {1000 * len(rows) / total:.1f}  frame ms: p50 {pct(0.5):.2f}  "
-      f"p95 {pct(0.95):.2f}  p99 {pct(0.99):.2f}  max {wall[-1]:.2f}  CPU cores {sum(r[1] for r in rows) / total:.2f}")
+      f"p95 {pct(0.95):.2f}  p99 {pct(0.99):.2f}  max {wall[-1]:.2f}  CPU cores {cpu / total:.2f}  "
+      f"CPU ms/frame {cpu / len(rows):.2f}")
 PY
 done

@@ -5,8 +5,8 @@ once against a gunner firing every frame.
 
     battle_scripts.py CASE OUTDIR ASSETS      (CASE: typical or stress)
 
-Prints the number of frames to leave out at the start (menu, loading, fly-in) and the number of
-battle frames to measure.
+Prints the number of frames to leave out at the start (menu, loading, fly-in and the battle's
+warm-up) and the number of battle frames to measure.
 """
 import json
 import shutil
@@ -18,7 +18,7 @@ SWEEP = [(540, 660), (653, 613), (700, 500), (653, 387), (540, 340), (427, 387),
 MENU_SECONDS, LOADING_SECONDS, FLY_IN_SECONDS = 8, 3, 1
 
 
-def battle_script(save, seconds):
+def battle_script(save, seconds, checks=()):
     lines = [
         "set-pref playGameDatekeepStr text " + json.dumps(json.dumps(save)),
         "set-pref signNumString int 7",
@@ -34,6 +34,7 @@ def battle_script(save, seconds):
         x, y = SWEEP[step % len(SWEEP)]
         lines.append(f"move {x} {y} 0.1")
     lines.append("up")
+    lines.extend(checks)
     return "\n".join(lines) + "\n"
 
 
@@ -62,23 +63,29 @@ def main():
     case, out, assets = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
     out.mkdir(parents=True, exist_ok=True)
     skip = (MENU_SECONDS + LOADING_SECONDS + FLY_IN_SECONDS) * 60
+    checks = []
     if case == "typical":
-        # Stage 10 (up to ten zombies on the ring at a time) against a level-12 gunner, who
-        # holds them off for about fourteen seconds.
+        # Stage 10 of the shipped tables against a level-12 gunner, who holds the ring: its
+        # first wave falls within five seconds, and the second (eight or nine zombies with
+        # two special ones behind them) and third rise out of the ground 7 and 16 s into the
+        # fight. Those two are measured, the first wave and the fly-in being the warm-up;
+        # the run fails if the game-over panel came up, so it never measures that screen.
         save = {"newHandTeacherNum": 0, "goldNum": 1000, "handboomNum": 0, "maxHeroLv": 11, "maxLv": 9}
-        seconds = 12
+        seconds = 23
+        warm_up = 7
+        checks = ["expect-scene fight1", "expect gameOverPanel count == 0"]
         shutil.copytree(assets, out / "assets")
     elif case == "stress":
         # The wave needs two seconds to rise out of the ground and close in; the zombies
         # reach the gunner about six seconds after that.
         save = {"newHandTeacherNum": 0, "goldNum": 1000, "handboomNum": 0, "maxHeroLv": 0, "maxLv": 0}
         seconds = 7
+        warm_up = 2
         stress_assets(assets, out / "assets")
-        skip += 2 * 60
     else:
         sys.exit(f"battle_scripts: unknown case {case}")
-    (out / "battle.rfs").write_text(battle_script(save, seconds), encoding="utf-8")
-    print(skip, int(seconds * 60) - (skip - (MENU_SECONDS + LOADING_SECONDS + FLY_IN_SECONDS) * 60))
+    (out / "battle.rfs").write_text(battle_script(save, seconds, checks), encoding="utf-8")
+    print(skip + warm_up * 60, (seconds - warm_up) * 60)
 
 
 if __name__ == "__main__":

@@ -100,6 +100,14 @@ bool GlRenderer::Init(bool es, std::string* error) {
     engine::Log::Info("OpenGL: {} / {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (!scene_.Init(es, error)) return false;
+    // The window's own depth buffer lets frames be drawn straight into it.
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    drawToWindow_ = depthBits >= 16;
     auto lookup = [this](const engine::RenderTexture& texture) -> GLuint {
         Target* t = TargetFor(texture, false);
         return t ? t->color : 0;
@@ -123,7 +131,7 @@ bool GlRenderer::EnsureFrameBuffer() {
         glGenRenderbuffers(1, &frameDepth_);
     }
     frameSize_ = drawableSize_;
-    haveFrame_ = false;
+    if (!drawToWindow_) haveFrame_ = false;  // the frames drawn here are gone
     glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, frameSize_.x, frameSize_.y);
     glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
@@ -138,11 +146,11 @@ bool GlRenderer::EnsureFrameBuffer() {
 }
 
 void GlRenderer::BindFrame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 void GlRenderer::BeforePresent() {
-    if (!haveFrame_) return;
+    if (!haveFrame_ || drawToWindow_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, GL_COLOR_BUFFER_BIT,
@@ -247,7 +255,20 @@ void GlRenderer::DrawCameraInto(engine::Camera& camera) {
 void GlRenderer::Render(engine::World& world) {
     ++frame_;
     stats_ = {};
-    if (letterbox_.empty() || !EnsureFrameBuffer()) return;
+    if (letterbox_.empty()) return;
+    if (drawToWindow_) {
+        target_ = 0;
+    } else {
+        if (!EnsureFrameBuffer()) return;
+        target_ = frameFbo_;
+    }
+    DrawFrame(world);
+    ReleaseUnusedTargets();
+    shownWorld_ = &world;
+    haveFrame_ = true;
+}
+
+void GlRenderer::DrawFrame(engine::World& world) {
     scene_.Gather(world);
     stats_.meshes = scene_.meshCount();
 
@@ -289,15 +310,18 @@ void GlRenderer::Render(engine::World& world) {
     ui_.Draw(world, letterbox_.canvasSize, letterbox_.scale);
     glDisable(GL_SCISSOR_TEST);
     stats_.drawCalls += ui_.lastDrawCalls();
-    ReleaseUnusedTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    haveFrame_ = true;
 }
 
 void GlRenderer::RenderCamera(engine::World& world, engine::Camera& camera) {
     // On-demand pictures (model previews) come between frames, with the objects' layers as
     // the caller set them just now, so the world is gathered afresh.
-    if (!camera.targetTexture && !EnsureFrameBuffer()) return;
+    if (camera.targetTexture || drawToWindow_) {
+        target_ = 0;
+    } else {
+        if (!EnsureFrameBuffer()) return;
+        target_ = frameFbo_;
+    }
     scene_.Gather(world);
     DrawCameraInto(camera);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -310,9 +334,21 @@ bool GlRenderer::KeepsPicture(const engine::RenderTexture& texture) const {
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& path) {
-    if (!haveFrame_) {
+    if (!haveFrame_ || !shownWorld_) {
         engine::Log::Error("screenshot {}: no frame has been drawn yet (or the window is minimised)", path);
         return false;
+    }
+    if (!EnsureFrameBuffer()) {
+        engine::Log::Error("screenshot {}: no frame buffer for the picture", path);
+        return false;
+    }
+    if (drawToWindow_) {
+        // The same world, untouched since the frame presented, gives the same picture.
+        target_ = frameFbo_;
+        const FrameStats shown = stats_;
+        DrawFrame(*shownWorld_);
+        stats_ = shown;
+        target_ = 0;
     }
     const int w = frameSize_.x, h = frameSize_.y;
     // Wait for every draw of the frame: Mesa's threaded software renderer was seen to hand

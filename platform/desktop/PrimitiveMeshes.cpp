@@ -118,8 +118,7 @@ PrimitiveMesh Index(const std::vector<FlatVertex>& flat) {
         mesh.indices.push_back(it->second);
     }
     for (size_t i = 0; i < mesh.vertices.size(); ++i)
-        mesh.vertices[i].smoothNormal =
-            glm::length(sums[i]) > 1e-6f ? glm::normalize(sums[i]) : glm::vec3(0, 1, 0);
+        mesh.vertices[i].normal = glm::length(sums[i]) > 1e-6f ? glm::normalize(sums[i]) : glm::vec3(0, 1, 0);
     return mesh;
 }
 
@@ -150,6 +149,23 @@ PrimitiveMesh BuildPrimitive(engine::PrimitiveShape shape, MeshDetail detail) {
             break;
     }
     return Index(b.vertices);
+}
+
+PrimitiveMesh Faceted(const PrimitiveMesh& shared) {
+    PrimitiveMesh mesh;
+    mesh.vertices.reserve(shared.indices.size());
+    mesh.indices.reserve(shared.indices.size());
+    for (size_t i = 0; i + 2 < shared.indices.size(); i += 3) {
+        const glm::vec3 a = shared.vertices[shared.indices[i]].position;
+        const glm::vec3 b = shared.vertices[shared.indices[i + 1]].position;
+        const glm::vec3 c = shared.vertices[shared.indices[i + 2]].position;
+        const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        for (const glm::vec3& p : {a, b, c}) {
+            mesh.indices.push_back(static_cast<uint16_t>(mesh.vertices.size()));
+            mesh.vertices.push_back({p, n});
+        }
+    }
+    return mesh;
 }
 
 }  // namespace desktop

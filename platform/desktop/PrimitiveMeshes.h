@@ -8,6 +8,10 @@
 // carries the average normal of its faces, which the outline pass pushes the hull along so
 // the hull has no cracks at hard edges. Triangles wind counter-clockwise seen from outside
 // in a right-handed reading, i.e. cross(b - a, c - a) points out of the shape.
+//
+// The faceted form of a mesh gives every triangle vertices of its own carrying its face
+// normal, so a face can be lit once per vertex instead of once per pixel: three times the
+// vertices, for parts large enough on screen that their pixels cost more than that.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +24,7 @@ namespace desktop {
 
 struct MeshVertex {
     glm::vec3 position;
-    glm::vec3 smoothNormal;  // averaged over the faces sharing this position
+    glm::vec3 normal;  // averaged over the faces sharing this position; the face's own when faceted
 };
 
 struct PrimitiveMesh {
@@ -35,6 +39,8 @@ enum class MeshDetail { Full, Reduced, Low };
 inline constexpr int kDetailCount = 3;
 
 PrimitiveMesh BuildPrimitive(engine::PrimitiveShape shape, MeshDetail detail = MeshDetail::Full);
+// The same triangles, each with three vertices of its own carrying its outward face normal.
+PrimitiveMesh Faceted(const PrimitiveMesh& shared);
 
 inline constexpr int kPrimitiveCount = 6;  // every PrimitiveShape
 

@@ -25,7 +25,7 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -47,7 +47,7 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aExtra;
 uniform mat4 uViewProj;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -61,11 +61,46 @@ void main() {
 }
 )";
 
-constexpr const char* kHullFragment = R"(
-in vec4 vColor;
+// One colour per part (the hull) or per face (faceted parts), never interpolated.
+constexpr const char* kFlatFragment = R"(
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vColor;
+}
+)";
+
+// Faceted parts light each face once, at its vertices, with the same bands as the
+// per-pixel shader: the normal goes through the cofactors of the model matrix (the inverse
+// transpose up to scale, exact under any scale or shear) and is turned towards the viewer.
+// A face is flat, so every vertex of it finds the same side and the same band.
+constexpr const char* kFacetVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aFaceNormal;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform int uOrthographic;
+flat out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactors * aFaceNormal);
+    vec3 toViewer = uOrthographic == 1 ? -uCameraForward : uCameraPosition - world.xyz;
+    if (dot(n, toViewer) < 0.0) n = -n;
+    float ndl = dot(n, -uLightDir);
+    float band = ndl > 0.45 ? 1.0 : (ndl > 0.0 ? 0.84 : 0.68);
+    vColor = vec4(min(aColor.rgb * band * uLightColor, vec3(1.0)), aColor.a);
+    gl_Position = uViewProj * world;
 }
 )";
 
@@ -73,7 +108,7 @@ void main() {
 // of a face always faces the camera), gives flat faces from shared vertices.
 constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
@@ -126,6 +161,11 @@ bool Transparent(const glm::vec4& c) {
 // Parts smaller than this on screen (radius in pixels) are drawn without their outline hull:
 // at that size the rim would be all there is of them.
 constexpr float kOutlineMinPixels = 1.0f;
+
+// Opaque parts at full detail this large on screen (radius in pixels) are drawn faceted: the
+// ground, the field and the larger scenery, whose pixels are most of a frame's fill. Below
+// this the extra vertices cost more than the per-pixel lighting they save.
+constexpr float kFacetedMinPixels = 20.0f;
 
 // Spheres around a part: the round cross-section (what shows its sides) and the whole part,
 // from the lengths of its scaled axes. Unit shapes: box and quad of side 1, sphere of
@@ -190,14 +230,11 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(bool es, std::string* error) {
     if (!meshProgram_.Build(es, "toon", kMeshVertex, kMeshFragment, error)) return false;
-    if (!hullProgram_.Build(es, "outline", kHullVertex, kHullFragment, error)) return false;
+    if (!facetProgram_.Build(es, "faceted toon", kFacetVertex, kFlatFragment, error)) return false;
+    if (!hullProgram_.Build(es, "outline", kHullVertex, kFlatFragment, error)) return false;
     if (!particleProgram_.Build(es, "particles", kParticleVertex, kParticleFragment, error)) return false;
-    uViewProj_ = meshProgram_.Uniform("uViewProj");
-    uLightDir_ = meshProgram_.Uniform("uLightDir");
-    uLightColor_ = meshProgram_.Uniform("uLightColor");
-    uCameraPosition_ = meshProgram_.Uniform("uCameraPosition");
-    uCameraForward_ = meshProgram_.Uniform("uCameraForward");
-    uOrthographic_ = meshProgram_.Uniform("uOrthographic");
+    meshUniforms_ = LitUniforms::Of(meshProgram_);
+    facetUniforms_ = LitUniforms::Of(facetProgram_);
     uHullViewProj_ = hullProgram_.Uniform("uViewProj");
     uParticleViewProj_ = particleProgram_.Uniform("uViewProj");
     uCameraRight_ = particleProgram_.Uniform("uCameraRight");
@@ -206,9 +243,10 @@ bool SceneRenderer::Init(bool es, std::string* error) {
     instanceBuffer_.Create(GL_ARRAY_BUFFER);
     particleBuffer_.Create(GL_ARRAY_BUFFER);
     for (int i = 0; i < kPrimitiveCount; ++i)
-        for (int d = 0; d < kDetailCount; ++d) {
-            const PrimitiveMesh mesh =
-                BuildPrimitive(static_cast<engine::PrimitiveShape>(i), static_cast<MeshDetail>(d));
+        for (int d = 0; d < kSlotCount; ++d) {
+            const auto shape = static_cast<engine::PrimitiveShape>(i);
+            const PrimitiveMesh mesh = d == kFacetedSlot ? Faceted(BuildPrimitive(shape, MeshDetail::Full))
+                                                         : BuildPrimitive(shape, static_cast<MeshDetail>(d));
             ShapeMesh& s = shapes_[static_cast<size_t>(i)][static_cast<size_t>(d)];
             glGenVertexArrays(1, &s.vao);
             glBindVertexArray(s.vao);
@@ -227,7 +265,7 @@ bool SceneRenderer::Init(bool es, std::string* error) {
                                   reinterpret_cast<void*>(offsetof(MeshVertex, position)));
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
             for (GLuint a = 3; a <= 8; ++a) {
                 glEnableVertexAttribArray(a);
                 glVertexAttribDivisor(a, 1);
@@ -320,6 +358,7 @@ void SceneRenderer::Classify(const engine::Camera& camera, const glm::mat4& view
             : height / (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
     const float nearest = std::max(camera.nearClipPlane, 1e-3f);
     detail_.resize(meshes_.size());
+    pixels_.resize(meshes_.size());
     for (size_t i = 0; i < meshes_.size(); ++i) {
         const MeshItem& m = meshes_[i];
         const glm::vec3 centre(m.model[3]);
@@ -330,16 +369,28 @@ void SceneRenderer::Classify(const engine::Camera& camera, const glm::mat4& view
         const float distance =
             camera.orthographic ? 1.0f : std::max(glm::dot(centre - eye, forward), nearest);
         const float scale = pixelsPerUnit / distance;
-        detail_[i] =
-            static_cast<uint8_t>(m.roundRadius > 0 ? DetailFor(m.roundRadius * scale) : MeshDetail::Full);
-        if (m.outline && m.boundsRadius * scale < kOutlineMinPixels) detail_[i] |= kNoHull;
+        pixels_[i] = m.boundsRadius * scale;
+        const MeshDetail detail = m.roundRadius > 0 ? DetailFor(m.roundRadius * scale) : MeshDetail::Full;
+        detail_[i] = detail == MeshDetail::Full && pixels_[i] >= kFacetedMinPixels
+                         ? kFacetedSlot
+                         : static_cast<uint8_t>(detail);
+        if (m.outline && pixels_[i] < kOutlineMinPixels) detail_[i] |= kNoHull;
     }
 }
 
+// Runs of one slot, shape and winding; the faceted runs come after all the others.
+size_t SceneRenderer::BucketOf(int shape, int slot, bool mirrored) {
+    const size_t run = slot == kFacetedSlot ? static_cast<size_t>(kPrimitiveCount * kDetailCount + shape)
+                                            : static_cast<size_t>(shape * kDetailCount + slot);
+    return run * 2 + (mirrored ? 1 : 0);
+}
+
 // Instances of one pass that the camera sees, in runs of one shape, detail and winding.
+// Faceted parts are drawn last and smallest first: they are the ground and what lies on it,
+// so the depth test spares the pixels of the larger ones that the others cover.
 void SceneRenderer::BuildGroups(Pass pass, std::vector<Group>& out) {
     out.clear();
-    constexpr size_t kBuckets = kPrimitiveCount * kDetailCount * 2;
+    constexpr size_t kBuckets = kPrimitiveCount * kSlotCount * 2;
     auto wanted = [pass](const MeshItem& m, uint8_t seen) {
         if (seen == kHidden) return false;
         switch (pass) {
@@ -352,35 +403,75 @@ void SceneRenderer::BuildGroups(Pass pass, std::vector<Group>& out) {
         }
         return false;
     };
-    auto bucketOf = [](const MeshItem& m, uint8_t seen) {
-        return (static_cast<size_t>(m.shape) * kDetailCount + (seen & ~kNoHull & 0xff)) * 2 +
-               (m.mirrored ? 1 : 0);
+    // Hulls push along the shared vertices' smoothed normals, and blended parts keep the
+    // per-pixel lighting, so both draw faceted parts from the full mesh.
+    auto slotOf = [pass](uint8_t seen) {
+        const int slot = seen & ~kNoHull & 0xff;
+        return slot == kFacetedSlot && pass != Pass::Opaque ? static_cast<int>(MeshDetail::Full) : slot;
+    };
+    auto bucketOf = [&](size_t i) {
+        return BucketOf(meshes_[i].shape, slotOf(detail_[i]), meshes_[i].mirrored);
     };
     bucketStart_.assign(kBuckets + 1, 0);
-    for (size_t i = 0; i < meshes_.size(); ++i)
-        if (wanted(meshes_[i], detail_[i])) ++bucketStart_[bucketOf(meshes_[i], detail_[i]) + 1];
+    late_.clear();
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        if (!wanted(meshes_[i], detail_[i])) continue;
+        ++bucketStart_[bucketOf(i) + 1];
+        if (slotOf(detail_[i]) == kFacetedSlot) late_.push_back(static_cast<uint32_t>(i));
+    }
     const size_t base = instances_.size();
     for (size_t b = 0; b < kBuckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     instances_.resize(base + bucketStart_[kBuckets]);
-    for (size_t b = 0; b < kBuckets; ++b)
-        if (bucketStart_[b + 1] > bucketStart_[b])
-            out.push_back({static_cast<int>(b / 2 / kDetailCount), static_cast<int>(b / 2 % kDetailCount),
-                           (b % 2) == 1, base + bucketStart_[b], bucketStart_[b + 1] - bucketStart_[b]});
-    // Fill each run in mesh order (the order the scene lists them).
-    for (size_t i = 0; i < meshes_.size(); ++i) {
+    for (size_t b = 0; b < kBuckets; ++b) {
+        if (bucketStart_[b + 1] == bucketStart_[b]) continue;
+        const size_t run = b / 2;
+        const bool faceted = run >= static_cast<size_t>(kPrimitiveCount * kDetailCount);
+        const int shape =
+            static_cast<int>(faceted ? run - kPrimitiveCount * kDetailCount : run / kDetailCount);
+        const int slot = faceted ? kFacetedSlot : static_cast<int>(run % kDetailCount);
+        out.push_back(
+            {shape, slot, (b % 2) == 1, base + bucketStart_[b], bucketStart_[b + 1] - bucketStart_[b]});
+    }
+    auto fill = [&](size_t i) {
         const MeshItem& m = meshes_[i];
-        if (!wanted(m, detail_[i])) continue;
-        Instance& slot = instances_[base + bucketStart_[bucketOf(m, detail_[i])]++];
+        Instance& slot = instances_[base + bucketStart_[bucketOf(i)]++];
         if (pass == Pass::Outline)
             slot = {m.model, m.outlineColor, {m.outlineWidth, 0, 0, 0}};
         else
             slot = {m.model, m.color, {0, 0, 0, 0}};
-    }
+    };
+    // Each run in mesh order (the order the scene lists them), the faceted ones by size.
+    for (size_t i = 0; i < meshes_.size(); ++i)
+        if (wanted(meshes_[i], detail_[i]) && slotOf(detail_[i]) != kFacetedSlot) fill(i);
+    std::stable_sort(late_.begin(), late_.end(),
+                     [this](uint32_t a, uint32_t b) { return pixels_[a] < pixels_[b]; });
+    for (uint32_t i : late_) fill(i);
 }
 
-void SceneRenderer::DrawGroups(const std::vector<Group>& groups) {
+void SceneRenderer::LitUniforms::Set(const Frame& f) const {
+    glUniformMatrix4fv(viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    glUniform3fv(lightDir, 1, &f.lightDirection[0]);
+    glUniform3fv(lightColor, 1, &f.lightColor[0]);
+    glUniform3fv(cameraPosition, 1, &f.eye[0]);
+    glUniform3fv(cameraForward, 1, &f.forward[0]);
+    glUniform1i(orthographic, f.orthographic ? 1 : 0);
+}
+
+SceneRenderer::LitUniforms SceneRenderer::LitUniforms::Of(const ShaderProgram& p) {
+    return {p.Uniform("uViewProj"),       p.Uniform("uLightDir"),      p.Uniform("uLightColor"),
+            p.Uniform("uCameraPosition"), p.Uniform("uCameraForward"), p.Uniform("uOrthographic")};
+}
+
+// Lit passes switch to the faceted program for the faceted runs (the program in use is the
+// per-pixel one when they start); the hull pass keeps its own.
+void SceneRenderer::DrawGroups(const std::vector<Group>& groups, bool lit) {
     const GLsizei stride = sizeof(Instance);
+    bool faceted = false;
     for (const Group& g : groups) {
+        if (lit && (g.detail == kFacetedSlot) != faceted) {
+            faceted = !faceted;
+            (faceted ? facetProgram_ : meshProgram_).Use();
+        }
         const ShapeMesh& s = shapes_[static_cast<size_t>(g.shape)][static_cast<size_t>(g.detail)];
         glBindVertexArray(s.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
@@ -397,6 +488,7 @@ void SceneRenderer::DrawGroups(const std::vector<Group>& groups) {
         if (g.shape == static_cast<int>(engine::PrimitiveShape::Quad)) glEnable(GL_CULL_FACE);
         ++drawCalls_;
     }
+    if (faceted) meshProgram_.Use();
 }
 
 void SceneRenderer::DrawCamera(const engine::Camera& camera, float aspect, int viewportHeight) {
@@ -411,14 +503,16 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera, float aspect, int v
     BuildGroups(Pass::Transparent, transparent_);
     if (!instances_.empty()) {
         instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
+        const LitUniforms::Frame frame{viewProj,
+                                       lightDirection_,
+                                       lightColor_,
+                                       camera.transform->position(),
+                                       camera.transform->forward(),
+                                       camera.orthographic};
+        facetProgram_.Use();
+        facetUniforms_.Set(frame);
         meshProgram_.Use();
-        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &viewProj[0][0]);
-        glUniform3fv(uLightDir_, 1, &lightDirection_[0]);
-        glUniform3fv(uLightColor_, 1, &lightColor_[0]);
-        const glm::vec3 eye = camera.transform->position(), forward = camera.transform->forward();
-        glUniform3fv(uCameraPosition_, 1, &eye[0]);
-        glUniform3fv(uCameraForward_, 1, &forward[0]);
-        glUniform1i(uOrthographic_, camera.orthographic ? 1 : 0);
+        meshUniforms_.Set(frame);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
@@ -427,20 +521,20 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera, float aspect, int v
         // Our meshes wind counter-clockwise seen from outside in a right-handed reading; the
         // left-handed view turns that into clockwise on screen.
         glCullFace(GL_BACK);
-        DrawGroups(opaque_);
+        DrawGroups(opaque_, true);
         if (!outlines_.empty()) {
             // The inverted hull: the pushed-out back faces show as a dark rim around the body.
             hullProgram_.Use();
             glUniformMatrix4fv(uHullViewProj_, 1, GL_FALSE, &viewProj[0][0]);
             glCullFace(GL_FRONT);
-            DrawGroups(outlines_);
+            DrawGroups(outlines_, false);
             glCullFace(GL_BACK);
             meshProgram_.Use();
         }
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawGroups(transparent_);
+        DrawGroups(transparent_, true);
         glDepthMask(GL_TRUE);
     }
     DrawParticles(camera, view, viewProj);

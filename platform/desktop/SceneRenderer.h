@@ -5,7 +5,10 @@
 //
 // Parts outside the camera's view are left out before any vertex work, and round parts that
 // cover few pixels are drawn with fewer sides: a battle's actors are mostly a few pixels
-// across, and on a software renderer their vertices are the cost of the frame.
+// across, and on a software renderer their vertices are a large part of the frame's cost.
+// Parts that cover many pixels (the ground, the field) are drawn faceted instead, lit once
+// per face rather than once per pixel, and last, so the parts standing on them hide their
+// pixels from the depth test before they are shaded: their pixels are the rest of the cost.
 //
 // The world is gathered once per frame (Gather) and every camera then draws from that list,
 // so two cameras or a model preview cost no second walk of the scene.
@@ -69,9 +72,12 @@ class SceneRenderer {
         glm::vec4 extra;  // x = outline width (0 in the body pass)
     };
     enum class Pass { Opaque, Outline, Transparent };
+    // Meshes of each shape: the three levels of detail, then the faceted full mesh.
+    static constexpr int kFacetedSlot = kDetailCount;
+    static constexpr int kSlotCount = kDetailCount + 1;
     struct Group {
         int shape;
-        int detail;
+        int detail;  // slot: a MeshDetail or kFacetedSlot
         bool mirrored;
         size_t first, count;  // in instances_
     };
@@ -83,22 +89,34 @@ class SceneRenderer {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    // What the current camera sees of each mesh: kHidden, or its level of detail, with
-    // kNoHull added when it is too small on screen for its outline.
+    // The uniforms of a lit program (per-pixel or faceted), set once per camera.
+    struct LitUniforms {
+        struct Frame {
+            const glm::mat4& viewProj;
+            glm::vec3 lightDirection, lightColor, eye, forward;
+            bool orthographic;
+        };
+        GLint viewProj, lightDir, lightColor, cameraPosition, cameraForward, orthographic;
+        static LitUniforms Of(const ShaderProgram& program);
+        void Set(const Frame& frame) const;
+    };
+    // What the current camera sees of each mesh: kHidden, or its slot (level of detail or
+    // faceted), with kNoHull added when it is too small on screen for its outline.
     static constexpr uint8_t kHidden = 0xff;
     static constexpr uint8_t kNoHull = 0x80;
 
     void Visit(engine::GameObject* object, const glm::mat4& parent);
     void Classify(const engine::Camera& camera, const glm::mat4& viewProj, int viewportHeight);
+    static size_t BucketOf(int shape, int slot, bool mirrored);
     void BuildGroups(Pass pass, std::vector<Group>& out);
-    void DrawGroups(const std::vector<Group>& groups);
+    void DrawGroups(const std::vector<Group>& groups, bool lit);
     void DrawParticles(const engine::Camera& camera, const glm::mat4& view, const glm::mat4& viewProj);
 
-    ShaderProgram meshProgram_, hullProgram_, particleProgram_;
-    GLint uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uHullViewProj_ = -1;
-    GLint uCameraPosition_ = -1, uCameraForward_ = -1, uOrthographic_ = -1;
+    ShaderProgram meshProgram_, facetProgram_, hullProgram_, particleProgram_;
+    LitUniforms meshUniforms_{}, facetUniforms_{};
+    GLint uHullViewProj_ = -1;
     GLint uParticleViewProj_ = -1, uCameraRight_ = -1, uCameraUp_ = -1;
-    std::array<std::array<ShapeMesh, kDetailCount>, kPrimitiveCount> shapes_{};
+    std::array<std::array<ShapeMesh, kSlotCount>, kPrimitiveCount> shapes_{};
     StreamBuffer instanceBuffer_, particleBuffer_;
     GLuint particleVao_ = 0, particleCorners_ = 0;
 
@@ -108,6 +126,8 @@ class SceneRenderer {
     glm::vec3 lightDirection_{0.35f, -0.85f, 0.4f};
     glm::vec3 lightColor_{1.0f};
     std::vector<uint8_t> detail_;  // per mesh, for the current camera
+    std::vector<float> pixels_;    // per mesh: radius of its bounds on screen
+    std::vector<uint32_t> late_;   // the faceted meshes of a pass, smallest first
     std::vector<size_t> bucketStart_;
     std::vector<Instance> instances_;
     std::vector<ParticleInstance> particles_;

@@ -43,7 +43,7 @@ TEST(PrimitiveMeshesTest, ShapesHaveTheirUnitSizeAndFaceOutwards) {
             for (const MeshVertex& v : mesh.vertices) {
                 lo = glm::min(lo, v.position);
                 hi = glm::max(hi, v.position);
-                EXPECT_NEAR(glm::length(v.smoothNormal), 1.0f, 1e-4f);
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
             }
             for (int axis = 0; axis < 3; ++axis) {
                 EXPECT_NEAR(lo[axis], c.min[axis], tolerance) << "axis " << axis;
@@ -94,6 +94,30 @@ TEST(PrimitiveMeshesTest, LowerDetailDrawsFewerTrianglesOfRoundShapesOnly) {
     }
     for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Quad})
         EXPECT_EQ(BuildPrimitive(shape, MeshDetail::Low).indices, BuildPrimitive(shape).indices);
+}
+
+TEST(PrimitiveMeshesTest, FacetedMeshesKeepEachTriangleWithItsOwnFaceNormal) {
+    // Faceted parts are lit once per vertex: a triangle sharing a vertex with a neighbour, or
+    // carrying a smoothed normal, would take the neighbour's light.
+    for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder,
+                                 PrimitiveShape::Capsule, PrimitiveShape::Cone, PrimitiveShape::Quad}) {
+        SCOPED_TRACE("shape " + std::to_string(static_cast<int>(shape)));
+        const PrimitiveMesh shared = BuildPrimitive(shape);
+        const PrimitiveMesh faceted = Faceted(shared);
+        ASSERT_EQ(faceted.indices.size(), shared.indices.size());
+        ASSERT_EQ(faceted.vertices.size(), shared.indices.size());
+        for (size_t i = 0; i < faceted.indices.size(); i += 3) {
+            const MeshVertex* v[3];
+            for (size_t k = 0; k < 3; ++k) {
+                ASSERT_EQ(faceted.indices[i + k], i + k);
+                v[k] = &faceted.vertices[i + k];
+                EXPECT_EQ(v[k]->position, shared.vertices[shared.indices[i + k]].position);
+            }
+            const glm::vec3 face =
+                glm::normalize(glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position));
+            for (const MeshVertex* vertex : v) EXPECT_NEAR(glm::dot(vertex->normal, face), 1.0f, 1e-5f);
+        }
+    }
 }
 
 }  // namespace
