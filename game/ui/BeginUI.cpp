@@ -16,13 +16,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/AudioManager.h"
+#include "game/core/BackKeyTarget.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/Net_http.h"
-#include "game/ui/BackKeyTarget.h"
 
 namespace {
 constexpr int kLoadingScene = 1;
