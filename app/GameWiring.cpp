@@ -1,5 +1,7 @@
 #include "app/GameWiring.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/Manager.h"

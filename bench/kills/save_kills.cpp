@@ -39,6 +39,7 @@
 #include "game/board/UpLvPanel.h"
 #include "game/core/Globe.h"
 #include "game/core/Manager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -108,7 +109,7 @@ class Game {
         // Beside the board rather than in its place, so both stay open.
         auto* side = world_->CreateGameObject<engine::RectTransform>("partnerParent", canvas->transform);
         Sys::Instance().CreatePanel("friendPanel", side->transform);
-        FrameWork::cmessage_center::Post("friendPanelOpen");
+        FrameWork::cmessage_center::Post(FrameWork::msg::friendPanelOpen);
         Frames(3);
         board_ = world_->FindObjectOfType<UpLvPanel>();
         partners_ = world_->FindObjectOfType<FriendUI>();

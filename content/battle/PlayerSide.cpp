@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/player/BattlePause.h"
 #include "game/battle/player/YaoGanControl.h"
+#include "game/core/BackKeyTarget.h"
 
 namespace content::battle {
 
@@ -80,6 +81,7 @@ void BuildPause(Transform* hud, Transform* panelParent) {
     resume->onClick.AddListener([ref] {
         if (BattlePause* p = ref.get()) p->Resume();
     });
+    BackKeyTarget::PressOnBack(panel, resume);
     panel->SetActive(false);
     pause->pausePanel = panel;
 }

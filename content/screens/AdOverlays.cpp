@@ -4,9 +4,9 @@
 #include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/BackKeyTarget.h"
 #include "game/services/AdProvider.h"
 #include "game/services/RewardedVideoOverlay.h"
-#include "game/ui/BackKeyTarget.h"
 
 namespace content::screens {
 

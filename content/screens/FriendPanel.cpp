@@ -21,7 +21,7 @@
 #include "game/board/FriendUI.h"
 #include "game/board/TarnisSmoothUi3DCamera.h"
 #include "game/board/UIShowSmallToBig.h"
-#include "game/ui/BackKeyTarget.h"
+#include "game/core/BackKeyTarget.h"
 
 namespace content {
 

@@ -24,8 +24,8 @@
 #include "game/board/AllModelRenderControl.h"
 #include "game/board/TarnisSmoothUi3DCamera.h"
 #include "game/core/AudioManager.h"
+#include "game/core/BackKeyTarget.h"
 #include "game/core/Manager.h"
-#include "game/ui/BackKeyTarget.h"
 #include "game/ui/BeginUI.h"
 #include "game/ui/HeadInfor.h"
 

@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/BackKeyTarget.h"
 #include "game/services/NeedMorePanel.h"
-#include "game/ui/BackKeyTarget.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 #include "content/screens/MenuPanels.h"
 #include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
-#include "game/ui/BackKeyTarget.h"
+#include "game/core/BackKeyTarget.h"
 
 namespace content::screens {
 

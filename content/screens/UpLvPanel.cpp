@@ -25,7 +25,7 @@
 #include "game/board/GridSize.h"
 #include "game/board/HeroGrid.h"
 #include "game/board/UpLvPanel.h"
-#include "game/ui/BackKeyTarget.h"
+#include "game/core/BackKeyTarget.h"
 
 namespace content {
 

@@ -109,6 +109,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    HierarchyChanged();
     MarkStale();
     if (worldPositionStays) {
         SetPosition(pos);

@@ -2,6 +2,8 @@
 // its siblings. World values are computed from the chain of parents on demand.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -76,6 +78,12 @@ class Transform : public Component {
 
     std::string TypeName() const override { return "Transform"; }
 
+    // Counts changes of parent links anywhere (and whatever else declares itself part of the
+    // chain, such as canvases coming and going), so a cached lookup up the chain knows when
+    // it must look again.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_.load(std::memory_order_relaxed); }
+    static void HierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
+
   protected:
     // Called once the new object is in place under its parent (before any behaviour wakes).
     virtual void OnCreated() {}
@@ -101,6 +109,7 @@ class Transform : public Component {
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool worldStale_ = true;
+    static inline std::atomic<uint64_t> hierarchyVersion_{0};
 };
 
 }  // namespace engine

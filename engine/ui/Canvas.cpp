@@ -46,24 +46,32 @@ void Canvas::SetScreenAspect(float heightOverWidth) {
     RectTransform::RestoreAnchored(placed);
 }
 
+namespace {
+
+// The nearest canvas above this one: from the rect's cached chain, or by walking up from a
+// canvas on a plain transform.
+Canvas* CanvasAbove(const Canvas& c) {
+    if (auto* rt = c.rectTransform()) return rt->parentCanvas();
+    Transform* up = c.transform ? c.transform->parent() : nullptr;
+    return up ? up->gameObject->GetComponentInParent<Canvas>() : nullptr;
+}
+
+}  // namespace
+
 bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform ? transform->parent() : nullptr; t; t = t->parent())
-        if (t->gameObject->GetComponent<Canvas>()) return false;
-    return true;
+    return CanvasAbove(*this) == nullptr;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
-    for (Transform* t = transform->parent(); t; t = t->parent())
-        if (auto* c = t->gameObject->GetComponent<Canvas>()) root = c;
+    while (Canvas* up = CanvasAbove(*root)) root = up;
     return root;
 }
 
 int Canvas::effectiveSortingOrder() const {
     const Canvas* c = this;
     while (!c->overrideSorting) {
-        Transform* up = c->transform->parent();
-        Canvas* next = up ? up->gameObject->GetComponentInParent<Canvas>() : nullptr;
+        const Canvas* next = CanvasAbove(*c);
         if (!next) break;
         c = next;
     }

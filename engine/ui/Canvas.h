@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ class Canvas : public Component {
     // A nested canvas uses its own sortingOrder only when this is set; otherwise it draws
     // with its root canvas.
     bool overrideSorting = false;
+
+    // Canvases coming and going change what the objects below them find up their chains.
+    Canvas() { Transform::HierarchyChanged(); }
+    ~Canvas() override { Transform::HierarchyChanged(); }
 
     // Current logical canvas size (1080 x 1920 until the platform reports another aspect).
     static glm::vec2 referenceSize();

@@ -21,6 +21,7 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const {
+    if (RectTransform* rt = rectTransform()) return rt->canvas();
     return gameObject ? gameObject->GetComponentInParent<Canvas>() : nullptr;
 }
 

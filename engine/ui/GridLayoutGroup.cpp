@@ -12,12 +12,15 @@ namespace engine {
 
 namespace {
 
+RectTransform* LaidOut(Transform* child) {
+    auto* rt = dynamic_cast<RectTransform*>(child);
+    return rt && rt->gameObject->activeSelf() && !rt->destroying() ? rt : nullptr;
+}
+
 std::vector<RectTransform*> LaidOutChildren(Transform* t) {
     std::vector<RectTransform*> out;
     for (Transform* child : t->children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child);
-            rt && rt->gameObject->activeSelf() && !rt->destroying())
-            out.push_back(rt);
+        if (RectTransform* rt = LaidOut(child)) out.push_back(rt);
     return out;
 }
 
@@ -64,7 +67,41 @@ glm::ivec2 GridLayoutGroup::GridSize() const {
     return CellsFor(static_cast<int>(LaidOutChildren(transform).size())).used;
 }
 
+void GridLayoutGroup::ReadInputs(Inputs& out) const {
+    out.cellSize = cellSize;
+    out.spacing = spacing;
+    const float pads[4] = {padding.left, padding.right, padding.top, padding.bottom};
+    std::copy(std::begin(pads), std::end(pads), out.padding);
+    out.startCorner = static_cast<int>(startCorner);
+    out.startAxis = static_cast<int>(startAxis);
+    out.childAlignment = static_cast<int>(childAlignment);
+    out.constraint = static_cast<int>(constraint);
+    out.constraintCount = constraintCount;
+    const auto* rt = dynamic_cast<const RectTransform*>(transform);
+    const Rect area = rt ? rt->rect() : Rect{};
+    const float box[4] = {area.x, area.y, area.width, area.height};
+    std::copy(std::begin(box), std::end(box), out.area);
+    out.children.clear();  // keeps its storage: an unchanged grid allocates nothing
+    if (!transform) return;
+    for (Transform* child : transform->children())
+        if (RectTransform* c = LaidOut(child))
+            out.children.push_back(
+                {c, c->localPosition(), c->anchorMin, c->anchorMax, c->sizeDelta, c->pivot});
+}
+
+void GridLayoutGroup::LateUpdate() {
+    ReadInputs(current_);
+    if (haveLayout_ && current_ == laidOut_) return;
+    SetLayout();
+}
+
 void GridLayoutGroup::SetLayout() {
+    Arrange();
+    ReadInputs(laidOut_);
+    haveLayout_ = true;
+}
+
+void GridLayoutGroup::Arrange() {
     auto* rt = dynamic_cast<RectTransform*>(transform);
     if (!rt) return;
     auto children = LaidOutChildren(rt);
@@ -93,8 +130,8 @@ void GridLayoutGroup::SetLayout() {
         glm::vec2 offset = start + glm::vec2(column, row) * (cellSize + spacing);
         RectTransform* child = children[static_cast<size_t>(i)];
         // Cells hang from the parent's upper-left corner. A child already in its cell is left
-        // alone: the layout runs every frame, and rewriting an unchanged cell would move
-        // nothing but still mark the child's subtree as moved.
+        // alone: rewriting an unchanged cell would move nothing but still mark the child's
+        // subtree as moved.
         const glm::vec2 corner{0, 1};
         if (child->anchorMin != corner || child->anchorMax != corner) child->SetAnchors(corner);
         child->sizeDelta = cellSize;

@@ -10,17 +10,31 @@
 namespace engine {
 
 RectTransform* RectTransform::parentRectTransform() const {
-    return dynamic_cast<RectTransform*>(parent());
+    return Chain().parentRect;
 }
 
-Canvas* RectTransform::canvas() const {
-    return gameObject ? gameObject->GetComponentInParent<Canvas>() : nullptr;
+namespace {
+
+// A canvas marked for destruction stops counting at once (lookups skip it), before the
+// end-of-frame flush frees it and bumps the version.
+bool Leaving(const Canvas* c) {
+    return c && c->destroying();
 }
 
-bool RectTransform::IsRootCanvas() const {
-    if (!gameObject) return false;
-    auto* c = gameObject->GetComponent<Canvas>();
-    return c && c->isRootCanvas();
+}  // namespace
+
+const RectTransform::ChainFacts& RectTransform::Chain() const {
+    if (chain_.version == hierarchyVersion() && !Leaving(chain_.own) && !Leaving(chain_.above)) return chain_;
+    ChainFacts facts;
+    facts.version = hierarchyVersion();
+    facts.parentRect = dynamic_cast<RectTransform*>(parent());
+    facts.own = gameObject ? gameObject->GetComponent<Canvas>() : nullptr;
+    if (facts.parentRect)
+        facts.above = facts.parentRect->canvas();
+    else if (parent())
+        facts.above = parent()->gameObject->GetComponentInParent<Canvas>();
+    chain_ = facts;
+    return chain_;
 }
 
 Rect RectTransform::parentRect() const {

@@ -9,6 +9,11 @@
 // So writing the anchor or size fields directly leaves objects where they are: set anchors,
 // pivot and size first and the position last, or use SetAnchors / SetSizeDelta, which keep
 // the anchored positions (the object, and the children, stay put relative to their anchors).
+//
+// The fields are plain and written freely, so sizes are worked out from them when asked: two
+// multiply-adds a level up the chain. What is kept is what used to make that walk dear: the
+// parent's rectangle, the nearest canvas and whether this object is a root canvas, looked up
+// again only after a parent link or a canvas changed somewhere.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -76,7 +81,9 @@ class RectTransform : public Transform {
     // A new widget starts centred on its anchors, as authors expect.
     void OnCreated() override { SetAnchoredPosition({0, 0}); }
     // The nearest canvas up the chain (this object included), or null.
-    Canvas* canvas() const;
+    Canvas* canvas() const { return Chain().canvas(); }
+    // The nearest canvas strictly above this object, or null.
+    Canvas* parentCanvas() const { return Chain().above; }
 
     std::string TypeName() const override { return "RectTransform"; }
 
@@ -89,8 +96,21 @@ class RectTransform : public Transform {
     static AnchoredList& BorrowAnchoredList();
     static void ReturnAnchoredList();
 
+    // What this object's place in the hierarchy says, as of one hierarchy version.
+    struct ChainFacts {
+        uint64_t version = ~uint64_t{0};
+        RectTransform* parentRect = nullptr;
+        Canvas* own = nullptr;    // a canvas on this object
+        Canvas* above = nullptr;  // the nearest canvas on a parent, grandparent ...
+        Canvas* canvas() const { return own ? own : above; }
+        bool rootCanvas() const { return own && !above; }
+    };
+    const ChainFacts& Chain() const;
+
     glm::vec2 AnchorReference() const;
-    bool IsRootCanvas() const;
+    bool IsRootCanvas() const { return Chain().rootCanvas(); }
+
+    mutable ChainFacts chain_;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "game/board/AllModelRenderControl.h"
 #include "game/board/TarnisSmoothUi3DCamera.h"
 #include "game/core/AudioManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
@@ -131,10 +132,10 @@ void FriendUI::OnDestroy() {
 }
 
 void FriendUI::message(const FrameWork::s_message& message) {
-    const std::string& type = message.m_type;
-    if (type == "friendPanelOpen") {
+    const FrameWork::MessageName type = message.m_type;
+    if (type == FrameWork::msg::friendPanelOpen) {
         GridInforGive();
-    } else if (type == "FriendUIAD") {
+    } else if (type == FrameWork::msg::FriendUIAD) {
         UpLvSuccess();
     }
 }
@@ -235,7 +236,7 @@ void FriendUI::ShowFriendInfor(int friendId) {
 
 void FriendUI::ShowModel(const std::string& modelNum) {
     Sys::Instance().friendModelName = modelNum;
-    FrameWork::cmessage_center::Post("modelFriendChange");
+    FrameWork::cmessage_center::Post(FrameWork::msg::modelFriendChange);
     if (modelNum.empty() || !friendModelImage || !friendModelImage->gameObject->activeInHierarchy()) return;
     AllModelRenderControl& renderer = AllModelRenderControl::Instance();
     renderer.RequestRender(friendModelImage.get(), ModelPath(modelNum));
@@ -274,11 +275,11 @@ void FriendUI::NextFriendShow() {
 }
 
 void FriendUI::BeginShowModel() {
-    FrameWork::cmessage_center::Post("BeginShowFriendModel");
+    FrameWork::cmessage_center::Post(FrameWork::msg::BeginShowFriendModel);
 }
 
 void FriendUI::EndShowModel() {
-    FrameWork::cmessage_center::Post("EndShowFriendModel");
+    FrameWork::cmessage_center::Post(FrameWork::msg::EndShowFriendModel);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,7 +334,7 @@ void FriendUI::ReportLevelGained(int id) {
 }
 
 void FriendUI::PostFightEffect(int id) {
-    FrameWork::s_message effect("FightEffect");
+    FrameWork::s_message effect(FrameWork::msg::FightEffect);
     if (FriendGridInfor* tile = Tile(id))
         if (tile->buttonAnim) effect.m_pos = tile->buttonAnim->transform->position();
     if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(effect));
@@ -405,7 +406,7 @@ void FriendUI::UpLvSuccess() {
         default:
             break;  // an unknown currency pays nothing and keeps the request
     }
-    FrameWork::cmessage_center::Post("headInforRead");
+    FrameWork::cmessage_center::Post(FrameWork::msg::headInforRead);
     GridInforGive();
 }
 
@@ -474,8 +475,8 @@ void FriendUI::TeacherFriendUnlock() {
 void FriendUI::TeacherSevenButtonClick() {
     NewHeroPaneClose();
     if (teacherSevenPanel.size() > 1) SetActive(teacherSevenPanel[1], false);
-    FrameWork::cmessage_center::Post("teacherSixOver");
-    FrameWork::cmessage_center::Post("shopCanOpen");
+    FrameWork::cmessage_center::Post(FrameWork::msg::teacherSixOver);
+    FrameWork::cmessage_center::Post(FrameWork::msg::shopCanOpen);
     GameDate& data = GameDate::Instance();
     data.date.newHandTeacherNum = 0;
     data.SaveInfor();

@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/board/AllModelRenderControl.h"
 #include "game/board/BoardRules.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 
 engine::Transform* HeroGrid::AnchorOf(engine::Toggle* slot) {
@@ -91,7 +92,7 @@ void HeroGrid::ButtonDown() {
     gameObject->tag = kHeldTag;
     if (hitGraphic) hitGraphic->raycastTarget = false;
     Lift(true);
-    FrameWork::cmessage_center::Post("gridButtonDown");
+    FrameWork::cmessage_center::Post(FrameWork::msg::gridButtonDown);
     StopRoutine(glide_);
     beginMove = false;
 }
@@ -100,7 +101,7 @@ void HeroGrid::ButtonUp() {
     gameObject->tag = kRestTag;
     if (hitGraphic) hitGraphic->raycastTarget = true;
     Lift(false);
-    FrameWork::cmessage_center::Post("gridButtonUp");
+    FrameWork::cmessage_center::Post(FrameWork::msg::gridButtonUp);
 }
 
 void HeroGrid::Lift(bool held) {
@@ -173,7 +174,7 @@ void HeroGrid::OnDestroy() {
 }
 
 void HeroGrid::message(const FrameWork::s_message& message) {
-    if (message.m_type == "GridBeginSort") {
+    if (message.m_type == FrameWork::msg::GridBeginSort) {
         if (gameObject->activeInHierarchy()) BeginMove();
     }
 }

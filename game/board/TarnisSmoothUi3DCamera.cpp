@@ -2,6 +2,7 @@
 #include "game/board/TarnisSmoothUi3DCamera.h"
 
 #include "engine/input/Input.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 
 void TarnisSmoothUi3DCamera::Start() {
@@ -16,9 +17,11 @@ void TarnisSmoothUi3DCamera::OnDestroy() {
 }
 
 void TarnisSmoothUi3DCamera::message(const FrameWork::s_message& message) {
-    const std::string& type = message.m_type;
-    const char* begin = isHero ? "BeginShowModel" : "BeginShowFriendModel";
-    const char* end = isHero ? "EndShowModel" : "EndShowFriendModel";
+    const FrameWork::MessageName type = message.m_type;
+    const FrameWork::MessageName begin =
+        isHero ? FrameWork::msg::BeginShowModel : FrameWork::msg::BeginShowFriendModel;
+    const FrameWork::MessageName end =
+        isHero ? FrameWork::msg::EndShowModel : FrameWork::msg::EndShowFriendModel;
     if (type == begin)
         BeginTurn();
     else if (type == end)

@@ -25,6 +25,7 @@
 #include "game/board/BoardRules.h"
 #include "game/board/HeroGrid.h"
 #include "game/core/AudioManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
@@ -125,15 +126,15 @@ void UpLvPanel::OnDestroy() {
 }
 
 void UpLvPanel::message(const FrameWork::s_message& message) {
-    const std::string& type = message.m_type;
-    if (type == "gridButtonDown") {
+    const FrameWork::MessageName type = message.m_type;
+    if (type == FrameWork::msg::gridButtonDown) {
         GridDown();
         GridsChoose();
-    } else if (type == "gridButtonUp") {
+    } else if (type == FrameWork::msg::gridButtonUp) {
         GirdEndDrag();
-    } else if (type == "UpThreeLvAD") {
+    } else if (type == FrameWork::msg::UpThreeLvAD) {
         AdThreeUpLvSuccess();
-    } else if (type == "FlyGiftGive") {
+    } else if (type == FrameWork::msg::FlyGiftGive) {
         FlyGiftGet();
     }
 }
@@ -305,12 +306,12 @@ void UpLvPanel::HeroIns(int level) {
 }
 
 void UpLvPanel::MoneyFlashText() {
-    FrameWork::cmessage_center::Post("headInforRead");
+    FrameWork::cmessage_center::Post(FrameWork::msg::headInforRead);
 }
 
 void UpLvPanel::ShowTip(const std::string& text) {
     Sys::Instance().showInforStr = StrUtil::GetText(text);
-    FrameWork::cmessage_center::Post("InforShow");
+    FrameWork::cmessage_center::Post(FrameWork::msg::InforShow);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,7 +342,7 @@ void UpLvPanel::GridSort(float time) {
 
 engine::Routine UpLvPanel::DelayedSort(float time) {
     co_await engine::Wait(time);
-    FrameWork::cmessage_center::Post("GridBeginSort");
+    FrameWork::cmessage_center::Post(FrameWork::msg::GridBeginSort);
 }
 
 void UpLvPanel::ChooseHeroInforShow() {
@@ -510,7 +511,7 @@ void UpLvPanel::RaiseHighestIfNew(int level) {
     data.SaveInfor();
     if (heroBornLvNum < level - BoardRules::kBelowHighestOffered) RefreshOffer();
     NewHeroShow(level);
-    FrameWork::cmessage_center::Post("headInforRead");
+    FrameWork::cmessage_center::Post(FrameWork::msg::headInforRead);
 }
 
 void UpLvPanel::NewHeroShow(int id) {
@@ -531,23 +532,23 @@ void UpLvPanel::NewHeroShow(int id) {
         RaiseTutorial();
     }
     if (newPanelAnim) newPanelAnim->Play("move");
-    FrameWork::cmessage_center::Post("modelHeroChange");
+    FrameWork::cmessage_center::Post(FrameWork::msg::modelHeroChange);
 }
 
 void UpLvPanel::NewHeroPaneClose() {
     AudioManager::ClickSound();
-    FrameWork::s_message effect("FightEffect");
+    FrameWork::s_message effect(FrameWork::msg::FightEffect);
     if (newHeroPanel) effect.m_pos = newHeroPanel->transform->position();
     if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(effect));
     if (newHeroPanel) newHeroPanel->SetActive(false);
 }
 
 void UpLvPanel::BeginShowModel() {
-    FrameWork::cmessage_center::Post("BeginShowModel");
+    FrameWork::cmessage_center::Post(FrameWork::msg::BeginShowModel);
 }
 
 void UpLvPanel::EndShowModel() {
-    FrameWork::cmessage_center::Post("EndShowModel");
+    FrameWork::cmessage_center::Post(FrameWork::msg::EndShowModel);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -598,7 +599,7 @@ void UpLvPanel::GirdDeleteUP() {
     pendingSales_.emplace_back(sold);
     StartRoutine(RemoveSoldTile(engine::Ref<engine::GameObject>(sold)));
     deleteGrid = nullptr;
-    FrameWork::s_message coins("CoinFlyEffect");
+    FrameWork::s_message coins(FrameWork::msg::CoinFlyEffect);
     coins.m_pos = handPos;
     if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(coins));
 }

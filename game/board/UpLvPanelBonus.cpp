@@ -18,6 +18,7 @@
 #include "game/board/HeroGrid.h"
 #include "game/board/UpLvPanel.h"
 #include "game/core/AudioManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -39,7 +40,7 @@ void RequestVideo(int placement) {
     }
 }
 
-void PostAt(const char* type, glm::vec3 position) {
+void PostAt(FrameWork::MessageName type, glm::vec3 position) {
     FrameWork::s_message m(type);
     m.m_pos = position;
     if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(m));
@@ -149,12 +150,12 @@ void UpLvPanel::FlyGiftGet() {
         data.DateNumChange(3, flyGiveNum, flyGiveNum);
         if (net)
             Net_http::Report(Http_OP::PROP, net->SetProp("Item_2", "1", std::to_string(flyGiveNum), "Video"));
-        PostAt("HandboomEffect", from);
+        PostAt(FrameWork::msg::HandboomEffect, from);
     } else if (flyType == 1) {
         data.DateNumChange(0, 0, flyGiveNum);
         if (net)
             Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", "1", std::to_string(flyGiveNum), "Video"));
-        PostAt("CoinFlyEffect", from);
+        PostAt(FrameWork::msg::CoinFlyEffect, from);
     } else {
         // Heroes beyond the free slots are lost.
         for (int i = 0; i < flyGiveNum; ++i) HeroIns(flyHeroLv);
@@ -274,6 +275,6 @@ engine::Routine UpLvPanel::TeachPanleSixTwo() {
 void UpLvPanel::TeacherPanelNewHeroClick() {
     NewHeroPaneClose();
     SetActive(teacherPanelSix.size() > 2 ? teacherPanelSix[2] : nullptr, false);
-    FrameWork::cmessage_center::Post("teacherSixOver");
-    FrameWork::cmessage_center::Post("shopCanOpen");
+    FrameWork::cmessage_center::Post(FrameWork::msg::teacherSixOver);
+    FrameWork::cmessage_center::Post(FrameWork::msg::shopCanOpen);
 }

@@ -13,9 +13,11 @@ struct GameEvents::Entry {
 
 namespace {
 
+// Never destroyed: a listener held by an object torn down after static destruction began (a
+// world kept in a static) still disconnects from a live list.
 std::vector<std::shared_ptr<GameEvents::Entry>>& Listeners() {
-    static std::vector<std::shared_ptr<GameEvents::Entry>> listeners;
-    return listeners;
+    static auto* listeners = new std::vector<std::shared_ptr<GameEvents::Entry>>();
+    return *listeners;
 }
 
 }  // namespace

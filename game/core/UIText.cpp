@@ -2,6 +2,7 @@
 #include "game/core/UIText.h"
 
 #include "engine/core/GameObject.h"
+#include "game/core/MessageNames.h"
 #include "game/core/StrUtil.h"
 #include "game/core/cmessage_center.h"
 
@@ -22,7 +23,7 @@ void UIText::OnDestroy() {
 }
 
 void UIText::message(const FrameWork::s_message& message) {
-    if (message.m_type == "ChangeLanguage") Translate();
+    if (message.m_type == FrameWork::msg::ChangeLanguage) Translate();
 }
 
 void UIText::Translate() {

@@ -81,7 +81,7 @@ void cmessage_center::Deliver(const s_message& m) {
     }
 }
 
-void cmessage_center::Post(const std::string& type) {
+void cmessage_center::Post(MessageName type) {
     if (cmessage_center* bus = instance()) bus->add_message(s_message(type));
 }
 

@@ -47,7 +47,7 @@ class cmessage_center : public Singleton<cmessage_center> {
     void message();
 
     // Posts a message of this type through the bus, if the bus can be had.
-    static void Post(const std::string& type);
+    static void Post(MessageName type);
     // For a handler's destruction: unregisters only if the bus still exists.
     static void Unregister(IMessage* handler);
 

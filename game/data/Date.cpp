@@ -1,6 +1,8 @@
 // JSON text of the save record.
 #include "game/data/Date.h"
 
+#include "game/data/RecordJsonText.h"
+
 std::string Date::ToJson() const {
     return game::ToJsonText(*this, game::JsonLayout::Indented);
 }

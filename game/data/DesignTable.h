@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "engine/assets/AssetSource.h"
-#include "game/data/RecordJson.h"
+#include "game/data/RecordJsonText.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "engine/services/DeviceInfo.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/GameEvents.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/DesignTable.h"
@@ -287,23 +288,23 @@ engine::SettingsStore::Batch GameDate::BeginBatch() {
 }
 
 void GameDate::DateNumChange(int type, int num, double dnum) {
-    const char* posted = nullptr;
+    FrameWork::MessageName posted;
     switch (type) {
         case 0:
             date.goldNum += dnum;
-            posted = "headInforRead";
+            posted = FrameWork::msg::headInforRead;
             break;
         case 1:
             date.nowScore += num;
-            posted = "scoreChange";
+            posted = FrameWork::msg::scoreChange;
             break;
         case 2:
             date.diamondNum += dnum;
-            posted = "headInforRead";
+            posted = FrameWork::msg::headInforRead;
             break;
         case 3:
             date.handboomNum += num;
-            posted = "headInforRead";
+            posted = FrameWork::msg::headInforRead;
             break;
         default:
             return;

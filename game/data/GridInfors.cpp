@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "game/data/RecordJsonText.h"
+
 std::string GridInfors::ToJson() const {
     return game::ToJsonText(*this, game::JsonLayout::Compact);
 }

@@ -2,6 +2,7 @@
 #include "game/data/MyHeros.h"
 
 #include "game/data/HeroManager.h"
+#include "game/data/RecordJsonText.h"
 
 MyHeros MyHeros::FromHeroTable(const HeroManager& heroes) {
     MyHeros list;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/MessageNames.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
@@ -22,18 +23,18 @@ namespace {
 
 struct PlacementInfo {
     int placement;
-    const char* rewardMessage;
+    FrameWork::MessageName rewardMessage;
     const char* position;  // reported with the advertisement; the game-over screen adds the stage
 };
 
 constexpr PlacementInfo kPlacements[] = {
-    {AdPlacement::Shop, "adSuccessPlay", "shopUI"},
-    {AdPlacement::Friend, "FriendUIAD", "FriendUI"},
-    {AdPlacement::GameOver, "GameOverUIAD", "FS_"},
-    {AdPlacement::Sign, "SignAD", "SignUI"},
-    {AdPlacement::UpThreeLv, "UpThreeLvAD", "StrengthUI"},
-    {AdPlacement::FlyGift, "FlyGiftGive", "StrengthUI"},
-    {AdPlacement::NeedMore, "GiveMoreThing", "shopUI"},
+    {AdPlacement::Shop, FrameWork::msg::adSuccessPlay, "shopUI"},
+    {AdPlacement::Friend, FrameWork::msg::FriendUIAD, "FriendUI"},
+    {AdPlacement::GameOver, FrameWork::msg::GameOverUIAD, "FS_"},
+    {AdPlacement::Sign, FrameWork::msg::SignAD, "SignUI"},
+    {AdPlacement::UpThreeLv, FrameWork::msg::UpThreeLvAD, "StrengthUI"},
+    {AdPlacement::FlyGift, FrameWork::msg::FlyGiftGive, "StrengthUI"},
+    {AdPlacement::NeedMore, FrameWork::msg::GiveMoreThing, "shopUI"},
 };
 
 const PlacementInfo* FindPlacement(int placement) {
@@ -97,7 +98,7 @@ void AdVideoPlay::PlayAdVideo() {
     }
     if (AdProvider::IsRewardedVideoAvailable() && isGoogle && AdProvider::ShowRewardedVideo()) return;
     Sys::Instance().showInforStr = StrUtil::GetText("请稍等！");
-    FrameWork::cmessage_center::Post("InforShow");
+    FrameWork::cmessage_center::Post(FrameWork::msg::InforShow);
 }
 
 void AdVideoPlay::PlaySuccess() {
@@ -124,9 +125,9 @@ void AdVideoPlay::LoadInterstitial() {
     if (adOpen) AdProvider::LoadInterstitial();
 }
 
-std::string AdVideoPlay::RewardMessage(int placement) {
+FrameWork::MessageName AdVideoPlay::RewardMessage(int placement) {
     const PlacementInfo* info = FindPlacement(placement);
-    return info ? info->rewardMessage : "";
+    return info ? info->rewardMessage : FrameWork::MessageName();
 }
 
 std::string AdVideoPlay::ReportPosition(int placement) {

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/MessageName.h"
 
 // Rewarded-video placements: who asked, which decides the reward message and the position
 // reported with the advertisement.
@@ -56,7 +57,7 @@ class AdVideoPlay : public engine::Component {
     void LoadInterstitial();
 
     // The reward message and the reported position of a placement (empty for an unknown one).
-    static std::string RewardMessage(int placement);
+    static FrameWork::MessageName RewardMessage(int placement);
     static std::string ReportPosition(int placement);
 
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
@@ -95,7 +96,7 @@ void NeedMorePanel::OnDestroy() {
 }
 
 void NeedMorePanel::message(const FrameWork::s_message& message) {
-    if (message.m_type == "GiveMoreThing") {
+    if (message.m_type == FrameWork::msg::GiveMoreThing) {
         if (gameObject->activeInHierarchy()) Get();
     }
 }
@@ -113,7 +114,7 @@ void NeedMorePanel::Get() {
     GameDate& data = GameDate::Instance();
     Net_http* net = Net_http::instance();
     const int type = Sys::Instance().needMoreType;
-    std::string effect;
+    FrameWork::MessageName effect;
     auto batch = GameDate::BeginBatch();  // the reward and the day's count are one save
     if (type == kGoldOffer) {
         data.DateNumChange(0, 0, getGoldNum);
@@ -121,8 +122,8 @@ void NeedMorePanel::Get() {
             Net_http::Report(Http_OP::PROP, net->SetProp("Item_0", "1", std::to_string(getGoldNum), "Video"));
         adOneNum += 1;
         if (engine::SettingsStore* store = GameDate::Store()) store->SetInt(adOneNumKeepStr, adOneNum);
-        FrameWork::cmessage_center::Post("friendPanelOpen");
-        effect = "CoinFlyEffect";
+        FrameWork::cmessage_center::Post(FrameWork::msg::friendPanelOpen);
+        effect = FrameWork::msg::CoinFlyEffect;
     } else if (type == kGrenadeOffer) {
         data.DateNumChange(3, kGrenadesGiven, kGrenadesGiven);
         if (net)
@@ -131,7 +132,7 @@ void NeedMorePanel::Get() {
         adTwoNum += 1;
         if (engine::SettingsStore* store = GameDate::Store()) store->SetInt(adTwoNumKeepStr, adTwoNum);
         engine::Time::SetTimeScale(1);
-        effect = "HandboomEffect";
+        effect = FrameWork::msg::HandboomEffect;
     } else {
         return;
     }

@@ -16,13 +16,14 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/AudioManager.h"
+#include "game/core/BackKeyTarget.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/Net_http.h"
-#include "game/ui/BackKeyTarget.h"
 
 namespace {
 constexpr int kLoadingScene = 1;
@@ -69,16 +70,16 @@ void BeginUI::OnDestroy() {
 }
 
 void BeginUI::message(const FrameWork::s_message& message) {
-    const std::string& t = message.m_type;
-    if (t == "teacherSixOver") {
+    const FrameWork::MessageName t = message.m_type;
+    if (t == FrameWork::msg::teacherSixOver) {
         if (auto* mask = teacherMask.get()) mask->SetActive(false);
-    } else if (t == "modelHeroChange") {
+    } else if (t == FrameWork::msg::modelHeroChange) {
         HeroModeChange();
-    } else if (t == "modelFriendChange") {
+    } else if (t == FrameWork::msg::modelFriendChange) {
         FriendModeChange();
-    } else if (t == "InforShow") {
+    } else if (t == FrameWork::msg::InforShow) {
         InforShow();
-    } else if (t == "shopOpen") {
+    } else if (t == FrameWork::msg::shopOpen) {
         ShopPanelClick();
     }
 }
@@ -167,7 +168,7 @@ bool BeginUI::BarSwitch(int id, const std::string& panelName) {
 }
 
 void BeginUI::FriendButtonClick() {
-    if (BarSwitch(0, "friendPanel")) FrameWork::cmessage_center::Post("friendPanelOpen");
+    if (BarSwitch(0, "friendPanel")) FrameWork::cmessage_center::Post(FrameWork::msg::friendPanelOpen);
 }
 
 void BeginUI::UpLvButtonClick() {
@@ -274,11 +275,11 @@ void BeginUI::TeacherTest() {
             break;
         case TeacherRoute::PromptSix:
             if (auto* prompt = teacherPanelSix.get()) prompt->SetActive(true);
-            FrameWork::cmessage_center::Post("shopNotOpen");
+            FrameWork::cmessage_center::Post(FrameWork::msg::shopNotOpen);
             break;
         case TeacherRoute::PromptSeven:
             if (auto* prompt = teacherPanelSeven.get()) prompt->SetActive(true);
-            FrameWork::cmessage_center::Post("shopNotOpen");
+            FrameWork::cmessage_center::Post(FrameWork::msg::shopNotOpen);
             break;
         case TeacherRoute::None:
             break;

@@ -6,6 +6,7 @@
 #include "engine/core/WorldFwd.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/tween/Tween.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -23,23 +24,23 @@ void HeadInfor::OnDestroy() {
 }
 
 void HeadInfor::message(const FrameWork::s_message& message) {
-    const std::string& t = message.m_type;
-    if (t == "CollectCoin")
+    const FrameWork::MessageName t = message.m_type;
+    if (t == FrameWork::msg::CollectCoin)
         Pulse(1, is_playgold);
-    else if (t == "CollectHandBoom")
+    else if (t == FrameWork::msg::CollectHandBoom)
         Pulse(2, is_playdiamond);
-    else if (t == "CollectFight")
+    else if (t == FrameWork::msg::CollectFight)
         Pulse(0, is_playdiamond);
-    else if (t == "headInforRead")
+    else if (t == FrameWork::msg::headInforRead)
         BeginUIInforRead();
-    else if (t == "shopNotOpen")
+    else if (t == FrameWork::msg::shopNotOpen)
         canOpenShop = false;
-    else if (t == "shopCanOpen")
+    else if (t == FrameWork::msg::shopCanOpen)
         canOpenShop = true;
 }
 
 void HeadInfor::ShopOpen() {
-    if (canOpenShop) FrameWork::cmessage_center::Post("shopOpen");
+    if (canOpenShop) FrameWork::cmessage_center::Post(FrameWork::msg::shopOpen);
 }
 
 const Partner& HeadInfor::PartnerReturn(int id, int lv) const {

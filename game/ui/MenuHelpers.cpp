@@ -24,7 +24,7 @@ void ReportProp(const std::string& propId, const std::string& propType, long lon
                            telemetry->SetProp(propId, propType, std::to_string(propNum), propSource), 30);
 }
 
-void PostAt(const std::string& type, glm::vec3 position) {
+void PostAt(FrameWork::MessageName type, glm::vec3 position) {
     auto* bus = FrameWork::cmessage_center::instance();
     if (!bus) return;
     FrameWork::s_message message(type);

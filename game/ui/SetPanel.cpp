@@ -2,6 +2,7 @@
 #include "game/ui/SetPanel.h"
 
 #include "game/core/AudioManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/ui/MenuHelpers.h"
@@ -40,7 +41,7 @@ void SetPanel::ChooseLanguage(int language) {
     data.SaveInfor();
     ShowLanguageMarks(language);
     // Posted even when the language stays: widgets simply translate again.
-    FrameWork::cmessage_center::Post("ChangeLanguage");
+    FrameWork::cmessage_center::Post(FrameWork::msg::ChangeLanguage);
 }
 
 void SetPanel::MusicButtonClick() {

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/AudioManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
@@ -48,7 +49,7 @@ void ShopPanel::Update() {
 }
 
 void ShopPanel::message(const FrameWork::s_message& message) {
-    if (message.m_type == "adSuccessPlay") ShopBuySuccess(shopId);
+    if (message.m_type == FrameWork::msg::adSuccessPlay) ShopBuySuccess(shopId);
 }
 
 void ShopPanel::InforLoad() {
@@ -157,12 +158,12 @@ void ShopPanel::ShopBuySuccess(int id) {
         data.DateNumChange(3, grenades, 0);
         menu::ReportProp("Item_2", "1", grenades, "Video");
         PayVideo(offers_[1], adTwoText, adTwoButton.get(), adTwoNumKeepStr, adTwoTimeKeepStr);
-        menu::PostAt("HandboomEffect", PositionOf(adTwoText, 1));
+        menu::PostAt(FrameWork::msg::HandboomEffect, PositionOf(adTwoText, 1));
     } else if (id == kGoldVideoId) {
         data.DateNumChange(0, 0, addGoldNum);
         menu::ReportProp("Item_0", "1", addGoldNum, "Video");
         PayVideo(offers_[0], adOneText, adOneButton.get(), adOneNumKeepStr, adOneTimeKeepStr);
-        menu::PostAt("CoinFlyEffect", PositionOf(adOneText, 1));
+        menu::PostAt(FrameWork::msg::CoinFlyEffect, PositionOf(adOneText, 1));
     } else if (id >= kFirstPackId) {
         const Shop* row = data.shops.Row(id - 1);
         if (!row) return;
@@ -170,7 +171,8 @@ void ShopPanel::ShopBuySuccess(int id) {
         menu::ReportProp("Item_0", "1", row->num, "IAP");
         const size_t pack = static_cast<size_t>(id - kFirstPackId);
         engine::GameObject* item = pack < goldBuyItems.size() ? goldBuyItems[pack].get() : nullptr;
-        menu::PostAt("CoinFlyEffect", item ? item->transform->position() : gameObject->transform->position());
+        menu::PostAt(FrameWork::msg::CoinFlyEffect,
+                     item ? item->transform->position() : gameObject->transform->position());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/AudioManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -54,7 +55,7 @@ void SignPanel::OnDestroy() {
 
 void SignPanel::message(const FrameWork::s_message& message) {
     // Only the showing that asked for the video is paid, and only once.
-    if (message.m_type == "SignAD" && isActiveAndEnabled() && !claimed_) ButtonClick(2);
+    if (message.m_type == FrameWork::msg::SignAD && isActiveAndEnabled() && !claimed_) ButtonClick(2);
 }
 
 void SignPanel::InforLoad() {
@@ -108,8 +109,8 @@ void SignPanel::PayDay(int day, int num) {
         data.DateNumChange(3, kGrandPrizeGrenades, 0);
         menu::ReportProp("Item_2", "1", kGrandPrizeGrenades, "System");
         if (store) store->SetInt(kGrandPrizeKey, 1);
-        menu::PostAt("CoinFlyEffectBig", from);
-        menu::PostAt("HandboomEffect", from);
+        menu::PostAt(FrameWork::msg::CoinFlyEffectBig, from);
+        menu::PostAt(FrameWork::msg::HandboomEffect, from);
         return;
     }
     const DayReward& reward = kDayRewards[day - 1];
@@ -117,10 +118,10 @@ void SignPanel::PayDay(int day, int num) {
     if (reward.prize == Prize::Gold) {
         data.DateNumChange(0, 0, amount);
         menu::ReportProp("Item_0", "1", amount, "System");
-        menu::PostAt(num == 2 ? "CoinFlyEffectBig" : "CoinFlyEffect", from);
+        menu::PostAt(num == 2 ? FrameWork::msg::CoinFlyEffectBig : FrameWork::msg::CoinFlyEffect, from);
     } else {
         data.DateNumChange(3, amount, 0);
         menu::ReportProp("Item_2", "1", amount, "System");
-        menu::PostAt("HandboomEffect", from);
+        menu::PostAt(FrameWork::msg::HandboomEffect, from);
     }
 }

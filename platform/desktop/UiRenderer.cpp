@@ -70,7 +70,7 @@ GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool mipmaps) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
         // The nearer level, filtered: the canvas is drawn at whole or half size in the usual
         // windows, where that is the exact level, and one level costs half of blending two.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glGenerateMipmap(GL_TEXTURE_2D);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -89,6 +89,12 @@ void Blit(std::vector<uint8_t>& page, int pageWidth, const SpriteImage& s, glm::
             std::copy_n(s.rgba.data() + from, 4, page.data() + to);
         }
     }
+}
+
+bool Opaque(const SpriteImage& s) {
+    for (size_t i = 3; i < s.rgba.size(); i += 4)
+        if (s.rgba[i] != 255) return false;
+    return true;
 }
 
 glm::vec4 Multiply(glm::vec4 a, glm::vec4 b) {
@@ -155,7 +161,8 @@ void UiRenderer::RepackSprites() {
                 PackedSprite{id,
                              {at.x / ps.x, at.y / ps.y, (at.x + s->width) / ps.x, (at.y + s->height) / ps.y},
                              {s->width, s->height},
-                             s->border};
+                             s->border,
+                             Opaque(*s)};
         }
         placed.clear();
     };
@@ -196,9 +203,9 @@ const UiRenderer::PackedSprite* UiRenderer::Sprite(const std::string& name) {
     return nullptr;
 }
 
-void UiRenderer::Use(GLuint texture) {
-    if (!batches_.empty() && batches_.back().texture == texture) return;
-    batches_.push_back({texture, indices_.size(), 0});
+void UiRenderer::Use(GLuint texture, bool blend) {
+    if (!batches_.empty() && batches_.back().texture == texture && batches_.back().blend == blend) return;
+    batches_.push_back({texture, indices_.size(), 0, blend});
 }
 
 UiRenderer::Vertex UiRenderer::At(const Frame& f, glm::vec2 p, glm::vec4 uvRect, glm::vec4 color,
@@ -235,7 +242,11 @@ void UiRenderer::DrawImage(const engine::Image& image, const Frame& frame) {
     const glm::vec4 color = image.drawColor();
     if (color.a <= 0.001f) return;
     const PackedSprite* sprite = image.sprite.empty() ? nullptr : Sprite(image.sprite);
-    Use(sprite ? sprite->page : whitePage_);
+    // An opaque picture at full alpha covers what is below it: blending would give the same
+    // pixels, but a software rasteriser pays for reading back every covered one (the menu's
+    // full-screen backdrop costs a third less this way).
+    const bool covers = color.a >= 1.0f && (sprite ? sprite->opaque : true);
+    Use(sprite ? sprite->page : whitePage_, !covers);
     const Kind kind = sprite ? kSprite : kSolid;
     const glm::vec4 uv = sprite ? sprite->uv : glm::vec4(0, 0, 1, 1);
 
@@ -480,16 +491,25 @@ void UiRenderer::Draw(engine::World& world, glm::vec2 canvasSize, float pixelSca
     indexBuffer_.Upload(indices_.data(), indices_.size() * sizeof(uint32_t));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
+    bool blending = false;
+    glDisable(GL_BLEND);
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
+        if (b.blend != blending) {
+            if (b.blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = b.blend;
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.first * sizeof(uint32_t)));
         ++drawCalls_;
     }
+    glEnable(GL_BLEND);
     glBindVertexArray(0);
 }
 

@@ -48,12 +48,14 @@ class UiRenderer {
     struct Batch {
         GLuint texture = 0;           // the one texture the batch samples
         size_t first = 0, count = 0;  // indices
+        bool blend = true;            // off for opaque sprites drawn at full alpha
     };
     struct PackedSprite {
         GLuint page = 0;
         glm::vec4 uv{0};  // u0, v0 (top row), u1, v1 (bottom row)
         glm::vec2 size{0};
         glm::vec4 border{0};
+        bool opaque = false;  // every pixel has full alpha
     };
     // The rectangle of a graphic in canvas space: point (u, v) of the rect (0..1 from the
     // lower-left) is origin + u * xAxis + v * yAxis; handles rotated and scaled widgets.
@@ -84,7 +86,7 @@ class UiRenderer {
     // Lays out at the label's font size (or the best fit), rasterising at pixelSize per fontSize.
     const CachedText& Layout(const engine::Text& text, glm::vec2 box, int pixelSize);
     // Continues the last batch when it samples the same texture, else starts one.
-    void Use(GLuint texture);
+    void Use(GLuint texture, bool blend = true);
     GLuint GlyphTexture();
     void Quad(const Frame& f, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 uvRect, glm::vec4 color, Kind kind);
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);

@@ -614,6 +614,123 @@ TEST_F(UiFixture, GridLayoutPlacesActiveChildrenInCells) {
     }
 }
 
+// A grid lays out again in the frame after any change its cells depend on, wherever it was
+// made: the result is the full layout's, never a stale one.
+TEST_F(UiFixture, AGridFollowsEveryChangeItsCellsDependOn) {
+    struct Case {
+        const char* what;
+        std::function<void(UiScene&, GameObject* panel, GameObject* grid, std::vector<GameObject*>& cells)>
+            change;
+    };
+    const Case cases[] = {
+        {"the parent resized",
+         [](UiScene&, GameObject* panel, GameObject*, auto&) { Rt(panel)->sizeDelta.y = 100; }},
+        {"an anchor of the parent written",
+         [](UiScene&, GameObject* panel, GameObject*, auto&) { Rt(panel)->anchorMax.y = 0.65f; }},
+        {"an anchor of the grid written",
+         [](UiScene&, GameObject*, GameObject* grid, auto&) {
+             Rt(grid)->anchorMin = {0, -0.25f};
+         }},
+        {"the canvas made taller by a window resize",
+         [](UiScene&, GameObject*, GameObject*, auto&) { Canvas::SetScreenAspect(20.0f / 9.0f); }},
+        {"a child activated",
+         [](UiScene&, GameObject*, GameObject*, auto& cells) { cells[7]->SetActive(true); }},
+        {"a child deactivated",
+         [](UiScene&, GameObject*, GameObject*, auto& cells) { cells[1]->SetActive(false); }},
+        {"a child moved to the front",
+         [](UiScene&, GameObject*, GameObject*, auto& cells) { cells[4]->transform->SetAsFirstSibling(); }},
+        {"a child added",
+         [](UiScene& f, GameObject*, GameObject* grid, auto& cells) {
+             cells.push_back(f.Widget("late", {0, 0}, {10, 10}, grid->transform));
+         }},
+        {"a child's pivot written",
+         [](UiScene&, GameObject*, GameObject*, auto& cells) {
+             Rt(cells[0])->pivot = {0, 0};
+         }},
+        {"the cell size written", [](UiScene&, GameObject*, GameObject* grid,
+                                     auto&) { grid->GetComponent<GridLayoutGroup>()->cellSize.y = 90; }},
+        {"the start corner written",
+         [](UiScene&, GameObject*, GameObject* grid, auto&) {
+             grid->GetComponent<GridLayoutGroup>()->startCorner = GridLayoutGroup::Corner::LowerRight;
+         }},
+        {"a child moved out of its cell",
+         [](UiScene&, GameObject*, GameObject*, auto& cells) {
+             Rt(cells[2])->SetAnchoredPosition({500, 500});
+         }},
+    };
+    for (const Case& c : cases) {
+        UiScene f;
+        // A panel a fifth of the canvas tall (384 at 1920); the grid fills it and stacks
+        // columns of as many 100-pixel cells as fit its height: three.
+        GameObject* panel = f.Widget("panel", {540, 960}, {600, 0}, nullptr, false);
+        Rt(panel)->SetAnchors({0.5f, 0.4f}, {0.5f, 0.6f});
+        GameObject* gridObject = f.world.CreateGameObject<RectTransform>("grid", panel->transform);
+        Rt(gridObject)->Stretch();
+        auto* grid = gridObject->AddComponent<GridLayoutGroup>();
+        grid->startAxis = GridLayoutGroup::Axis::Vertical;
+        std::vector<GameObject*> cells;
+        for (int i = 0; i < 8; ++i)
+            cells.push_back(f.Widget("cell" + std::to_string(i), {0, 0}, {10, 10}, gridObject->transform));
+        cells[7]->SetActive(false);
+        f.Frame();
+        f.Frame();
+        auto centres = [&] {
+            std::vector<glm::vec2> out;
+            for (GameObject* cell : cells) out.push_back(Rt(cell)->CanvasRect().center());
+            return out;
+        };
+        ASSERT_NEAR(glm::distance(centres()[3], glm::vec2(390, 1102)), 0, 1e-3f) << "second column, top";
+
+        c.change(f, panel, gridObject, cells);
+        const auto unlaid = centres();
+        f.Frame();
+        const auto after = centres();
+        grid->SetLayout();
+        const auto full = centres();
+        EXPECT_NE(unlaid, full) << c.what << ": the change needs a layout";
+        for (size_t i = 0; i < cells.size(); ++i)
+            EXPECT_NEAR(glm::distance(after[i], full[i]), 0, 1e-3f) << c.what << ": cell " << i;
+    }
+}
+
+// The canvas a widget belongs to is kept between frames; every way the chain can change
+// reaches it.
+TEST_F(UiFixture, AWidgetFindsItsCanvasAfterEveryChangeOfItsChain) {
+    GameObject* otherRoot = world.CreateGameObject<RectTransform>("Popups");
+    auto* popups = otherRoot->AddComponent<Canvas>();
+    popups->sortingOrder = 5;
+    GameObject* panel = Widget("panel", {540, 960}, {400, 300}, nullptr, false);
+    GameObject* button = Widget("button", {540, 960}, {100, 50}, panel->transform);
+    auto* image = button->GetComponent<Image>();
+    EXPECT_EQ(image->canvas(), canvas);
+    EXPECT_EQ(Rt(button)->canvas(), canvas);
+
+    panel->transform->SetParent(otherRoot->transform);
+    EXPECT_EQ(image->canvas(), popups) << "reparented";
+    EXPECT_EQ(canvas->effectiveSortingOrder(), 0);
+    EXPECT_EQ(Rt(button)->canvas()->effectiveSortingOrder(), 5);
+
+    auto* inner = panel->AddComponent<Canvas>();
+    EXPECT_EQ(image->canvas(), inner) << "a canvas added above";
+    EXPECT_FALSE(inner->isRootCanvas());
+    EXPECT_EQ(inner->rootCanvas(), popups);
+    EXPECT_EQ(inner->effectiveSortingOrder(), 5) << "a nested canvas draws with its root";
+    EXPECT_EQ(Rt(panel)->size(), glm::vec2(400, 300)) << "a nested canvas keeps its own size";
+
+    panel->transform->SetParent(nullptr);
+    EXPECT_TRUE(inner->isRootCanvas()) << "taken out of its root";
+    EXPECT_EQ(Rt(panel)->size(), Canvas::referenceSize()) << "a root canvas spans the screen";
+    EXPECT_EQ(Rt(button)->parentRect().size(), Canvas::referenceSize());
+
+    panel->transform->SetParent(otherRoot->transform);
+    world.Destroy(inner);
+    EXPECT_EQ(image->canvas(), popups) << "a canvas marked for destruction no longer counts";
+    EXPECT_EQ(Rt(panel)->size(), glm::vec2(400, 300));
+    Frame();
+    EXPECT_EQ(image->canvas(), popups) << "after the flush";
+    EXPECT_EQ(Rt(button)->canvas()->effectiveSortingOrder(), 5);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text and events
 

@@ -15,6 +15,7 @@
 #include "game/data/MyHeros.h"
 #include "game/data/Numstrs.h"
 #include "game/data/Partners.h"
+#include "game/data/RecordJsonText.h"
 #include "game/data/Shops.h"
 #include "game/data/Stages.h"
 #include "game/data/TranslationManager.h"

@@ -8,7 +8,7 @@
 #include "GameFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/BackKeyTarget.h"
+#include "game/core/BackKeyTarget.h"
 
 namespace {
 

@@ -21,12 +21,12 @@ class BusListener : public FrameWork::IMessage {
     void message(const FrameWork::s_message& m) override { heard.push_back(m); }
     int Count(const std::string& type) const {
         int n = 0;
-        for (const auto& m : heard) n += m.m_type == type ? 1 : 0;
+        for (const auto& m : heard) n += m.m_type.str() == type ? 1 : 0;
         return n;
     }
     const FrameWork::s_message* Last(const std::string& type) const {
         for (auto it = heard.rbegin(); it != heard.rend(); ++it)
-            if (it->m_type == type) return &*it;
+            if (it->m_type.str() == type) return &*it;
         return nullptr;
     }
 };

@@ -13,6 +13,7 @@
 #include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/GameOverUI.h"
 #include "game/core/GameParentManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 
 namespace {
@@ -37,7 +38,7 @@ class BattleFlowTest : public MenuFixture {
         Named("EnemyBorn")->SetActive(false);
         Frames(80);
     }
-    void Post(const std::string& type, glm::vec3 pos = glm::vec3(0.0f)) {
+    void Post(FrameWork::MessageName type, glm::vec3 pos = glm::vec3(0.0f)) {
         FrameWork::s_message m(type);
         m.m_pos = pos;
         FrameWork::cmessage_center::instance()->add_message(std::move(m));
@@ -96,8 +97,8 @@ TEST_F(BattleFlowTest, TheFightBeginsAfterTheFlyInAndTheFirstWaveWalksIn) {
 
 TEST_F(BattleFlowTest, ALossKeepsTheStageAndOpensThePanelOnceTwoSecondsLater) {
     OpenBattle(2);
-    Post("gameFailed");
-    Post("gameFailed");
+    Post(FrameWork::msg::gameFailed);
+    Post(FrameWork::msg::gameFailed);
     Frames(2);
     EXPECT_FALSE(Sys::Instance().fightIsRun);
     EXPECT_EQ(Sys::Instance().endState, 1);
@@ -120,8 +121,8 @@ TEST_F(BattleFlowTest, ALossKeepsTheStageAndOpensThePanelOnceTwoSecondsLater) {
 TEST_F(BattleFlowTest, AWinAdvancesOnceAndTheRewardComesFromTheNextStage) {
     OpenBattle(3);
     Sys::Instance().deadEnemyNum = manager->totalEnemyNum;
-    Post("enemyDead");
-    Post("enemyDead");
+    Post(FrameWork::msg::enemyDead);
+    Post(FrameWork::msg::enemyDead);
     Frames(2);
     EXPECT_EQ(Sys::Instance().endState, 2);
     EXPECT_EQ(Stored().nowLv, 4);
@@ -152,7 +153,7 @@ TEST_F(BattleFlowTest, TheVideoPaysThreeTimesInsteadOfOnce) {
     OpenBattle(0);
     Ads();
     Sys::Instance().deadEnemyNum = 10;
-    Post("gameFailed");
+    Post(FrameWork::msg::gameFailed);
     Frames(130);
     Tap("FirstButtonClick");
     const Stage& played = GameDate::Instance().stages.stageArray[0];
@@ -168,7 +169,7 @@ TEST_F(BattleFlowTest, WinningTheLastStageReplaysIt) {
     const int last = static_cast<int>(GameDate::Instance().stages.stageArray.size()) - 1;
     OpenBattle(last);
     Sys::Instance().deadEnemyNum = manager->totalEnemyNum;
-    Post("enemyDead");
+    Post(FrameWork::msg::enemyDead);
     Frames(2);
     EXPECT_EQ(Stored().nowLv, last);
     EXPECT_EQ(Sys::Instance().endState, 2);
@@ -201,7 +202,7 @@ TEST_F(BattleFlowTest, AGrenadeThrownJustBeforeALossKillsNothing) {
     Release(50, {0, 0, 12});
     Frames(2);
     Tap("AllDestroy");
-    Post("gameFailed");
+    Post(FrameWork::msg::gameFailed);
     Frames(45);
     EXPECT_EQ(Stored().handboomNum, 2);
     EXPECT_EQ(ActiveEnemies(), 1);
@@ -241,8 +242,8 @@ TEST_F(BattleFlowTest, LightningReachesEnemiesWithinSixUnits) {
     EnemyMove* nearOne = Release(100, {0, 0, 12});
     EnemyMove* farOne = Release(100, {12, 0, 0});
     Frames(60);
-    Post("lighting", {0, 0, 12 - 5.9f});
-    Post("lighting", {12 - 6.0f, 0, 0});
+    Post(FrameWork::msg::lighting, {0, 0, 12 - 5.9f});
+    Post(FrameWork::msg::lighting, {12 - 6.0f, 0, 0});
     Frames(35);
     EXPECT_EQ(nearOne->HP, 93);
     EXPECT_EQ(farOne->HP, 100);
@@ -253,10 +254,10 @@ TEST_F(BattleFlowTest, AfterALossTheGrenadeMessageStillKillsAndCounts) {
     OwnEnemiesOnly();
     Release(100, {0, 0, 12});
     Frames(2);
-    Post("gameFailed");
+    Post(FrameWork::msg::gameFailed);
     Frames(2);
     const int dead = Sys::Instance().deadEnemyNum;
-    Post("enemyAllDead");
+    Post(FrameWork::msg::enemyAllDead);
     Frames(2);
     EXPECT_EQ(ActiveEnemies(), 0);
     EXPECT_EQ(Sys::Instance().deadEnemyNum, dead + 1);
@@ -267,10 +268,10 @@ TEST_F(BattleFlowTest, TheLastOrdinaryDeathsPullTheBossFiveSecondsForwardOnce) {
     EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
     ASSERT_EQ(born->bossShowState, 1);
     Sys::Instance().deadEnemyNum = born->stage.enemyNum;
-    Post("enemyDead");
+    Post(FrameWork::msg::enemyDead);
     Frames(30);
     // A second such death within the second starts the wait again instead of adding to it.
-    Post("enemyDead");
+    Post(FrameWork::msg::enemyDead);
     Frames(2);
     const float before = born->bossCountTime;
     Frames(58);
@@ -282,7 +283,7 @@ TEST_F(BattleFlowTest, TheLastOrdinaryDeathsPullTheBossFiveSecondsForwardOnce) {
 TEST_F(BattleFlowTest, TheBossComesOnItsClockEvenAfterTheFightIsLost) {
     OpenBattle(4);
     EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
-    Post("gameFailed");
+    Post(FrameWork::msg::gameFailed);
     Frames(2);
     born->bossCountTime = born->stage.bossAppear / 1000.0f - 0.05f;
     Frames(5);

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/player/BattlePause.h"
+#include "game/services/NeedMorePanel.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class BattlePauseTest : public GameFixture {
   protected:
     BattlePauseTest() {
         RegisterContent();
-        engine::GameObject* canvas = world->CreateGameObject<engine::RectTransform>("Canvas");
+        canvas = world->CreateGameObject<engine::RectTransform>("Canvas");
         canvas->AddComponent<engine::Canvas>();
         content::battle::BattleSceneParts parts;
         parts.sceneName = "fight1";
@@ -52,6 +53,16 @@ class BattlePauseTest : public GameFixture {
         return nullptr;
     }
 
+    // The grenade offer the battle opens when the player has none left.
+    engine::GameObject* OpenOffer() {
+        GameDate::Instance().LoadInfor();  // the tables, as the battle loads them
+        Sys::Instance().NeedMoreGoldOrHandBoom(canvas->transform, 2);
+        Frames(1);
+        auto offers = world->FindObjectsOfType<NeedMorePanel>();
+        return offers.empty() ? nullptr : offers.back()->gameObject;
+    }
+
+    engine::GameObject* canvas = nullptr;
     BattlePause* pause = nullptr;
 };
 
@@ -65,6 +76,29 @@ TEST_F(BattlePauseTest, EscapePausesAndResumes) {
     EXPECT_EQ(world->time().time, before) << "battle time stands still";
     PressEscape();
     EXPECT_TRUE(Running());
+}
+
+TEST_F(BattlePauseTest, EscapeClosesThePanelOnTopAndPausesOnlyWhenNothingIsOpen) {
+    engine::GameObject* offer = OpenOffer();
+    ASSERT_TRUE(offer && offer->activeInHierarchy());
+    PressEscape();
+    EXPECT_FALSE(offer->activeSelf()) << "the offer closed";
+    EXPECT_TRUE(Running()) << "and the battle did not pause";
+    PressEscape();
+    EXPECT_TRUE(Frozen()) << "nothing open: the battle pauses";
+    PressEscape();
+    EXPECT_TRUE(Running());
+
+    // Paused over an open offer (the window lost focus): the pause panel is on top.
+    offer = OpenOffer();
+    ASSERT_TRUE(offer);
+    pause->Pause();
+    PressEscape();
+    EXPECT_TRUE(Running());
+    EXPECT_TRUE(offer->activeSelf());
+    PressEscape();
+    EXPECT_FALSE(offer->activeSelf());
+    EXPECT_FALSE(pause->isPaused);
 }
 
 TEST_F(BattlePauseTest, TheButtonsPauseAndResume) {

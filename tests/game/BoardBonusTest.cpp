@@ -7,6 +7,7 @@
 #include "BoardFixture.h"
 #include "engine/math/Random.h"
 #include "game/board/BoardRules.h"
+#include "game/core/MessageNames.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(BoardBonusTest, GiftRewardsArriveWithTheVideoMessage) {
         panel->FlyButtonClick();
         panel->flyType = c.type;
         panel->flyGiveNum = c.amount;
-        FrameWork::cmessage_center::Post("FlyGiftGive");
+        FrameWork::cmessage_center::Post(FrameWork::msg::FlyGiftGive);
         Frames(3);
         if (c.type == 1)
             EXPECT_EQ(Gold(), c.amount);
@@ -154,7 +155,7 @@ TEST_F(BoardBonusTest, ThreeLevelOfferAcceptedOrDeclined) {
         EXPECT_EQ(panel->adThreeTexts[0]->text, "3");
         EXPECT_EQ(panel->adThreeTexts[1]->text, "6");
         if (c.accept)
-            FrameWork::cmessage_center::Post("UpThreeLvAD");
+            FrameWork::cmessage_center::Post(FrameWork::msg::UpThreeLvAD);
         else
             panel->AdThreeCancel();
         Frames(60);

@@ -28,7 +28,7 @@
 class BusRecorder : public FrameWork::IMessage {
   public:
     std::vector<std::string> seen;
-    void message(const FrameWork::s_message& m) override { seen.push_back(m.m_type); }
+    void message(const FrameWork::s_message& m) override { seen.emplace_back(m.m_type.str()); }
     int Count(const std::string& type) const {
         return static_cast<int>(std::count(seen.begin(), seen.end(), type));
     }

@@ -10,6 +10,7 @@
 #include "engine/math/Random.h"
 #include "game/battle/enemies/KingMissile.h"
 #include "game/battle/enemies/SpecialEnemyTwo.h"
+#include "game/core/MessageNames.h"
 
 namespace {
 
@@ -147,8 +148,8 @@ TEST_F(BossTest, BulletsPassWhileCastingButAGrenadeBlastKills) {
     EXPECT_EQ(boss->HP, 990);
     engine::Ref<engine::GameObject> object = boss->gameObject;
     const int deadBefore = Sys::Instance().deadEnemyNum;
-    FrameWork::cmessage_center::Post("enemyAllDead");
-    FrameWork::cmessage_center::Post("enemyAllDead");  // a second blast finds it dead already
+    FrameWork::cmessage_center::Post(FrameWork::msg::enemyAllDead);
+    FrameWork::cmessage_center::Post(FrameWork::msg::enemyAllDead);  // a second blast finds it dead already
     Frames(2);
     EXPECT_FALSE(object);
     EXPECT_EQ(Sys::Instance().deadEnemyNum, deadBefore + 1);
@@ -246,7 +247,7 @@ TEST_F(BossTest, LightningNearbyHurtsEvenWhileCasting) {
     ASSERT_TRUE(boss->casting());
     const glm::vec3 at = boss->transform->position();
     for (float distance : {6.0f, 5.9f}) {
-        FrameWork::s_message strike("lighting");
+        FrameWork::s_message strike(FrameWork::msg::lighting);
         strike.m_pos = at + glm::vec3(distance, 0, 0);
         FrameWork::cmessage_center::instance()->add_message(std::move(strike));
     }
@@ -261,7 +262,7 @@ TEST_F(BossTest, GreatApesLaunchersFireTheirVolleysOnTheShake) {
     auto missiles = ape->GetComponentsInChildren<KingMissile>(true);
     ASSERT_EQ(missiles.size(), 4u);
     for (KingMissile* m : missiles) EXPECT_FALSE(m->gameObject->activeInHierarchy());
-    FrameWork::cmessage_center::Post("friendShake");
+    FrameWork::cmessage_center::Post(FrameWork::msg::friendShake);
     Seconds(0.9);
     for (KingMissile* m : missiles) {
         EXPECT_TRUE(m->gameObject->activeInHierarchy());

@@ -18,7 +18,7 @@ namespace {
 class TypeLog : public IMessage {
   public:
     std::vector<std::string> types;
-    void message(const s_message& m) override { types.push_back(m.m_type); }
+    void message(const s_message& m) override { types.emplace_back(m.m_type.str()); }
 };
 
 class GameDateTest : public GameFixture {

@@ -19,6 +19,7 @@
 #include "game/battle/player/Player.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/IMessage.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 
 namespace {
@@ -38,7 +39,7 @@ class Recorder : public FrameWork::IMessage {
   public:
     std::vector<FrameWork::s_message> got;
     void message(const FrameWork::s_message& m) override {
-        if (m.m_type == "lighting") got.push_back(m);
+        if (m.m_type == FrameWork::msg::lighting) got.push_back(m);
     }
 };
 
@@ -285,7 +286,7 @@ TEST_F(GunTest, ALightningHitStartsAChainOnlyForTheLightningGun) {
 
 TEST_F(GunTest, TheFlamethrowerShowsItsFlameAndHidesItOnDefeat) {
     Gun* gun = MakeGun(12);
-    FrameWork::cmessage_center::Post("beingAttack");
+    FrameWork::cmessage_center::Post(FrameWork::msg::beingAttack);
     Frames(1);
     ASSERT_TRUE(gun->fireEffect);
     EXPECT_TRUE(gun->fireEffect->activeInHierarchy());
@@ -293,7 +294,7 @@ TEST_F(GunTest, TheFlamethrowerShowsItsFlameAndHidesItOnDefeat) {
     Frames(30);
     EXPECT_FALSE(FlyingBullets().empty());
 
-    FrameWork::cmessage_center::Post("gameFailed");
+    FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
     Frames(1);
     EXPECT_FALSE(gun->canAttack);
     EXPECT_FALSE(gun->fireEffect->activeSelf());
@@ -305,7 +306,7 @@ TEST_F(GunTest, TheFlamethrowerShowsItsFlameAndHidesItOnDefeat) {
 TEST_F(GunTest, ChangingTheKindSwitchesToTheTutorialsGun) {
     Gun* gun = MakeGun(0);  // a machine gun, not yet firing
     Sys::Instance().attackType = Gun::kFlamethrower;
-    FrameWork::cmessage_center::Post("gunChangeType");
+    FrameWork::cmessage_center::Post(FrameWork::msg::gunChangeType);
     Frames(1);
     EXPECT_TRUE(gun->canAttack);
     EXPECT_EQ(gun->attackType, Gun::kFlamethrower);
@@ -314,7 +315,7 @@ TEST_F(GunTest, ChangingTheKindSwitchesToTheTutorialsGun) {
     EXPECT_EQ(gun->bulletNum, GameDate::Instance().heroManager.heroArray[0].bulletNum) << "the rest stays";
 
     Sys::Instance().attackType = Gun::kLightningGun;
-    FrameWork::cmessage_center::Post("gunChangeType");
+    FrameWork::cmessage_center::Post(FrameWork::msg::gunChangeType);
     Frames(1);
     EXPECT_FALSE(gun->fireEffect->activeSelf());
     EXPECT_EQ(gun->attackType, Gun::kLightningGun);

@@ -17,6 +17,7 @@
 #include "game/battle/player/Gun.h"
 #include "game/battle/player/Player.h"
 #include "game/battle/player/YaoGanControl.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 
 namespace {
@@ -62,7 +63,7 @@ class GunnerTest : public GameFixture {
         return model;
     }
     float GunnerYaw() const { return Player::YawTowards(gunner->player->rotation() * glm::vec3(0, 0, 1)); }
-    void Post(const std::string& type) {
+    void Post(FrameWork::MessageName type) {
         FrameWork::cmessage_center::Post(type);
         Frames(1);
     }
@@ -230,7 +231,7 @@ TEST_F(GunnerTest, TheGunnerTurnsOnlyOnceTheAttackHasBegun) {
     Frames(30);
     EXPECT_NEAR(GunnerYaw(), 0.0f, 1e-3f) << "idle until the battle begins";
 
-    Post("beingAttack");
+    Post(FrameWork::msg::beingAttack);
     EXPECT_TRUE(gunner->canAttack);
     Frames(60);
     EXPECT_NEAR(GunnerYaw(), 90.0f, 0.5f);
@@ -246,7 +247,7 @@ TEST_F(GunnerTest, TheGunnerTurnsOnlyOnceTheAttackHasBegun) {
     Frames(60);
     EXPECT_NEAR(GunnerYaw(), 0.0f, 0.5f);
 
-    Post("gameFailed");
+    Post(FrameWork::msg::gameFailed);
     EXPECT_FALSE(gunner->canAttack);
     EXPECT_TRUE(gunner->playAnim->GetBool("dead"));
     stick->OnDragIng({100, 0, 0});
@@ -256,7 +257,7 @@ TEST_F(GunnerTest, TheGunnerTurnsOnlyOnceTheAttackHasBegun) {
 
 TEST_F(GunnerTest, TheStepFactorIsTenTimesTheStep) {
     Gunner();
-    Post("beingAttack");
+    Post(FrameWork::msg::beingAttack);
     stick->OnDragIng({500, 500, 0});
     stick->OnDragIng({600, 500, 0});
     gunner->VectControl();  // one step of 0.02 s moves a fifth of the way
@@ -274,19 +275,19 @@ TEST_F(GunnerTest, GameOverPosesFollowTheOutcome) {
     ASSERT_NE(battleSpeed, 1.0f) << "hero1 fires every 240 ms";
 
     Sys::Instance().endState = 0;
-    Post("heroGameOverAnim");
+    Post(FrameWork::msg::heroGameOverAnim);
     EXPECT_FLOAT_EQ(anim.speed, battleSpeed) << "no outcome, no pose";
     EXPECT_FALSE(anim.IsInState("die"));
 
     Sys::Instance().endState = 1;
-    Post("heroGameOverAnim");
+    Post(FrameWork::msg::heroGameOverAnim);
     EXPECT_FLOAT_EQ(anim.speed, 1.0f);
     EXPECT_TRUE(anim.IsInState("die"));
 
     engine::GameObject* winner = Gunner(GunnerRole::Posing);
     Frames(1);
     Sys::Instance().endState = 2;
-    Post("heroGameOverAnim");
+    Post(FrameWork::msg::heroGameOverAnim);
     Frames(2);
     EXPECT_TRUE(winner->GetComponent<engine::Animator>()->IsInState("win"));
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/MessageNames.h"
 #include "game/core/StrUtil.h"
 #include "game/core/UIImage.h"
 #include "game/core/UIText.h"
@@ -73,14 +74,14 @@ TEST_F(LocalisationTest, UITextTranslatesWhenShownAndOnChangeLanguage) {
     Frames(1);  // registers on the bus when it starts
 
     data->date.language = 1;
-    FrameWork::cmessage_center::Post("ChangeLanguage");
+    FrameWork::cmessage_center::Post(FrameWork::msg::ChangeLanguage);
     EXPECT_EQ(text->text, "Get") << "nothing before the bus tick";
     Frames(1);
     EXPECT_EQ(text->text, "可获取");
 
     world->Destroy(label);
     Frames(1);
-    FrameWork::cmessage_center::Post("ChangeLanguage");
+    FrameWork::cmessage_center::Post(FrameWork::msg::ChangeLanguage);
     Frames(1);  // a destroyed UIText has unregistered and is not called
     EXPECT_TRUE(FrameWork::cmessage_center::instance()->m_handles.empty());
 }

@@ -14,6 +14,7 @@
 #include "game/battle/enemies/CoinFly.h"
 #include "game/battle/enemies/InforShow.h"
 #include "game/core/IMessage.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/KeepString.h"
 #include "game/ui/BeginUI.h"
@@ -26,7 +27,7 @@ using namespace std::chrono_literals;
 class Recorder : public FrameWork::IMessage {
   public:
     std::vector<std::string> seen;
-    void message(const FrameWork::s_message& m) override { seen.push_back(m.m_type); }
+    void message(const FrameWork::s_message& m) override { seen.emplace_back(m.m_type.str()); }
     int Count(const std::string& type) const {
         int n = 0;
         for (const auto& s : seen) n += s == type;
@@ -66,7 +67,7 @@ class MainMenuTest : public GameFixture {
         ASSERT_NE(head, nullptr);
         Frames(1);
     }
-    void Post(const std::string& type, glm::vec3 pos = glm::vec3(0.0f)) {
+    void Post(FrameWork::MessageName type, glm::vec3 pos = glm::vec3(0.0f)) {
         FrameWork::s_message m(type);
         m.m_pos = pos;
         FrameWork::cmessage_center::instance()->add_message(std::move(m));
@@ -122,11 +123,11 @@ TEST_F(MainMenuTest, HeaderShowsTheRecordAndFollowsSaveChanges) {
 TEST_F(MainMenuTest, AnIconPulsesOnceForMessagesArrivingDuringItsPulse) {
     OpenMenu();
     engine::Transform* gold = head->images[1].get();
-    Post("CollectCoin");
+    Post(FrameWork::msg::CollectCoin);
     Frames(1);
     EXPECT_TRUE(head->is_playgold);
     Frames(1);
-    Post("CollectCoin");  // arrives while the first pulse runs: dropped, not queued
+    Post(FrameWork::msg::CollectCoin);  // arrives while the first pulse runs: dropped, not queued
     Frames(1);
     EXPECT_GT(gold->localScale().x, 1.0f);
     Frames(4);
@@ -134,9 +135,9 @@ TEST_F(MainMenuTest, AnIconPulsesOnceForMessagesArrivingDuringItsPulse) {
     EXPECT_FLOAT_EQ(gold->localScale().x, 1.0f);
 
     // Grenades and fighting power share one guard.
-    Post("CollectHandBoom");
+    Post(FrameWork::msg::CollectHandBoom);
     Frames(1);
-    Post("CollectFight");
+    Post(FrameWork::msg::CollectFight);
     Frames(1);
     EXPECT_TRUE(head->is_playdiamond);
     EXPECT_FLOAT_EQ(head->images[0]->localScale().x, 1.0f);
@@ -150,7 +151,7 @@ TEST_F(MainMenuTest, TheHeaderShopButtonIsClosedDuringTheMenuTutorial) {
     head->ShopOpen();
     Frames(2);
     EXPECT_EQ(recorder.Count("shopOpen"), 0);
-    Post("shopCanOpen");
+    Post(FrameWork::msg::shopCanOpen);
     Frames(1);
     head->ShopOpen();
     Frames(2);
@@ -349,7 +350,7 @@ TEST_F(MainMenuTest, MenuTutorialPromptsOpenTheirTabUnderTheMask) {
     EXPECT_FALSE(menu->teacherPanelSeven->activeSelf());
     EXPECT_TRUE(menu->teacherMask->activeSelf());
     EXPECT_TRUE(PanelShown("friendPanel"));
-    Post("teacherSixOver");
+    Post(FrameWork::msg::teacherSixOver);
     Frames(1);
     EXPECT_FALSE(menu->teacherMask->activeSelf());
 }
@@ -362,9 +363,9 @@ TEST_F(MainMenuTest, IconsFlyToTheirCounterAndEachArrivalIsCounted) {
     auto* flyer = world->FindObjectOfType<CoinFly>();
     ASSERT_NE(flyer, nullptr);
     flyer->count = 4;
-    Post("HandboomEffect", {540, 900, 0});
+    Post(FrameWork::msg::HandboomEffect, {540, 900, 0});
     Frames(3);
-    Post("CoinFlyEffectBig", {540, 900, 0});  // while the grenades are still on their way
+    Post(FrameWork::msg::CoinFlyEffectBig, {540, 900, 0});  // while the grenades are still on their way
     ASSERT_GT(FramesUntil([&] { return recorder.Count("CollectCoin") == 8; }, 240), 0);
     Frames(30);
     EXPECT_EQ(recorder.Count("CollectHandBoom"), 4);
@@ -375,7 +376,7 @@ TEST_F(MainMenuTest, IconsFlyToTheirCounterAndEachArrivalIsCounted) {
 TEST_F(MainMenuTest, InforShowShowsTheTextAndReturnsToThePoolAfterTwoSeconds) {
     OpenMenu();
     Sys::Instance().showInforStr = "空间不足!";
-    Post("InforShow");
+    Post(FrameWork::msg::InforShow);
     Frames(2);
     engine::GameObject* popup = engine::GameObject::Find("inforShow");
     ASSERT_NE(popup, nullptr);

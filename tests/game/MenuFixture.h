@@ -32,7 +32,9 @@ class MessageRecorder : public FrameWork::IMessage {
         glm::vec3 pos;
     };
     std::vector<Seen> seen;
-    void message(const FrameWork::s_message& m) override { seen.push_back({m.m_type, m.m_pos}); }
+    void message(const FrameWork::s_message& m) override {
+        seen.push_back({std::string(m.m_type.str()), m.m_pos});
+    }
     int Count(const std::string& type) const {
         int n = 0;
         for (const Seen& s : seen) n += s.type == type;

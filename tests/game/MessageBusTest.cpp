@@ -2,20 +2,28 @@
 // come due.
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "GameFixture.h"
 #include "engine/core/Time.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 
 using FrameWork::cmessage_center;
 using FrameWork::IMessage;
+using FrameWork::MessageName;
 using FrameWork::s_message;
 
 namespace {
 
 using Log = std::vector<std::string>;
+
+// The bus carries any name; these tests use their own, the game's are in MessageNames.h.
+constexpr MessageName kX{"x"}, kFirst{"first"}, kSecond{"second"}, kPing{"ping"}, kPong{"pong"},
+    kBefore{"before"}, kAfter{"after"}, kLater{"later"}, kLate{"late"}, kHeld{"held"}, kNow{"now"};
 
 // Records "name:type" for every message it receives; may react by running a callback.
 class Recorder : public IMessage {
@@ -23,7 +31,7 @@ class Recorder : public IMessage {
     Recorder(std::string name, Log& log) : name_(std::move(name)), log_(&log) {}
     std::function<void(const s_message&)> react;
     void message(const s_message& m) override {
-        log_->push_back(name_ + ":" + m.m_type);
+        log_->push_back(name_ + ":" + std::string(m.m_type.str()));
         if (react) react(m);
     }
 
@@ -39,14 +47,14 @@ class RecorderComponent : public engine::Component, public IMessage {
     void OnDestroy() override { destroyed = true; }
     void message(const s_message& m) override {
         EXPECT_FALSE(destroyed) << "called after its destruction callback";
-        log->push_back("component:" + m.m_type);
+        log->push_back("component:" + std::string(m.m_type.str()));
     }
 };
 
 class MessageBusTest : public GameFixture {
   protected:
     MessageBusTest() { bus = cmessage_center::instance(); }
-    void Post(const std::string& type, float time = 0) {
+    void Post(MessageName type, float time = 0) {
         s_message m(type);
         m.time = time;
         bus->add_message(std::move(m));
@@ -64,6 +72,21 @@ TEST_F(MessageBusTest, TheBusIsOnePersistentObjectUnderManagerGame) {
     EXPECT_EQ(cmessage_center::instance(), bus);
 }
 
+// A name has to come from the list: a string, misspelt or not, is not a message name, so a
+// post or a comparison written with one does not compile.
+static_assert(!std::is_convertible_v<const char (&)[11], MessageName>);
+static_assert(!std::is_convertible_v<std::string, MessageName>);
+static_assert(!std::is_constructible_v<s_message, const char (&)[11]>);
+static_assert(!std::is_invocable_v<decltype(&cmessage_center::Post), const char (&)[11]>);
+static_assert(!std::equality_comparable_with<MessageName, const char*>);
+static_assert(!std::equality_comparable_with<MessageName, std::string>);
+
+TEST_F(MessageBusTest, NamesCompareBySpelling) {
+    EXPECT_EQ(FrameWork::msg::gameFailed, MessageName("gameFailed"));
+    EXPECT_FALSE(FrameWork::msg::gameFailed == MessageName("gamefailed"));
+    EXPECT_EQ(s_message().m_type.str(), "");
+}
+
 TEST_F(MessageBusTest, NullPostsAndNullHandlersChangeNothing) {
     bus->add_message(std::unique_ptr<s_message>());
     bus->add_handle(nullptr);
@@ -74,7 +97,7 @@ TEST_F(MessageBusTest, NullPostsAndNullHandlersChangeNothing) {
 TEST_F(MessageBusTest, PostingNeverDeliversAtOnce) {
     Recorder a("a", log);
     bus->add_handle(&a);
-    Post("x");
+    Post(kX);
     EXPECT_TRUE(log.empty());
     Frames(1);
     EXPECT_EQ(log, (Log{"a:x"}));
@@ -85,7 +108,7 @@ TEST_F(MessageBusTest, RegisteringTwiceLeavesOneEntry) {
     bus->add_handle(&a);
     bus->add_handle(&a);
     EXPECT_EQ(bus->m_handles.size(), 1u);
-    Post("x");
+    Post(kX);
     Frames(1);
     EXPECT_EQ(log, (Log{"a:x"}));
 }
@@ -94,8 +117,8 @@ TEST_F(MessageBusTest, MessagesGoInPostingOrderEachToAllHandlersFirst) {
     Recorder a("a", log), b("b", log);
     bus->add_handle(&a);
     bus->add_handle(&b);
-    Post("first");
-    Post("second");
+    Post(kFirst);
+    Post(kSecond);
     Frames(1);
     EXPECT_EQ(log, (Log{"a:first", "b:first", "a:second", "b:second"}));
     log.clear();
@@ -107,11 +130,11 @@ TEST_F(MessageBusTest, MessagesGoInPostingOrderEachToAllHandlersFirst) {
 TEST_F(MessageBusTest, AMessagePostedDuringAPassWaitsForTheNextTick) {
     Recorder a("a", log), b("b", log);
     a.react = [&](const s_message& m) {
-        if (m.m_type == "ping") Post("pong");
+        if (m.m_type == kPing) Post(kPong);
     };
     bus->add_handle(&a);
     bus->add_handle(&b);
-    Post("ping");
+    Post(kPing);
     Frames(1);
     EXPECT_EQ(log, (Log{"a:ping", "b:ping"}));
     Frames(1);
@@ -121,14 +144,14 @@ TEST_F(MessageBusTest, AMessagePostedDuringAPassWaitsForTheNextTick) {
 TEST_F(MessageBusTest, HandlersAddedOrRemovedDuringAPassCountAtOnce) {
     Recorder a("a", log), b("b", log), late("late", log);
     a.react = [&](const s_message& m) {
-        if (m.m_type != "first") return;
+        if (m.m_type != kFirst) return;
         bus->remove_handle(&b);
         bus->add_handle(&late);
     };
     bus->add_handle(&a);
     bus->add_handle(&b);
-    Post("first");
-    Post("second");
+    Post(kFirst);
+    Post(kSecond);
     Frames(1);
     EXPECT_EQ(log, (Log{"a:first", "late:first", "a:second", "late:second"}));
 }
@@ -149,7 +172,7 @@ TEST_F(MessageBusTest, AHandlerDeletedWithoutUnregisteringIsDroppedNotCalled) {
         bus->add_handle(&gone);
         bus->add_handle(&kept);
     }
-    Post("x");
+    Post(kX);
     Frames(1);
     EXPECT_EQ(log, (Log{"kept:x"}));
     EXPECT_EQ(bus->m_handles.size(), 1u);
@@ -160,12 +183,12 @@ TEST_F(MessageBusTest, AComponentHandlerIsNotCalledOnceItsObjectIsDestroyed) {
     auto* handler = object->AddComponent<RecorderComponent>();
     handler->log = &log;
     bus->add_handle(handler);  // and never removed
-    Post("before");
+    Post(kBefore);
     Frames(1);
     world->Destroy(object);
-    Post("after");
+    Post(kAfter);
     Frames(1);  // destroyed at the end of this frame, after the bus tick
-    Post("later");
+    Post(kLater);
     Frames(1);
     EXPECT_EQ(log, (Log{"component:before", "component:after"}));
     EXPECT_TRUE(bus->m_handles.empty());
@@ -189,7 +212,7 @@ TEST_P(MessageBusDelayTest, DeliversWhenItsTimeHasRunOut) {
     bus->add_handle(&a);
     Frames(1);  // the bus has started
     engine::Time::SetTimeScale(c.timeScale);
-    Post("late", c.time);
+    Post(kLate, c.time);
     Frames(c.framesRun);
     EXPECT_EQ(!log.empty(), c.delivered) << c.name;
 }
@@ -216,8 +239,8 @@ TEST_F(MessageBusTest, AHeldMessageIsDeliveredOnceTimeRunsAgain) {
     bus->add_handle(&a);
     Frames(1);
     engine::Time::SetTimeScale(0);
-    Post("held", 0.1f);
-    Post("now");
+    Post(kHeld, 0.1f);
+    Post(kNow);
     Frames(10);
     EXPECT_EQ(log, (Log{"a:now"}));
     engine::Time::SetTimeScale(1);

@@ -14,6 +14,7 @@
 #include "game/board/AllModelRenderControl.h"
 #include "game/board/TarnisSmoothUi3DCamera.h"
 #include "game/board/UIShowSmallToBig.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 
 namespace {
@@ -166,7 +167,7 @@ class TurnTest : public GameFixture {
         world->GetSystem<engine::InputSystem>().PointerMove(0, {x, 900});
         Frames(1);
     }
-    void Post(const char* type) {
+    void Post(FrameWork::MessageName type) {
         FrameWork::cmessage_center::Post(type);
         Frames(1);
     }
@@ -177,16 +178,16 @@ class TurnTest : public GameFixture {
 TEST_F(TurnTest, DraggingTurnsOnlyTheModelOfItsScreen) {
     heroNode->SetEulerAngles({0, 40, 0});
     Pointer(500);
-    Post("BeginShowModel");
+    Post(FrameWork::msg::BeginShowModel);
     Pointer(350);
     Frames(2);
     EXPECT_NEAR(heroNode->eulerAngles().y, 70, 0.01);  // 150 px left = +30 degrees
     EXPECT_NEAR(friendNode->eulerAngles().y, 0, 0.01);
-    Post("EndShowModel");
+    Post(FrameWork::msg::EndShowModel);
     Pointer(900);
     EXPECT_NEAR(heroNode->eulerAngles().y, 70, 0.01);  // keeps its angle
 
-    Post("BeginShowFriendModel");
+    Post(FrameWork::msg::BeginShowFriendModel);
     Pointer(1000);
     Frames(2);
     EXPECT_NEAR(heroNode->eulerAngles().y, 70, 0.01);

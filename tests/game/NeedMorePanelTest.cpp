@@ -4,6 +4,7 @@
 
 #include "BoardFixture.h"
 #include "engine/core/Time.h"
+#include "game/core/MessageNames.h"
 #include "game/services/NeedMorePanel.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(NeedMorePanelTest, GoldOfferGrowsWithTheHighestHero) {
         ASSERT_NE(offer, nullptr);
         EXPECT_EQ(offer->getGoldNum, amount);
         EXPECT_EQ(offer->getImage->sprite, "coin");
-        FrameWork::cmessage_center::Post("GiveMoreThing");
+        FrameWork::cmessage_center::Post(FrameWork::msg::GiveMoreThing);
         Frames(2);
         EXPECT_EQ(Gold(), amount);
         EXPECT_FALSE(offer->gameObject->activeSelf());
@@ -86,7 +87,7 @@ TEST_F(NeedMorePanelTest, GrenadeOfferFreezesTheBattleAfterEightTenthsUntilAnswe
         Frames(8);
         EXPECT_EQ(engine::Time::timeScale(), 0);
         if (answer == Answer::Take) {
-            FrameWork::cmessage_center::Post("GiveMoreThing");
+            FrameWork::cmessage_center::Post(FrameWork::msg::GiveMoreThing);
             Frames(2);
             EXPECT_EQ(GameDate::Instance().date.handboomNum, 1 + 3);
             EXPECT_EQ(store->GetInt(TodayKey(2)), 1);
@@ -112,11 +113,11 @@ TEST_F(NeedMorePanelTest, OfferDeclinedBeforeTheFreezeNeverFreezes) {
 TEST_F(NeedMorePanelTest, TwoGoldOffersInOneScenePayOnceEach) {
     Start();
     NeedMorePanel* first = Offer(1);
-    FrameWork::cmessage_center::Post("GiveMoreThing");
+    FrameWork::cmessage_center::Post(FrameWork::msg::GiveMoreThing);
     Frames(2);
     NeedMorePanel* second = Offer(1);
     ASSERT_NE(first, second);
-    FrameWork::cmessage_center::Post("GiveMoreThing");
+    FrameWork::cmessage_center::Post(FrameWork::msg::GiveMoreThing);
     Frames(2);
     EXPECT_EQ(Gold(), 1000);
     EXPECT_EQ(store->GetInt(TodayKey(1)), 2);

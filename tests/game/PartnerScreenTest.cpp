@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/FriendUI.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/KeepString.h"
 #include "game/services/AdProvider.h"
@@ -36,7 +37,7 @@ const std::string kKeys[] = {"Rex", "Bruno", "Ember", "Magma Mech", "Volt", "Whi
 class Recorder : public FrameWork::IMessage {
   public:
     std::vector<std::string> seen;
-    void message(const FrameWork::s_message& m) override { seen.push_back(m.m_type); }
+    void message(const FrameWork::s_message& m) override { seen.emplace_back(m.m_type.str()); }
     int Count(const std::string& type) const {
         int n = 0;
         for (const auto& s : seen) n += s == type;
@@ -100,7 +101,7 @@ class PartnerScreenTest : public GameFixture {
         FrameWork::cmessage_center::instance()->add_handle(&recorder);
         Frames(1);
         Sys::Instance().CreatePanel("friendPanel", uiParent->transform);
-        FrameWork::cmessage_center::Post("friendPanelOpen");
+        FrameWork::cmessage_center::Post(FrameWork::msg::friendPanelOpen);
         Frames(3);
         screen = world->FindObjectOfType<FriendUI>();
         return screen;
@@ -305,7 +306,7 @@ TEST_F(PartnerScreenTest, VideoStepsCountEachRewardUnderTheLevelsOwnKey) {
 
 TEST_F(PartnerScreenTest, AVideoRewardWithNoRequestPendingPaysNothing) {
     ASSERT_TRUE(Open());
-    FrameWork::cmessage_center::Post("FriendUIAD");
+    FrameWork::cmessage_center::Post(FrameWork::msg::FriendUIAD);
     Frames(2);
     for (int id = 0; id < 6; ++id) EXPECT_EQ(Level(id), 0);
     EXPECT_FALSE(store->HasKey("Bruno0"));
@@ -388,7 +389,7 @@ TEST_F(PartnerScreenTest, FightingPowerRisesFiftyPerLevelOfTheFirstTwoPartners) 
     }
     screen->buyRequstId = kBruno;  // a video reward completes Bruno's unlock
     store->SetInt("Bruno0", 2);
-    FrameWork::cmessage_center::Post("FriendUIAD");
+    FrameWork::cmessage_center::Post(FrameWork::msg::FriendUIAD);
     Frames(3);
     EXPECT_EQ(date().fightNum, 700);
 }

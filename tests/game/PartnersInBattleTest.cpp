@@ -8,6 +8,7 @@
 #include "content/battle/BattleSceneParts.h"
 #include "game/battle/player/FriendControl.h"
 #include "game/battle/player/HandBoomControl.h"
+#include "game/core/MessageNames.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(PartnersInBattleTest, BossShakeStunsForFiveSecondsThenItAttacksAgain) {
     Dummy({2, 0, 4});
     Seconds(1);
     ASSERT_TRUE(partner->canAttack);
-    FrameWork::cmessage_center::Post("friendShake");
+    FrameWork::cmessage_center::Post(FrameWork::msg::friendShake);
     Seconds(1.3);
     EXPECT_FALSE(partner->stunned());
     Seconds(0.2);
@@ -178,7 +179,7 @@ TEST_F(PartnersInBattleTest, StopsAtTheEndOfTheBattle) {
     FriendControl* partner = Partner(0);
     Dummy({2, 0, 4});
     Seconds(1);
-    FrameWork::cmessage_center::Post("heroGameOverAnim");
+    FrameWork::cmessage_center::Post(FrameWork::msg::heroGameOverAnim);
     Frames(2);
     EXPECT_FALSE(partner->canAttack);
     Sys::Instance().fightIsRun = false;

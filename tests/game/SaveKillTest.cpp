@@ -15,6 +15,7 @@
 #include "content/screens/MenuPanels.h"
 #include "engine/ui/Button.h"
 #include "game/board/FriendUI.h"
+#include "game/core/MessageNames.h"
 #include "game/services/AdProvider.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/SdkStartup.h"
@@ -134,7 +135,7 @@ class SaveKillTest : public BoardFixture, public testing::WithParamInterface<Kil
         uiParent = world->CreateGameObject<engine::RectTransform>("beginUIParent", canvas->transform);
         Frames(1);
         Sys::Instance().CreatePanel("friendPanel", uiParent->transform);
-        FrameWork::cmessage_center::Post("friendPanelOpen");
+        FrameWork::cmessage_center::Post(FrameWork::msg::friendPanelOpen);
         Frames(3);
         return world->FindObjectOfType<FriendUI>();
     }
@@ -230,7 +231,7 @@ std::vector<KillCase> SaveKillTest::Cases() {
              t.Frames(1);
          },
          [](T& t) {
-             FrameWork::cmessage_center::Post("GiveMoreThing");
+             FrameWork::cmessage_center::Post(FrameWork::msg::GiveMoreThing);
              t.Frames(2);
          }},
     };

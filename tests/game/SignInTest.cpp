@@ -4,6 +4,7 @@
 
 #include "MenuFixture.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/core/MessageNames.h"
 #include "game/ui/SignPanel.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(SignInTest, AVideoClosedEarlyLeavesTheDayToClaim) {
     // A claim made, a late reward for this showing pays nothing more.
     Tap("commonButton");
     const double gold = date().goldNum;
-    FrameWork::cmessage_center::Post("SignAD");
+    FrameWork::cmessage_center::Post(FrameWork::msg::SignAD);
     Frames(2);
     EXPECT_EQ(date().goldNum, gold);
     EXPECT_EQ(store->GetInt("signNumString"), 1);

@@ -1,8 +1,10 @@
-// The pool's guards: an object waits in it at most once, under one key, and a pooled object
-// going with its old parent is never handed out.
+// The pool's guards: an object waits in it at most once, under one key, a pooled object going
+// with its old parent is never handed out, and a timed sequence of a pooled object ends when
+// it goes back to the pool.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "game/battle/enemies/AllEffect.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ class SysPool : public GameFixture {
     engine::GameObject* Make(engine::Transform* parent = nullptr) {
         return world->Instantiate("little/bullet", parent);
     }
+    engine::GameObject* Make(const std::string& path) { return world->Instantiate(path, nullptr); }
 };
 
 TEST_F(SysPool, ASecondRecycleOfOneObjectIsRefused) {
@@ -76,6 +79,29 @@ TEST_F(SysPool, ObjectsGoingWithTheirOldParentAreNotHandedOut) {
     EXPECT_EQ(sys().PooledUnder(again), nullptr);
     sys().Recycle("bullet", again);
     EXPECT_EQ(sys().recyclePool["bullet"].size(), 1u);
+}
+
+TEST_F(SysPool, APooledEffectsOldWaitNeverEndsOnItsNextUse) {
+    // An effect puts itself away after needTime; one put away early and handed out again gets
+    // its full time from its new start, not what was left of the old one.
+    RegisterContent();
+    engine::GameObject* effect = Make("little/bornEffect");
+    engine::GameObject* other = Make("little/bornEffect");
+    auto* self = effect->GetComponent<AllEffect>();
+    ASSERT_TRUE(self);
+    const int needFrames = static_cast<int>(self->needTime * 60);
+    Frames(needFrames / 2);
+    sys().Recycle(self->keepStr, effect);  // the battle put it away before its time
+    sys().Recycle(self->keepStr, other);
+    EXPECT_FALSE(effect->activeSelf());
+    ASSERT_EQ(sys().Get(self->keepStr, "little/bornEffect", nullptr), effect);
+    effect->SetActive(true);
+    Frames(needFrames - 2);  // well past the end of the first wait
+    EXPECT_TRUE(effect->activeSelf()) << "the first wait stopped when the effect was pooled";
+    EXPECT_EQ(sys().PooledUnder(effect), nullptr);
+    Frames(4);
+    EXPECT_FALSE(effect->activeSelf()) << "the second wait puts it away on time";
+    ASSERT_NE(sys().PooledUnder(effect), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/WorldFwd.h"
 #include "engine/math/Random.h"
 #include "engine/tween/Tween.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Task.h"
 #include "game/core/cmessage_center.h"
 
@@ -19,26 +20,26 @@ void CoinFly::OnDestroy() {
     if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
-const char* CoinFly::ArrivalMessage(int kind) {
+FrameWork::MessageName CoinFly::ArrivalMessage(int kind) {
     switch (kind) {
         case kFight:
-            return "CollectFight";
+            return FrameWork::msg::CollectFight;
         case kCoin:
-            return "CollectCoin";
+            return FrameWork::msg::CollectCoin;
         default:
-            return "CollectHandBoom";
+            return FrameWork::msg::CollectHandBoom;
     }
 }
 
 void CoinFly::message(const FrameWork::s_message& message) {
-    const std::string& t = message.m_type;
-    if (t == "CoinFlyEffect")
+    const FrameWork::MessageName t = message.m_type;
+    if (t == FrameWork::msg::CoinFlyEffect)
         Burst(kCoin, 1, message.m_pos);
-    else if (t == "HandboomEffect")
+    else if (t == FrameWork::msg::HandboomEffect)
         Burst(kGrenade, 1, message.m_pos);
-    else if (t == "FightEffect")
+    else if (t == FrameWork::msg::FightEffect)
         Burst(kFight, 1, message.m_pos);
-    else if (t == "CoinFlyEffectBig")
+    else if (t == FrameWork::msg::CoinFlyEffectBig)
         Burst(kCoin, 2, message.m_pos);
 }
 
@@ -121,7 +122,7 @@ void CoinFly::FlyToCounter(engine::Ref<engine::GameObject> iconRef, int kind,
     // The counter's place is read as the icon leaves, so a header that moved is still hit.
     glm::vec3 to = icon->transform->position();
     if (engine::Transform* target = _toPosList[static_cast<size_t>(kind)].get()) to = target->position();
-    const std::string arrival = ArrivalMessage(kind);
+    const FrameWork::MessageName arrival = ArrivalMessage(kind);
     engine::Tweens::Move(icon->transform, to, flyTime, engine::Ease::Linear)
         .OnComplete([iconRef, container, last, arrival] {
             if (engine::GameObject* arrived = iconRef.get()) engine::Destroy(arrived);

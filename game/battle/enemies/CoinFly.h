@@ -38,7 +38,7 @@ class CoinFly : public engine::Component, public FrameWork::IMessage {
     std::vector<engine::Ref<engine::GameObject>> coinList;
     int adNum = 1;
     glm::vec3 endValue{0.0f};
-    std::string type;
+    FrameWork::MessageName type;  // the arrival message of the latest burst
 
     void Start() override;
     void OnDestroy() override;
@@ -52,7 +52,7 @@ class CoinFly : public engine::Component, public FrameWork::IMessage {
     void ExplodeOne(int kind, int index, bool last);
 
     // "CollectFight", "CollectCoin" or "CollectHandBoom".
-    static const char* ArrivalMessage(int kind);
+    static FrameWork::MessageName ArrivalMessage(int kind);
     std::string TypeName() const override { return "CoinFly"; }
 
   private:

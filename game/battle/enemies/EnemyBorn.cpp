@@ -11,6 +11,7 @@
 #include "game/battle/enemies/BattleEffects.h"
 #include "game/battle/enemies/SpecialHooks.h"
 #include "game/core/GameParentManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -158,9 +159,9 @@ void EnemyBorn::Update() {
 }
 
 void EnemyBorn::message(const FrameWork::s_message& message) {
-    if (message.m_type == "beingAttack") {
+    if (message.m_type == FrameWork::msg::beingAttack) {
         canAttack = true;
-    } else if (message.m_type == "enemyDead") {
+    } else if (message.m_type == FrameWork::msg::enemyDead) {
         if (Sys::Instance().deadEnemyNum < stage.enemyNum) return;
         if (earlyBorn_) StopRoutine(earlyBorn_);
         earlyBorn_ = StartRoutine(SpecialEnemyEarlyBorn());

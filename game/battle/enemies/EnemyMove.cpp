@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/battle/enemies/BattleEffects.h"
 #include "game/battle/enemies/BloodShow.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 
@@ -145,7 +146,7 @@ void EnemyMove::OnTriggerEnter(engine::Collider* other) {
     if (tag == "Player") {
         beginMove = false;
         if (engine::Animator* anim = enemyAnim.get()) anim->SetTrigger("attack");
-        FrameWork::cmessage_center::Post("gameFailed");
+        FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
     }
 }
 
@@ -184,7 +185,7 @@ void EnemyMove::EnemyDead(const std::string& bulletName) {
     Sys& sys = Sys::Instance();
     sys.deadEnemyNum += 1;
     gameObject->tag = "null";
-    FrameWork::cmessage_center::Post("enemyDead");
+    FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
     const std::string effect = bulletName == "firebullet" ? "喷火枪死亡" : "enemyDeadEffect";
     enemyDeadEffect =
         battle::ShowEffect(effect, transform->position() + glm::vec3(0, 1, 0), transform->rotation());
@@ -202,12 +203,12 @@ engine::Routine EnemyMove::LightingShow(glm::vec3 pos) {
 }
 
 void EnemyMove::message(const FrameWork::s_message& message) {
-    const std::string& type = message.m_type;
-    if (type == "enemyAllDead") {
+    const FrameWork::MessageName type = message.m_type;
+    if (type == FrameWork::msg::enemyAllDead) {
         if (gameObject->activeInHierarchy()) EnemyDead("ssssss");
-    } else if (type == "gameFailed") {
+    } else if (type == FrameWork::msg::gameFailed) {
         beginMove = false;
-    } else if (type == "lighting") {
+    } else if (type == FrameWork::msg::lighting) {
         if (!gameObject->activeInHierarchy()) return;
         lightingDistance = engine::Mathf::Distance(transform->position(), message.m_pos);
         if (lightingDistance < kLightningReach) StartRoutine(LightingShow(message.m_pos));

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 
 float FightCamera::WidenedFieldOfView(float fieldOfView, float aspect) {
@@ -48,5 +49,5 @@ void FightCamera::CameraFly() {
     }
     gameIsBegin = true;
     engine::Log::Info("开始攻击");
-    FrameWork::cmessage_center::Post("beingAttack");
+    FrameWork::cmessage_center::Post(FrameWork::msg::beingAttack);
 }

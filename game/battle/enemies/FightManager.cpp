@@ -12,6 +12,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/Manager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -144,20 +145,20 @@ void FightManager::MaterialsChange(std::vector<engine::Ref<engine::MeshRenderer>
 }
 
 void FightManager::message(const FrameWork::s_message& message) {
-    const std::string& type = message.m_type;
-    if (type == "enemyDead") {
+    const FrameWork::MessageName type = message.m_type;
+    if (type == FrameWork::msg::enemyDead) {
         WinTest();
-    } else if (type == "gameFailed") {
+    } else if (type == FrameWork::msg::gameFailed) {
         Sys::Instance().fightIsRun = false;
         Sys::Instance().endState = 1;
         StartRoutine(OverShow());
-    } else if (type == "headInforRead") {
+    } else if (type == FrameWork::msg::headInforRead) {
         GoldTextRead();
-    } else if (type == "screenGreen") {
+    } else if (type == FrameWork::msg::screenGreen) {
         if (engine::ParticleSystem* effect = screenEffect.get()) effect->Play();
-    } else if (type == "totalEnemyAdd") {
+    } else if (type == FrameWork::msg::totalEnemyAdd) {
         totalEnemyNum += message.m_site;
-    } else if (type == "InforShow") {
+    } else if (type == FrameWork::msg::InforShow) {
         InforShow();
     }
 }
@@ -203,7 +204,7 @@ void FightManager::GamOverHeroModeChange() {
                 model->SetActive(true);
                 heroModels[i] = model;
             }
-        FrameWork::cmessage_center::Post("heroGameOverAnim");
+        FrameWork::cmessage_center::Post(FrameWork::msg::heroGameOverAnim);
     }
 }
 
@@ -234,5 +235,5 @@ void FightManager::AllDestroy() {
 engine::Routine FightManager::Boom() {
     co_await engine::Wait(kBoomDelay);
     battle::PlaySound(kBoomSound);
-    if (Sys::Instance().fightIsRun) FrameWork::cmessage_center::Post("enemyAllDead");
+    if (Sys::Instance().fightIsRun) FrameWork::cmessage_center::Post(FrameWork::msg::enemyAllDead);
 }

@@ -12,6 +12,7 @@
 #include "game/battle/enemies/BattleEffects.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -37,7 +38,7 @@ void ReportGold(double amount, const char* source) {
         net->SetInfo(Http_OP::PROP, net->SetProp("Item_0", "1", fmt::format("{:.0f}", amount), source), 30);
 }
 
-void PostAt(const char* type, engine::Component* at) {
+void PostAt(FrameWork::MessageName type, engine::Component* at) {
     FrameWork::s_message m(type);
     if (at) m.m_pos = at->transform->position();
     if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(m));
@@ -94,7 +95,7 @@ void GameOverUI::Update() {
 }
 
 void GameOverUI::message(const FrameWork::s_message& message) {
-    if (message.m_type == "GameOverUIAD") AdSuccess();
+    if (message.m_type == FrameWork::msg::GameOverUIAD) AdSuccess();
 }
 
 void GameOverUI::FirstButtonClick() {
@@ -115,7 +116,7 @@ void GameOverUI::SecondPanelClick() {
     auto batch = GameDate::BeginBatch();
     GameDate::Instance().DateNumChange(0, 0, getNum);
     ReportGold(getNum, "System");
-    PostAt("CoinFlyEffect", secondButtons[0].get());
+    PostAt(FrameWork::msg::CoinFlyEffect, secondButtons[0].get());
     if (engine::Button* collect = secondButtons[0].get()) collect->interactable = false;
     StartRoutine(Change());
     insAdShow = true;
@@ -131,7 +132,7 @@ void GameOverUI::AdButtonClick() {
 }
 
 void GameOverUI::AdSuccess() {
-    PostAt("CoinFlyEffectBig", secondButtons[1].get());
+    PostAt(FrameWork::msg::CoinFlyEffectBig, secondButtons[1].get());
     for (auto& button : secondButtons)
         if (engine::Button* b = button.get()) b->interactable = false;
     auto batch = GameDate::BeginBatch();

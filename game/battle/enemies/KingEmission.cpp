@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 
 void KingEmission::Start() {
@@ -18,7 +19,7 @@ void KingEmission::OnDestroy() {
 }
 
 void KingEmission::message(const FrameWork::s_message& message) {
-    if (message.m_type == "friendShake") StartRoutine(fire());
+    if (message.m_type == FrameWork::msg::friendShake) StartRoutine(fire());
 }
 
 engine::Routine KingEmission::fire() {

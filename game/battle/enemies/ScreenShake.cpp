@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 
 void ScreenShake::Start() {
@@ -19,7 +20,8 @@ void ScreenShake::OnDestroy() {
 }
 
 void ScreenShake::message(const FrameWork::s_message& message) {
-    if (message.m_type == "friendShake" && gameObject->activeInHierarchy()) isshakeCamera = true;
+    if (message.m_type == FrameWork::msg::friendShake && gameObject->activeInHierarchy())
+        isshakeCamera = true;
 }
 
 void ScreenShake::Update() {

@@ -16,6 +16,7 @@
 #include "game/battle/enemies/BloodShow.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -209,7 +210,7 @@ void SpecialEnemyTwo::BulletHit(engine::GameObject* bullet) {
 void SpecialEnemyTwo::PlayerReached() {
     beginMove = false;
     if (engine::Animator* anim = enemyAnim.get()) anim->SetTrigger("attack");
-    FrameWork::cmessage_center::Post("gameFailed");
+    FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
     // The great ape slams the ground where it stands.
     if (id == 1003)
         ShowEffect("boss_attack_King Kong_zadi", "little/King Kong/boss_attack_King Kong_zadi",
@@ -257,16 +258,16 @@ void SpecialEnemyTwo::SkillShow() {
                 spider->transform->SetPosition(point);
                 spider->transform->LookAt(glm::vec3(0.0f));
             }
-            FrameWork::s_message added("totalEnemyAdd");
+            FrameWork::s_message added(FrameWork::msg::totalEnemyAdd);
             added.m_site = count;
             if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(added));
             return;
         }
         case 2:
-            FrameWork::cmessage_center::Post("screenGreen");
+            FrameWork::cmessage_center::Post(FrameWork::msg::screenGreen);
             return;
         case 3:
-            FrameWork::cmessage_center::Post("friendShake");
+            FrameWork::cmessage_center::Post(FrameWork::msg::friendShake);
             return;
         default:
             return;
@@ -337,7 +338,7 @@ void SpecialEnemyTwo::EnemyDead() {
     beginMove = false;
     gameObject->tag = "null";
     Sys::Instance().deadEnemyNum += 1;
-    FrameWork::cmessage_center::Post("enemyDead");
+    FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
     const DeathEffect effect = DeathEffectOf(id);
     ShowEffect(effect.key, effect.path, transform->position() + glm::vec3(0, effect.lift, 0));
     engine::Destroy(gameObject);
@@ -345,9 +346,9 @@ void SpecialEnemyTwo::EnemyDead() {
 
 void SpecialEnemyTwo::message(const FrameWork::s_message& message) {
     if (!gameObject->activeInHierarchy() || dead_) return;
-    if (message.m_type == "enemyAllDead") {
+    if (message.m_type == FrameWork::msg::enemyAllDead) {
         EnemyDead();
-    } else if (message.m_type == "lighting") {
+    } else if (message.m_type == FrameWork::msg::lighting) {
         lightingDistance = engine::Mathf::Distance(transform->position(), message.m_pos);
         if (lightingDistance < kLightingReach) StartRoutine(LightingShow(message.m_pos));
     }

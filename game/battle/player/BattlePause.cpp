@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/core/BackKeyTarget.h"
 #include "game/core/Sys.h"
 
 void BattlePause::OnEnable() {
@@ -26,10 +27,10 @@ void BattlePause::OnDestroy() {
 
 void BattlePause::Update() {
     if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
-    if (isPaused)
-        Resume();
-    else
-        Pause();
+    // The back key closes what is on top first (an offer, a video, the pause panel itself, whose
+    // back key is its resume button); the battle pauses only when nothing is open.
+    if (BackKeyTarget::CloseTopmost(world()) != BackKeyTarget::Outcome::NothingOpen) return;
+    Pause();
 }
 
 void BattlePause::Pause() {

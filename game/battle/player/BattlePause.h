@@ -1,7 +1,9 @@
 // Pausing a battle: Escape (the phone's back key), the pause button, losing the window's focus
 // or minimising it stops the battle's clock (time scale 0) and its sounds under the pause
-// panel; Escape or the panel's resume button carries on where it stopped. Only a running
-// fight pauses: the fly-in and the fight itself, not the game-over screen.
+// panel; Escape or the panel's resume button carries on where it stopped. Escape closes the
+// topmost open panel first (an offer over the battle, the pause panel itself) and pauses only
+// when no panel is open. Only a running fight pauses: the fly-in and the fight itself, not the
+// game-over screen.
 #pragma once
 
 #include <string>
@@ -13,7 +15,7 @@
 
 class BattlePause : public engine::Component {
   public:
-    engine::Ref<engine::GameObject> pausePanel;  // shown while paused
+    engine::Ref<engine::GameObject> pausePanel;  // shown while paused; its back key resumes
     bool isPaused = false;
     double timeScaleBefore = 1.0;  // restored on resume (another freeze may have been on)
 
@@ -25,7 +27,7 @@ class BattlePause : public engine::Component {
     // The pause button, Escape, focus loss and minimising. Nothing while paused or once the
     // fight has ended.
     void Pause();
-    // The panel's resume button and Escape while paused.
+    // The panel's resume button (Escape presses it while the panel is on top).
     void Resume();
 
     std::string TypeName() const override { return "BattlePause"; }

@@ -12,6 +12,7 @@
 #include "game/battle/player/YaoGanControl.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -78,7 +79,7 @@ void FightTeacher::OnDestroy() {
 }
 
 void FightTeacher::message(const FrameWork::s_message& message) {
-    if (message.m_type != "gameFailed" || leaving_) return;
+    if (message.m_type != FrameWork::msg::gameFailed || leaving_) return;
     // A zombie reached the gunner: the scene opens again on the same step.
     LeaveScene(kSceneName);
 }
@@ -98,7 +99,7 @@ void FightTeacher::TeacherNumTest() {
             Sys& sys = Sys::Instance();
             sys.fightIsRun = true;
             sys.attackType = kFlamethrower;
-            FrameWork::cmessage_center::Post("gunChangeType");
+            FrameWork::cmessage_center::Post(FrameWork::msg::gunChangeType);
             ShowPrompt(kFlamePrompt, true);
             StartRoutine(WaveSequence());
             break;
@@ -187,7 +188,7 @@ engine::Routine FightTeacher::GrenadeSequence() {
     co_await engine::Wait(4);
     Sys::Instance().fightIsRun = false;
     if (YaoGanControl* stick = YaoGanControl::Instance.get()) stick->isturn = false;
-    FrameWork::cmessage_center::Post("playStop");
+    FrameWork::cmessage_center::Post(FrameWork::msg::playStop);
     ShowPrompt(kGrenadePrompt, true);
     if (engine::GameObject* button = handBoomButton.get()) button->SetActive(true);
 }
@@ -208,7 +209,7 @@ engine::Routine FightTeacher::ClosingSequence() {
     leaving_ = true;
     co_await engine::Wait(0.7f);
     battle::PlaySound(kBoomSound);
-    FrameWork::cmessage_center::Post("enemyAllDead");
+    FrameWork::cmessage_center::Post(FrameWork::msg::enemyAllDead);
     co_await engine::Wait(1);
     LeaveScene("beingUI");
     if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();

@@ -14,6 +14,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/battle/player/HandBoomControl.h"
 #include "game/core/GameParentManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -239,9 +240,9 @@ void FriendControl::StopAttack() {
 }
 
 void FriendControl::message(const FrameWork::s_message& message) {
-    if (message.m_type == "friendShake") {
+    if (message.m_type == FrameWork::msg::friendShake) {
         if (gameObject->activeInHierarchy()) StartRoutine(MissileAttack());
-    } else if (message.m_type == "heroGameOverAnim") {
+    } else if (message.m_type == FrameWork::msg::heroGameOverAnim) {
         StopAttack();
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -147,10 +148,10 @@ void Gun::ShowFlame() {
 }
 
 void Gun::message(const FrameWork::s_message& message) {
-    if (message.m_type == "beingAttack")
+    if (message.m_type == FrameWork::msg::beingAttack)
         BeginAttack();
-    else if (message.m_type == "gameFailed")
+    else if (message.m_type == FrameWork::msg::gameFailed)
         StopAttack();
-    else if (message.m_type == "gunChangeType")
+    else if (message.m_type == FrameWork::msg::gunChangeType)
         ChangeType();
 }

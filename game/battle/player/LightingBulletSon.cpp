@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/battle/player/BulletSon.h"
 #include "game/battle/player/Gun.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 
@@ -13,7 +14,7 @@ void LightingBulletSon::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject->CompareTag(BulletSon::kEnemyTag)) return;
     if (Sys::Instance().attackType == Gun::kLightningGun) {
         const glm::vec3 at = transform->position();
-        FrameWork::s_message strike("lighting");
+        FrameWork::s_message strike(FrameWork::msg::lighting);
         strike.m_pos = at;
         if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_message(std::move(strike));
         engine::Log::Info("lightning chain starts at ({}, {}, {})", at.x, at.y, at.z);

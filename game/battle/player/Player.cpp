@@ -10,6 +10,7 @@
 #include "game/battle/player/Gun.h"
 #include "game/battle/player/YaoGanControl.h"
 #include "game/core/GameLayers.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -105,18 +106,18 @@ void Player::VectControl() {
 
 void Player::message(const FrameWork::s_message& message) {
     engine::Animator* anim = playAnim.get();
-    if (message.m_type == "beingAttack") {
+    if (message.m_type == FrameWork::msg::beingAttack) {
         canAttack = true;
         if (anim) {
             anim->SetBool("attack", true);
             anim->Play("attack", 0, 0.0f);
         }
-    } else if (message.m_type == "gameFailed") {
+    } else if (message.m_type == FrameWork::msg::gameFailed) {
         canAttack = false;
         if (anim) anim->SetBool("dead", true);
-    } else if (message.m_type == "playStop") {
+    } else if (message.m_type == FrameWork::msg::playStop) {
         canAttack = false;
-    } else if (message.m_type == "heroGameOverAnim") {
+    } else if (message.m_type == FrameWork::msg::heroGameOverAnim) {
         const int endState = Sys::Instance().endState;
         if (!anim || (endState != 1 && endState != 2)) return;
         anim->speed = 1.0f;

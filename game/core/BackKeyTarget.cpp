@@ -1,5 +1,5 @@
 // Finding the panel on top for the back key.
-#include "game/ui/BackKeyTarget.h"
+#include "game/core/BackKeyTarget.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"

@@ -1,0 +1,193 @@
+// JSON text for plain records (see RecordJson.h for how a record lists its fields).
+//
+// Writing emits every field in declared order. Reading keeps the default of every field the text
+// leaves out, ignores keys it does not know, and reports the first value of the wrong type by
+// its path ("heroArray[3].attack: expected an integer, found a string"). Nothing here throws.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "game/data/RecordJson.h"
+
+namespace game {
+
+namespace recordjson {
+
+using Json = nlohmann::ordered_json;
+
+// ---- writing
+
+inline Json ToValue(int v) {
+    return v;
+}
+inline Json ToValue(double v) {
+    return v;
+}
+// A float goes out as its shortest decimal form (0.99, not 0.9900000095367432).
+inline Json ToValue(float v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    if (ec != std::errc{}) return static_cast<double>(v);
+    double wide = 0;
+    std::from_chars(buffer, end, wide);
+    return wide;
+}
+inline Json ToValue(const std::string& v) {
+    return v;
+}
+template <Record T>
+Json ToValue(const T& record);
+template <class T>
+Json ToValue(const std::vector<T>& list) {
+    Json array = Json::array();
+    for (const auto& item : list) array.push_back(ToValue(item));
+    return array;
+}
+template <Record T>
+Json ToValue(const T& record) {
+    Json object = Json::object();
+    std::apply([&](const auto&... field) { ((object[field.name] = ToValue(record.*(field.member))), ...); },
+               T::Fields());
+    return object;
+}
+
+// ---- reading
+
+inline std::string Describe(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_float:
+            return "a number with a fraction";
+        default:
+            return "a number";
+    }
+}
+
+inline bool Mismatch(const Json& j, const std::string& path, const char* expected, std::string& error) {
+    error = path + ": expected " + expected + ", found " + Describe(j);
+    return false;
+}
+
+inline bool FromValue(const Json& j, int& out, const std::string& path, std::string& error) {
+    if (j.is_number_integer()) {
+        // Unsigned values beyond int64 and anything outside 32 bits are not a valid int field.
+        if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<int>::max()})
+            return Mismatch(j, path, "a 32-bit integer", error);
+        auto wide = j.get<std::int64_t>();
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+            error = path + ": " + std::to_string(wide) + " does not fit a 32-bit integer";
+            return false;
+        }
+        out = static_cast<int>(wide);
+        return true;
+    }
+    return Mismatch(j, path, "an integer", error);
+}
+
+inline bool FromValue(const Json& j, double& out, const std::string& path, std::string& error) {
+    if (!j.is_number()) return Mismatch(j, path, "a number", error);
+    out = j.get<double>();
+    return true;
+}
+
+inline bool FromValue(const Json& j, float& out, const std::string& path, std::string& error) {
+    if (!j.is_number()) return Mismatch(j, path, "a number", error);
+    double wide = j.get<double>();
+    if (std::isfinite(wide) && std::fabs(wide) > std::numeric_limits<float>::max()) {
+        error = path + ": the number is too large for a single-precision field";
+        return false;
+    }
+    out = static_cast<float>(wide);
+    return true;
+}
+
+inline bool FromValue(const Json& j, std::string& out, const std::string& path, std::string& error) {
+    if (!j.is_string()) return Mismatch(j, path, "a string", error);
+    out = j.get<std::string>();
+    return true;
+}
+
+template <Record T>
+bool FromValue(const Json& j, T& out, const std::string& path, std::string& error);
+
+template <class T>
+bool FromValue(const Json& j, std::vector<T>& out, const std::string& path, std::string& error) {
+    if (!j.is_array()) return Mismatch(j, path, "an array", error);
+    std::vector<T> items;
+    items.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        T item{};
+        if (!FromValue(j[i], item, path + "[" + std::to_string(i) + "]", error)) return false;
+        items.push_back(std::move(item));
+    }
+    out = std::move(items);
+    return true;
+}
+
+template <Record T>
+bool FromValue(const Json& j, T& out, const std::string& path, std::string& error) {
+    if (!j.is_object()) return Mismatch(j, path.empty() ? std::string("the text") : path, "an object", error);
+    return std::apply(
+        [&](const auto&... field) {
+            auto readOne = [&](const auto& f) {
+                auto it = j.find(f.name);
+                if (it == j.end()) return true;  // absent: the field keeps its default
+                return FromValue(*it, out.*(f.member), path.empty() ? f.name : path + "." + f.name, error);
+            };
+            return (readOne(field) && ...);
+        },
+        T::Fields());
+}
+
+// Parses text without letting an exception out; `error` gets the parser's message.
+inline std::optional<Json> ParseText(std::string_view text, std::string& error) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("not valid JSON (") + e.what() + ")";
+        return std::nullopt;
+    }
+}
+
+}  // namespace recordjson
+
+// The record as JSON text, fields in declared order. Invalid UTF-8 in a string is replaced
+// rather than thrown on, so saving never fails.
+template <recordjson::Record T>
+std::string ToJsonText(const T& record, JsonLayout layout) {
+    const int indent = layout == JsonLayout::Indented ? 4 : -1;
+    return recordjson::ToValue(record).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Reads a record from JSON text; fields the text leaves out keep their defaults.
+template <recordjson::Record T>
+ParseResult<T> FromJsonText(std::string_view text) {
+    std::string error;
+    auto json = recordjson::ParseText(text, error);
+    if (!json) return ParseResult<T>::Failure(error);
+    T record{};
+    if (!recordjson::FromValue(*json, record, "", error)) return ParseResult<T>::Failure(error);
+    return ParseResult<T>::Success(std::move(record));
+}
+
+}  // namespace game
