@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -27,6 +28,7 @@
 #include "engine/services/DeviceInfo.h"
 #include "engine/services/Renderer.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/battle/enemies/BattleEffects.h"
 #include "game/battle/enemies/EnemyBorn.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/SpecialEnemyTwo.h"
@@ -135,6 +137,8 @@ struct Battle {
         auto* keeper = world->CreateGameObject("crowdKeeper")->AddComponent<CrowdKeeper>();
         keeper->muzzle = gun ? gun->transform : nullptr;
         keeper->bulletsPerStep = kBulletsInFlight * static_cast<float>(world->time().fixedDeltaTime) / 0.9f;
+        // The stream's hits, as a battle fills its pools for its own gun when it starts.
+        battle::PrewarmEffect("enemyHurtEffect", "little/enemyHurtEffect", kBulletsInFlight / 0.9f);
         Sys& sys = Sys::Instance();
         sys.enemyHp = 1000000000;
         for (int i = 0; i < enemyCount; ++i) {
@@ -192,37 +196,62 @@ double Percentile(std::vector<double> v, double q) {
     return v[i];
 }
 
-void MeasureFrames(benchmark::State& state, Battle& battle);
+void MeasureFrames(benchmark::State& state, Battle& battle, const char* run);
+
+// RINGFIRE_BATTLE_LOG=FILE appends one line per measured frame: the run, the frame's
+// processor time in ms, the fixed steps it ran and its heap allocations, to see where the
+// slow frames come from.
+void WriteFrameLog(const std::string& run, const std::vector<double>& cpuMs, const std::vector<int>& steps,
+                   const std::vector<long long>& allocations) {
+    const char* path = std::getenv("RINGFIRE_BATTLE_LOG");
+    if (!path || !*path) return;
+    std::FILE* log = std::fopen(path, "a");
+    if (!log) return;
+    for (size_t i = 0; i < cpuMs.size(); ++i)
+        std::fprintf(log, "%s %.4f %d %lld\n", run.c_str(), cpuMs[i], steps[i], allocations[i]);
+    std::fclose(log);
+}
 
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)));
-    MeasureFrames(state, battle);
+    MeasureFrames(state, battle, "waves");
 }
 
 void BM_BossStageFrame(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)), Battle::Stage::Boss);
-    MeasureFrames(state, battle);
+    MeasureFrames(state, battle, "boss");
     state.counters["partners"] = battle.FiringPartners();
     if (!battle.world->FindObjectOfType<SpecialEnemyTwo>()) state.SkipWithError("the boss is gone");
 }
 
-void MeasureFrames(benchmark::State& state, Battle& battle) {
+void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
     // Five seconds: every enemy has appeared and walks, the bullet stream is full, the
     // effect pools have met their busiest moment and buffers have grown.
     for (int i = 0; i < 300; ++i) battle.world->Tick(kFrame);
     std::vector<double> samples, cpuSamples;
     samples.reserve(static_cast<size_t>(state.max_iterations));
     cpuSamples.reserve(static_cast<size_t>(state.max_iterations));
+    std::vector<int> fixedSteps;
+    std::vector<long long> frameAllocs;
+    fixedSteps.reserve(static_cast<size_t>(state.max_iterations));
+    frameAllocs.reserve(static_cast<size_t>(state.max_iterations));
     long long allocationsBefore = g_allocations.load();
     for (auto _ : state) {
+        const double fixedBefore = battle.world->time().fixedTime;
+        const long long frameAllocations = g_allocations.load();
         double c0 = ThreadCpuMs();
         auto t0 = std::chrono::steady_clock::now();
         battle.world->Tick(kFrame);
         auto t1 = std::chrono::steady_clock::now();
         cpuSamples.push_back(ThreadCpuMs() - c0);
         samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        fixedSteps.push_back(static_cast<int>(std::lround((battle.world->time().fixedTime - fixedBefore) /
+                                                          battle.world->time().fixedDeltaTime)));
+        frameAllocs.push_back(g_allocations.load() - frameAllocations);
     }
     long long allocations = g_allocations.load() - allocationsBefore;
+    WriteFrameLog(std::string(run) + "/" + std::to_string(state.range(0)), cpuSamples, fixedSteps,
+                  frameAllocs);
     state.counters["p50_ms"] = Percentile(samples, 0.5);
     state.counters["p99_ms"] = Percentile(samples, 0.99);
     state.counters["cpu_p50_ms"] = Percentile(cpuSamples, 0.5);

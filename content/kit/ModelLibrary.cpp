@@ -245,7 +245,17 @@ std::shared_ptr<const engine::AnimatorController> ControllerFor(ModelKind kind) 
     return nullptr;
 }
 
-engine::GameObject* BuildModel(engine::World& world, const ModelDesc& desc, engine::Transform* parent) {
+std::shared_ptr<PoseSheet> MakePoseSheet(const ModelDesc& desc) {
+    auto sheet = std::make_shared<PoseSheet>();
+    for (const ModelNode& node : desc.nodes)
+        if (!node.role.empty())
+            sheet->AddPivot(node.role, node.phase, node.position,
+                            glm::normalize(engine::Mathf::Euler(node.euler)));
+    return sheet;
+}
+
+engine::GameObject* BuildModel(engine::World& world, const ModelDesc& desc, engine::Transform* parent,
+                               std::shared_ptr<PoseSheet> poses) {
     engine::GameObject* root = world.CreateGameObject(desc.name, parent);
     std::vector<engine::GameObject*> objects;
     objects.reserve(desc.nodes.size());
@@ -262,9 +272,10 @@ engine::GameObject* BuildModel(engine::World& world, const ModelDesc& desc, engi
         animator->controller = controller;
         auto* poser = root->AddComponent<ModelPoser>();
         poser->animator = animator;
+        poser->UseSheet(poses ? std::move(poses) : MakePoseSheet(desc));
         for (size_t i = 0; i < desc.nodes.size(); ++i)
-            if (!desc.nodes[i].role.empty())
-                poser->AddPivot(objects[i]->transform, desc.nodes[i].role, desc.nodes[i].phase);
+            if (!desc.nodes[i].role.empty() && PoseRoleNamed(desc.nodes[i].role) != PoseRole::None)
+                poser->BindPivot(objects[i]->transform);
     }
     for (auto& [kind, decorate] : Decorators())
         if (kind == desc.kind) decorate(root, desc);
@@ -307,9 +318,12 @@ std::vector<std::shared_ptr<const ModelDesc>> RegisterModels(engine::World& worl
             continue;
         }
         auto shared = std::make_shared<const ModelDesc>(std::move(*desc));
-        world.RegisterTemplate(shared->templatePath, [shared](engine::World& w, engine::Transform* parent) {
-            return BuildModel(w, *shared, parent);
-        });
+        // The model's instances share one sheet of sampled poses.
+        auto poses = MakePoseSheet(*shared);
+        world.RegisterTemplate(shared->templatePath,
+                               [shared, poses](engine::World& w, engine::Transform* parent) {
+                                   return BuildModel(w, *shared, parent, poses);
+                               });
         Registered()[shared->name] = shared;
         Registered()[engine::World::NormalizeAssetPath(shared->templatePath)] = shared;
         out.push_back(shared);

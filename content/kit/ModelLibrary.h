@@ -31,6 +31,8 @@ class World;
 
 namespace content::kit {
 
+class PoseSheet;
+
 enum class ModelKind { Hero, Partner, Enemy, Boss, Scenery };
 
 struct ModelNode {
@@ -72,9 +74,15 @@ glm::vec3 PrimitiveScale(engine::PrimitiveShape shape, glm::vec3 size);
 // triggers "move", "stand" and "attack", and the short names "idel", "walk", "hit".
 std::shared_ptr<const engine::AnimatorController> ControllerFor(ModelKind kind);
 
+// The pivots of a model's description, ready to be shared by its instances.
+std::shared_ptr<PoseSheet> MakePoseSheet(const ModelDesc& desc);
+
 // Builds a fresh instance under parent: the root is named after the model, the parts are
-// on layer 0 with the outline toon shader, a child "shadows" when the model has one.
-engine::GameObject* BuildModel(engine::World& world, const ModelDesc& desc, engine::Transform* parent);
+// on layer 0 with the outline toon shader, a child "shadows" when the model has one. The
+// instance poses from the given sheet (made with MakePoseSheet from the same description),
+// or from a sheet of its own.
+engine::GameObject* BuildModel(engine::World& world, const ModelDesc& desc, engine::Transform* parent,
+                               std::shared_ptr<PoseSheet> poses = nullptr);
 
 // Called on every new instance of a kind after it is built, so game content can attach its
 // behaviours (the gunner to heroes, for example) without the kit knowing them.

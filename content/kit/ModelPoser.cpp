@@ -319,17 +319,20 @@ PoseDelta PoseFor(PoseRole role, float phase, const PoseInput& in) {
     return d;
 }
 
-void ModelPoser::AddPivot(engine::Transform* pivot, std::string_view role, float phase) {
+bool PoseSheet::AddPivot(std::string_view role, float phase, const glm::vec3& restPosition,
+                         const glm::quat& restRotation) {
     PoseRole r = PoseRoleNamed(role);
-    if (!pivot || r == PoseRole::None) return;
-    pivots_.push_back({pivot, r, phase, pivot->localPosition(), pivot->localRotation()});
-    if (r == PoseRole::Hips) restHeight_ = pivot->localPosition().y;
+    if (r == PoseRole::None) return false;
+    pivots_.push_back({r, phase, restPosition, restRotation});
+    if (r == PoseRole::Hips) restHeight_ = restPosition.y;
     if (r == PoseRole::LegL || r == PoseRole::LegR) biped_ = true;
+    states_.clear();  // samples made without this pivot are no good
+    return true;
 }
 
-PoseInput ModelPoser::InputFor(std::string_view state, float seconds, float length, bool loop) const {
+PoseInput PoseSheet::InputFor(PoseKind kind, float seconds, float length, bool loop) const {
     PoseInput in;
-    in.kind = PoseKindOf(state);
+    in.kind = kind;
     in.seconds = seconds;
     in.cycle = length > 0 ? seconds / length : 0;
     in.cycle = loop ? in.cycle - std::floor(in.cycle) : std::clamp(in.cycle, 0.0f, 1.0f);
@@ -338,35 +341,101 @@ PoseInput ModelPoser::InputFor(std::string_view state, float seconds, float leng
     return in;
 }
 
+void PoseSheet::Bind(const engine::AnimatorController& controller) {
+    controller_ = &controller;
+    states_.assign(controller.states.size(), StateSamples{});
+}
+
+const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& controller, int state,
+                                          float seconds) {
+    if (&controller != controller_ || states_.size() != controller.states.size()) Bind(controller);
+    if (state < 0 || state >= static_cast<int>(states_.size())) return nullptr;
+    StateSamples& s = states_[static_cast<size_t>(state)];
+    const size_t n = pivots_.size();
+    if (s.count == 0) {
+        const engine::AnimatorState& clip = controller.states[static_cast<size_t>(state)];
+        s.kind = PoseKindOf(clip.name);
+        s.length = clip.length;
+        s.loop = clip.loop;
+        s.count = static_cast<int>(std::ceil(std::max(0.0f, clip.length) / kStep)) + 1;
+        s.poses.resize(static_cast<size_t>(s.count) * n);
+        s.ready.assign(static_cast<size_t>(s.count), 0);
+    }
+    const int at = std::clamp(static_cast<int>(std::lround(seconds / kStep)), 0, s.count - 1);
+    Local* poses = &s.poses[static_cast<size_t>(at) * n];
+    if (!s.ready[static_cast<size_t>(at)]) {
+        const PoseInput in = InputFor(s.kind, static_cast<float>(at) * kStep, s.length, s.loop);
+        for (size_t i = 0; i < n; ++i) {
+            const Definition& p = pivots_[i];
+            const PoseDelta d = PoseFor(p.role, p.phase, in);
+            poses[i] = {glm::normalize(Apply(p.restRotation, d.euler)), p.restPosition + d.offset};
+        }
+        s.ready[static_cast<size_t>(at)] = 1;
+    }
+    return poses;
+}
+
+void ModelPoser::UseSheet(std::shared_ptr<PoseSheet> sheet) {
+    sheet_ = std::move(sheet);
+    pivots_.clear();
+}
+
+void ModelPoser::BindPivot(engine::Transform* pivot) {
+    if (sheet_ && pivots_.size() < sheet_->pivots().size()) pivots_.emplace_back(pivot);
+}
+
+void ModelPoser::AddPivot(engine::Transform* pivot, std::string_view role, float phase) {
+    if (!pivot) return;
+    if (!sheet_ || sheet_.use_count() > 1) {
+        // Pivots of this instance alone: its own copy of the definitions so far.
+        sheet_ = sheet_ ? std::make_shared<PoseSheet>(*sheet_) : std::make_shared<PoseSheet>();
+    }
+    if (sheet_->AddPivot(role, phase, pivot->localPosition(), pivot->localRotation()))
+        pivots_.emplace_back(pivot);
+}
+
 void ModelPoser::Pose() {
     engine::Animator* anim = animator.get();
-    if (!anim || !anim->controller) return;
-    const std::string state = anim->currentState();
-    const int index = anim->controller->FindState(state);
-    const bool loop = index >= 0 && anim->controller->states[index].loop;
-    const PoseInput now = InputFor(state, anim->clipTime(), anim->currentLength(), loop);
-
-    // During a cross-fade the next state's pose blends in.
-    bool blending = anim->IsInTransition();
-    PoseInput next;
-    float blend = 0;
-    if (blending) {
-        const std::string nextName = anim->nextState();
-        const int ni = anim->controller->FindState(nextName);
-        const float len = ni >= 0 ? anim->controller->states[ni].length : 1.0f;
-        next = InputFor(nextName, anim->nextNormalizedTime() * len, len,
-                        ni >= 0 && anim->controller->states[ni].loop);
-        blend = anim->transitionProgress();
+    if (!anim || !anim->controller || !sheet_) return;
+    if (anim->IsInTransition()) {
+        PoseBlended(*anim);
+        return;
     }
-    for (const Pivot& p : pivots_) {
-        engine::Transform* t = p.transform.get();
+    const PoseSheet::Local* poses =
+        sheet_->Sample(*anim->controller, anim->currentStateIndex(), anim->clipTime());
+    if (!poses) return;
+    const size_t n = std::min(pivots_.size(), sheet_->pivots().size());
+    for (size_t i = 0; i < n; ++i)
+        if (engine::Transform* t = pivots_[i].get())
+            t->SetLocalPositionAndRotation(poses[i].position, poses[i].rotation);
+}
+
+// During a cross-fade the next state's pose blends in; worked out per instance, as the two
+// clips' times and the blend seldom repeat.
+void ModelPoser::PoseBlended(const engine::Animator& anim) {
+    const engine::AnimatorController& c = *anim.controller;
+    auto inputOf = [&](int index, float seconds) {
+        const bool known = index >= 0 && index < static_cast<int>(c.states.size());
+        const engine::AnimatorState* s = known ? &c.states[static_cast<size_t>(index)] : nullptr;
+        return sheet_->InputFor(s ? PoseKindOf(s->name) : PoseKind::Idle, seconds, s ? s->length : 0.0f,
+                                s && s->loop);
+    };
+    const PoseInput now = inputOf(anim.currentStateIndex(), anim.clipTime());
+    const int ni = anim.nextStateIndex();
+    const float nextLength =
+        ni >= 0 && ni < static_cast<int>(c.states.size()) ? c.states[static_cast<size_t>(ni)].length : 1.0f;
+    const PoseInput next = inputOf(ni, anim.nextNormalizedTime() * nextLength);
+    const float blend = anim.transitionProgress();
+    const auto& definitions = sheet_->pivots();
+    const size_t n = std::min(pivots_.size(), definitions.size());
+    for (size_t i = 0; i < n; ++i) {
+        engine::Transform* t = pivots_[i].get();
         if (!t) continue;
+        const PoseSheet::Definition& p = definitions[i];
         PoseDelta d = PoseFor(p.role, p.phase, now);
-        if (blending) {
-            PoseDelta e = PoseFor(p.role, p.phase, next);
-            d.euler = glm::mix(d.euler, e.euler, blend);
-            d.offset = glm::mix(d.offset, e.offset, blend);
-        }
+        PoseDelta e = PoseFor(p.role, p.phase, next);
+        d.euler = glm::mix(d.euler, e.euler, blend);
+        d.offset = glm::mix(d.offset, e.offset, blend);
         t->SetLocalRotation(Apply(p.restRotation, d.euler));
         t->SetLocalPosition(p.restPosition + d.offset);
     }

@@ -2,10 +2,13 @@
 // arms, gun...) and every frame gets its rest pose plus an offset computed from the current
 // state and the time in its clip: an idle bob, a walk swing of arms and legs, a recoil of the
 // gun arm, a flinch, a fall-over and a victory jump. Cross-fades blend the two states' poses.
+// The instances of one model share their sampled poses (PoseSheet).
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +17,7 @@
 
 namespace engine {
 class Animator;
+class AnimatorController;
 class Transform;
 }  // namespace engine
 
@@ -59,11 +63,68 @@ struct PoseInput {
 
 PoseDelta PoseFor(PoseRole role, float phase, const PoseInput& input);
 
+// The pivots a model's instances share (role, phase and rest pose, in the order the poser
+// binds its transforms) and the poses sampled from them so far. Poses depend only on the
+// pivots, the animator state and the time in its clip, so every instance of a model in the
+// same state at the same moment of its clip takes the same sample: a crowd of zombies walks
+// on a few hundred stored poses instead of working out each pivot's turn every frame.
+// Clip time is taken in steps of kStep seconds, finer than a frame.
+class PoseSheet {
+  public:
+    static constexpr float kStep = 1.0f / 120.0f;
+
+    struct Definition {
+        PoseRole role;
+        float phase;
+        glm::vec3 restPosition;
+        glm::quat restRotation;
+    };
+    // A pivot's local pose.
+    struct Local {
+        glm::quat rotation;
+        glm::vec3 position;
+    };
+
+    // Adds a pivot definition; an unknown role adds nothing and answers false.
+    bool AddPivot(std::string_view role, float phase, const glm::vec3& restPosition,
+                  const glm::quat& restRotation);
+    int pivotCount() const { return static_cast<int>(pivots_.size()); }
+    const std::vector<Definition>& pivots() const { return pivots_; }
+
+    // The pivots' local poses (one per pivot, in order) for a state of the controller at
+    // seconds into its clip; sampled on first use. Null for a state the controller lacks.
+    const Local* Sample(const engine::AnimatorController& controller, int state, float seconds);
+    // The pose input for a state at seconds into its clip (wrapped for loops, held at the end
+    // otherwise).
+    PoseInput InputFor(PoseKind kind, float seconds, float length, bool loop) const;
+
+  private:
+    struct StateSamples {
+        PoseKind kind = PoseKind::Idle;
+        float length = 0;
+        bool loop = false;
+        int count = 0;               // samples from 0 s to the clip's end
+        std::vector<Local> poses;    // count x pivots
+        std::vector<uint8_t> ready;  // per sample
+    };
+    void Bind(const engine::AnimatorController& controller);
+
+    std::vector<Definition> pivots_;
+    float restHeight_ = 0;
+    bool biped_ = false;
+    const engine::AnimatorController* controller_ = nullptr;
+    std::vector<StateSamples> states_;
+};
+
 class ModelPoser : public engine::Component {
   public:
     engine::Ref<engine::Animator> animator;
 
-    // Adds a pivot; its current local pose is its rest pose.
+    // Poses this model from a sheet shared with the other instances of its model; BindPivot
+    // then gives the sheet's pivots their transforms, in order.
+    void UseSheet(std::shared_ptr<PoseSheet> sheet);
+    void BindPivot(engine::Transform* pivot);
+    // Adds a pivot of this instance alone; its current local pose is its rest pose.
     void AddPivot(engine::Transform* pivot, std::string_view role, float phase);
     // Applies the animator's current pose (LateUpdate calls it, after the animator advanced).
     void Pose();
@@ -73,18 +134,10 @@ class ModelPoser : public engine::Component {
     std::string TypeName() const override { return "ModelPoser"; }
 
   private:
-    struct Pivot {
-        engine::Ref<engine::Transform> transform;
-        PoseRole role;
-        float phase;
-        glm::vec3 restPosition;
-        glm::quat restRotation;
-    };
-    PoseInput InputFor(std::string_view state, float seconds, float length, bool loop) const;
+    void PoseBlended(const engine::Animator& anim);
 
-    std::vector<Pivot> pivots_;
-    float restHeight_ = 0;
-    bool biped_ = false;
+    std::shared_ptr<PoseSheet> sheet_;
+    std::vector<engine::Ref<engine::Transform>> pivots_;
 };
 
 }  // namespace content::kit

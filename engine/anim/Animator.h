@@ -42,6 +42,11 @@ class Animator : public Component {
     void CrossFade(const std::string& state, float seconds);
 
     std::string currentState() const;
+    // The current state's index among the controller's states (-1 without a controller).
+    int currentStateIndex() const {
+        BindIfNeeded();
+        return state_;
+    }
     bool IsInState(std::string_view state) const;
     // Time in the current state over its length: 0..1 in the first pass, past 1 after
     // (a looping state's pass count is the integer part).
@@ -52,6 +57,7 @@ class Animator : public Component {
 
     bool IsInTransition() const { return nextState_ >= 0; }
     std::string nextState() const;
+    int nextStateIndex() const { return nextState_; }  // -1 outside a cross-fade
     float nextNormalizedTime() const { return nextTime_; }
     float transitionProgress() const;  // 0..1 through the cross-fade
 

@@ -79,6 +79,9 @@ class Component : public Object {
     bool started_ = false;
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    // Routines this component runs or guards, not yet collected: deactivating a pooled tree
+    // skips the routine list for the many components that never started one.
+    mutable int routinesHeld_ = 0;
 
   protected:
     bool lifecycle_ = true;  // false for transforms, which have no callbacks

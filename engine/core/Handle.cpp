@@ -2,11 +2,6 @@
 
 namespace engine {
 
-std::vector<HandleTable::Slot>& HandleTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty so a default HandleId is null
-    return slots;
-}
-
 std::vector<uint32_t>& HandleTable::FreeList() {
     static std::vector<uint32_t> free;
     return free;
@@ -33,13 +28,6 @@ void HandleTable::Release(HandleId id) {
     slots[id.index].object = nullptr;
     ++slots[id.index].generation;
     FreeList().push_back(id.index);
-}
-
-Object* HandleTable::Resolve(HandleId id) {
-    auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace engine

@@ -20,14 +20,23 @@ class HandleTable {
   public:
     static HandleId Acquire(Object* object);
     static void Release(HandleId id);
-    static Object* Resolve(HandleId id);
+    // Inline: every handle read in the frame comes through here.
+    static Object* Resolve(HandleId id) {
+        const std::vector<Slot>& slots = Slots();
+        if (id.index == 0 || id.index >= slots.size()) return nullptr;
+        const Slot& slot = slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
 
   private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot> slots(1);  // slot 0 stays empty so a default HandleId is null
+        return slots;
+    }
     static std::vector<uint32_t>& FreeList();
 };
 

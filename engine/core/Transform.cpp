@@ -18,8 +18,19 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::MarkStale() {
-    worldStale_ = true;
+    worldStale_ = rotationStale_ = true;
     for (Transform* child : children_) child->Moved();
+}
+
+void Transform::RefreshRotation() const {
+    if (!rotationStale_) return;
+    if (parent_) {
+        parent_->RefreshRotation();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        worldRotation_ = localRotation_;
+    }
+    rotationStale_ = false;
 }
 
 void Transform::RefreshWorld() const {
@@ -27,12 +38,12 @@ void Transform::RefreshWorld() const {
     if (parent_) {
         parent_->RefreshWorld();
         world_ = parent_->world_ * localMatrix();
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
     } else {
         world_ = localMatrix();
-        worldRotation_ = localRotation_;
     }
+    RefreshRotation();
     worldStale_ = false;
+    inverseStale_ = true;
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -44,6 +55,15 @@ glm::mat4 Transform::localMatrix() const {
 glm::mat4 Transform::localToWorldMatrix() const {
     RefreshWorld();
     return world_;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+    RefreshWorld();
+    if (inverseStale_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return worldInverse_;
 }
 
 glm::vec3 Transform::position() const {
@@ -58,7 +78,7 @@ void Transform::SetPosition(const glm::vec3& p) {
 
 glm::quat Transform::rotation() const {
     if (!parent_) return localRotation_;
-    RefreshWorld();
+    RefreshRotation();
     return worldRotation_;
 }
 

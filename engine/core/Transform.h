@@ -29,6 +29,12 @@ class Transform : public Component {
         localRotation_ = glm::normalize(q);
         Moved();
     }
+    // Both at once, for poses set every frame; the rotation must already be normalised.
+    void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& normalizedRotation) {
+        localPosition_ = p;
+        localRotation_ = normalizedRotation;
+        Moved();
+    }
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
         localScale_ = s;
@@ -56,7 +62,7 @@ class Transform : public Component {
 
     glm::mat4 localMatrix() const;
     glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -93,12 +99,14 @@ class Transform : public Component {
     friend class GameObject;
     std::vector<Transform*>& siblings();
     // The world pose is computed when read and kept until this transform or a parent moves.
-    // A stale transform's descendants are all stale, so marking stops at a stale one.
+    // A stale transform's descendants are all stale, so marking stops at a stale one. The
+    // world rotation alone (read far more often than the matrix) is kept by the same rule.
     void Moved() {
-        if (!worldStale_) MarkStale();
+        if (!worldStale_ || !rotationStale_) MarkStale();
     }
     void MarkStale();
     void RefreshWorld() const;
+    void RefreshRotation() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -108,7 +116,10 @@ class Transform : public Component {
     Scene* scene_ = nullptr;  // the scene whose root list holds this transform, for roots
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::mat4 worldInverse_{1.0f};  // kept with the world pose: parents are asked often
     mutable bool worldStale_ = true;
+    mutable bool rotationStale_ = true;
+    mutable bool inverseStale_ = true;
     static inline std::atomic<uint64_t> hierarchyVersion_{0};
 };
 

@@ -116,7 +116,10 @@ void World::CallUpdates(int list, void (Component::*method)()) {
     const size_t count = callees.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = callees[i];
-        if (c && c->started_ && !c->destroying() && c->isActiveAndEnabled()) (c->*method)();
+        // isActiveAndEnabled, spelt out: this loop visits every listed component each frame.
+        if (c && c->started_ && !c->destroying() && c->enabled_ && c->gameObject &&
+            c->gameObject->activeInHierarchy_)
+            (c->*method)();
     }
 }
 
@@ -411,6 +414,7 @@ void World::DestroyTree(GameObject* root) {
         auto& siblings = t->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
         t->parent_ = nullptr;
+        Transform::HierarchyChanged();
         t->MarkStale();
     } else {
         RemoveFromRoots(t);
@@ -484,6 +488,8 @@ RoutineHandle World::StartRoutine(Component* host, Routine routine, Component* g
     entry->owner = host;
     entry->guard = guard;
     entry->guarded = guard != nullptr;
+    ++host->routinesHeld_;
+    if (guard && guard != host) ++guard->routinesHeld_;
     entry->root = routine.release();
     entry->root.promise().state = entry->state;
     entry->state->resumePoint = entry->root;
@@ -514,6 +520,7 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component* owner) {
+    if (!owner || owner->routinesHeld_ == 0) return;
     bool any = false;
     for (auto& entry : routines_)
         if (!entry->stopped &&
@@ -537,6 +544,10 @@ void World::CollectStoppedRoutines() {
     for (auto& entry : dead) {
         entry->root.destroy();
         entry->root = {};
+        Component* owner = entry->owner.get();
+        if (owner) --owner->routinesHeld_;
+        if (Component* guard = entry->guarded ? entry->guard.get() : nullptr; guard && guard != owner)
+            --guard->routinesHeld_;
         entry->owner.reset();
         entry->guard.reset();
         entry->guarded = false;

@@ -5,16 +5,24 @@
 
 namespace engine::Mathf {
 
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
@@ -25,7 +33,9 @@ bool Approximately(float a, float b) {
     return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f * 8);
 }
 
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance) {
     glm::vec3 delta = target - current;
@@ -34,7 +44,9 @@ glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float m
     return current + delta / dist * maxDistance;
 }
 
-float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
+float Distance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(a - b);
+}
 
 float Angle(const glm::vec3& from, const glm::vec3& to) {
     float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
@@ -50,10 +62,12 @@ float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& a
 }
 
 glm::quat Euler(float x, float y, float z) {
-    glm::quat qx = glm::angleAxis(x * Deg2Rad, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(y * Deg2Rad, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(z * Deg2Rad, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
+    // A turn of zero about an axis is the identity, so it is left out: most turns in a frame
+    // (headings, a pivot's swing) are about one axis, and each axis costs a sine and a cosine.
+    glm::quat q = y != 0 ? glm::angleAxis(y * Deg2Rad, glm::vec3(0, 1, 0)) : glm::quat(1, 0, 0, 0);
+    if (x != 0) q = q * glm::angleAxis(x * Deg2Rad, glm::vec3(1, 0, 0));
+    if (z != 0) q = q * glm::angleAxis(z * Deg2Rad, glm::vec3(0, 0, 1));
+    return q;
 }
 
 glm::vec3 ToEuler(const glm::quat& q) {
@@ -80,7 +94,9 @@ glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
                                     a.z + (end.z - a.z) * t));
 }
 
-glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
     float d = glm::dot(glm::normalize(from), glm::normalize(to));

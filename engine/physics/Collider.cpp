@@ -13,6 +13,18 @@
 namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
+    // Bodies change only by being enabled, disabled or destroyed (which registers or drops
+    // them) or by a parent changing; one marked for destruction is looked past at once.
+    if (bodyHierarchy_ == Transform::hierarchyVersion() &&
+        bodyRegistrations_ == Rigidbody::registrationCount() && (!body_ || !body_->destroying()))
+        return body_;
+    body_ = FindBody();
+    bodyHierarchy_ = Transform::hierarchyVersion();
+    bodyRegistrations_ = Rigidbody::registrationCount();
+    return body_;
+}
+
+Rigidbody* Collider::FindBody() const {
     for (Transform* t = transform; t; t = t->parent()) {
         // The typed lookup answers from the component's type; a second body on one object
         // (the first disabled) is rare enough for the full walk.
@@ -26,6 +38,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
+    bodyHierarchy_ = ~0ull;  // bodies may have changed while this collider was away
     world().GetSystem<PhysicsWorld>().Register(this);
 }
 

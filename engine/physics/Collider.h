@@ -32,10 +32,15 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    Rigidbody* FindBody() const;
     uint32_t serial_ = 0;  // order of first registration; orders trigger callbacks
     bool registered_ = false;
     size_t physicsIndex_ = 0;
     int32_t proxyIndex_ = -1;  // slot in the physics step's proxies, -1 when not in them
+    // The body last found, kept while no parent and no body changed.
+    mutable Rigidbody* body_ = nullptr;
+    mutable uint64_t bodyHierarchy_ = ~0ull;
+    mutable uint64_t bodyRegistrations_ = ~0ull;
 };
 
 }  // namespace engine

@@ -105,6 +105,7 @@ void PhysicsWorld::Unregister(Collider* c, ExitNotice notice) {
 void PhysicsWorld::Register(Rigidbody* body) {
     if (body->registered_) return;
     body->registered_ = true;
+    ++Rigidbody::registrations_;
     body->physicsIndex_ = bodies_.size();
     bodies_.push_back(body);
 }
@@ -112,6 +113,7 @@ void PhysicsWorld::Register(Rigidbody* body) {
 void PhysicsWorld::Unregister(Rigidbody* body) {
     if (!body->registered_) return;
     body->registered_ = false;
+    ++Rigidbody::registrations_;
     size_t index = body->physicsIndex_;
     bodies_[index] = bodies_.back();
     bodies_[index]->physicsIndex_ = index;

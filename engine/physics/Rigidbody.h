@@ -3,6 +3,7 @@
 // trigger contacts. The arena is flat, so gravity is off unless a body asks for it.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -40,8 +41,12 @@ class Rigidbody : public Component {
     void OnDestroy() override;
     ~Rigidbody() override;
 
+    // Counts every body joining or leaving the physics of any world.
+    static uint64_t registrationCount() { return registrations_; }
+
   private:
     friend class PhysicsWorld;
+    static inline uint64_t registrations_ = 0;
     void Integrate(float dt, const glm::vec3& gravity);
     void ApplyPendingMoves();
 

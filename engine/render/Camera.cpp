@@ -115,9 +115,16 @@ glm::vec2 NdcToScreen(glm::vec2 ndc, glm::vec2 screen, const Rect& vp) {
 }  // namespace
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const {
-    glm::mat4 view = ViewMatrix();
+    return Projection(screen).WorldToScreenPoint(world);
+}
+
+ScreenProjection Camera::Projection(glm::vec2 screen) const {
+    return {ViewMatrix(), ProjectionMatrix(aspect()), screen, rect};
+}
+
+glm::vec3 ScreenProjection::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec4 eye = view * glm::vec4(world, 1.0f);
-    glm::vec4 clip = ProjectionMatrix(aspect()) * eye;
+    glm::vec4 clip = projection * eye;
     float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
     glm::vec2 screenXY = NdcToScreen(glm::vec2(clip) / w, screen, rect);
     return {screenXY, eye.z};

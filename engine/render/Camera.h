@@ -22,6 +22,17 @@ class RenderTexture;
 
 enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
+// A camera's view and projection taken at one moment, to place many points on the screen
+// (every hit-point bar of a frame) without working the matrices out again for each.
+struct ScreenProjection {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec2 screen{0.0f};
+    Rect rect{0, 0, 1, 1};
+    // As Camera::WorldToScreenPoint.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+};
+
 class Camera : public Component {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -67,6 +78,9 @@ class Camera : public Component {
         return WorldToScreenPoint(world, screenSize());
     }
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const;
+    // The projection WorldToScreenPoint uses, for many points while the camera stays put.
+    ScreenProjection Projection() const { return Projection(screenSize()); }
+    ScreenProjection Projection(glm::vec2 screen) const;
     // The ray from the camera through a screen pixel, starting on the near plane.
     Ray ScreenPointToRay(glm::vec2 point) const { return ScreenPointToRay(point, screenSize()); }
     Ray ScreenPointToRay(glm::vec2 point, glm::vec2 screen) const;

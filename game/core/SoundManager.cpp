@@ -9,6 +9,7 @@
 namespace FrameWork {
 
 void SoundManager::Awake() {
+    oneShots_.reserve(kMaxPlayers);
     for (engine::AudioSource* player : gameObject->GetComponents<engine::AudioSource>())
         if (!player->clip) asList.emplace_back(player);
 }
@@ -16,6 +17,7 @@ void SoundManager::Awake() {
 void SoundManager::OnDestroy() {
     asList.clear();
     acDictionary.clear();
+    oneShots_.clear();
 }
 
 void SoundManager::PlayClip(const Clip& ac, float volume, bool loop, SoundCompletedCallBack callBack) {
@@ -76,30 +78,60 @@ void SoundManager::play_sound(const Clip& ac, float volum) {
     if (sounding >= kMaxInstancesPerClip) return;
     auto free = std::find_if(players.begin(), players.end(), [](engine::AudioSource* p) { return !p->clip; });
     engine::AudioSource* player = free != players.end() ? *free : nullptr;
-    bool temporary = false;
     if (!player) {
-        temporary = players.size() > static_cast<size_t>(kMaxInstancesPerClip - 1);
-        player = gameObject->AddComponent<engine::AudioSource>();
+        if (players.size() < static_cast<size_t>(kMaxPlayers)) {
+            player = gameObject->AddComponent<engine::AudioSource>();
+        } else {
+            player = OldestOneShot();
+            if (!player) return;  // every player holds a looping clip
+            player->Stop();
+        }
     }
     player->clip = ac;
     player->volume = volum;
     player->loop = false;
     player->Play();
-    if (temporary) {
-        engine::Destroy(player, ac->length());
-        return;
-    }
+    unsigned long long& serial = SerialOf(player);
+    serial = nextSerial_++;
     // The wait runs on this persistent object, not on the scene's task runner: a scene change
     // must not leave the player holding its clip for ever.
-    StartRoutine(FreePlayerAfter(player, ac->length()));
+    StartRoutine(FreePlayerAfter(player, ac->length(), serial));
 }
 
-engine::Routine SoundManager::FreePlayerAfter(engine::Ref<engine::AudioSource> player, float seconds) {
-    co_await engine::Wait(seconds);
-    if (engine::AudioSource* p = player.get()) {
-        p->Stop();
-        p->clip = nullptr;
+unsigned long long& SoundManager::SerialOf(engine::AudioSource* player) {
+    for (OneShot& shot : oneShots_)
+        if (shot.player.get() == player) return shot.serial;
+    for (OneShot& shot : oneShots_)
+        if (!shot.player) {
+            shot.player = player;
+            return shot.serial;
+        }
+    oneShots_.push_back({player, 0});
+    return oneShots_.back().serial;
+}
+
+engine::AudioSource* SoundManager::OldestOneShot() const {
+    const OneShot* oldest = nullptr;
+    for (const OneShot& shot : oneShots_) {
+        engine::AudioSource* p = shot.player.get();
+        if (!p || !p->clip || p->loop || shot.serial == 0) continue;
+        if (std::any_of(acDictionary.begin(), acDictionary.end(),
+                        [p](const auto& entry) { return entry.second.get() == p; }))
+            continue;  // a clip played on a player of its own
+        if (!oldest || shot.serial < oldest->serial) oldest = &shot;
     }
+    return oldest ? oldest->player.get() : nullptr;
+}
+
+engine::Routine SoundManager::FreePlayerAfter(engine::Ref<engine::AudioSource> player, float seconds,
+                                              unsigned long long serial) {
+    co_await engine::Wait(seconds);
+    engine::AudioSource* p = player.get();
+    // A voice taken over by a newer sound belongs to that sound's own wait.
+    if (!p || SerialOf(p) != serial) co_return;
+    p->Stop();
+    p->clip = nullptr;
+    SerialOf(p) = 0;
 }
 
 engine::AudioSource* SoundManager::GetClipSource(const Clip& audioClip) const {

@@ -1,6 +1,8 @@
 // Owns the audio players. Looping clips each get a player of their own, kept for reuse when
 // they stop; one-shot clips share the players on this object, with at most five instances of
-// one clip sounding at once, and players beyond the fifth are thrown away after their clip.
+// one clip sounding at once. The object holds at most kMaxPlayers players: once all are busy a
+// new one-shot takes over the one-shot voice that started first, so a noisy battle never makes
+// or throws away players.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,7 @@ class SoundManager : public Singleton<SoundManager> {
   public:
     static constexpr const char* kObjectName = "SoundManager";
     static constexpr int kMaxInstancesPerClip = 5;
+    static constexpr int kMaxPlayers = 16;
     using Clip = std::shared_ptr<engine::AudioClip>;
     using SoundCompletedCallBack = std::function<void()>;
 
@@ -43,7 +46,18 @@ class SoundManager : public Singleton<SoundManager> {
   private:
     void RecycleAudioSource(const Clip& ac, bool isForceEnd);
     engine::Routine WaitClipEnd(Clip ac);
-    engine::Routine FreePlayerAfter(engine::Ref<engine::AudioSource> player, float seconds);
+    engine::Routine FreePlayerAfter(engine::Ref<engine::AudioSource> player, float seconds,
+                                    unsigned long long serial);
+    // The one-shot voice started first among those sounding, or null.
+    engine::AudioSource* OldestOneShot() const;
+    unsigned long long& SerialOf(engine::AudioSource* player);
+
+    struct OneShot {
+        engine::Ref<engine::AudioSource> player;
+        unsigned long long serial = 0;  // order of the sound it plays, 0 = none
+    };
+    std::vector<OneShot> oneShots_;
+    unsigned long long nextSerial_ = 1;
     std::vector<engine::AudioSource*> players_;  // scratch of play_sound
 };
 

@@ -1,4 +1,5 @@
-// Sounds by clip number: the two switches, looping players per clip and the one-shot limit.
+// Sounds by clip number: the two switches, looping players per clip, the one-shot limit and
+// the fixed set of players.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
@@ -107,10 +108,30 @@ TEST_F(AudioTest, AtMostFiveInstancesOfAOneShotSoundTogether) {
         for (int clip : c.clips) audio->PlayNoLoopMusic(clip, 1);
         EXPECT_EQ(Sounding(c.clips.front()), c.soundingOfFirst) << c.name;
         EXPECT_EQ(static_cast<int>(Players().size()), c.playersDuring) << c.name;
-        Frames(70);  // every clip has ended; the temporary players are gone
-        EXPECT_LE(Players().size(), 5u) << c.name << ": five permanent players at most";
-        for (auto* p : Players()) EXPECT_FALSE(p->clip) << c.name << ": a permanent player is free again";
+        Frames(70);  // every clip has ended
+        EXPECT_LE(Players().size(), static_cast<size_t>(SoundManager::kMaxPlayers)) << c.name;
+        for (auto* p : Players()) EXPECT_FALSE(p->clip) << c.name << ": every player is free again";
     }
+}
+
+TEST_F(AudioTest, WhenEveryPlayerIsBusyTheOldestOneShotGivesWayAndKeepsNoHoldOnIt) {
+    // Clip 3 is shorter than the others; the rest all last a second.
+    std::vector<int> fillers;
+    for (int clip = 0; static_cast<int>(fillers.size()) < SoundManager::kMaxPlayers; ++clip)
+        if (clip != 3) fillers.push_back(clip);
+    for (int clip : fillers) audio->PlayNoLoopMusic(clip, 1);
+    Frames(30);
+    const int newcomer = 17;
+    audio->PlayNoLoopMusic(newcomer, 1);
+    EXPECT_EQ(static_cast<int>(Players().size()), SoundManager::kMaxPlayers) << "no player is added";
+    EXPECT_EQ(Sounding(fillers.front()), 0) << "the first sound started gave way";
+    EXPECT_EQ(Sounding(fillers[1]), 1);
+    EXPECT_EQ(Sounding(newcomer), 1);
+    Frames(40);  // past the end of the sound that gave way, not of the newcomer
+    EXPECT_EQ(Sounding(newcomer), 1) << "the old sound's end does not cut the newcomer short";
+    Frames(40);
+    EXPECT_EQ(Sounding(newcomer), 0);
+    for (auto* p : Players()) EXPECT_FALSE(p->clip);
 }
 
 TEST_F(AudioTest, AFreedPlayerIsReusedForTheNextOneShot) {

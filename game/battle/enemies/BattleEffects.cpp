@@ -2,10 +2,14 @@
 #include "game/battle/enemies/BattleEffects.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "game/battle/enemies/AllEffect.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/Sys.h"
@@ -28,6 +32,34 @@ engine::GameObject* ShowEffect(const std::string& key, const glm::vec3& position
     auto it = paths.find(key);
     if (it == paths.end()) it = paths.emplace(key, "little/" + key).first;
     return ShowEffectFrom(key, it->second, position, rotation);
+}
+
+int PrewarmEffect(const std::string& key, const std::string& path, float perSecond) {
+    engine::Transform* parent = GameParentManager::effectParent.get();
+    if (!parent || perSecond <= 0) return 0;
+    Sys& sys = Sys::Instance();
+    auto waiting = [&] {
+        auto it = sys.recyclePool.find(key);
+        return it == sys.recyclePool.end() ? 0 : static_cast<int>(it->second.size());
+    };
+    // The first copy says how long one lasts; only effects that put themselves away are
+    // made ahead (a grenade's blast acts when it appears).
+    engine::GameObject* first = engine::Instantiate(path, parent);
+    if (!first) return 0;
+    const AllEffect* effect = first->GetComponent<AllEffect>();
+    if (!effect || first->GetComponentInChildren<engine::Collider>(true)) {
+        engine::Destroy(first);
+        return 0;
+    }
+    // The pool hands out its oldest copy only while another waits behind it.
+    const int wanted = static_cast<int>(std::ceil(perSecond * effect->needTime)) + 2;
+    sys.Recycle(key, first);
+    while (waiting() < wanted) {
+        engine::GameObject* copy = engine::Instantiate(path, parent);
+        if (!copy) break;
+        sys.Recycle(key, copy);
+    }
+    return waiting();
 }
 
 void PlaySound(int clip, float volume) {

@@ -18,6 +18,11 @@ engine::GameObject* ShowEffect(const std::string& key, const glm::vec3& position
 // The same for a template path that is not "little/" + key.
 engine::GameObject* ShowEffectFrom(const std::string& key, const std::string& path, const glm::vec3& position,
                                    const glm::quat& rotation);
+// Puts in the pool under key, when a battle starts, as many copies of the effect at path as can
+// be showing at once when perSecond of them appear each second for the time each lasts (plus
+// the one the pool keeps), so the fight itself builds none. Only effects that put themselves
+// away are made ahead. Returns the copies then waiting.
+int PrewarmEffect(const std::string& key, const std::string& path, float perSecond);
 // Plays a numbered sound once (under the sound-effect switch).
 void PlaySound(int clip, float volume = 1.0f);
 // Heading in degrees about the vertical axis from world forward to d: the unsigned angle,

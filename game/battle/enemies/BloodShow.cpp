@@ -9,6 +9,48 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Sys.h"
 
+namespace {
+
+// The main camera's projection, worked out again only when the camera or the screen changed:
+// the bars of a frame share it.
+const engine::ScreenProjection& ProjectionOf(const engine::Camera& camera) {
+    struct Key {
+        const engine::Camera* camera = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+        float fieldOfView = 0, aspect = 0, nearPlane = 0, farPlane = 0, size = 0;
+        bool orthographic = false;
+        glm::vec2 screen{0.0f};
+        engine::Rect rect;
+        bool operator==(const Key& o) const {
+            return camera == o.camera && position == o.position && rotation == o.rotation &&
+                   fieldOfView == o.fieldOfView && aspect == o.aspect && nearPlane == o.nearPlane &&
+                   farPlane == o.farPlane && size == o.size && orthographic == o.orthographic &&
+                   screen == o.screen && rect == o.rect;
+        }
+    };
+    static Key made;
+    static engine::ScreenProjection projection;
+    const Key now{&camera,
+                  camera.transform->position(),
+                  camera.transform->rotation(),
+                  camera.fieldOfView,
+                  camera.aspect(),
+                  camera.nearClipPlane,
+                  camera.farClipPlane,
+                  camera.orthographicSize,
+                  camera.orthographic,
+                  camera.screenSize(),
+                  camera.rect};
+    if (!(now == made)) {
+        projection = camera.Projection(now.screen);
+        made = now;
+    }
+    return projection;
+}
+
+}  // namespace
+
 int BloodShow::LevelFor(int hp, int average) {
     const long long avg = average, v = hp;
     if (v <= avg) return 0;
@@ -70,7 +112,7 @@ void BloodShow::LateUpdate() {
     if (!w || !camera) return;
     auto* rect = dynamic_cast<engine::RectTransform*>(w->transform);
     if (!rect) return;
-    const glm::vec3 screen = camera->WorldToScreenPoint(transform->position());
+    const glm::vec3 screen = ProjectionOf(*camera).WorldToScreenPoint(transform->position());
     const bool inFront = screen.z > 0;
     if (w->activeSelf() != inFront) w->SetActive(inFront);
     rect->SetAnchors({0, 0});

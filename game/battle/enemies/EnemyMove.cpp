@@ -117,7 +117,8 @@ void EnemyMove::EnemyToMove() {
     quaternion = engine::Mathf::Euler(0, heading, 0);
     const auto dt = static_cast<float>(engine::Time::fixedDeltaTime());
     transform->SetRotation(engine::Mathf::Lerp(transform->rotation(), quaternion, dt * 4));
-    transform->SetPosition(transform->position() + transform->forward() * (enemySpeed * dt));
+    // Turning leaves the position as it was: the step starts from the one read above.
+    transform->SetPosition(position + transform->forward() * (enemySpeed * dt));
 }
 
 void EnemyMove::OnTriggerEnter(engine::Collider* other) {

@@ -12,6 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/battle/enemies/BattleEffects.h"
 #include "game/battle/player/HandBoomControl.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
@@ -78,6 +79,7 @@ void FriendControl::LoadInfor() {
     attackType = p.attackType;
     gunShotKey_ = "bulletFather" + std::to_string(bulletNum);
     gunShotPath_ = "little/" + gunShotKey_;
+    PrewarmHitEffects();
     // A thrower keeps a few grenades ready in the pool, so throws in the fight create none.
     if (attackType == 3)
         for (int i = 0; i < kGrenadesReady; ++i)
@@ -92,6 +94,28 @@ void FriendControl::LoadInfor() {
             flame->SetActive(false);
             fireEffect = flame;
         }
+    }
+}
+
+void FriendControl::PrewarmHitEffects() const {
+    // Every shot can hit: as many flinches a second as shots leave the barrels.
+    if (bornNeedTime <= 0) return;
+    const float shots = static_cast<float>(std::max<size_t>(1, gun.size())) / bornNeedTime;
+    switch (attackType) {
+        case 1:
+            battle::PrewarmEffect("enemyHurtEffect", "little/enemyHurtEffect",
+                                  shots * static_cast<float>(std::max(1, bulletNum)));
+            break;
+        case 2:
+        case 4:
+            battle::PrewarmEffect("喷火受击", "little/喷火受击", shots);
+            break;
+        case 5:
+            battle::PrewarmEffect("雷击受击", "little/雷击受击", shots);
+            battle::PrewarmEffect(kLightningMuzzle.key, kLightningMuzzle.path, 1.0f / bornNeedTime);
+            break;
+        default:
+            break;
     }
 }
 

@@ -86,6 +86,8 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     std::string TypeName() const override { return "FriendControl"; }
 
   private:
+    // Fills the pools of the hit effects this partner's shots cause.
+    void PrewarmHitEffects() const;
     void Shoot();
     engine::GameObject* FireFrom(engine::Transform* barrel, const std::string& key, const std::string& path,
                                  int damage);

@@ -1,9 +1,12 @@
 // The gunner's gun.
 #include "game/battle/player/Gun.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/battle/enemies/BattleEffects.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
@@ -63,6 +66,19 @@ void Gun::InforLoad() {
     bornNeedTime = static_cast<float>(hero->coolDown) / 1000.0f;
     attackType = hero->attackType;
     sys.attackType = hero->attackType;
+    PrewarmHitEffects();
+}
+
+void Gun::PrewarmHitEffects() const {
+    // Every bullet can hit, and every hit can kill: as many flinches and deaths a second as
+    // bullets leave the gun.
+    if (bornNeedTime <= 0) return;
+    const float perSecond = static_cast<float>(std::max(1, bulletNum)) / bornNeedTime;
+    const char* hurt = attackType == kLightningGun   ? "雷击受击"
+                       : attackType == kFlamethrower ? "喷火受击"
+                                                     : "enemyHurtEffect";
+    const char* death = attackType == kFlamethrower ? "喷火枪死亡" : "enemyDeadEffect";
+    for (const char* key : {hurt, death}) battle::PrewarmEffect(key, std::string("little/") + key, perSecond);
 }
 
 void Gun::ButtletToBorn(float frameSeconds) {

@@ -62,6 +62,8 @@ class Gun : public engine::Component, public FrameWork::IMessage {
     std::string TypeName() const override { return "Gun"; }
 
   private:
+    // Fills the pools of the hit and death effects this gun's bullets cause.
+    void PrewarmHitEffects() const;
     void Fire();
     void ShowFlame();
     // The shot of the current kind and the damage as text, kept so a shot allocates nothing.
