@@ -1,5 +1,6 @@
 // The partners' side of every battle scene: one slot per partner of the table around the
-// gunner. (The partners' shots, the special groups, bosses and their effects are prefabs.)
+// gunner. (The partners' shots and barrel effects, the special groups, bosses and their
+// effects are prefabs.)
 #include <cmath>
 #include <string>
 
@@ -37,27 +38,11 @@ Transform* FindDeep(Transform* t, std::string_view name) {
     return nullptr;
 }
 
-// The partner's own firing effects at its barrel: a steady muzzle flicker for guns, a flash
-// per fire shot.
-void AddBarrelEffects(engine::World& world, FriendControl* partner, Transform* barrel) {
-    GameObject* flicker = world.CreateGameObject("shootEffect", barrel);
-    auto* flickerPs = flicker->AddComponent<engine::ParticleSystem>();
-    if (const engine::ParticleParams* flash = engine::ParticlePresets::Find("muzzleFlash")) {
-        engine::ParticleParams steady = *flash;
-        steady.loop = true;
-        steady.duration = 0.18f;
-        steady.playOnAwake = false;
-        flickerPs->SetParams(steady);
-    }
-    partner->shootEffect = flickerPs;
-    GameObject* boom = world.CreateGameObject("shootBoomEffect", barrel);
-    auto* boomPs = boom->AddComponent<engine::ParticleSystem>();
-    if (const engine::ParticleParams* flash = engine::ParticlePresets::Find("fireShotFlash")) {
-        engine::ParticleParams once = *flash;
-        once.playOnAwake = false;
-        boomPs->SetParams(once);
-    }
-    partner->shootBoomEffect = boomPs;
+// The partner's own firing effects at its barrel (prefabs): a steady muzzle flicker for guns,
+// a flash per fire shot.
+engine::ParticleSystem* BarrelEffect(engine::World& world, const char* path, Transform* barrel) {
+    GameObject* effect = world.Instantiate(path, barrel);
+    return effect ? effect->GetComponent<engine::ParticleSystem>() : nullptr;
 }
 
 GameObject* BuildSlot(engine::World& world, Transform* parent, int friendId) {
@@ -86,7 +71,8 @@ GameObject* BuildSlot(engine::World& world, Transform* parent, int friendId) {
     Transform* barrel = FindDeep(model->transform, "gun");
     if (!barrel) barrel = model->transform;
     partner->gun.emplace_back(barrel);
-    AddBarrelEffects(world, partner, barrel);
+    partner->shootEffect = BarrelEffect(world, "little/friendShootEffect", barrel);
+    partner->shootBoomEffect = BarrelEffect(world, "little/friendShootBoomEffect", barrel);
     return slot;
 }
 

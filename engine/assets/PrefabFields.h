@@ -7,7 +7,7 @@
 //
 // References to components are bound late: Component and ComponentList remember the field to
 // fill and fill it once every component of the prefab exists, so a root may name a component
-// of its children and a node one listed after it.
+// of its children, and any node a component listed after its own.
 #pragma once
 
 #include <functional>
@@ -16,7 +16,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
