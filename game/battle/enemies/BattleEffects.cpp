@@ -51,8 +51,10 @@ int PrewarmEffect(const std::string& key, const std::string& path, float perSeco
         engine::Destroy(first);
         return 0;
     }
-    // The pool hands out its oldest copy only while another waits behind it.
-    const int wanted = static_cast<int>(std::ceil(perSecond * effect->needTime)) + 2;
+    // An effect goes back in the first frame after its time is up (a few frames late when
+    // frames are slow), and the pool hands out its oldest copy only while another waits.
+    constexpr float kReturnSlack = 0.1f;
+    const int wanted = static_cast<int>(std::ceil(perSecond * (effect->needTime + kReturnSlack))) + 2;
     sys.Recycle(key, first);
     while (waiting() < wanted) {
         engine::GameObject* copy = engine::Instantiate(path, parent);
