@@ -10,7 +10,9 @@
 #
 # The first 8 s (start-up scenes, the menu settling) are left out. Runs under SDL's offscreen
 # driver unless RINGFIRE_XVFB=1 picks Xvfb; LP_NUM_THREADS (Mesa's software rasteriser
-# threads) is passed through as set. Record the figures in bench/README.md with the machine.
+# threads) is passed through as set. The machine's load average before and after the run is
+# printed with the figures: other work on the machine takes cores the rasteriser wanted, so
+# compare runs made back to back. Record the figures in bench/README.md with the machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/default}
@@ -37,9 +39,11 @@ if [ "${RINGFIRE_XVFB:-0}" = 1 ]; then
 else
   export SDL_VIDEODRIVER=offscreen
 fi
+read -r load_before _ </proc/loadavg
 "${run[@]}" "$game" --window 540x960 --data-dir "$work/data" --assets "$here/../assets" --seed 1 \
   --script "$work/menu.rfs"
-python3 - "$work/frames.txt" $((settle * 60)) <<'PY'
+read -r load_after _ </proc/loadavg
+python3 - "$work/frames.txt" $((settle * 60)) "$load_before" "$load_after" <<'PY'
 import sys
 rows = [tuple(map(float, line.split())) for line in open(sys.argv[1])]
 rows = rows[int(sys.argv[2]):]
@@ -49,5 +53,5 @@ total = sum(r[0] for r in rows)
 cpu = sum(r[1] for r in rows)
 print(f"main menu 540x960: {len(rows)} frames  fps {1000 * len(rows) / total:.1f}  "
       f"frame ms: p50 {pct(0.5):.2f}  p95 {pct(0.95):.2f}  p99 {pct(0.99):.2f}  max {wall[-1]:.2f}  "
-      f"CPU cores {cpu / total:.2f}")
+      f"CPU cores {cpu / total:.2f}  (load {sys.argv[3]} -> {sys.argv[4]})")
 PY

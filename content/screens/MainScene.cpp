@@ -344,6 +344,7 @@ void BuildFightTab(Transform* root, BeginUI* menu, const Stage3D& stage) {
     GameObject* show = ui::Node(tab->transform, "HeroRoundButtonDown", Place{{0, -117}, {1000, 1000}});
     auto* picture = show->AddComponent<engine::RawImage>();
     picture->texture = stage.texture;
+    picture->fitTextureToScreen = kStageTextureSize;
     auto* press = show->AddComponent<engine::EventTrigger>();
     engine::Ref<BeginUI> menuRef = menu;
     press->Add(engine::EventTriggerType::PointerDown, [menuRef](engine::PointerEventData&) {

@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 glm::vec2 g_referenceSize{Canvas::kReferenceWidth, 1920.0f};
+float g_pixelScale = 1.0f;
 
 // Every awake canvas of every world; dead entries are pruned on use.
 std::vector<Ref<Canvas>>& Registry() {
@@ -26,6 +27,14 @@ std::vector<Ref<Canvas>>& Registry() {
 
 glm::vec2 Canvas::referenceSize() {
     return g_referenceSize;
+}
+
+float Canvas::pixelScale() {
+    return g_pixelScale;
+}
+
+void Canvas::SetPixelScale(float screenPixelsPerCanvasPixel) {
+    if (screenPixelsPerCanvasPixel > 0.0f) g_pixelScale = screenPixelsPerCanvasPixel;  // not while minimised
 }
 
 void Canvas::SetScreenAspect(float heightOverWidth) {

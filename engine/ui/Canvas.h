@@ -32,6 +32,10 @@ class Canvas : public Component {
     // Sets the canvas height to 1080 * heightOverWidth and re-lays every canvas so that
     // widgets keep their anchored positions (a top-anchored bar stays at the top).
     static void SetScreenAspect(float heightOverWidth);
+    // Screen pixels per canvas pixel (1 until a window reports its size; 0.5 in a 540-wide
+    // window), for pictures that want to be rendered at the size they are seen.
+    static float pixelScale();
+    static void SetPixelScale(float screenPixelsPerCanvasPixel);
 
     bool isRootCanvas() const;
     Canvas* rootCanvas();

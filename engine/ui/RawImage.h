@@ -14,7 +14,11 @@ class RawImage : public Graphic {
   public:
     std::shared_ptr<RenderTexture> texture;
     Rect uvRect{0, 0, 1, 1};  // part of the texture shown, in normalised coordinates
+    // When positive, the texture is kept at the widget's size on screen, its longer side at
+    // most this many pixels: a camera filming into it draws no more pixels than are seen.
+    int fitTextureToScreen = 0;
 
+    void LateUpdate() override;
     std::string TypeName() const override { return "RawImage"; }
 };
 

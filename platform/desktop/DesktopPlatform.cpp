@@ -177,6 +177,7 @@ void DesktopPlatform::UpdateLayout() {
     const bool aspectChanged = box.canvasSize != letterbox_.canvasSize;
     letterbox_ = box;
     renderer_->SetLetterbox(letterbox_, drawableSize_);
+    engine::Canvas::SetPixelScale(letterbox_.scale);
     if (aspectChanged) engine::Canvas::SetScreenAspect(letterbox_.canvasAspect());
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/UI.h"
 
 using namespace engine;
@@ -729,6 +730,35 @@ TEST_F(UiFixture, AWidgetFindsItsCanvasAfterEveryChangeOfItsChain) {
     Frame();
     EXPECT_EQ(image->canvas(), popups) << "after the flush";
     EXPECT_EQ(Rt(button)->canvas()->effectiveSortingOrder(), 5);
+}
+
+// A camera's picture shown by a widget is rendered at the pixels the widget covers, never
+// larger than the widget asks, and keeps the widget's shape.
+TEST_F(UiFixture, ATextureWidgetSizesItsPictureToTheScreenPixelsItCovers) {
+    struct Case {
+        const char* what;
+        glm::vec2 widget;
+        float pixelScale;
+        int largest;
+        glm::ivec2 expected;
+    };
+    const Case cases[] = {
+        {"a half-size window", {1000, 1000}, 0.5f, 768, {500, 500}},
+        {"a full-size window, capped", {1000, 1000}, 1.0f, 768, {768, 768}},
+        {"a wide widget keeps its shape when capped", {400, 200}, 2.0f, 768, {768, 384}},
+        {"fractions round up", {333, 100}, 0.5f, 768, {167, 50}},
+        {"left alone when not asked", {1000, 1000}, 0.5f, 0, {256, 256}},
+    };
+    for (const Case& c : cases) {
+        UiScene f;
+        Canvas::SetPixelScale(c.pixelScale);
+        auto* raw = f.Widget("picture", {540, 960}, c.widget, nullptr, false)->AddComponent<RawImage>();
+        raw->texture = RenderTexture::Create(256, 256);
+        raw->fitTextureToScreen = c.largest;
+        f.Frame();
+        EXPECT_EQ(glm::ivec2(raw->texture->width, raw->texture->height), c.expected) << c.what;
+    }
+    Canvas::SetPixelScale(1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
