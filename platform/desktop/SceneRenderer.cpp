@@ -142,6 +142,8 @@ void main() {
 }
 )";
 
+// Particles write no depth, so a fully transparent corner blends to nothing either way; no
+// discard lets the depth test run before the shader for dots behind the models.
 constexpr const char* kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
@@ -149,7 +151,6 @@ out vec4 fragColor;
 void main() {
     float d = length(vCorner);
     float a = 1.0 - smoothstep(0.55, 1.0, d);
-    if (a <= 0.0) discard;
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
