@@ -25,6 +25,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -32,7 +33,6 @@
 #include "engine/ui/Text.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
-#include "engine/render/SpriteAtlas.h"
 
 using namespace engine;
 

@@ -12,7 +12,9 @@ namespace content::ui {
 using engine::GameObject;
 using engine::RectTransform;
 
-RectTransform* RectOf(GameObject* object) { return static_cast<RectTransform*>(object->transform); }
+RectTransform* RectOf(GameObject* object) {
+    return static_cast<RectTransform*>(object->transform);
+}
 
 GameObject* MakeCanvas(engine::World& world, const std::string& name, int sortingOrder) {
     GameObject* canvas = world.CreateGameObject<RectTransform>(name);
@@ -45,8 +47,9 @@ engine::Image* MakeImage(engine::Transform* parent, const std::string& name, con
     return image;
 }
 
-engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, const Place& place,
-                    int fontSize, glm::vec4 color, engine::TextAnchor alignment, bool translate) {
+engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text,
+                    const Place& place, int fontSize, glm::vec4 color, engine::TextAnchor alignment,
+                    bool translate) {
     GameObject* node = Node(parent, name, place);
     auto* label = node->AddComponent<engine::Text>();
     label->text = text;
@@ -63,7 +66,8 @@ engine::Button* MakeButton(engine::Transform* parent, const std::string& name, c
     engine::Image* background = MakeImage(parent, name, sprite, place);
     auto* button = background->gameObject->AddComponent<engine::Button>();
     if (!label.empty())
-        Label(background->transform, name + "Text", label, Place{{0, 4}, place.size}, fontSize, Palette::White);
+        Label(background->transform, name + "Text", label, Place{{0, 4}, place.size}, fontSize,
+              Palette::White);
     return button;
 }
 
@@ -73,7 +77,8 @@ GameObject* ModalWindow(engine::Transform* panelRoot, glm::vec2 size, const std:
     shade->AddComponent<engine::Image>()->color = Palette::Shade;  // swallows taps meant for what is below
     engine::Image* window = MakeImage(panelRoot, "window", "panel", Place{{0, 0}, size}, Palette::White);
     if (!title.empty()) {
-        MakeImage(window->transform, "titleRibbon", "ribbon", Place{{0, -10}, {size.x * 0.8f, 120}, {0.5f, 1}});
+        MakeImage(window->transform, "titleRibbon", "ribbon",
+                  Place{{0, -10}, {size.x * 0.8f, 120}, {0.5f, 1}});
         Label(window->transform, titleName, title, Place{{0, -6}, {size.x * 0.8f, 110}, {0.5f, 1}}, 52,
               Palette::White);
     }

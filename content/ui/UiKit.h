@@ -25,16 +25,16 @@ namespace content::ui {
 // The palette: bright, warm, toy-like.
 namespace Palette {
 inline constexpr glm::vec4 White{1, 1, 1, 1};
-inline constexpr glm::vec4 Ink{0.16f, 0.12f, 0.10f, 1};          // dark text
+inline constexpr glm::vec4 Ink{0.16f, 0.12f, 0.10f, 1};  // dark text
 inline constexpr glm::vec4 Gold{1.00f, 0.80f, 0.18f, 1};
 inline constexpr glm::vec4 Green{0.36f, 0.80f, 0.27f, 1};
 inline constexpr glm::vec4 Orange{1.00f, 0.55f, 0.16f, 1};
 inline constexpr glm::vec4 Red{0.92f, 0.26f, 0.22f, 1};
 inline constexpr glm::vec4 Blue{0.22f, 0.56f, 0.95f, 1};
 inline constexpr glm::vec4 Sky{0.45f, 0.78f, 0.98f, 1};
-inline constexpr glm::vec4 PanelFill{0.98f, 0.93f, 0.80f, 1};   // parchment
+inline constexpr glm::vec4 PanelFill{0.98f, 0.93f, 0.80f, 1};  // parchment
 inline constexpr glm::vec4 PanelEdge{0.55f, 0.33f, 0.16f, 1};
-inline constexpr glm::vec4 Shade{0, 0, 0, 0.6f};                // modal backdrop
+inline constexpr glm::vec4 Shade{0, 0, 0, 0.6f};  // modal backdrop
 inline constexpr glm::vec4 Grey{0.55f, 0.55f, 0.58f, 1};
 }  // namespace Palette
 
@@ -48,7 +48,8 @@ struct Place {
 engine::RectTransform* RectOf(engine::GameObject* object);
 
 // A root canvas for a scene (sorting order for layering overlays above screens).
-engine::GameObject* MakeCanvas(engine::World& world, const std::string& name = "Canvas", int sortingOrder = 0);
+engine::GameObject* MakeCanvas(engine::World& world, const std::string& name = "Canvas",
+                               int sortingOrder = 0);
 // An empty UI node.
 engine::GameObject* Node(engine::Transform* parent, const std::string& name, const Place& place);
 // A node that fills its parent, with optional insets (left/bottom, right/top).
@@ -58,8 +59,8 @@ engine::Image* MakeImage(engine::Transform* parent, const std::string& name, con
                          const Place& place, glm::vec4 color = Palette::White);
 // A text widget; translate adds the component that keeps it in the player's language
 // (authored texts are written in Chinese).
-engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, const Place& place,
-                    int fontSize = 40, glm::vec4 color = Palette::Ink,
+engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text,
+                    const Place& place, int fontSize = 40, glm::vec4 color = Palette::Ink,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool translate = true);
 // A button with a sprite background and an optional label child named name + "Text".
 engine::Button* MakeButton(engine::Transform* parent, const std::string& name, const std::string& label,

@@ -28,7 +28,9 @@ float Angle(const glm::vec3& from, const glm::vec3& to);
 
 // Rotation from Euler angles in degrees, applied z, then x, then y.
 glm::quat Euler(float x, float y, float z);
-inline glm::quat Euler(const glm::vec3& e) { return Euler(e.x, e.y, e.z); }
+inline glm::quat Euler(const glm::vec3& e) {
+    return Euler(e.x, e.y, e.z);
+}
 glm::vec3 ToEuler(const glm::quat& q);  // degrees, each in 0..360
 // Normalised interpolation of rotations (t clamped to 0..1), taking the short way round.
 glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t);

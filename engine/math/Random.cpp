@@ -9,7 +9,9 @@ std::mt19937_64& Random::Engine() {
     return engine;
 }
 
-void Random::InitState(uint64_t seed) { Engine().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -25,7 +27,9 @@ float Random::Range(float min, float max) {
     return min + (max - min) * t;
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
 glm::vec2 Random::insideUnitCircle() {
     float angle = Range(0.0f, 6.2831853f);

@@ -6,20 +6,20 @@
 namespace engine {
 
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     virtual std::chrono::system_clock::time_point Now() const = 0;
 };
 
 class SystemClock final : public IClock {
-public:
+  public:
     std::chrono::system_clock::time_point Now() const override { return std::chrono::system_clock::now(); }
 };
 
 // A clock that starts at a given instant and only moves when told (headless runs advance it
 // by the simulated frame time, so scripts see the same dates every run).
 class ManualClock final : public IClock {
-public:
+  public:
     explicit ManualClock(std::chrono::system_clock::time_point start = std::chrono::system_clock::now())
         : now_(start) {}
     std::chrono::system_clock::time_point Now() const override { return now_; }
@@ -28,7 +28,7 @@ public:
     }
     void Set(std::chrono::system_clock::time_point t) { now_ = t; }
 
-private:
+  private:
     std::chrono::system_clock::time_point now_;
 };
 

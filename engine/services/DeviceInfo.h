@@ -7,23 +7,23 @@
 namespace engine {
 
 class IDeviceInfo {
-public:
+  public:
     virtual ~IDeviceInfo() = default;
-    virtual std::string UniqueId() = 0;       // stable for this installation
-    virtual std::string CountryCode() = 0;    // e.g. "CN", "US"
+    virtual std::string UniqueId() = 0;     // stable for this installation
+    virtual std::string CountryCode() = 0;  // e.g. "CN", "US"
     virtual std::string Brand() = 0;
     virtual std::string Model() = 0;
-    virtual std::string RamInfo() = 0;        // total memory, human readable
-    virtual std::string RomInfo() = 0;        // total storage, human readable
+    virtual std::string RamInfo() = 0;  // total memory, human readable
+    virtual std::string RomInfo() = 0;  // total storage, human readable
     virtual std::string OsVersion() = 0;
-    virtual std::string SystemName() = 0;     // "Android", "Linux", ...
+    virtual std::string SystemName() = 0;  // "Android", "Linux", ...
     virtual bool HasAppStore() = 0;
-    virtual std::string SystemLanguage() = 0; // e.g. "zh", "en"
+    virtual std::string SystemLanguage() = 0;  // e.g. "zh", "en"
 };
 
 // Fixed answers for headless runs and tests.
 class HeadlessDeviceInfo final : public IDeviceInfo {
-public:
+  public:
     std::string uniqueId = "headless-device";
     std::string country = "CN";
     std::string language = "zh";

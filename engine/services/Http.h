@@ -11,17 +11,17 @@
 namespace engine {
 
 struct HttpResponse {
-    bool ok = false;        // a response arrived (any status)
-    long status = 0;        // HTTP status, 0 when none arrived
+    bool ok = false;  // a response arrived (any status)
+    long status = 0;  // HTTP status, 0 when none arrived
     std::string body;
-    std::string error;      // why no response arrived
+    std::string error;  // why no response arrived
 };
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
 class IHttpClient {
-public:
+  public:
     virtual ~IHttpClient() = default;
     // Queues an application/x-www-form-urlencoded POST; the callback runs on the frame thread.
     virtual void PostForm(const std::string& url, const FormFields& fields, double timeoutSeconds,
@@ -36,7 +36,7 @@ public:
 
 // No network: every request fails at the next delivery.
 class OfflineHttpClient final : public IHttpClient {
-public:
+  public:
     void PostForm(const std::string&, const FormFields&, double, HttpCallback done) override {
         pending_.push_back(std::move(done));
     }
@@ -47,7 +47,7 @@ public:
     }
     bool Reachable() const override { return false; }
 
-private:
+  private:
     std::vector<HttpCallback> pending_;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 class GetPhoneInfoManager {
-public:
+  public:
     static std::string GetUUID();
     static std::string GetCountry();
     static std::string GetBrand();

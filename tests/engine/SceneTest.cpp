@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.RegisterScene("first", 0, [](World& w) { w.CreateGameObject("inFirst"); });
         world.RegisterScene("second", 1, [](World& w) { w.CreateGameObject("inSecond"); });

@@ -16,17 +16,19 @@
 #include <thread>
 
 class CollectServer {
-public:
+  public:
     // Starts on a free port, or on `port` when given (to bring a stopped server back).
     explicit CollectServer(const std::string& mode = "accept", int port = 0) {
-        std::string portFile = (std::filesystem::temp_directory_path() /
-                                ("collect-port-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++)))
-                                   .string();
+        std::string portFile =
+            (std::filesystem::temp_directory_path() /
+             ("collect-port-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++)))
+                .string();
         std::filesystem::remove(portFile);
         std::string portText = std::to_string(port);
-        const char* argv[] = {RINGFIRE_COLLECT_SERVER, "--mode", mode.c_str(), "--port", portText.c_str(),
-                              "--port-file", portFile.c_str(), nullptr};
-        if (posix_spawn(&pid_, RINGFIRE_COLLECT_SERVER, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        const char* argv[] = {RINGFIRE_COLLECT_SERVER, "--mode",      mode.c_str(),     "--port",
+                              portText.c_str(),        "--port-file", portFile.c_str(), nullptr};
+        if (posix_spawn(&pid_, RINGFIRE_COLLECT_SERVER, nullptr, nullptr, const_cast<char**>(argv),
+                        environ) != 0)
             return;
         for (int i = 0; i < 200 && port_ == 0; ++i) {
             std::ifstream in(portFile);
@@ -55,7 +57,7 @@ public:
         return nlohmann::ordered_json::parse(res->body, nullptr, false);
     }
 
-private:
+  private:
     httplib::Client Client() {
         httplib::Client c("127.0.0.1", port_);
         c.set_tcp_nodelay(true);

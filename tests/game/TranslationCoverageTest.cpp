@@ -19,7 +19,7 @@ bool HasNonAscii(const std::string& s) {
 }
 
 class TranslationCoverageTest : public GameFixture {
-protected:
+  protected:
     void Collect(std::set<std::string>& missing) {
         const TranslationManager& table = GameDate::Instance().translationManager;
         world->ForEachInHierarchy([&](engine::GameObject* g) {
