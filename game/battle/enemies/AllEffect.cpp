@@ -2,16 +2,25 @@
 #include "game/battle/enemies/AllEffect.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "game/core/Sys.h"
+
+namespace {
+// The same slack the engine's scaled waits allow.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
 
 void AllEffect::OnEnable() {
     if (engine::ParticleSystem* effect = Effect.get()) effect->Play();
-    // The pool's deactivation stops this wait, so a reused effect gets its full time again.
-    StartRoutine(Recycle());
+    // Every showing starts the clock afresh, so a reused effect gets its full time again.
+    recycleAt_ = engine::Time::time() + needTime;
+    shownFrame_ = engine::Time::frameCount();
 }
 
-engine::Routine AllEffect::Recycle() {
-    co_await engine::Wait(needTime);
+void AllEffect::Update() {
+    // Like a scaled wait: never over in the frame it began, frozen at time scale 0.
+    if (engine::Time::frameCount() <= shownFrame_) return;
+    if (engine::Time::time() + kTimeEpsilon < recycleAt_) return;
     if (engine::ParticleSystem* effect = Effect.get()) effect->Stop();
     Sys::Instance().Recycle(keepStr, gameObject);
 }

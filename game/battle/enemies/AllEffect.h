@@ -6,7 +6,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Routine.h"
 #include "engine/render/ParticleSystem.h"
 
 class AllEffect : public engine::Component {
@@ -17,8 +16,12 @@ class AllEffect : public engine::Component {
     float needTime = 3.0f;
 
     void OnEnable() override;
+    void Update() override;
     std::string TypeName() const override { return "AllEffect"; }
 
   private:
-    engine::Routine Recycle();
+    // The wait is kept as two numbers rather than a routine: hundreds of effects a second
+    // would otherwise each allocate a routine frame.
+    double recycleAt_ = 0;
+    long long shownFrame_ = 0;
 };
