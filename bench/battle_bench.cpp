@@ -261,6 +261,9 @@ void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
     state.counters["bullets"] = battle.LiveBullets();
     state.counters["pairs"] =
         static_cast<double>(battle.world->GetSystem<engine::PhysicsWorld>().triggerPairs().size());
+    state.counters["listed_u"] = static_cast<double>(battle.world->updateListSize());
+    state.counters["listed_f"] = static_cast<double>(battle.world->fixedUpdateListSize());
+    state.counters["listed_l"] = static_cast<double>(battle.world->lateUpdateListSize());
     if (!Sys::Instance().fightIsRun) state.SkipWithError("the fight ended during the run");
 }
 // RINGFIRE_BATTLE_FRAMES sets the frames measured (600 by default; more for a profiler).
