@@ -28,6 +28,14 @@ enum FrameCallback : uint8_t {
     kCallsEveryFrameCallback = 7,
 };
 
+// The trigger callbacks the physics step calls; a component gets only those it overrides.
+enum TriggerCallback : uint8_t {
+    kCallsTriggerEnter = 1,
+    kCallsTriggerStay = 2,
+    kCallsTriggerExit = 4,
+    kCallsEveryTriggerCallback = 7,
+};
+
 class Component : public Object {
   public:
     ~Component() override = default;
@@ -67,12 +75,17 @@ class Component : public Object {
     // Short type name used by dumps and logs; the demangled class name by default.
     virtual std::string TypeName() const;
 
+    // The trigger callbacks this component overrides (TriggerCallback bits); none for a
+    // transform.
+    uint8_t triggerCallbacks() const { return lifecycle_ ? triggerCallbacks_ : 0; }
+
   private:
     friend class World;
     friend class GameObject;
     World* world_ = nullptr;
     const std::type_info* type_ = nullptr;  // the dynamic type, read once when attached
     uint8_t frameCallbacks_ = kCallsEveryFrameCallback;
+    uint8_t triggerCallbacks_ = kCallsEveryTriggerCallback;
     size_t listIndex_[3] = {0, 0, 0};  // slots in the world's Update, FixedUpdate, LateUpdate lists
     bool enabled_ = true;
     bool awoken_ = false;
@@ -111,6 +124,29 @@ constexpr uint8_t FrameCallbacksOf() {
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= kCallsLateUpdate;
     } else {
         mask |= kCallsLateUpdate;
+    }
+    return mask;
+}
+
+// Which trigger callbacks T overrides, by the same rule as FrameCallbacksOf.
+template <class T>
+constexpr uint8_t TriggerCallbacksOf() {
+    using Plain = void (Component::*)(Collider*);
+    uint8_t mask = 0;
+    if constexpr (requires { &T::OnTriggerEnter; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Plain>) mask |= kCallsTriggerEnter;
+    } else {
+        mask |= kCallsTriggerEnter;
+    }
+    if constexpr (requires { &T::OnTriggerStay; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), Plain>) mask |= kCallsTriggerStay;
+    } else {
+        mask |= kCallsTriggerStay;
+    }
+    if constexpr (requires { &T::OnTriggerExit; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), Plain>) mask |= kCallsTriggerExit;
+    } else {
+        mask |= kCallsTriggerExit;
     }
     return mask;
 }

@@ -2,6 +2,11 @@
 
 namespace engine {
 
+std::vector<HandleTable::Slot>& HandleTable::Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 stays empty so a default HandleId is null
+    return slots;
+}
+
 std::vector<uint32_t>& HandleTable::FreeList() {
     static std::vector<uint32_t> free;
     return free;
@@ -19,6 +24,8 @@ HandleId HandleTable::Acquire(Object* object) {
         slots.emplace_back();
     }
     slots[index].object = object;
+    slotData_ = slots.data();
+    slotCount_ = static_cast<uint32_t>(slots.size());
     return {index, slots[index].generation};
 }
 

@@ -20,11 +20,10 @@ class HandleTable {
   public:
     static HandleId Acquire(Object* object);
     static void Release(HandleId id);
-    // Inline: every handle read in the frame comes through here.
-    static Object* Resolve(HandleId id) {
-        const std::vector<Slot>& slots = Slots();
-        if (id.index == 0 || id.index >= slots.size()) return nullptr;
-        const Slot& slot = slots[id.index];
+    // Inline and guard-free: every handle read in the frame comes through here.
+    [[gnu::always_inline]] static Object* Resolve(HandleId id) {
+        if (id.index == 0 || id.index >= slotCount_) return nullptr;
+        const Slot& slot = slotData_[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
@@ -33,10 +32,11 @@ class HandleTable {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots() {
-        static std::vector<Slot> slots(1);  // slot 0 stays empty so a default HandleId is null
-        return slots;
-    }
+    static std::vector<Slot>& Slots();
+    // The slots' storage as Acquire last left it, read without the function-static guard.
+    // Zero before the first Acquire, so every handle reads as null until then.
+    static inline const Slot* slotData_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
     static std::vector<uint32_t>& FreeList();
 };
 

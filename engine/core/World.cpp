@@ -113,8 +113,10 @@ void World::RunFixedSteps() {
 void World::CallUpdates(int list, void (Component::*method)()) {
     // Components added during the pass wait for the next frame; removals leave holes.
     const std::vector<Component*>& callees = frameLists_[list];
+    const std::vector<uint8_t>& live = frameListLive_[list];
     const size_t count = callees.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!live[i]) continue;
         Component* c = callees[i];
         // isActiveAndEnabled, spelt out: this loop visits every listed component each frame.
         if (c && c->started_ && !c->destroying() && c->enabled_ && c->gameObject &&
@@ -194,7 +196,9 @@ void World::OnComponentAdded(Component* c) {
         if (!(c->frameCallbacks_ & (1u << list))) continue;
         c->listIndex_[list] = frameLists_[list].size();
         frameLists_[list].push_back(c);
+        frameListLive_[list].push_back(0);
     }
+    RefreshListed(c);
     if (constructionDepth_ > 0) {
         pendingAwake_.emplace_back(c);
         return;
@@ -248,6 +252,7 @@ void World::UpdateActivation(GameObject* go, bool parentActive) {
     bool nowActive = parentActive && go->activeSelf_;
     if (nowActive == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = nowActive;
+    for (const auto& c : go->components_) RefreshListed(c.get());
     // Index loops: callbacks may add components or children.
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
@@ -270,6 +275,7 @@ void World::UpdateActivation(GameObject* go, bool parentActive) {
 
 void World::SetComponentEnabled(Component* c, bool enabled) {
     c->enabled_ = enabled;
+    RefreshListed(c);
     if (!c->gameObject->activeInHierarchy_ || !c->lifecycle_) return;
     if (enabled) {
         Awaken(c);
@@ -444,6 +450,7 @@ void World::Unlist(Component* c) {
         size_t index = c->listIndex_[list];
         if ((c->frameCallbacks_ & (1u << list)) && index < callees.size() && callees[index] == c) {
             callees[index] = nullptr;
+            frameListLive_[list][index] = 0;
             frameListsHaveHoles_ = true;
         }
     }
@@ -454,8 +461,28 @@ void World::CompactBehaviours() {
     frameListsHaveHoles_ = false;
     for (int list = 0; list < kFrameListCount; ++list) {
         auto& callees = frameLists_[list];
-        std::erase(callees, nullptr);
-        for (size_t i = 0; i < callees.size(); ++i) callees[i]->listIndex_[list] = i;
+        auto& live = frameListLive_[list];
+        size_t kept = 0;
+        for (size_t i = 0; i < callees.size(); ++i) {
+            if (!callees[i]) continue;
+            callees[kept] = callees[i];
+            live[kept] = live[i];
+            callees[kept]->listIndex_[list] = kept;
+            ++kept;
+        }
+        callees.resize(kept);
+        live.resize(kept);
+    }
+}
+
+void World::RefreshListed(Component* c) {
+    if (!c->lifecycle_) return;
+    const uint8_t canRun = c->enabled_ && c->gameObject && c->gameObject->activeInHierarchy_;
+    for (int list = 0; list < kFrameListCount; ++list) {
+        auto& callees = frameLists_[list];
+        size_t index = c->listIndex_[list];
+        if ((c->frameCallbacks_ & (1u << list)) && index < callees.size() && callees[index] == c)
+            frameListLive_[list][index] = canRun;
     }
 }
 

@@ -165,6 +165,7 @@ class World {
     static constexpr int kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2, kFrameListCount = 3;
     void CallUpdates(int list, void (Component::*method)());
     void Unlist(Component* component);
+    void RefreshListed(Component* component);
     void ResumeRoutines(bool endOfFrame);
     void Resume(RoutineEntry& entry);
     void CollectStoppedRoutines();
@@ -194,6 +195,9 @@ class World {
     // Per frame callback, the components that override it, in creation order; null where
     // destroyed until compacted at the end of the frame.
     std::vector<Component*> frameLists_[3];
+    // Beside each list, whether its component is enabled on an active object: the pass reads
+    // these bytes and touches only the components that can run, not the many pooled ones.
+    std::vector<uint8_t> frameListLive_[3];
     bool frameListsHaveHoles_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;  // created inside a construction batch

@@ -21,6 +21,14 @@ uint64_t PairKey(uint32_t loSerial, uint32_t hiSerial) {
     return (static_cast<uint64_t>(loSerial) << 32) | hiSerial;
 }
 
+// Whether any component of the collider's object would take a Stay: a Stay goes nowhere
+// else, so a side without one has nothing to be told.
+bool ObjectTakesStay(const Collider* c) {
+    for (const auto& component : c->gameObject->components())
+        if (component->triggerCallbacks() & kCallsTriggerStay) return true;
+    return false;
+}
+
 bool OnLayer(const GameObject* go, uint32_t layerMask) {
     return go->layer >= 0 && go->layer < 32 && ((layerMask >> go->layer) & 1u) != 0;
 }
@@ -226,6 +234,12 @@ void PhysicsWorld::DeliverEnterOrStay(const Event& e) {
     for (int side = 0; side < 2; ++side) {
         const Ref<Collider>& self = side == 0 ? e.a : e.b;
         const Ref<Collider>& other = side == 0 ? e.b : e.a;
+        if (e.kind == EventKind::Stay) {
+            // Most lasting contacts (a bullet inside an enemy) have no one listening for Stay;
+            // such a side needs neither the pair looked up nor its components walked.
+            Collider* s = self.get();
+            if (!s || !ObjectTakesStay(s)) continue;
+        }
         TriggerPair* pair = FindActive(e.key);
         if (!pair) {
             // Ended by the first side's callback, which queued its exit. When that side took
@@ -260,20 +274,31 @@ TriggerPair* PhysicsWorld::FindActive(uint64_t key) {
 
 void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
                                  OtherSide otherSide) {
-    // Everything is re-read through handles before each call, since the previous callback may
-    // have deactivated, destroyed or even immediately deleted either side.
+    // Everything is re-read through handles after each call, since that callback may have
+    // deactivated, destroyed or even immediately deleted either side. Components that do not
+    // override the callback are passed over without a call, so nothing can change between them.
+    const uint8_t wanted = kind == EventKind::Enter  ? kCallsTriggerEnter
+                           : kind == EventKind::Stay ? kCallsTriggerStay
+                                                     : kCallsTriggerExit;
+    Collider* self = nullptr;
+    Collider* other = nullptr;
+    bool stale = true;
     for (size_t i = 0;; ++i) {
-        Collider* self = selfRef.get();
-        Collider* other = otherRef.get();
-        if (!self || !other || !self->registered_ || self->destroying()) return;
-        if (kind != EventKind::Exit) {
-            if (other->destroying()) return;
-            if (otherSide == OtherSide::MustBeIn && !other->registered_) return;
+        if (stale) {
+            self = selfRef.get();
+            other = otherRef.get();
+            if (!self || !other || !self->registered_ || self->destroying()) return;
+            if (kind != EventKind::Exit) {
+                if (other->destroying()) return;
+                if (otherSide == OtherSide::MustBeIn && !other->registered_) return;
+            }
+            stale = false;
         }
         const auto& components = self->gameObject->components();
         if (i >= components.size()) return;
         Component* receiver = components[i].get();
-        if (receiver->destroying()) continue;
+        if (!(receiver->triggerCallbacks() & wanted) || receiver->destroying()) continue;
+        stale = true;
         switch (kind) {
             case EventKind::Enter:
                 receiver->OnTriggerEnter(other);

@@ -160,6 +160,58 @@ TEST_F(PhysicsTest, BodyPassingThroughTriggerGetsEnterStayExitOnEachStep) {
     EXPECT_EQ(log[1].receiver, "ball");
 }
 
+// Listeners that override only some of the trigger callbacks: one through a base class, one
+// out of reach (private), since the step calls only what a component overrides.
+class PartialListener : public Component {
+  public:
+    std::vector<std::string>* heard = nullptr;
+
+  protected:
+    void Heard(const char* event) { heard->push_back(gameObject->name + " " + event); }
+};
+class HearsExitOnly : public PartialListener {
+    void OnTriggerExit(Collider*) override { Heard("Exit"); }
+};
+class HearsStayOnly : public PartialListener {
+  public:
+    void OnTriggerStay(Collider*) override { Heard("Stay"); }
+};
+class HearsEnterAndExit : public PartialListener {
+  public:
+    std::function<void()> onEnter;
+    void OnTriggerEnter(Collider*) override {
+        Heard("Enter");
+        if (onEnter) onEnter();
+    }
+    void OnTriggerExit(Collider*) override { Heard("Exit"); }
+};
+class HearsThroughItsBase : public HearsEnterAndExit {};
+
+TEST_F(PhysicsTest, ComponentsHearExactlyTheCallbacksTheyOverride) {
+    std::vector<std::string> heard;
+    auto listen = [&](PartialListener* l) { l->heard = &heard; };
+    GameObject* zone = world.CreateGameObject("zone");
+    zone->AddComponent<SphereCollider>()->isTrigger = true;
+    listen(zone->AddComponent<HearsExitOnly>());
+    listen(zone->AddComponent<HearsStayOnly>());
+    GameObject* ball = world.CreateGameObject("ball");
+    ball->transform->SetPosition({0.5f, 0, 0});
+    ball->AddComponent<Rigidbody>();
+    ball->AddComponent<SphereCollider>();
+    auto* ballListener = ball->AddComponent<HearsThroughItsBase>();
+    listen(ballListener);
+    // The ball has no one listening for Stay until its Enter adds a listener.
+    ballListener->onEnter = [&] { listen(ball->AddComponent<HearsStayOnly>()); };
+
+    Step(3);
+    ball->transform->SetPosition({5, 0, 0});
+    Step(2);
+    // The zone heard no Enter yet still gets its Exit: it was told of the contact.
+    const std::vector<std::string> expected = {"ball Enter", "zone Stay", "ball Stay", "zone Stay",
+                                               "ball Stay",  "zone Exit", "ball Exit"};
+    EXPECT_EQ(heard, expected);
+}
+
 TEST_F(PhysicsTest, PairsAreDeliveredInRegistrationOrder) {
     GameObject* ball = Sphere("ball", {0, 0, 0}, 0.5f, false, true);
     Sphere("zone2", {0.2f, 0, 0}, 0.5f, true, false);

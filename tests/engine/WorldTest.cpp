@@ -282,6 +282,69 @@ TEST_F(WorldTest, OnlyOverriddenFrameCallbacksAreCalledInCreationOrder) {
     EXPECT_EQ(world.lateUpdateListSize(), 0u);
 }
 
+// Runs a step of its own in Update, before the components listed after it.
+class Toggler : public Component {
+  public:
+    std::function<void()> step;
+    void Update() override {
+        if (step) step();
+    }
+};
+
+TEST_F(WorldTest, ActivityChangedDuringAPassCountsForTheRestOfThatPass) {
+    GameObject* first = world.CreateGameObject("first");
+    auto* toggler = first->AddComponent<Toggler>();
+    GameObject* parent = world.CreateGameObject("parent");
+    GameObject* child = world.CreateGameObject("child", parent->transform);
+    child->AddComponent<UpdateOnly>("child");
+    auto* later = world.CreateGameObject("later")->AddComponent<UpdateOnly>("later");
+    world.Tick(0.01);  // both have started
+    g_calls.clear();
+    parent->SetActive(false);
+    later->SetEnabled(false);
+    world.Tick(0.01);
+    EXPECT_TRUE(g_calls.empty()) << "an inactive parent and a disabled component keep them out";
+
+    toggler->step = [&] {
+        parent->SetActive(true);
+        later->SetEnabled(true);
+    };
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"childUpdate", "laterUpdate"})) << "switched on earlier in the same pass";
+
+    g_calls.clear();
+    toggler->step = [&] {
+        child->SetActive(false);
+        later->gameObject->SetActive(false);
+        later->gameObject->SetActive(true);
+    };
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"laterUpdate"})) << "switched off, or off and on again, earlier in the pass";
+
+    // A component added to an inactive object runs once the object is switched on.
+    g_calls.clear();
+    GameObject* sleeper = world.CreateGameObject("sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<UpdateOnly>("sleeper");
+    world.Tick(0.01);
+    sleeper->SetActive(true);
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"laterUpdate", "laterUpdate", "sleeperUpdate"}));
+    world.Destroy(sleeper);
+
+    // Destroying the first listed component compacts the lists; the flags move with them.
+    g_calls.clear();
+    toggler->step = nullptr;
+    world.Destroy(first);
+    world.Tick(0.01);
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"laterUpdate", "laterUpdate"}));
+    child->SetActive(true);
+    g_calls.clear();
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, (Calls{"childUpdate", "laterUpdate"}));
+}
+
 // A look-up interface that is not a component.
 struct Clickable {
     virtual ~Clickable() = default;
