@@ -374,23 +374,22 @@ const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& cont
         s.loop = clip.loop;
         s.count = static_cast<int>(std::ceil(std::max(0.0f, clip.length) / kStep)) + 1;
         s.poses.resize(static_cast<size_t>(s.count) * n);
-        s.ready.assign(static_cast<size_t>(s.count), 0);
-        s.moving.assign(n, 0);
+        s.flags.assign(static_cast<size_t>(s.count) + n, 0);
     }
     const int at = NearestSample(seconds / kStep, s.count);
     Local* poses = &s.poses[static_cast<size_t>(at) * n];
-    if (!s.ready[static_cast<size_t>(at)]) {
+    if (!s.flags[static_cast<size_t>(at)]) {
         const PoseInput in = InputFor(s.kind, static_cast<float>(at) * kStep, s.length, s.loop);
         for (size_t i = 0; i < n; ++i) {
             const Definition& p = pivots_[i];
             const PoseDelta d = PoseFor(p.role, p.phase, in);
             poses[i] = {glm::normalize(Apply(p.restRotation, d.euler)), p.restPosition + d.offset};
         }
-        s.ready[static_cast<size_t>(at)] = 1;
+        s.flags[static_cast<size_t>(at)] = 1;
         if (s.first < 0) s.first = at;
         const Local* first = &s.poses[static_cast<size_t>(s.first) * n];
         for (size_t i = 0; i < n; ++i)
-            if (!SameBits(poses[i], first[i])) s.moving[i] = 1;
+            if (!SameBits(poses[i], first[i])) s.flags[static_cast<size_t>(s.count) + i] = 1;
     }
     return poses;
 }

@@ -96,7 +96,10 @@ class PoseSheet {
     const Local* Sample(const engine::AnimatorController& controller, int state, float seconds);
     // Per pivot, whether the samples of a state taken so far move it (non-zero) or all hold
     // the same pose; for a state just sampled.
-    const uint8_t* Moving(int state) const { return states_[static_cast<size_t>(state)].moving.data(); }
+    const uint8_t* Moving(int state) const {
+        const StateSamples& s = states_[static_cast<size_t>(state)];
+        return s.flags.data() + s.count;
+    }
     // The pose input for a state at seconds into its clip (wrapped for loops, held at the end
     // otherwise).
     PoseInput InputFor(PoseKind kind, float seconds, float length, bool loop) const;
@@ -106,11 +109,12 @@ class PoseSheet {
         PoseKind kind = PoseKind::Idle;
         float length = 0;
         bool loop = false;
-        int count = 0;                // samples from 0 s to the clip's end
-        std::vector<Local> poses;     // count x pivots
-        std::vector<uint8_t> ready;   // per sample
-        int first = -1;               // the sample taken first
-        std::vector<uint8_t> moving;  // per pivot: differs between samples taken
+        int count = 0;             // samples from 0 s to the clip's end
+        std::vector<Local> poses;  // count x pivots
+        int first = -1;            // the sample taken first
+        // Per sample, whether it is taken; then per pivot, whether the samples taken so far
+        // differ for it (one allocation for both).
+        std::vector<uint8_t> flags;
     };
     void Bind(const engine::AnimatorController& controller);
 
