@@ -59,6 +59,14 @@ Sys::Sys() {
 // ---------------------------------------------------------------------------------------------
 // Pool and panels
 
+void PoolQueue::reserve(size_t n) {
+    if (n <= items_.size()) return;
+    std::vector<Item> grown(n);
+    for (size_t i = 0; i < count_; ++i) grown[i] = std::move(items_[Slot(i)]);
+    items_.swap(grown);
+    head_ = 0;
+}
+
 engine::GameObject* Sys::Get(const std::string& type, const std::string& strName, engine::Transform* father) {
     auto it = recyclePool.find(type);
     if (it != recyclePool.end() && it->second.size() >= 2) {
@@ -66,12 +74,16 @@ engine::GameObject* Sys::Get(const std::string& type, const std::string& strName
         it->second.pop_front();
         // Objects pooled in an earlier scene may have gone with it, or be going with the
         // parent they were recycled under: a fresh copy instead of one that vanishes.
-        if (!taken || taken->destroying()) return engine::Instantiate(strName, father);
-        if (PooledMark* mark = MarkOf(taken)) *mark = {};
-        taken->transform->SetParent(father);
-        return taken;
+        if (taken && !taken->destroying()) {
+            if (PooledMark* mark = MarkOf(taken)) *mark = {};
+            taken->transform->SetParent(father);
+            return taken;
+        }
     }
-    return engine::Instantiate(strName, father);
+    // A copy made now may wait under this key later: the pool makes room for it now.
+    engine::GameObject* made = engine::Instantiate(strName, father);
+    if (made) recyclePool.try_emplace(type).first->second.Admit();
+    return made;
 }
 
 void Sys::Recycle(const std::string& name, engine::GameObject* ins) {
@@ -91,10 +103,19 @@ void Sys::Recycle(const std::string& name, engine::GameObject* ins) {
     }
     ins->SetActive(false);
     auto queue = recyclePool.try_emplace(name).first;
-    queue->second.emplace_back(ins);
+    queue->second.push_back(ins);
     const uint32_t slot = ins->handle().index;
     if (slot >= pooledMarks_.size()) pooledMarks_.resize(std::max<size_t>(slot + 1, pooledMarks_.size() * 2));
     pooledMarks_[slot] = {ins->handle().generation, &queue->first};
+}
+
+void Sys::Adopt(const std::string& name, engine::GameObject* ins) {
+    if (!ins || ins->destroying() || PooledUnder(ins)) {
+        Recycle(name, ins);  // refused with its reason
+        return;
+    }
+    recyclePool.try_emplace(name).first->second.Admit();
+    Recycle(name, ins);
 }
 
 Sys::PooledMark* Sys::MarkOf(const engine::GameObject* ins) {
@@ -111,8 +132,11 @@ const std::string* Sys::PooledUnder(const engine::GameObject* ins) const {
     return mark ? mark->key : nullptr;
 }
 
-void Sys::Reload(const std::string& type, const std::string& strName, engine::Transform* father) {
-    Recycle(type, engine::Instantiate(strName, father));
+engine::GameObject* Sys::Reload(const std::string& type, const std::string& strName,
+                                engine::Transform* father) {
+    engine::GameObject* made = engine::Instantiate(strName, father);
+    Adopt(type, made);
+    return made;
 }
 
 void Sys::PoolClear() {

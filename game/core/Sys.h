@@ -4,9 +4,9 @@
 // and actors share.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,39 +26,46 @@ class RectTransform;
 
 class Date;
 
-// A first-in-first-out queue of pooled objects over one growing buffer: taking from the
-// front and adding at the back reuse its room, so a steady battle allocates nothing.
+// A first-in-first-out queue of pooled objects in a ring buffer. The buffer has room for
+// every object the pool knows it owns (those made for it by Get, Reload and Adopt), so
+// taking and putting back never allocate, however many of them come back at once; an
+// object made elsewhere and put in widens it when it is full.
 class PoolQueue {
   public:
     using Item = engine::Ref<engine::GameObject>;
-    size_t size() const { return items_.size() - head_; }
-    bool empty() const { return size() == 0; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // How many may wait before the buffer must grow.
+    size_t capacity() const { return items_.size(); }
     Item& front() { return items_[head_]; }
     const Item& front() const { return items_[head_]; }
-    Item& back() { return items_.back(); }
+    Item& back() { return items_[Slot(count_ - 1)]; }
     void pop_front() {
-        items_[head_++].reset();
-        if (head_ == items_.size()) {
-            clear();
-        } else if (head_ >= 32 && head_ * 2 >= items_.size()) {
-            items_.erase(items_.begin(), items_.begin() + static_cast<long>(head_));
-            head_ = 0;
-        }
+        items_[head_].reset();
+        head_ = Slot(1);
+        if (--count_ == 0) head_ = 0;
     }
-    template <class... A>
-    void emplace_back(A&&... args) {
-        items_.emplace_back(std::forward<A>(args)...);
+    void push_back(Item item) {
+        if (count_ == items_.size()) reserve(std::max<size_t>(8, items_.size() * 2));
+        items_[Slot(count_)] = std::move(item);
+        ++count_;
     }
+    // Makes room for n objects waiting at once.
+    void reserve(size_t n);
+    // Counts one more object made for this pool and makes room for all of them.
+    void Admit() { reserve(++owned_); }
+    size_t owned() const { return owned_; }
     void clear() {
         items_.clear();
-        head_ = 0;
+        head_ = count_ = owned_ = 0;
     }
-    auto begin() { return items_.begin() + static_cast<long>(head_); }
-    auto end() { return items_.end(); }
 
   private:
+    size_t Slot(size_t fromHead) const { return (head_ + fromHead) % items_.size(); }
     std::vector<Item> items_;
     size_t head_ = 0;
+    size_t count_ = 0;
+    size_t owned_ = 0;
 };
 
 class Sys {
@@ -100,7 +107,12 @@ class Sys {
     void Recycle(const std::string& name, engine::GameObject* ins);
     // The key an object waits under, or nothing when it is not in the pool.
     const std::string* PooledUnder(const engine::GameObject* ins) const;
-    void Reload(const std::string& type, const std::string& strName, engine::Transform* father);
+    // Fills the pool: a fresh copy of the template at strName waits under type (returned;
+    // null when there is no such template).
+    engine::GameObject* Reload(const std::string& type, const std::string& strName,
+                               engine::Transform* father);
+    // Puts a fresh object made for the pool under name in it, and counts it as the pool's own.
+    void Adopt(const std::string& name, engine::GameObject* ins);
     // Forgets every pooled object and cached panel (destroys nothing).
     void PoolClear();
 

@@ -1,10 +1,13 @@
 // The pool's guards: an object waits in it at most once, under one key, a pooled object going
 // with its old parent is never handed out, and a timed sequence of a pooled object ends when
-// it goes back to the pool.
+// it goes back to the pool. Its queue keeps the order objects came back in and has room for
+// all the objects made for it; effects made ahead for a battle add up over their sources.
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
 #include "game/battle/enemies/AllEffect.h"
+#include "game/battle/enemies/BattleEffects.h"
+#include "game/core/GameParentManager.h"
 
 namespace {
 
@@ -102,6 +105,58 @@ TEST_F(SysPool, APooledEffectsOldWaitNeverEndsOnItsNextUse) {
     Frames(4);
     EXPECT_FALSE(effect->activeSelf()) << "the second wait puts it away on time";
     ASSERT_NE(sys().PooledUnder(effect), nullptr);
+}
+
+TEST_F(SysPool, ObjectsComeOutInTheOrderTheyCameBackThroughWrapAndGrowth) {
+    std::vector<engine::GameObject*> made;
+    for (int i = 0; i < 24; ++i) made.push_back(Make());
+    std::vector<engine::GameObject*> expected;
+    auto recycle = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            sys().Recycle("bullet", made[static_cast<size_t>(i)]);
+            expected.push_back(made[static_cast<size_t>(i)]);
+        }
+    };
+    auto take = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(sys().Get("bullet", "little/bullet", nullptr), expected.front());
+            expected.erase(expected.begin());
+        }
+    };
+    recycle(0, 6);
+    take(4);         // the front has moved on
+    recycle(6, 12);  // wraps round the first buffer
+    take(3);
+    recycle(12, 24);  // outgrows it while wrapped
+    take(static_cast<int>(expected.size()) - 1);
+    EXPECT_EQ(sys().recyclePool["bullet"].size(), 1u);
+    EXPECT_EQ(sys().recyclePool["bullet"].front().get(), made.back());
+}
+
+TEST_F(SysPool, APoolHasRoomForEveryObjectMadeForIt) {
+    // Three filled ahead, two more made when it ran dry: all five coming back at once (the
+    // busiest moment of a battle) fit in what the pool has already.
+    for (int i = 0; i < 3; ++i) sys().Reload("bullet", "little/bullet", nullptr);
+    std::vector<engine::GameObject*> out;
+    for (int i = 0; i < 4; ++i) out.push_back(sys().Get("bullet", "little/bullet", nullptr));
+    const PoolQueue& queue = sys().recyclePool["bullet"];
+    EXPECT_EQ(queue.owned(), 5u);
+    const size_t room = queue.capacity();
+    EXPECT_GE(room, 5u);
+    for (engine::GameObject* o : out) sys().Recycle("bullet", o);
+    EXPECT_EQ(queue.size(), 5u);
+    EXPECT_EQ(queue.capacity(), room) << "coming back never widens the queue";
+}
+
+TEST_F(SysPool, EffectsMadeAheadAddUpOverTheirSources) {
+    RegisterContent();
+    GameParentManager::effectParent = world->CreateGameObject("EffectParent")->transform;
+    const int one = battle::PrewarmEffect("bornEffect", "little/bornEffect", 10);
+    EXPECT_GE(one, 10 * 3 / 2) << "a second and a half of showings at 10 a second";
+    const int two = battle::PrewarmEffect("bornEffect", "little/bornEffect", 10);
+    EXPECT_EQ(two, 2 * one - 2) << "a second source adds its own share; the pool's spare is kept once";
+    EXPECT_EQ(sys().recyclePool["bornEffect"].capacity(), static_cast<size_t>(two));
+    GameParentManager::effectParent.reset();
 }
 
 }  // namespace

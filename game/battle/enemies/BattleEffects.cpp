@@ -53,14 +53,14 @@ int PrewarmEffect(const std::string& key, const std::string& path, float perSeco
     }
     // An effect goes back in the first frame after its time is up (a few frames late when
     // frames are slow), and the pool hands out its oldest copy only while another waits.
+    // Several sources of the same effect (the gun and partners) each add their own share.
     constexpr float kReturnSlack = 0.1f;
-    const int wanted = static_cast<int>(std::ceil(perSecond * (effect->needTime + kReturnSlack))) + 2;
-    sys.Recycle(key, first);
-    while (waiting() < wanted) {
-        engine::GameObject* copy = engine::Instantiate(path, parent);
-        if (!copy) break;
-        sys.Recycle(key, copy);
-    }
+    const int before = waiting();
+    const int share = static_cast<int>(std::ceil(perSecond * (effect->needTime + kReturnSlack)));
+    const int wanted = before + share + (before == 0 ? 2 : 0);
+    sys.Adopt(key, first);
+    while (waiting() < wanted)
+        if (!sys.Reload(key, path, parent)) break;
     return waiting();
 }
 

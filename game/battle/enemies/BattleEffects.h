@@ -20,8 +20,9 @@ engine::GameObject* ShowEffectFrom(const std::string& key, const std::string& pa
                                    const glm::quat& rotation);
 // Puts in the pool under key, when a battle starts, as many copies of the effect at path as can
 // be showing at once when perSecond of them appear each second for the time each lasts (plus
-// the one the pool keeps), so the fight itself builds none. Only effects that put themselves
-// away are made ahead. Returns the copies then waiting.
+// the one the pool keeps), so the fight itself builds none. Each call adds its own rate's
+// copies to those already waiting: the gun and every partner call it for the hits they cause.
+// Only effects that put themselves away are made ahead. Returns the copies then waiting.
 int PrewarmEffect(const std::string& key, const std::string& path, float perSecond);
 // Plays a numbered sound once (under the sound-effect switch).
 void PlaySound(int clip, float volume = 1.0f);

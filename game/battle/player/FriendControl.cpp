@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/battle/enemies/BattleEffects.h"
+#include "game/battle/player/Bullet.h"
 #include "game/battle/player/HandBoomControl.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
@@ -98,25 +99,44 @@ void FriendControl::LoadInfor() {
 }
 
 void FriendControl::PrewarmHitEffects() const {
-    // Every shot can hit: as many flinches a second as shots leave the barrels.
+    // Every shot can hit: each of its sub-bullets goes on its first enemy, but every enemy
+    // it touches in that physics step flinches.
     if (bornNeedTime <= 0) return;
     const float shots = static_cast<float>(std::max<size_t>(1, gun.size())) / bornNeedTime;
+    auto hitsOf = [&](const std::string& key, const std::string& path) {
+        return shots * static_cast<float>(SubBulletsOf(key, path) * kEnemiesASubBulletTouches);
+    };
     switch (attackType) {
         case 1:
             battle::PrewarmEffect("enemyHurtEffect", "little/enemyHurtEffect",
-                                  shots * static_cast<float>(std::max(1, bulletNum)));
+                                  hitsOf(gunShotKey_, gunShotPath_));
             break;
         case 2:
+            battle::PrewarmEffect("喷火受击", "little/喷火受击", hitsOf(kFireShot.key, kFireShot.path));
+            break;
         case 4:
-            battle::PrewarmEffect("喷火受击", "little/喷火受击", shots);
+            battle::PrewarmEffect("喷火受击", "little/喷火受击", hitsOf(kFlameShot.key, kFlameShot.path));
             break;
         case 5:
-            battle::PrewarmEffect("雷击受击", "little/雷击受击", shots);
+            battle::PrewarmEffect("雷击受击", "little/雷击受击",
+                                  hitsOf(kLightningShot.key, kLightningShot.path));
             battle::PrewarmEffect(kLightningMuzzle.key, kLightningMuzzle.path, 1.0f / bornNeedTime);
             break;
         default:
             break;
     }
+}
+
+int FriendControl::SubBulletsOf(const std::string& key, const std::string& path) {
+    // The first shot is made now, put in its pool for the fight, and tells how many
+    // sub-bullets a shot carries.
+    Sys& sys = Sys::Instance();
+    engine::GameObject* shot = sys.Get(key, path, GameParentManager::bulletParent.get());
+    if (!shot) return 1;
+    const Bullet* bullet = shot->GetComponent<Bullet>();
+    const int sons = bullet ? static_cast<int>(bullet->bulletSons.size()) : 1;
+    sys.Recycle(key, shot);
+    return std::max(1, sons);
 }
 
 void FriendControl::Update() {

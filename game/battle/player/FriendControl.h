@@ -40,6 +40,8 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     static constexpr float kTurnRate = 8.0f;
     // Grenades of a thrower made when the battle starts: two may fly while two wait in the pool.
     static constexpr int kGrenadesReady = 4;
+    // Enemies one sub-bullet can touch in the step it strikes, in a crowd.
+    static constexpr int kEnemiesASubBulletTouches = 2;
 
     int friendId = 0;
     int damge = 1;
@@ -88,6 +90,8 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
   private:
     // Fills the pools of the hit effects this partner's shots cause.
     void PrewarmHitEffects() const;
+    // Sub-bullets of one shot from the pool under key (at least 1).
+    static int SubBulletsOf(const std::string& key, const std::string& path);
     void Shoot();
     engine::GameObject* FireFrom(engine::Transform* barrel, const std::string& key, const std::string& path,
                                  int damage);
