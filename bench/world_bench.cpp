@@ -3,6 +3,7 @@
 // allocate nothing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -156,6 +157,7 @@ void BM_Broadphase(benchmark::State& state) {
     std::vector<IndexPair> pairs, reference;
     grid.FindPairs(bounds, pairs);
     FindPairsBruteForce(bounds, reference);
+    std::sort(pairs.begin(), pairs.end());  // the grid finds them in no particular order
     if (pairs != reference) {
         state.SkipWithError("the grid and the all-pairs check found different pairs");
         return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/anim/Animator.h"
@@ -261,6 +262,20 @@ PoseDelta Skill(PoseRole role, const PoseInput& in) {
     return d;
 }
 
+// The sample nearest to a time in steps (halves round up), held to the clip: the first for a
+// time before the start (or not a number), the last past the end.
+int NearestSample(float steps, int count) {
+    if (!(steps > 0)) return 0;
+    if (steps >= static_cast<float>(count - 1)) return count - 1;
+    const int whole = static_cast<int>(steps);
+    return steps - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
+}
+
+bool SameBits(const PoseSheet::Local& a, const PoseSheet::Local& b) {
+    return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0;
+}
+
 glm::quat Apply(const glm::quat& rest, const glm::vec3& euler) {
     return rest * engine::Mathf::Euler(euler);
 }
@@ -360,8 +375,9 @@ const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& cont
         s.count = static_cast<int>(std::ceil(std::max(0.0f, clip.length) / kStep)) + 1;
         s.poses.resize(static_cast<size_t>(s.count) * n);
         s.ready.assign(static_cast<size_t>(s.count), 0);
+        s.moving.assign(n, 0);
     }
-    const int at = std::clamp(static_cast<int>(std::lround(seconds / kStep)), 0, s.count - 1);
+    const int at = NearestSample(seconds / kStep, s.count);
     Local* poses = &s.poses[static_cast<size_t>(at) * n];
     if (!s.ready[static_cast<size_t>(at)]) {
         const PoseInput in = InputFor(s.kind, static_cast<float>(at) * kStep, s.length, s.loop);
@@ -371,6 +387,10 @@ const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& cont
             poses[i] = {glm::normalize(Apply(p.restRotation, d.euler)), p.restPosition + d.offset};
         }
         s.ready[static_cast<size_t>(at)] = 1;
+        if (s.first < 0) s.first = at;
+        const Local* first = &s.poses[static_cast<size_t>(s.first) * n];
+        for (size_t i = 0; i < n; ++i)
+            if (!SameBits(poses[i], first[i])) s.moving[i] = 1;
     }
     return poses;
 }
@@ -378,10 +398,12 @@ const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& cont
 void ModelPoser::UseSheet(std::shared_ptr<PoseSheet> sheet) {
     sheet_ = std::move(sheet);
     pivots_.clear();
+    resolved_ = false;
 }
 
 void ModelPoser::BindPivot(engine::Transform* pivot) {
-    if (sheet_ && pivots_.size() < sheet_->pivots().size()) pivots_.emplace_back(pivot);
+    if (sheet_ && pivots_.size() < sheet_->pivots().size()) pivots_.push_back({pivot});
+    resolved_ = false;
 }
 
 void ModelPoser::AddPivot(engine::Transform* pivot, std::string_view role, float phase) {
@@ -391,12 +413,26 @@ void ModelPoser::AddPivot(engine::Transform* pivot, std::string_view role, float
         sheet_ = sheet_ ? std::make_shared<PoseSheet>(*sheet_) : std::make_shared<PoseSheet>();
     }
     if (sheet_->AddPivot(role, phase, pivot->localPosition(), pivot->localRotation()))
-        pivots_.emplace_back(pivot);
+        pivots_.push_back({pivot});
+    resolved_ = false;
+}
+
+void ModelPoser::ResolvePivots() {
+    const uint64_t version = engine::Transform::hierarchyVersion();
+    if (resolved_ && resolvedVersion_ == version) return;
+    bool inside = true;
+    for (Pivot& p : pivots_) {
+        p.transform = p.ref.get();
+        if (p.transform && !p.transform->IsChildOf(transform)) inside = false;
+    }
+    resolved_ = inside;
+    resolvedVersion_ = version;
 }
 
 void ModelPoser::Pose() {
     engine::Animator* anim = animator.get();
     if (!anim || !anim->controller || !sheet_) return;
+    ResolvePivots();
     if (anim->IsInTransition()) {
         PoseBlended(*anim);
         return;
@@ -404,10 +440,17 @@ void ModelPoser::Pose() {
     const PoseSheet::Local* poses =
         sheet_->Sample(*anim->controller, anim->currentStateIndex(), anim->clipTime());
     if (!poses) return;
+    // A pivot the state holds still (a leg while idling, a gun while walking) is left alone
+    // when it already has its pose: setting it again would only send its parts to work out
+    // their world pose anew. Compared bit for bit, so even the sign of a zero is kept.
+    const uint8_t* moving = sheet_->Moving(anim->currentStateIndex());
     const size_t n = std::min(pivots_.size(), sheet_->pivots().size());
-    for (size_t i = 0; i < n; ++i)
-        if (engine::Transform* t = pivots_[i].get())
-            t->SetLocalPositionAndRotation(poses[i].position, poses[i].rotation);
+    for (size_t i = 0; i < n; ++i) {
+        engine::Transform* t = resolved_ ? pivots_[i].transform : pivots_[i].ref.get();
+        if (!t) continue;
+        if (!moving[i] && SameBits({t->localRotation(), t->localPosition()}, poses[i])) continue;
+        t->SetLocalPositionAndRotation(poses[i].position, poses[i].rotation);
+    }
 }
 
 // During a cross-fade the next state's pose blends in; worked out per instance, as the two
@@ -429,7 +472,7 @@ void ModelPoser::PoseBlended(const engine::Animator& anim) {
     const auto& definitions = sheet_->pivots();
     const size_t n = std::min(pivots_.size(), definitions.size());
     for (size_t i = 0; i < n; ++i) {
-        engine::Transform* t = pivots_[i].get();
+        engine::Transform* t = resolved_ ? pivots_[i].transform : pivots_[i].ref.get();
         if (!t) continue;
         const PoseSheet::Definition& p = definitions[i];
         PoseDelta d = PoseFor(p.role, p.phase, now);

@@ -94,6 +94,9 @@ class PoseSheet {
     // The pivots' local poses (one per pivot, in order) for a state of the controller at
     // seconds into its clip; sampled on first use. Null for a state the controller lacks.
     const Local* Sample(const engine::AnimatorController& controller, int state, float seconds);
+    // Per pivot, whether the samples of a state taken so far move it (non-zero) or all hold
+    // the same pose; for a state just sampled.
+    const uint8_t* Moving(int state) const { return states_[static_cast<size_t>(state)].moving.data(); }
     // The pose input for a state at seconds into its clip (wrapped for loops, held at the end
     // otherwise).
     PoseInput InputFor(PoseKind kind, float seconds, float length, bool loop) const;
@@ -103,9 +106,11 @@ class PoseSheet {
         PoseKind kind = PoseKind::Idle;
         float length = 0;
         bool loop = false;
-        int count = 0;               // samples from 0 s to the clip's end
-        std::vector<Local> poses;    // count x pivots
-        std::vector<uint8_t> ready;  // per sample
+        int count = 0;                // samples from 0 s to the clip's end
+        std::vector<Local> poses;     // count x pivots
+        std::vector<uint8_t> ready;   // per sample
+        int first = -1;               // the sample taken first
+        std::vector<uint8_t> moving;  // per pivot: differs between samples taken
     };
     void Bind(const engine::AnimatorController& controller);
 
@@ -134,10 +139,22 @@ class ModelPoser : public engine::Component {
     std::string TypeName() const override { return "ModelPoser"; }
 
   private:
+    struct Pivot {
+        engine::Ref<engine::Transform> ref;
+        engine::Transform* transform = nullptr;  // ref resolved, while the hierarchy stands
+    };
+    // Brings the pivots' transforms up to date with the hierarchy and says whether they may be
+    // read. A pivot under this poser's object dies only by leaving it or being destroyed
+    // apart from it (both change the hierarchy) or with the poser itself, so the pointers
+    // resolved from the handles stay good until the hierarchy changes. Pivots elsewhere are
+    // resolved on every pose.
+    void ResolvePivots();
     void PoseBlended(const engine::Animator& anim);
 
     std::shared_ptr<PoseSheet> sheet_;
-    std::vector<engine::Ref<engine::Transform>> pivots_;
+    std::vector<Pivot> pivots_;
+    uint64_t resolvedVersion_ = 0;
+    bool resolved_ = false;
 };
 
 }  // namespace content::kit

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@ void Animator::BindIfNeeded() const {
 void Animator::Rebind() const {
     bound_ = controller.get();
     values_.clear();
+    recheck_ = true;
     state_ = -1;
     normalizedTime_ = 0;
     nextState_ = -1;
@@ -50,19 +52,34 @@ int Animator::ParamIndex(std::string_view name, AnimatorParameterType type) cons
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = ParamIndex(name, AnimatorParameterType::Bool); i >= 0) values_[i].b = value;
+    if (int i = ParamIndex(name, AnimatorParameterType::Bool); i >= 0) {
+        values_[i].b = value;
+        recheck_ = true;
+    }
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = ParamIndex(name, AnimatorParameterType::Int); i >= 0) values_[i].i = value;
+    if (int i = ParamIndex(name, AnimatorParameterType::Int); i >= 0) {
+        values_[i].i = value;
+        recheck_ = true;
+    }
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = ParamIndex(name, AnimatorParameterType::Float); i >= 0) values_[i].f = value;
+    if (int i = ParamIndex(name, AnimatorParameterType::Float); i >= 0) {
+        values_[i].f = value;
+        recheck_ = true;
+    }
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = ParamIndex(name, AnimatorParameterType::Trigger); i >= 0) values_[i].b = true;
+    if (int i = ParamIndex(name, AnimatorParameterType::Trigger); i >= 0) {
+        values_[i].b = true;
+        recheck_ = true;
+    }
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = ParamIndex(name, AnimatorParameterType::Trigger); i >= 0) values_[i].b = false;
+    if (int i = ParamIndex(name, AnimatorParameterType::Trigger); i >= 0) {
+        values_[i].b = false;
+        recheck_ = true;
+    }
 }
 bool Animator::GetBool(std::string_view name) const {
     int i = ParamIndex(name, AnimatorParameterType::Bool);
@@ -89,6 +106,7 @@ void Animator::EnterState(int state, float normalizedTime) {
     state_ = state;
     normalizedTime_ = normalizedTime;
     nextState_ = -1;
+    recheck_ = true;
     transitionElapsed_ = transitionDuration_ = 0;
 }
 
@@ -111,6 +129,7 @@ void Animator::CrossFade(const std::string& state, float seconds) {
     nextTime_ = 0;
     transitionElapsed_ = 0;
     transitionDuration_ = seconds;
+    recheck_ = true;
 }
 
 std::string Animator::currentState() const {
@@ -149,54 +168,71 @@ float Animator::transitionProgress() const {
     return std::min(1.0f, transitionElapsed_ / transitionDuration_);
 }
 
-bool Animator::ConditionHolds(const AnimatorCondition& c) const {
-    int i = bound_->FindParameter(c.parameter);
-    if (i < 0) return false;
-    const Value& v = values_[i];
-    AnimatorParameterType type = bound_->parameters[i].type;
-    float number = type == AnimatorParameterType::Int     ? static_cast<float>(v.i)
-                   : type == AnimatorParameterType::Float ? v.f
-                                                          : (v.b ? 1.0f : 0.0f);
-    switch (c.mode) {
-        case AnimatorConditionMode::If:
-            return number != 0;
-        case AnimatorConditionMode::IfNot:
-            return number == 0;
-        case AnimatorConditionMode::Greater:
-            return number > c.threshold;
-        case AnimatorConditionMode::Less:
-            return number < c.threshold;
-        case AnimatorConditionMode::Equals:
-            return number == c.threshold;
-        case AnimatorConditionMode::NotEqual:
-            return number != c.threshold;
+bool Animator::ConditionsHold(const AnimatorController::Plan& plan,
+                              const AnimatorController::PlannedTransition& t) const {
+    for (int k = t.firstCondition; k < t.firstCondition + t.conditionCount; ++k) {
+        const AnimatorController::PlannedCondition& c = plan.conditions[static_cast<size_t>(k)];
+        const Value& v = values_[static_cast<size_t>(c.parameter)];
+        float number = c.type == AnimatorParameterType::Int     ? static_cast<float>(v.i)
+                       : c.type == AnimatorParameterType::Float ? v.f
+                                                                : (v.b ? 1.0f : 0.0f);
+        bool holds = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If:
+                holds = number != 0;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = number == 0;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = number == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = number != c.threshold;
+                break;
+        }
+        if (!holds) return false;
     }
-    return false;
+    return true;
 }
 
-bool Animator::TransitionReady(const AnimatorTransition& t) const {
-    if (t.hasExitTime && normalizedTime_ + kTimeEpsilon < t.exitTime) return false;
-    if (!t.hasExitTime && t.conditions.empty()) {
-        // Unconditional: leave a state when it ends; from any state it would fire every frame.
-        if (t.from.empty()) return false;
-        if (normalizedTime_ + kTimeEpsilon < 1.0f) return false;
-    }
-    return std::all_of(t.conditions.begin(), t.conditions.end(),
-                       [this](const AnimatorCondition& c) { return ConditionHolds(c); });
-}
-
-void Animator::Fire(const AnimatorTransition& t, int target) {
-    for (const AnimatorCondition& c : t.conditions) {
-        int i = bound_->FindParameter(c.parameter);
-        if (i >= 0 && bound_->parameters[i].type == AnimatorParameterType::Trigger) values_[i].b = false;
-    }
+void Animator::Fire(const AnimatorController::Plan& plan, const AnimatorController::PlannedTransition& t) {
+    if (t.consumesTrigger)
+        for (int k = t.firstCondition; k < t.firstCondition + t.conditionCount; ++k) {
+            const AnimatorController::PlannedCondition& c = plan.conditions[static_cast<size_t>(k)];
+            if (c.type == AnimatorParameterType::Trigger) values_[static_cast<size_t>(c.parameter)].b = false;
+        }
+    recheck_ = true;
     if (t.duration > 0) {
-        nextState_ = target;
+        nextState_ = t.target;
         nextTime_ = 0;
         transitionElapsed_ = 0;
         transitionDuration_ = t.duration;
     } else {
-        EnterState(target, 0);
+        EnterState(t.target, 0);
+    }
+}
+
+// Any-state transitions take precedence, then the current state's, in authored order.
+void Animator::TakeFirstReady(const AnimatorController::Plan& plan) {
+    recheck_ = false;
+    wakeAt_ = std::numeric_limits<float>::infinity();
+    const int end = plan.firstOfState[static_cast<size_t>(state_) + 1];
+    for (int k = plan.firstOfState[static_cast<size_t>(state_)]; k < end; ++k) {
+        const AnimatorController::PlannedTransition& t = plan.transitions[static_cast<size_t>(k)];
+        if (normalizedTime_ + kTimeEpsilon < t.waitsFor) {
+            wakeAt_ = std::min(wakeAt_, t.waitsFor);
+            continue;
+        }
+        if (!ConditionsHold(plan, t)) continue;
+        Fire(plan, t);
+        return;
     }
 }
 
@@ -211,23 +247,17 @@ void Animator::Advance(float dt) {
         transitionElapsed_ += dt;
         if (transitionElapsed_ + kTimeEpsilon < transitionDuration_) return;  // no new transition mid-fade
         EnterState(nextState_, nextTime_);
-        current = StateAt(state_);
     }
 
-    // Any-state transitions take precedence, then the current state's, in authored order.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool anyState = pass == 0;
-        for (const AnimatorTransition& t : bound_->transitions) {
-            if (t.from.empty() != anyState) continue;
-            if (!anyState && t.from != current->name) continue;
-            int target = bound_->FindState(t.to);
-            if (target < 0) continue;
-            if (anyState && target == state_ && !t.canTransitionToSelf) continue;
-            if (!TransitionReady(t)) continue;
-            Fire(t, target);
-            return;
-        }
+    const AnimatorController::Plan& plan = bound_->plan();
+    if (plan.serial != planSerial_) {
+        planSerial_ = plan.serial;
+        recheck_ = true;
     }
+    // With the parameters and the state as they were, only a transition waiting for its time
+    // can have become ready, and none has before the earliest such time.
+    if (!recheck_ && normalizedTime_ + kTimeEpsilon < wakeAt_) return;
+    TakeFirstReady(plan);
 }
 
 void Animator::Update() {

@@ -78,9 +78,10 @@ class Animator : public Component {
     void BindIfNeeded() const;
     void Rebind() const;
     int ParamIndex(std::string_view name, AnimatorParameterType type) const;
-    bool ConditionHolds(const AnimatorCondition& c) const;
-    bool TransitionReady(const AnimatorTransition& t) const;
-    void Fire(const AnimatorTransition& t, int target);
+    bool ConditionsHold(const AnimatorController::Plan& plan,
+                        const AnimatorController::PlannedTransition& t) const;
+    void TakeFirstReady(const AnimatorController::Plan& plan);
+    void Fire(const AnimatorController::Plan& plan, const AnimatorController::PlannedTransition& t);
     void EnterState(int state, float normalizedTime);
     const AnimatorState* StateAt(int index) const;
 
@@ -94,6 +95,12 @@ class Animator : public Component {
     mutable float nextTime_ = 0;
     mutable float transitionElapsed_ = 0;
     mutable float transitionDuration_ = 0;
+    // The transitions are looked at again only when a parameter or the state changed (or the
+    // plan was rebuilt); otherwise only the time moved, and nothing can fire before the
+    // earliest time a transition of this state still waits for.
+    mutable bool recheck_ = true;
+    float wakeAt_ = 0;
+    uint64_t planSerial_ = 0;
     bool resetOnEnable_ = false;
 };
 

@@ -3,6 +3,7 @@
 // Animator that plays it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,52 @@ class AnimatorController {
     int FindState(std::string_view stateName) const;      // -1 when unknown
     int FindParameter(std::string_view paramName) const;  // -1 when unknown
     int defaultStateIndex() const;
+
+    // The transitions as an animator walks them, with states and parameters looked up once.
+    // Per state, the ones that may leave it in the order they are tried: any-state first
+    // (less those leading back to it, unless they may), then the state's own, as authored.
+    // Transitions that can never fire (an unknown target or parameter, an any-state one with
+    // neither conditions nor an exit time) are left out.
+    struct PlannedCondition {
+        int parameter;
+        AnimatorParameterType type;
+        AnimatorConditionMode mode;
+        float threshold;
+    };
+    struct PlannedTransition {
+        int target;
+        // The normalised time it waits for: the exit time, the state's end for one with
+        // neither conditions nor an exit time, else minus infinity.
+        float waitsFor;
+        float duration;
+        int firstCondition;  // into Plan::conditions
+        int conditionCount;
+        bool consumesTrigger;
+    };
+    struct Plan {
+        std::vector<int> firstOfState;  // per state and one past the last, into transitions
+        std::vector<PlannedTransition> transitions;
+        std::vector<PlannedCondition> conditions;
+        uint64_t serial = 0;  // tells plans apart, so an animator knows its plan was rebuilt
+    };
+    // Built on first use and again when states, parameters or transitions were added since;
+    // a controller's entries are meant to be final once animators play it.
+    const Plan& plan() const;
+
+  private:
+    // A copy of a controller (to be edited) starts without a plan.
+    struct PlanCache {
+        std::shared_ptr<const Plan> plan;
+        size_t states = 0, parameters = 0, transitions = 0;
+        PlanCache() = default;
+        PlanCache(const PlanCache&) {}
+        PlanCache& operator=(const PlanCache&) {
+            plan.reset();
+            return *this;
+        }
+    };
+    std::shared_ptr<const Plan> BuildPlan() const;
+    mutable PlanCache planCache_;
 };
 
 }  // namespace engine

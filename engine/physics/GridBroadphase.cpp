@@ -1,7 +1,7 @@
-// The hashed grid. A cell key packs the three cell coordinates exactly (21 bits each), so
-// cells never merge by accident; the hash only picks the slot. A pair sharing several cells
-// is reported from one of them only: the cell at the low corner of where their cell ranges
-// meet, which both boxes are certain to occupy.
+// The grid. A cell key packs the three cell coordinates exactly (21 bits each), so cells
+// never merge by accident; the hash only picks the slot. A pair sharing several cells is
+// reported from one of them only: the cell at the low corner of where their cell ranges meet,
+// which both boxes are certain to occupy.
 #include "engine/physics/GridBroadphase.h"
 
 #include <algorithm>
@@ -12,14 +12,18 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kEmpty = ~0ull;
-constexpr int32_t kCoordBias = 1 << 20;  // coordinates are clamped to +-2^20 cells
+constexpr uint32_t kNoCell = ~0u;
+constexpr int64_t kDenseCellsAlways = 4096;  // an array this big costs less than hashing
+constexpr int32_t kCoordBias = 1 << 20;      // coordinates are clamped to +-2^20 cells
 constexpr float kMinCellSize = 1e-3f;
 
 int32_t CellCoord(float v, float invCell) {
-    float c = std::floor(v * invCell);
+    float c = v * invCell;
     if (std::isnan(c)) return 0;  // a broken transform must not become undefined behaviour
+    // Clamped first, the value fits an int, so the floor is a truncation corrected below zero.
     c = std::clamp(c, -static_cast<float>(kCoordBias), static_cast<float>(kCoordBias - 1));
-    return static_cast<int32_t>(c);
+    auto whole = static_cast<int32_t>(c);
+    return static_cast<float>(whole) > c ? whole - 1 : whole;
 }
 
 uint64_t PackCell(int32_t x, int32_t y, int32_t z) {
@@ -43,6 +47,12 @@ int64_t CellCount(const int32_t lo[3], const int32_t hi[3]) {
     return static_cast<int64_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
 }
 
+// Grows by doubling, like push_back, so a size creeping up allocates only now and then.
+template <class T>
+void ReserveGrowing(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+
 void AddPair(uint32_t i, uint32_t j, std::vector<IndexPair>& pairs) {
     pairs.push_back(i < j ? IndexPair{i, j} : IndexPair{j, i});
 }
@@ -52,17 +62,34 @@ void AddPair(uint32_t i, uint32_t j, std::vector<IndexPair>& pairs) {
 int32_t GridBroadphase::Coord(float v, float invCell) {
     return CellCoord(v, invCell);
 }
-uint64_t GridBroadphase::Pack(int32_t x, int32_t y, int32_t z) {
-    return PackCell(x, y, z);
+
+inline GridBroadphase::CellRange GridBroadphase::RangeOf(const Aabb& box) const {
+    float inv = 1.0f / cellSize_;
+    CellRange r{};
+    for (int a = 0; a < 3; ++a) {
+        r.lo[a] = CellCoord(box.min[a], inv);
+        r.hi[a] = std::max(r.lo[a], CellCoord(box.max[a], inv));
+    }
+    return r;
 }
 
 void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs,
                                std::span<const uint8_t> layers, const uint32_t* collides) {
+    Build(bounds, layers, collides);
     pairs.clear();
+    for (const Cell& cell : cells_)
+        if (cell.end - cell.begin > 1) PairsInCell(cell, pairs);
+    PairsWithOversize(bounds, pairs);
+}
+
+void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t> layers,
+                           const uint32_t* collides) {
     oversize_.clear();
     boxCount_ = bounds.size();
-    layers_ = layers;
-    collides_ = layers.size() == bounds.size() ? collides : nullptr;
+    for (int a = 0; a < 3; ++a) {
+        extentLo_[a] = kCoordBias;
+        extentHi_[a] = -kCoordBias;
+    }
     if (bounds.empty()) {
         PrepareTable(0);
         return;
@@ -73,36 +100,124 @@ void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPa
     isOversize_.assign(bounds.size(), 0);
     size_t entryCount = 0;
     for (size_t i = 0; i < bounds.size(); ++i) {
-        ranges_[i] = RangeOf(bounds[i]);
-        int64_t cells = CellCount(ranges_[i].lo, ranges_[i].hi);
+        const CellRange& r = ranges_[i] = RangeOf(bounds[i]);
+        int64_t cells = CellCount(r.lo, r.hi);
         if (cells > kMaxCellsPerBox) {
             isOversize_[i] = 1;
             oversize_.push_back(static_cast<uint32_t>(i));
-        } else {
-            entryCount += static_cast<size_t>(cells);
+            continue;
         }
-    }
-
-    PrepareTable(entryCount);
-    for (int a = 0; a < 3; ++a) {
-        extentLo_[a] = kCoordBias;
-        extentHi_[a] = -kCoordBias;
-    }
-    for (size_t i = 0; i < bounds.size(); ++i) {
-        if (isOversize_[i]) continue;
-        const CellRange& r = ranges_[i];
+        entryCount += static_cast<size_t>(cells);
         for (int a = 0; a < 3; ++a) {
             extentLo_[a] = std::min(extentLo_[a], r.lo[a]);
             extentHi_[a] = std::max(extentHi_[a], r.hi[a]);
         }
+    }
+    SortByLayer(layers.size() == bounds.size() ? layers : std::span<const uint8_t>{}, collides);
+    PrepareTable(entryCount);
+    FillCells(bounds, entryCount);
+}
+
+void GridBroadphase::SortByLayer(std::span<const uint8_t> layers, const uint32_t* collides) {
+    // Without layers every box is on layer 0, which meets itself.
+    const bool layered = !layers.empty() && collides;
+    for (int l = 0; l < 32; ++l) meets_[l] = layered ? collides[l] : ~0u;
+    layerOf_.resize(boxCount_);
+    uint32_t counts[32] = {};
+    for (size_t i = 0; i < boxCount_; ++i) {
+        uint8_t layer = layered && layers[i] < 32 ? layers[i] : 0;
+        layerOf_[i] = layer;
+        ++counts[layer];
+    }
+    layerStart_[0] = 0;
+    for (int l = 0; l < 32; ++l) layerStart_[l + 1] = layerStart_[l] + counts[l];
+    uint32_t next[32];
+    std::copy(layerStart_, layerStart_ + 32, next);
+    byLayer_.resize(boxCount_);
+    for (size_t i = 0; i < boxCount_; ++i) byLayer_[next[layerOf_[i]]++] = static_cast<uint32_t>(i);
+}
+
+inline size_t GridBroadphase::DenseIndex(int32_t x, int32_t y, int32_t z) const {
+    const auto sizeY = static_cast<size_t>(extentHi_[1] - extentLo_[1] + 1);
+    const auto sizeZ = static_cast<size_t>(extentHi_[2] - extentLo_[2] + 1);
+    return (static_cast<size_t>(x - extentLo_[0]) * sizeY + static_cast<size_t>(y - extentLo_[1])) * sizeZ +
+           static_cast<size_t>(z - extentLo_[2]);
+}
+
+uint32_t GridBroadphase::HashedCellOf(uint64_t key) {
+    const size_t mask = slotKeys_.size() - 1;
+    size_t slot = Mix(key) & mask;
+    while (slotKeys_[slot] != kEmpty) {
+        if (slotKeys_[slot] == key) return slotCells_[slot];
+        slot = (slot + 1) & mask;
+    }
+    const auto added = static_cast<uint32_t>(cells_.size());
+    slotKeys_[slot] = key;
+    slotCells_[slot] = added;
+    cellSlots_.push_back(static_cast<uint32_t>(slot));
+    cells_.push_back({key, 0, 0});
+    return added;
+}
+
+void GridBroadphase::FillCells(std::span<const Aabb> bounds, size_t entryCount) {
+    // First count each cell's boxes, then lay the cells out one after another and place the
+    // entries, boxes taken by layer so that each cell's entries come out ordered by layer.
+    if (entryCells_.size() < entryCount) entryCells_.resize(entryCount);
+    if (entries_.size() < entryCount) entries_.resize(entryCount);
+    auto count = [this](auto cellOf) {
+        uint32_t* entryCell = entryCells_.data();
+        for (uint32_t i : byLayer_) {
+            if (isOversize_[i]) continue;
+            const CellRange r = ranges_[i];  // a copy: the stores below could alias it
+            for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                    for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                        uint32_t cell = cellOf(x, y, z);
+                        *entryCell++ = cell;
+                        ++cells_[cell].end;
+                    }
+        }
+    };
+    if (dense_) {
+        // The extent copied out, as the counting stores could alias the members.
+        const int32_t lo[3] = {extentLo_[0], extentLo_[1], extentLo_[2]};
+        const auto sizeY = static_cast<size_t>(extentHi_[1] - lo[1] + 1);
+        const auto sizeZ = static_cast<size_t>(extentHi_[2] - lo[2] + 1);
+        uint32_t* dense = denseCells_.data();
+        count([&](int32_t x, int32_t y, int32_t z) {
+            uint32_t& cell =
+                dense[(static_cast<size_t>(x - lo[0]) * sizeY + static_cast<size_t>(y - lo[1])) * sizeZ +
+                      static_cast<size_t>(z - lo[2])];
+            if (cell == kNoCell) {
+                cell = static_cast<uint32_t>(cells_.size());
+                cells_.push_back({PackCell(x, y, z), 0, 0});
+            }
+            return cell;
+        });
+    } else {
+        count([this](int32_t x, int32_t y, int32_t z) { return HashedCellOf(PackCell(x, y, z)); });
+    }
+    uint32_t placed = 0;
+    for (Cell& cell : cells_) {
+        cell.begin = placed;
+        placed += cell.end;
+        cell.end = cell.begin;
+    }
+    const uint32_t* entryCell = entryCells_.data();
+    Cell* cells = cells_.data();
+    Entry* entries = entries_.data();
+    for (uint32_t i : byLayer_) {
+        if (isOversize_[i]) continue;
+        const CellRange r = ranges_[i];
+        Entry entry{bounds[i], i, layerOf_[i], 0};
         for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
             for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
-                    Insert(PackCell(x, y, z), static_cast<uint32_t>(i));
+                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                    entry.lowCorner = static_cast<uint8_t>((x == r.lo[0] ? 1 : 0) | (y == r.lo[1] ? 2 : 0) |
+                                                           (z == r.lo[2] ? 4 : 0));
+                    entries[cells[*entryCell++].end++] = entry;
+                }
     }
-    for (uint32_t slot : usedSlots_) PairsInCell(slotKeys_[slot], slotHeads_[slot], bounds, pairs);
-    PairsWithOversize(bounds, pairs);
-    std::sort(pairs.begin(), pairs.end());
 }
 
 void GridBroadphase::ChooseCellSize(std::span<const Aabb> bounds) {
@@ -119,72 +234,81 @@ void GridBroadphase::ChooseCellSize(std::span<const Aabb> bounds) {
     cellSize_ = std::isfinite(median) ? std::max(2.0f * median, kMinCellSize) : 1.0f;
 }
 
-GridBroadphase::CellRange GridBroadphase::RangeOf(const Aabb& box) const {
-    float inv = 1.0f / cellSize_;
-    CellRange r{};
-    for (int a = 0; a < 3; ++a) {
-        r.lo[a] = CellCoord(box.min[a], inv);
-        r.hi[a] = std::max(r.lo[a], CellCoord(box.max[a], inv));
-    }
-    return r;
-}
-
 void GridBroadphase::PrepareTable(size_t entryCount) {
-    for (uint32_t slot : usedSlots_) slotKeys_[slot] = kEmpty;
-    usedSlots_.clear();
-    entries_.clear();
-    size_t wanted = 16;
-    while (wanted < entryCount * 2) wanted *= 2;  // at most half full keeps probe runs short
-    if (slotKeys_.size() < wanted) {
-        slotKeys_.assign(wanted, kEmpty);
-        slotHeads_.assign(wanted, -1);
+    for (uint32_t slot : cellSlots_) slotKeys_[slot] = kEmpty;
+    cellSlots_.clear();
+    cells_.clear();
+    dense_ = false;
+    if (entryCount == 0) return;
+    int64_t extentCells = CellCount(extentLo_, extentHi_);
+    if (extentCells <= std::max(kDenseCellsAlways, static_cast<int64_t>(4 * entryCount))) {
+        dense_ = true;
+        ReserveGrowing(denseCells_, static_cast<size_t>(extentCells));
+        denseCells_.assign(static_cast<size_t>(extentCells), kNoCell);
+    } else {
+        size_t wanted = 16;
+        while (wanted < entryCount * 2) wanted *= 2;  // at most half full keeps probe runs short
+        if (slotKeys_.size() < wanted) {
+            slotKeys_.assign(wanted, kEmpty);
+            slotCells_.assign(wanted, 0);
+        }
     }
+    ReserveGrowing(cells_, entryCount);  // never more cells than entries: filling never reallocates
 }
 
-void GridBroadphase::Insert(uint64_t cellKey, uint32_t box) {
-    const size_t mask = slotKeys_.size() - 1;
-    size_t slot = Mix(cellKey) & mask;
-    while (slotKeys_[slot] != kEmpty && slotKeys_[slot] != cellKey) slot = (slot + 1) & mask;
-    if (slotKeys_[slot] == kEmpty) {
-        slotKeys_[slot] = cellKey;
-        slotHeads_[slot] = -1;
-        usedSlots_.push_back(static_cast<uint32_t>(slot));
-    }
-    entries_.push_back({box, slotHeads_[slot]});
-    slotHeads_[slot] = static_cast<int32_t>(entries_.size() - 1);
-}
-
-void GridBroadphase::PairsInCell(uint64_t cellKey, int32_t head, std::span<const Aabb> bounds,
-                                 std::vector<IndexPair>& pairs) {
-    const int32_t cell[3] = {UnpackAxis(cellKey, 42), UnpackAxis(cellKey, 21), UnpackAxis(cellKey, 0)};
-    for (int32_t e = head; e >= 0; e = entries_[e].next) {
-        uint32_t i = entries_[e].box;
-        for (int32_t f = entries_[e].next; f >= 0; f = entries_[f].next) {
-            uint32_t j = entries_[f].box;
-            if (!Collides(i, j) || !bounds[i].Overlaps(bounds[j])) continue;
-            const CellRange& ri = ranges_[i];
-            const CellRange& rj = ranges_[j];
-            bool ownerCell = true;
-            for (int a = 0; a < 3; ++a) ownerCell = ownerCell && std::max(ri.lo[a], rj.lo[a]) == cell[a];
-            if (ownerCell) AddPair(i, j, pairs);
+void GridBroadphase::PairsInCell(const Cell& cell, std::vector<IndexPair>& pairs) const {
+    // The entries come in runs of one layer; only runs whose layers meet are compared. A pair
+    // found in several cells counts in the one where both boxes' lowest cells meet: the one
+    // where, on each axis, one box or the other starts.
+    const Entry* runs[33];
+    int runCount = 0;
+    const Entry* end = entries_.data() + cell.end;
+    for (const Entry* e = entries_.data() + cell.begin; e != end; ++e)
+        if (runCount == 0 || e->layer != runs[runCount - 1]->layer) runs[runCount++] = e;
+    runs[runCount] = end;
+    auto test = [&pairs](const Entry& x, const Entry& y) {
+        if ((x.lowCorner | y.lowCorner) == 7 && x.bounds.Overlaps(y.bounds)) AddPair(x.box, y.box, pairs);
+    };
+    for (int p = 0; p < runCount; ++p) {
+        uint8_t layer = runs[p]->layer;
+        if (Meets(layer, layer))
+            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
+                for (const Entry* y = x + 1; y != runs[p + 1]; ++y) test(*x, *y);
+        for (int q = p + 1; q < runCount; ++q) {
+            if (!Meets(layer, runs[q]->layer)) continue;
+            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
+                for (const Entry* y = runs[q]; y != runs[q + 1]; ++y) test(*x, *y);
         }
     }
 }
 
-void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) {
+void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const {
     for (uint32_t o : oversize_) {
-        for (uint32_t k = 0; k < bounds.size(); ++k) {
-            if (k == o || (isOversize_[k] && k < o)) continue;  // two big boxes meet once
-            if (Collides(o, k) && bounds[o].Overlaps(bounds[k])) AddPair(o, k, pairs);
+        const uint8_t layer = layerOf_[o];
+        for (int other = 0; other < 32; ++other) {
+            if (!Meets(layer, static_cast<uint8_t>(other))) continue;
+            for (uint32_t n = layerStart_[other]; n < layerStart_[other + 1]; ++n) {
+                uint32_t k = byLayer_[n];
+                if (k == o || (isOversize_[k] && k < o)) continue;  // two big boxes meet once
+                if (bounds[o].Overlaps(bounds[k])) AddPair(o, k, pairs);
+            }
         }
     }
 }
 
-int32_t GridBroadphase::FindSlot(uint64_t cellKey) const {
-    if (slotKeys_.empty()) return -1;
+int32_t GridBroadphase::FindCell(int32_t x, int32_t y, int32_t z) const {
+    if (cells_.empty()) return -1;
+    if (dense_) {
+        if (x < extentLo_[0] || x > extentHi_[0] || y < extentLo_[1] || y > extentHi_[1] ||
+            z < extentLo_[2] || z > extentHi_[2])
+            return -1;
+        uint32_t cell = denseCells_[DenseIndex(x, y, z)];
+        return cell == kNoCell ? -1 : static_cast<int32_t>(cell);
+    }
+    const uint64_t key = PackCell(x, y, z);
     const size_t mask = slotKeys_.size() - 1;
-    for (size_t slot = Mix(cellKey) & mask;; slot = (slot + 1) & mask) {
-        if (slotKeys_[slot] == cellKey) return static_cast<int32_t>(slot);
+    for (size_t slot = Mix(key) & mask;; slot = (slot + 1) & mask) {
+        if (slotKeys_[slot] == key) return static_cast<int32_t>(slotCells_[slot]);
         if (slotKeys_[slot] == kEmpty) return -1;
     }
 }
@@ -208,32 +332,26 @@ void GridBroadphase::QueryBox(const Aabb& box, std::vector<uint32_t>& out) const
     BeginQuery();
     for (uint32_t o : oversize_)
         if (FirstVisit(o)) out.push_back(o);
-    if (entries_.empty()) return;
+    if (cells_.empty()) return;
+    auto take = [&](const Cell& cell) {
+        for (uint32_t e = cell.begin; e < cell.end; ++e)
+            if (FirstVisit(entries_[e].box)) out.push_back(entries_[e].box);
+    };
     CellRange r = RangeOf(box);
-    if (CellCount(r.lo, r.hi) > static_cast<int64_t>(usedSlots_.size())) {
+    if (CellCount(r.lo, r.hi) > static_cast<int64_t>(cells_.size())) {
         // The query covers more cells than are occupied: walk the occupied ones instead.
-        for (uint32_t slot : usedSlots_) {
-            uint64_t key = slotKeys_[slot];
-            int32_t c[3] = {UnpackAxis(key, 42), UnpackAxis(key, 21), UnpackAxis(key, 0)};
+        for (const Cell& cell : cells_) {
+            int32_t c[3] = {UnpackAxis(cell.key, 42), UnpackAxis(cell.key, 21), UnpackAxis(cell.key, 0)};
             bool inside = true;
             for (int a = 0; a < 3; ++a) inside = inside && c[a] >= r.lo[a] && c[a] <= r.hi[a];
-            if (!inside) continue;
-            for (int32_t e = slotHeads_[slot]; e >= 0; e = entries_[static_cast<size_t>(e)].next)
-                if (FirstVisit(entries_[static_cast<size_t>(e)].box))
-                    out.push_back(entries_[static_cast<size_t>(e)].box);
+            if (inside) take(cell);
         }
         return;
     }
     for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                int32_t slot = FindSlot(PackCell(x, y, z));
-                if (slot < 0) continue;
-                for (int32_t e = slotHeads_[static_cast<size_t>(slot)]; e >= 0;
-                     e = entries_[static_cast<size_t>(e)].next)
-                    if (FirstVisit(entries_[static_cast<size_t>(e)].box))
-                        out.push_back(entries_[static_cast<size_t>(e)].box);
-            }
+            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                if (int32_t cell = FindCell(x, y, z); cell >= 0) take(cells_[static_cast<size_t>(cell)]);
 }
 
 void FindPairsBruteForce(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) {

@@ -1,5 +1,5 @@
 // Uniform-grid broadphase: finds every pair of overlapping bounds without testing all pairs.
-// Bounds are dropped into the cells of a hashed grid whose cell size follows the typical
+// Bounds are dropped into the cells of a grid whose cell size follows the typical
 // size of the bounds; only bounds sharing a cell are compared. Bounds far bigger than a cell
 // (a wall, a level-wide trigger) would fill thousands of cells, so they are kept aside and
 // tested against everything instead.
@@ -23,15 +23,18 @@ struct IndexPair {
 
 class GridBroadphase {
   public:
-    // Writes every pair (a < b) of overlapping bounds into pairs, sorted, each pair once.
-    // Reuses its buffers: once they have grown, a call allocates nothing. With layers (one
-    // per box, 0..31) and collides (per layer, the mask of layers it meets), boxes on layers
-    // that ignore each other are never compared.
+    // Writes every pair (a < b) of overlapping bounds into pairs, each pair once, in no
+    // particular order. Reuses its buffers: once they have grown, a call allocates nothing.
+    // With layers (one per box, 0..31) and collides (per layer, the mask of layers it meets;
+    // symmetric), boxes on layers that ignore each other are never compared.
     void FindPairs(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs,
                    std::span<const uint8_t> layers = {}, const uint32_t* collides = nullptr);
+    // Builds the grid for the queries alone, without looking for pairs.
+    void Build(std::span<const Aabb> bounds, std::span<const uint8_t> layers = {},
+               const uint32_t* collides = nullptr);
 
-    // Queries of the grid the last FindPairs built. The boxes whose cells the query box
-    // touches, each once, in no particular order (callers test them exactly).
+    // Queries of the grid the last FindPairs or Build made. The boxes whose cells the query
+    // box touches, each once, in no particular order (callers test them exactly).
     void QueryBox(const Aabb& box, std::vector<uint32_t>& out) const;
     // The boxes in the cells a ray segment crosses, in the order of the cells; visit(box,
     // cellEntryDistance) returns false to stop. Oversized boxes are visited first.
@@ -50,38 +53,55 @@ class GridBroadphase {
         int32_t lo[3];
         int32_t hi[3];
     };
+    // One box in one cell. A cell's entries lie together, ordered by layer, so the pairing
+    // compares only runs of layers that meet, reading bounds from the entries themselves.
     struct Entry {
+        Aabb bounds;
         uint32_t box;
-        int32_t next;  // next entry in the same cell, -1 at the end
+        uint8_t layer;
+        uint8_t lowCorner;  // bit a set: this cell is the box's lowest on axis a
+    };
+    struct Cell {
+        uint64_t key;
+        uint32_t begin;  // its entries: entries_[begin, end)
+        uint32_t end;
     };
 
     void ChooseCellSize(std::span<const Aabb> bounds);
     CellRange RangeOf(const Aabb& box) const;
+    void SortByLayer(std::span<const uint8_t> layers, const uint32_t* collides);
     void PrepareTable(size_t entryCount);
-    void Insert(uint64_t cellKey, uint32_t box);
-    void PairsInCell(uint64_t cellKey, int32_t head, std::span<const Aabb> bounds,
-                     std::vector<IndexPair>& pairs);
-    void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
-    bool Collides(uint32_t i, uint32_t j) const {
-        return !collides_ || ((collides_[layers_[i]] >> layers_[j]) & 1u) != 0;
-    }
-    int32_t FindSlot(uint64_t cellKey) const;
+    uint32_t HashedCellOf(uint64_t cellKey);  // finds or adds the cell
+    void FillCells(std::span<const Aabb> bounds, size_t entryCount);
+    void PairsInCell(const Cell& cell, std::vector<IndexPair>& pairs) const;
+    void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
+    bool Meets(uint8_t layerA, uint8_t layerB) const { return ((meets_[layerA] >> layerB) & 1u) != 0; }
+    int32_t FindCell(int32_t x, int32_t y, int32_t z) const;  // -1 when no box is in it
+    size_t DenseIndex(int32_t x, int32_t y, int32_t z) const;
     bool FirstVisit(uint32_t box) const;  // dedupes a box met in several cells of one query
     void BeginQuery() const;
     static int32_t Coord(float v, float invCell);
-    static uint64_t Pack(int32_t x, int32_t y, int32_t z);
 
     float cellSize_ = 1.0f;
     std::vector<float> sizes_;
     std::vector<CellRange> ranges_;
     std::vector<uint32_t> oversize_;
     std::vector<uint8_t> isOversize_;
-    std::vector<uint64_t> slotKeys_;  // open addressing; kEmpty marks a free slot
-    std::vector<int32_t> slotHeads_;
-    std::vector<uint32_t> usedSlots_;
+    std::vector<uint8_t> layerOf_;   // per box
+    std::vector<uint32_t> byLayer_;  // every box, by layer then index
+    uint32_t layerStart_[33] = {};   // byLayer_[layerStart_[l], layerStart_[l + 1]) is layer l
+    uint32_t meets_[32] = {};        // per layer, the layers it meets
+    // Occupied cells close together (an arena) are found through an array over their extent;
+    // cells spread far apart, through a hash table.
+    bool dense_ = false;
+    std::vector<uint32_t> denseCells_;  // per cell of the extent, its cell or kNoCell
+    std::vector<uint64_t> slotKeys_;    // open addressing; kEmpty marks a free slot
+    std::vector<uint32_t> slotCells_;   // per used slot, its cell
+    std::vector<uint32_t> cellSlots_;   // per cell, its slot
+    std::vector<Cell> cells_;
+    // Both only grow; a build uses their first entries.
+    std::vector<uint32_t> entryCells_;  // per entry in filling order, its cell
     std::vector<Entry> entries_;
-    std::span<const uint8_t> layers_;
-    const uint32_t* collides_ = nullptr;
     size_t boxCount_ = 0;
     int32_t extentLo_[3] = {0, 0, 0};  // the cells holding binned boxes
     int32_t extentHi_[3] = {-1, -1, -1};
@@ -95,7 +115,7 @@ void GridBroadphase::WalkRay(const glm::vec3& origin, const glm::vec3& dir, floa
     BeginQuery();
     for (uint32_t o : oversize_)
         if (FirstVisit(o) && !visit(o, 0.0f)) return;
-    if (entries_.empty()) return;
+    if (cells_.empty()) return;
     // Cell by cell along the ray (a 3D digital differential analyser).
     const float inv = 1.0f / cellSize_;
     int32_t cell[3], step[3];
@@ -123,12 +143,13 @@ void GridBroadphase::WalkRay(const glm::vec3& origin, const glm::vec3& dir, floa
             leaving = leaving || (cell[a] > extentHi_[a] && step[a] >= 0) ||
                       (cell[a] < extentLo_[a] && step[a] <= 0);
         if (leaving) return;
-        if (int32_t slot = FindSlot(Pack(cell[0], cell[1], cell[2])); slot >= 0)
-            for (int32_t e = slotHeads_[static_cast<size_t>(slot)]; e >= 0;
-                 e = entries_[static_cast<size_t>(e)].next) {
-                uint32_t box = entries_[static_cast<size_t>(e)].box;
+        if (int32_t found = FindCell(cell[0], cell[1], cell[2]); found >= 0) {
+            const Cell& c = cells_[static_cast<size_t>(found)];
+            for (uint32_t e = c.begin; e < c.end; ++e) {
+                uint32_t box = entries_[e].box;
                 if (FirstVisit(box) && !visit(box, tEnter)) return;
             }
+        }
         int a = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
         if (!std::isfinite(tMax[a])) return;
         tEnter = tMax[a];

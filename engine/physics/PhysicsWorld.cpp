@@ -331,7 +331,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 void PhysicsWorld::SyncQueries() const {
     auto* self = const_cast<PhysicsWorld*>(this);
     self->GatherProxies();
-    self->broadphase_.FindPairs(self->proxyBounds_, self->candidates_, self->proxyLayers_, self->collides_);
+    self->broadphase_.Build(self->proxyBounds_, self->proxyLayers_, self->collides_);
 }
 
 void PhysicsWorld::EnsureQueryGrid() const {

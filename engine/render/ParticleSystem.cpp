@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -97,7 +98,13 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) Spawn();
+    const int room = params.maxParticles - static_cast<int>(particles_.size());
+    const int spawned = std::min(count, room);
+    if (spawned <= 0) return;
+    // The emitter holds still while it emits: its pose and the cone's edge are read once.
+    const Emitter from{transform->position(), transform->rotation(),
+                       std::cos(params.coneAngle * Mathf::Deg2Rad)};
+    for (int i = 0; i < spawned; ++i) Spawn(from);
 }
 
 float ParticleSystem::RandomRange(float lo, float hi) {
@@ -109,13 +116,12 @@ float ParticleSystem::RandomRange(float lo, float hi) {
     return lo + (hi - lo) * unit;
 }
 
-void ParticleSystem::Spawn() {
-    if (static_cast<int>(particles_.size()) >= params.maxParticles) return;
+void ParticleSystem::Spawn(const Emitter& from) {
     glm::vec3 localPos{0.0f}, localDir{0, 0, 1};
     float phi = RandomRange(0, 2 * Mathf::PI);
     if (params.shape == ParticleShape::Cone) {
         // Directions spread evenly over the cone's solid angle, from a disc at its base.
-        float cosTheta = RandomRange(std::cos(params.coneAngle * Mathf::Deg2Rad), 1.0f);
+        float cosTheta = RandomRange(from.coneCos, 1.0f);
         float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
         localDir = {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
         float r = params.radius * std::sqrt(RandomRange(0, 1));
@@ -127,10 +133,9 @@ void ParticleSystem::Spawn() {
         localDir = {s * std::cos(phi), s * std::sin(phi), z};
         localPos = localDir * params.radius * std::cbrt(RandomRange(0, 1));
     }
-    glm::quat rotation = transform->rotation();
     Particle p;
-    p.position = transform->position() + rotation * localPos;
-    p.velocity = rotation * localDir * RandomRange(params.speedMin, params.speedMax);
+    p.position = from.position + from.rotation * localPos;
+    p.velocity = from.rotation * localDir * RandomRange(params.speedMin, params.speedMax);
     p.lifetime = std::max(1e-3f, RandomRange(params.lifetimeMin, params.lifetimeMax));
     p.size = params.sizeStart;
     p.color = params.colorStart;
@@ -149,22 +154,27 @@ void ParticleSystem::EmitOverCycle(float from, float to) {
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     // Age and move; dead particles are swapped out so the buffer stays packed.
-    float damping = std::max(0.0f, 1.0f - params.drag * dt);
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+    const float damping = std::max(0.0f, 1.0f - params.drag * dt);
+    const glm::vec3 fall = params.gravity * dt;
+    const float sizeStart = params.sizeStart, sizeChange = params.sizeEnd - params.sizeStart;
+    const glm::vec4 colorStart = params.colorStart, colorChange = params.colorEnd - params.colorStart;
+    Particle* live = particles_.data();
+    size_t count = particles_.size();
+    for (size_t i = 0; i < count;) {
+        Particle& p = live[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = particles_.back();
-            particles_.pop_back();
+            p = live[--count];
             continue;
         }
-        p.velocity = (p.velocity + params.gravity * dt) * damping;
+        p.velocity = (p.velocity + fall) * damping;
         p.position += p.velocity * dt;
-        float t = p.age / p.lifetime;
-        p.size = params.sizeStart + (params.sizeEnd - params.sizeStart) * t;
-        p.color = params.colorStart + (params.colorEnd - params.colorStart) * t;
+        const float t = p.age / p.lifetime;
+        p.size = sizeStart + sizeChange * t;
+        p.color = colorStart + colorChange * t;
         ++i;
     }
+    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(count), particles_.end());
 
     if (emitting_) {
         float step = dt;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,7 +111,12 @@ class ParticleSystem : public Component {
     std::string TypeName() const override { return "ParticleSystem"; }
 
   private:
-    void Spawn();
+    struct Emitter {
+        glm::vec3 position;
+        glm::quat rotation;
+        float coneCos;  // of the cone's half-angle
+    };
+    void Spawn(const Emitter& from);
     float RandomRange(float lo, float hi);
     void EmitOverCycle(float from, float to);
 

@@ -1,5 +1,6 @@
 // The animator's state machine: transitions on triggers, bools and integers, trigger
-// consumption, exit times, Play, speed and the reset on re-enable.
+// consumption, exit times, transitions that cannot fire, Play, speed and the reset on
+// re-enable.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -160,6 +161,73 @@ TEST_F(AnimatorTest, CrossFadeFinishesAfterItsDuration) {
     EXPECT_FALSE(animator->IsInTransition());
     EXPECT_EQ(animator->currentState(), "run");
     EXPECT_NEAR(animator->normalizedTime(), 0.5f, 1e-3) << "the new state ran during the fade";
+}
+
+// A transition with an exit time and a condition fires on the first frame both hold, however
+// the two come about.
+TEST_F(AnimatorTest, ExitTimeAndConditionFireOnTheFirstFrameBothHold) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("idle", 1.0f).AddState("run", 1.0f);
+    c->AddBool("go");
+    c->AddTransition("idle", "run").When(Mode::If, "go").ExitTime(0.5f);
+    animator->controller = c;
+    const struct {
+        const char* what;
+        int setAt, clearAt;  // frames (-1 never)
+        int firesAt;         // -1 never
+    } cases[] = {
+        {"set before the exit time", 0, -1, 30},
+        {"set after the exit time", 40, -1, 41},
+        {"set and cleared before the exit time", 5, 20, -1},
+        {"cleared just before the exit time comes", 10, 29, -1},
+    };
+    for (const auto& k : cases) {
+        animator->Play("idle");
+        animator->SetBool("go", false);
+        int fired = -1;
+        for (int frame = 1; frame <= 60 && fired < 0; ++frame) {
+            if (frame - 1 == k.setAt) animator->SetBool("go", true);
+            if (frame - 1 == k.clearAt) animator->SetBool("go", false);
+            Frames(1);
+            if (animator->IsInState("run")) fired = frame;
+        }
+        EXPECT_EQ(fired, k.firesAt) << k.what;
+    }
+}
+
+TEST_F(AnimatorTest, ATransitionAddedWhileTheMachinePlaysIsFollowed) {
+    auto c = EnemyController();
+    animator->controller = c;
+    animator->SetBool("run", true);
+    animator->SetTrigger("attack");
+    Frames(3);
+    ASSERT_EQ(animator->currentState(), "run") << "run has no way to attack yet";
+    c->AddTransition("run", "attack").When(Mode::If, "attack");
+    Frames(1);
+    EXPECT_EQ(animator->currentState(), "attack");
+}
+
+TEST_F(AnimatorTest, TransitionsThatCannotFireLeaveTheNextOneFree) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("idle", 1.0f).AddState("run", 0.5f).AddState("spin", 0.5f);
+    c->AddBool("run").AddInt("spins", 0);
+    c->AddAnyStateTransition("idle");                           // no condition: never from any state
+    c->AddTransition("idle", "nowhere").When(Mode::If, "run");  // unknown state
+    c->AddTransition("idle", "spin").When(Mode::If, "fly");     // unknown parameter
+    c->AddTransition("idle", "spin").When(Mode::If, "run").When(Mode::If, "fly");
+    c->AddTransition("idle", "run").When(Mode::If, "run");
+    c->AddAnyStateTransition("spin").When(Mode::Greater, "spins", 0).canTransitionToSelf = true;
+    animator->controller = c;
+    Frames(5);
+    EXPECT_EQ(animator->currentState(), "idle");
+    animator->SetBool("run", true);
+    Frames(1);
+    EXPECT_EQ(animator->currentState(), "run");
+    animator->SetInteger("spins", 1);
+    Frames(10);
+    EXPECT_EQ(animator->currentState(), "spin");
+    EXPECT_NEAR(animator->normalizedTime(), 0, 1e-6)
+        << "a state that may lead to itself restarts every frame";
 }
 
 TEST_F(AnimatorTest, ReenabledAnimatorStartsFresh) {

@@ -1,7 +1,11 @@
-// Particle effects: presets, bursts and rate, the particle cap, the end of a one-shot
-// effect and freezing at time scale 0.
+// Particle effects: presets, bursts and rate, the particle cap, where particles leave the
+// emitter, the end of a one-shot effect and freezing at time scale 0.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -69,6 +73,31 @@ TEST_F(ParticleSystemTest, RateEmitsOverTimeUpToTheCap) {
     const Particle* before = ps->particles().data();
     Frames(30);
     EXPECT_EQ(ps->particles().data(), before) << "a steady effect keeps its buffer";
+}
+
+TEST_F(ParticleSystemTest, ParticlesLeaveTheEmitterWhereItStandsDownItsCone) {
+    GameObject* holder = world.CreateGameObject("holder");
+    holder->transform->SetPosition({3, 1, -2});
+    holder->transform->SetRotation(glm::angleAxis(glm::radians(70.0f), glm::normalize(glm::vec3(1, 1, 0))));
+    ParticleSystem* ps = Effect("");
+    ps->transform->SetParent(holder->transform, false);
+    ps->transform->SetLocalPosition({0, 0.5f, 0});
+    ParticleParams p;
+    p.emissionRate = 0;
+    p.coneAngle = 20;
+    p.radius = 0.25f;
+    p.speedMin = p.speedMax = 3;
+    p.maxParticles = 30;
+    ps->SetParams(p);
+    ps->Emit(40);
+    ASSERT_EQ(ps->particleCount(), 30) << "the cap holds within one call";
+    const glm::vec3 origin = ps->transform->position(), forward = ps->transform->forward();
+    for (const Particle& particle : ps->particles()) {
+        EXPECT_LE(glm::length(particle.position - origin), 0.25f + 1e-4f);
+        EXPECT_NEAR(glm::length(particle.velocity), 3.0f, 1e-4f);
+        EXPECT_GE(glm::dot(glm::normalize(particle.velocity), forward),
+                  std::cos(glm::radians(20.0f)) - 1e-4f);
+    }
 }
 
 TEST_F(ParticleSystemTest, TimeScaleZeroFreezesAndStopCanClear) {

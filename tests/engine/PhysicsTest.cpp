@@ -2,6 +2,7 @@
 // safety when callbacks change the world, and the grid broadphase against all-pairs checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -631,6 +632,12 @@ TEST(PhysicsBroadphase, GridFindsTheSamePairsAsAllPairs) {
         {"all at one point", 50, 0, 0, 0, 0, 0},
         {"far from the origin", 200, 1e5f, 2, 1, 5000, 0},
     };
+    // Four layers: 1 ignores itself, 2 and 3 ignore each other, all other pairs meet.
+    uint32_t collides[32];
+    std::fill(std::begin(collides), std::end(collides), ~0u);
+    collides[1] &= ~(1u << 1);
+    collides[2] &= ~(1u << 3);
+    collides[3] &= ~(1u << 2);
     GridBroadphase grid;
     std::vector<IndexPair> fromGrid, fromAll;
     for (const Case& c : cases) {
@@ -638,11 +645,21 @@ TEST(PhysicsBroadphase, GridFindsTheSamePairsAsAllPairs) {
         for (int g = 0; g < c.giants; ++g) bounds.push_back(RandomBounds(1, c.spread, c.height, 40, 60)[0]);
         grid.FindPairs(bounds, fromGrid);
         FindPairsBruteForce(bounds, fromAll);
+        std::sort(fromGrid.begin(), fromGrid.end());
         EXPECT_EQ(fromGrid, fromAll) << c.name;
         EXPECT_FALSE(fromAll.empty()) << c.name << ": the case should have contacts to find";
         if (c.giants > 0) {
             EXPECT_GE(grid.oversizeCount(), static_cast<size_t>(c.giants)) << c.name;
         }
+
+        // The same boxes spread over the layers, giants included.
+        std::vector<uint8_t> layers(bounds.size());
+        for (uint8_t& layer : layers) layer = static_cast<uint8_t>(Random::Range(0, 4));
+        grid.FindPairs(bounds, fromGrid, layers, collides);
+        std::erase_if(fromAll,
+                      [&](const IndexPair& p) { return ((collides[layers[p.a]] >> layers[p.b]) & 1u) == 0; });
+        std::sort(fromGrid.begin(), fromGrid.end());
+        EXPECT_EQ(fromGrid, fromAll) << c.name << " on layers";
     }
 }
 
@@ -720,104 +737,115 @@ TEST(PhysicsBroadphase, LayerMatrixPairsAndGridQueriesMatchAllPairs) {
     // A busy arena of bullets, enemies and the gunner: after every step the pairs are the
     // exact overlaps the matrix allows, and the grid's sphere and ray queries find what a
     // test of every collider finds, colliders that joined or left since the step included.
-    Random::InitState(11);
-    World world;
-    auto& physics = world.GetSystem<PhysicsWorld>();
-    const int layers[] = {8, 9, 10};
-    physics.IgnoreLayerCollision(8, 8);
-    physics.IgnoreLayerCollision(9, 9);
-    physics.IgnoreLayerCollision(8, 10);
-    std::vector<Collider*> colliders;
-    auto add = [&](int i) {
-        GameObject* go = world.CreateGameObject("c" + std::to_string(i));
-        go->layer = layers[i % 3];
-        go->transform->SetPosition({Random::Range(-15.0f, 15.0f), 0, Random::Range(-15.0f, 15.0f)});
-        auto* body = go->AddComponent<Rigidbody>();
-        body->velocity = glm::vec3(Random::Range(-6.0f, 6.0f), 0, Random::Range(-6.0f, 6.0f));
-        Collider* c = nullptr;
-        if (i % 4 == 3) {
-            auto* box = go->AddComponent<BoxCollider>();
-            box->size = glm::vec3(Random::Range(0.3f, 2.0f));
-            c = box;
-        } else {
-            auto* sphere = go->AddComponent<SphereCollider>();
-            sphere->radius = Random::Range(0.1f, i % 60 == 0 ? 20.0f : 1.0f);
-            c = sphere;
-        }
-        c->isTrigger = true;
-        colliders.push_back(c);
-    };
-    for (int i = 0; i < 300; ++i) add(i);
-
-    auto bruteSphere = [&](glm::vec3 center, float radius, uint32_t mask) {
-        WorldShape q;
-        q.type = ShapeType::Sphere;
-        q.sphere = {center, radius};
-        std::vector<Collider*> out;
-        for (Collider* c : colliders)
-            if (c->isActiveAndEnabled() && ((mask >> c->gameObject->layer) & 1u) &&
-                Overlap(q, c->worldShape()))
-                out.push_back(c);
-        return out;  // registration order: the order they were created in
-    };
-    auto bruteRay = [&](glm::vec3 origin, glm::vec3 dir, float maxDistance) -> Collider* {
-        Collider* best = nullptr;
-        float bestDistance = maxDistance;
-        for (Collider* c : colliders) {
-            RayHitInfo info;
-            if (c->isActiveAndEnabled() && Raycast(c->worldShape(), origin, dir, bestDistance, info) &&
-                (!best || info.distance < bestDistance)) {
-                best = c;
-                bestDistance = info.distance;
+    // With a far outpost the occupied cells lie too far apart for an array over them, and the
+    // grid hashes them instead.
+    for (bool outpost : {false, true}) {
+        SCOPED_TRACE(outpost ? "with a far outpost" : "arena only");
+        Random::InitState(11);
+        World world;
+        auto& physics = world.GetSystem<PhysicsWorld>();
+        const int layers[] = {8, 9, 10};
+        physics.IgnoreLayerCollision(8, 8);
+        physics.IgnoreLayerCollision(9, 9);
+        physics.IgnoreLayerCollision(8, 10);
+        std::vector<Collider*> colliders;
+        auto add = [&](int i) {
+            GameObject* go = world.CreateGameObject("c" + std::to_string(i));
+            go->layer = layers[i % 3];
+            go->transform->SetPosition({Random::Range(-15.0f, 15.0f), 0, Random::Range(-15.0f, 15.0f)});
+            auto* body = go->AddComponent<Rigidbody>();
+            body->velocity = glm::vec3(Random::Range(-6.0f, 6.0f), 0, Random::Range(-6.0f, 6.0f));
+            Collider* c = nullptr;
+            if (i % 4 == 3) {
+                auto* box = go->AddComponent<BoxCollider>();
+                box->size = glm::vec3(Random::Range(0.3f, 2.0f));
+                c = box;
+            } else {
+                auto* sphere = go->AddComponent<SphereCollider>();
+                sphere->radius = Random::Range(0.1f, i % 60 == 0 ? 20.0f : 1.0f);
+                c = sphere;
             }
+            c->isTrigger = true;
+            colliders.push_back(c);
+        };
+        for (int i = 0; i < 300; ++i) add(i);
+        if (outpost) {
+            GameObject* far = world.CreateGameObject("outpost");
+            far->transform->SetPosition({4000, 0, 4000});
+            colliders.push_back(far->AddComponent<SphereCollider>());
         }
-        return best;
-    };
-    auto checkQueries = [&](const char* when, int step) {
-        for (int q = 0; q < 40; ++q) {
-            glm::vec3 center(Random::Range(-18.0f, 18.0f), 0, Random::Range(-18.0f, 18.0f));
-            float radius = q == 0 ? 40.0f : Random::Range(0.5f, 5.0f);
-            uint32_t mask = q % 2 ? kAllLayers : (1u << 9);
-            ASSERT_EQ(physics.OverlapSphere(center, radius, mask), bruteSphere(center, radius, mask))
-                << when << " step " << step << " query " << q;
-            float angle = Random::Range(0.0f, 6.283f);
-            glm::vec3 dir(std::cos(angle), 0, std::sin(angle));
-            float length = q % 3 ? 50.0f : Random::Range(1.0f, 6.0f);
-            RaycastHit hit;
-            Collider* expected = bruteRay(center, dir, length);
-            bool found = physics.Raycast(center, dir, length, hit);
-            ASSERT_EQ(found ? hit.collider : nullptr, expected) << when << " step " << step << " ray " << q;
-        }
-    };
 
-    size_t pairs = 0;
-    for (int step = 0; step < 8; ++step) {
-        world.Tick(world.time().fixedDeltaTime);
-        std::vector<std::pair<Collider*, Collider*>> expected, actual;
-        for (size_t i = 0; i < colliders.size(); ++i)
-            for (size_t j = i + 1; j < colliders.size(); ++j) {
-                Collider* a = colliders[i];
-                Collider* b = colliders[j];
-                if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-                if (physics.GetIgnoreLayerCollision(a->gameObject->layer, b->gameObject->layer)) continue;
-                if (Overlap(a->worldShape(), b->worldShape())) expected.emplace_back(a, b);
+        auto bruteSphere = [&](glm::vec3 center, float radius, uint32_t mask) {
+            WorldShape q;
+            q.type = ShapeType::Sphere;
+            q.sphere = {center, radius};
+            std::vector<Collider*> out;
+            for (Collider* c : colliders)
+                if (c->isActiveAndEnabled() && ((mask >> c->gameObject->layer) & 1u) &&
+                    Overlap(q, c->worldShape()))
+                    out.push_back(c);
+            return out;  // registration order: the order they were created in
+        };
+        auto bruteRay = [&](glm::vec3 origin, glm::vec3 dir, float maxDistance) -> Collider* {
+            Collider* best = nullptr;
+            float bestDistance = maxDistance;
+            for (Collider* c : colliders) {
+                RayHitInfo info;
+                if (c->isActiveAndEnabled() && Raycast(c->worldShape(), origin, dir, bestDistance, info) &&
+                    (!best || info.distance < bestDistance)) {
+                    best = c;
+                    bestDistance = info.distance;
+                }
             }
-        for (const TriggerPair& p : physics.triggerPairs()) actual.emplace_back(p.a, p.b);
-        std::sort(expected.begin(), expected.end());
-        std::sort(actual.begin(), actual.end());
-        ASSERT_EQ(actual, expected) << "step " << step;
-        pairs += actual.size();
-        checkQueries("after the step", step);
-        // Between steps: some leave physics, some come back, new ones join.
-        for (int k = 0; k < 10; ++k) {
-            Collider* c =
-                colliders[static_cast<size_t>(Random::Range(0, static_cast<int>(colliders.size())))];
-            c->gameObject->SetActive(!c->gameObject->activeSelf());
+            return best;
+        };
+        auto checkQueries = [&](const char* when, int step) {
+            for (int q = 0; q < 40; ++q) {
+                glm::vec3 center(Random::Range(-18.0f, 18.0f), 0, Random::Range(-18.0f, 18.0f));
+                float radius = q == 0 ? 40.0f : Random::Range(0.5f, 5.0f);
+                uint32_t mask = q % 2 ? kAllLayers : (1u << 9);
+                ASSERT_EQ(physics.OverlapSphere(center, radius, mask), bruteSphere(center, radius, mask))
+                    << when << " step " << step << " query " << q;
+                float angle = Random::Range(0.0f, 6.283f);
+                glm::vec3 dir(std::cos(angle), 0, std::sin(angle));
+                float length = q % 3 ? 50.0f : Random::Range(1.0f, 6.0f);
+                RaycastHit hit;
+                Collider* expected = bruteRay(center, dir, length);
+                bool found = physics.Raycast(center, dir, length, hit);
+                ASSERT_EQ(found ? hit.collider : nullptr, expected)
+                    << when << " step " << step << " ray " << q;
+            }
+        };
+
+        size_t pairs = 0;
+        for (int step = 0; step < 8; ++step) {
+            world.Tick(world.time().fixedDeltaTime);
+            std::vector<std::pair<Collider*, Collider*>> expected, actual;
+            for (size_t i = 0; i < colliders.size(); ++i)
+                for (size_t j = i + 1; j < colliders.size(); ++j) {
+                    Collider* a = colliders[i];
+                    Collider* b = colliders[j];
+                    if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+                    if (physics.GetIgnoreLayerCollision(a->gameObject->layer, b->gameObject->layer)) continue;
+                    if (Overlap(a->worldShape(), b->worldShape())) expected.emplace_back(a, b);
+                }
+            for (const TriggerPair& p : physics.triggerPairs()) actual.emplace_back(p.a, p.b);
+            std::sort(expected.begin(), expected.end());
+            std::sort(actual.begin(), actual.end());
+            ASSERT_EQ(actual, expected) << "step " << step;
+            pairs += actual.size();
+            checkQueries("after the step", step);
+            // Between steps: some leave physics, some come back, new ones join.
+            for (int k = 0; k < 10; ++k) {
+                Collider* c =
+                    colliders[static_cast<size_t>(Random::Range(0, static_cast<int>(colliders.size())))];
+                c->gameObject->SetActive(!c->gameObject->activeSelf());
+            }
+            add(static_cast<int>(colliders.size()));
+            checkQueries("between steps", step);
         }
-        add(static_cast<int>(colliders.size()));
-        checkQueries("between steps", step);
+        EXPECT_GT(pairs, 100u);
     }
-    EXPECT_GT(pairs, 100u);
 }
 
 }  // namespace
