@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 #include "engine/anim/Animator.h"
@@ -271,11 +270,6 @@ int NearestSample(float steps, int count) {
     return steps - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
 }
 
-bool SameBits(const PoseSheet::Local& a, const PoseSheet::Local& b) {
-    return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
-           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0;
-}
-
 glm::quat Apply(const glm::quat& rest, const glm::vec3& euler) {
     return rest * engine::Mathf::Euler(euler);
 }
@@ -374,22 +368,18 @@ const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& cont
         s.loop = clip.loop;
         s.count = static_cast<int>(std::ceil(std::max(0.0f, clip.length) / kStep)) + 1;
         s.poses.resize(static_cast<size_t>(s.count) * n);
-        s.flags.assign(static_cast<size_t>(s.count) + n, 0);
+        s.ready.assign(static_cast<size_t>(s.count), 0);
     }
     const int at = NearestSample(seconds / kStep, s.count);
     Local* poses = &s.poses[static_cast<size_t>(at) * n];
-    if (!s.flags[static_cast<size_t>(at)]) {
+    if (!s.ready[static_cast<size_t>(at)]) {
         const PoseInput in = InputFor(s.kind, static_cast<float>(at) * kStep, s.length, s.loop);
         for (size_t i = 0; i < n; ++i) {
             const Definition& p = pivots_[i];
             const PoseDelta d = PoseFor(p.role, p.phase, in);
             poses[i] = {glm::normalize(Apply(p.restRotation, d.euler)), p.restPosition + d.offset};
         }
-        s.flags[static_cast<size_t>(at)] = 1;
-        if (s.first < 0) s.first = at;
-        const Local* first = &s.poses[static_cast<size_t>(s.first) * n];
-        for (size_t i = 0; i < n; ++i)
-            if (!SameBits(poses[i], first[i])) s.flags[static_cast<size_t>(s.count) + i] = 1;
+        s.ready[static_cast<size_t>(at)] = 1;
     }
     return poses;
 }
@@ -439,17 +429,12 @@ void ModelPoser::Pose() {
     const PoseSheet::Local* poses =
         sheet_->Sample(*anim->controller, anim->currentStateIndex(), anim->clipTime());
     if (!poses) return;
-    // A pivot the state holds still (a leg while idling, a gun while walking) is left alone
-    // when it already has its pose: setting it again would only send its parts to work out
-    // their world pose anew. Compared bit for bit, so even the sign of a zero is kept.
-    const uint8_t* moving = sheet_->Moving(anim->currentStateIndex());
+    // A pivot the state holds still (a leg while idling, a gun while walking) costs a compare:
+    // a transform set to the pose it holds stays as it is.
     const size_t n = std::min(pivots_.size(), sheet_->pivots().size());
-    for (size_t i = 0; i < n; ++i) {
-        engine::Transform* t = resolved_ ? pivots_[i].transform : pivots_[i].ref.get();
-        if (!t) continue;
-        if (!moving[i] && SameBits({t->localRotation(), t->localPosition()}, poses[i])) continue;
-        t->SetLocalPositionAndRotation(poses[i].position, poses[i].rotation);
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (engine::Transform* t = resolved_ ? pivots_[i].transform : pivots_[i].ref.get())
+            t->SetLocalPositionAndRotation(poses[i].position, poses[i].rotation);
 }
 
 // During a cross-fade the next state's pose blends in; worked out per instance, as the two

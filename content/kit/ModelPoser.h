@@ -94,12 +94,6 @@ class PoseSheet {
     // The pivots' local poses (one per pivot, in order) for a state of the controller at
     // seconds into its clip; sampled on first use. Null for a state the controller lacks.
     const Local* Sample(const engine::AnimatorController& controller, int state, float seconds);
-    // Per pivot, whether the samples of a state taken so far move it (non-zero) or all hold
-    // the same pose; for a state just sampled.
-    const uint8_t* Moving(int state) const {
-        const StateSamples& s = states_[static_cast<size_t>(state)];
-        return s.flags.data() + s.count;
-    }
     // The pose input for a state at seconds into its clip (wrapped for loops, held at the end
     // otherwise).
     PoseInput InputFor(PoseKind kind, float seconds, float length, bool loop) const;
@@ -109,12 +103,9 @@ class PoseSheet {
         PoseKind kind = PoseKind::Idle;
         float length = 0;
         bool loop = false;
-        int count = 0;             // samples from 0 s to the clip's end
-        std::vector<Local> poses;  // count x pivots
-        int first = -1;            // the sample taken first
-        // Per sample, whether it is taken; then per pivot, whether the samples taken so far
-        // differ for it (one allocation for both).
-        std::vector<uint8_t> flags;
+        int count = 0;               // samples from 0 s to the clip's end
+        std::vector<Local> poses;    // count x pivots
+        std::vector<uint8_t> ready;  // per sample
     };
     void Bind(const engine::AnimatorController& controller);
 
@@ -147,10 +138,10 @@ class ModelPoser : public engine::Component {
         engine::Ref<engine::Transform> ref;
         engine::Transform* transform = nullptr;  // ref resolved, while the hierarchy stands
     };
-    // Brings the pivots' transforms up to date with the hierarchy and says whether they may be
-    // read. A pivot under this poser's object dies only by leaving it or being destroyed
-    // apart from it (both change the hierarchy) or with the poser itself, so the pointers
-    // resolved from the handles stay good until the hierarchy changes. Pivots elsewhere are
+    // Resolves the pivots' handles again when the hierarchy changed. A pivot under this
+    // poser's object dies only by leaving it or being destroyed apart from it (both change
+    // the hierarchy) or with the poser itself, so the pointers stay good until the hierarchy
+    // changes; resolved_ holds while every pivot is under it. Otherwise the handles are
     // resolved on every pose.
     void ResolvePivots();
     void PoseBlended(const engine::Animator& anim);
