@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -13,8 +15,7 @@ glm::vec3 Transform::localEulerAngles() const {
     return glm::degrees(glm::eulerAngles(localRotation_));
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    localRotation_ = glm::quat(glm::radians(degrees));
-    Moved();
+    if (Assign(localRotation_, glm::quat(glm::radians(degrees)))) Moved();
 }
 
 void Transform::MarkStale() {
@@ -31,6 +32,16 @@ void Transform::RefreshRotation() const {
         worldRotation_ = localRotation_;
     }
     rotationStale_ = false;
+    rotationInverseStale_ = true;
+}
+
+const glm::quat& Transform::InverseRotation() const {
+    RefreshRotation();
+    if (rotationInverseStale_) {
+        worldRotationInverse_ = glm::inverse(worldRotation_);
+        rotationInverseStale_ = false;
+    }
+    return worldRotationInverse_;
 }
 
 void Transform::RefreshWorld() const {
@@ -41,9 +52,40 @@ void Transform::RefreshWorld() const {
     } else {
         world_ = localMatrix();
     }
+    worldIdentity_ = IsSignedIdentity(world_);
     RefreshRotation();
     worldStale_ = false;
     inverseStale_ = true;
+}
+
+bool Transform::IsSignedIdentity(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            uint32_t bits;
+            std::memcpy(&bits, &m[c][r], sizeof bits);
+            if (c == r ? bits != 0x3f800000u : (bits & 0x7fffffffu) != 0) return false;
+        }
+    return true;
+}
+
+glm::vec3 Transform::PointThrough(const glm::mat4& m, bool signedIdentity, const glm::vec3& p) {
+    // An infinite component turns the product's zero terms into NaN: that is left to the product.
+    if (!signedIdentity || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return glm::vec3(m * glm::vec4(p, 1.0f));
+    const float v[4] = {p.x, p.y, p.z, 1.0f};
+    glm::vec3 out;
+    for (int r = 0; r < 3; ++r) {
+        if (v[r] != 0.0f) {
+            out[r] = v[r];  // the other terms are zeros
+            continue;
+        }
+        // Every term is a zero, and a sum of zeros is -0 only when all of them are.
+        bool allNegative = std::signbit(v[r]);
+        for (int c = 0; c < 4 && allNegative; ++c)
+            if (c != r) allNegative = std::signbit(m[c][r]) != std::signbit(v[c]);
+        out[r] = allNegative ? -0.0f : 0.0f;
+    }
+    return out;
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -61,6 +103,7 @@ glm::mat4 Transform::worldToLocalMatrix() const {
     RefreshWorld();
     if (inverseStale_) {
         worldInverse_ = glm::inverse(world_);
+        inverseIdentity_ = IsSignedIdentity(worldInverse_);
         inverseStale_ = false;
     }
     return worldInverse_;
@@ -69,11 +112,16 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
     parent_->RefreshWorld();
-    return glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
+    return PointThrough(parent_->world_, parent_->worldIdentity_, localPosition_);
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
+    if (!parent_) {
+        SetLocalPosition(p);
+        return;
+    }
+    parent_->worldToLocalMatrix();  // brings the inverse up to date
+    SetLocalPosition(PointThrough(parent_->worldInverse_, parent_->inverseIdentity_, p));
 }
 
 glm::quat Transform::rotation() const {
@@ -83,7 +131,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    SetLocalRotation(parent_ ? parent_->InverseRotation() * q : q);
 }
 
 glm::vec3 Transform::eulerAngles() const {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -19,26 +20,25 @@ class Transform : public Component {
   public:
     Transform() { lifecycle_ = false; }
 
+    // Setting a value the transform already holds (to the bit) changes nothing: the world
+    // poses kept below it stay valid. Poses are often set again unchanged (a walker already
+    // facing its way, a model between keys).
     glm::vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& p) {
-        localPosition_ = p;
-        Moved();
+        if (Assign(localPosition_, p)) Moved();
     }
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q) {
-        localRotation_ = glm::normalize(q);
-        Moved();
+        if (Assign(localRotation_, glm::normalize(q))) Moved();
     }
     // Both at once, for poses set every frame; the rotation must already be normalised.
     void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& normalizedRotation) {
-        localPosition_ = p;
-        localRotation_ = normalizedRotation;
-        Moved();
+        const bool moved = Assign(localPosition_, p);
+        if (Assign(localRotation_, normalizedRotation) || moved) Moved();
     }
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
-        localScale_ = s;
-        Moved();
+        if (Assign(localScale_, s)) Moved();
     }
     glm::vec3 localEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -107,6 +107,22 @@ class Transform : public Component {
     void MarkStale();
     void RefreshWorld() const;
     void RefreshRotation() const;
+    // The inverse of the world rotation, kept with it: children placed by world rotation ask
+    // for it, and their parent often stays still.
+    const glm::quat& InverseRotation() const;
+    // p through a world matrix or its inverse, as the product m * (p, 1) gives it to the bit.
+    // A matrix that is the identity up to the signs of its zeros (the battle's parents stand at
+    // the origin, unturned) passes a finite point through without the product: each component
+    // stays as it is, a zero one taking the sign the product's sum of zeros would give it.
+    static glm::vec3 PointThrough(const glm::mat4& m, bool signedIdentity, const glm::vec3& p);
+    static bool IsSignedIdentity(const glm::mat4& m);
+    // Stores value in field; false when the field already held exactly these bits.
+    template <class V>
+    static bool Assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return false;
+        field = value;
+        return true;
+    }
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -116,10 +132,14 @@ class Transform : public Component {
     Scene* scene_ = nullptr;  // the scene whose root list holds this transform, for roots
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::quat worldRotationInverse_{1, 0, 0, 0};
     mutable glm::mat4 worldInverse_{1.0f};  // kept with the world pose: parents are asked often
     mutable bool worldStale_ = true;
     mutable bool rotationStale_ = true;
     mutable bool inverseStale_ = true;
+    mutable bool rotationInverseStale_ = true;
+    mutable bool worldIdentity_ = false;    // world_ is the identity up to signs of zeros
+    mutable bool inverseIdentity_ = false;  // and worldInverse_ too
     static inline std::atomic<uint64_t> hierarchyVersion_{0};
 };
 

@@ -61,7 +61,11 @@ class PoolQueue {
     }
 
   private:
-    size_t Slot(size_t fromHead) const { return (head_ + fromHead) % items_.size(); }
+    // The buffer index of the entry fromHead places behind the front (fromHead < capacity).
+    size_t Slot(size_t fromHead) const {
+        const size_t i = head_ + fromHead;
+        return i >= items_.size() ? i - items_.size() : i;
+    }
     std::vector<Item> items_;
     size_t head_ = 0;
     size_t count_ = 0;

@@ -2,7 +2,10 @@
 // handles, construction batches, time scale and the fixed step.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -421,6 +424,64 @@ TEST_F(WorldTest, WorldPosesFollowEveryMoveOfTheObjectOrItsParents) {
     }
     EXPECT_TRUE(near(mid->transform->rotation() * glm::vec3(0, 0, 1), {0, 0, 1}))
         << "no turn under the new parent";
+}
+
+TEST_F(WorldTest, PlacingByWorldRotationFollowsTheParentsTurns) {
+    GameObject* parent = world.CreateGameObject("parent");
+    GameObject* child = world.CreateGameObject("child", parent->transform);
+    const glm::quat wanted = Mathf::Euler(10, 200, 30);
+    // Each step turns the parent (or not), then places the child by its world rotation: the
+    // child's turn is the one the parent's current turn gives, to the bit.
+    const glm::vec3 parentTurns[] = {{0, 0, 0}, {0, 90, 0}, {0, 90, 0}, {45, 10, 0}, {0, 0, 0}, {0, -30, 5}};
+    for (const glm::vec3& turn : parentTurns) {
+        parent->transform->SetLocalRotation(Mathf::Euler(turn));
+        child->transform->SetRotation(wanted);
+        const glm::quat expected = glm::normalize(glm::inverse(parent->transform->rotation()) * wanted);
+        const glm::quat local = child->transform->localRotation();
+        EXPECT_EQ(std::memcmp(&expected, &local, sizeof expected), 0)
+            << turn.x << "," << turn.y << "," << turn.z;
+        EXPECT_NEAR(std::abs(glm::dot(child->transform->rotation(), wanted)), 1.0f, 1e-5f);
+    }
+}
+
+TEST_F(WorldTest, SettingAValueTheTransformHoldsKeepsEverythingBelowRight) {
+    GameObject* root = world.CreateGameObject("root");
+    GameObject* leaf = world.CreateGameObject("leaf", root->transform);
+    leaf->transform->SetLocalPosition({1, 0, 0});
+    (void)leaf->transform->position();
+    root->transform->SetLocalPosition({0, 0, 0});  // unchanged
+    EXPECT_EQ(leaf->transform->position(), glm::vec3(1, 0, 0));
+    // Minus zero is another value to the bit: it is taken, not skipped as equal.
+    leaf->transform->SetLocalPosition({-0.0f, 0, 0});
+    EXPECT_TRUE(std::signbit(leaf->transform->localPosition().x));
+    root->transform->SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(leaf->transform->position(), glm::vec3(2, 0, 0));
+}
+
+TEST_F(WorldTest, UnderAParentAtTheOriginPointsComeOutAsTheMatrixProductGivesThem) {
+    // The battle's parents stand at the origin unturned; their children's world points are
+    // those of the full product, to the sign of a zero.
+    GameObject* parent = world.CreateGameObject("parent");
+    GameObject* child = world.CreateGameObject("child", parent->transform);
+    const float inf = std::numeric_limits<float>::infinity();
+    const glm::vec3 points[] = {{1.5f, 0, -2},        {0, 0, 0},           {-0.0f, -0.0f, -0.0f},
+                                {-0.0f, 3, -0.0f},    {-0.0f, -3, -5},     {0, -0.0f, 7},
+                                {1e-40f, -1e-40f, 0}, {-1e30f, 2e-30f, 4}, {inf, 1, 0},
+                                {-0.0f, inf, -0.0f}};
+    auto same = [](glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const glm::vec3& p : points) {
+        child->transform->SetLocalPosition(p);
+        const glm::vec3 byProduct(parent->transform->localToWorldMatrix() * glm::vec4(p, 1.0f));
+        EXPECT_TRUE(same(child->transform->position(), byProduct)) << p.x << "," << p.y << "," << p.z;
+        child->transform->SetPosition(p);
+        const glm::vec3 backByProduct(parent->transform->worldToLocalMatrix() * glm::vec4(p, 1.0f));
+        EXPECT_TRUE(same(child->transform->localPosition(), backByProduct))
+            << p.x << "," << p.y << "," << p.z;
+    }
+    // Once the parent moves, the product itself is used.
+    parent->transform->SetLocalPosition({1, 2, 3});
+    child->transform->SetLocalPosition({1, 1, 1});
+    EXPECT_EQ(child->transform->position(), glm::vec3(2, 3, 4));
 }
 
 struct CountingSystem : System {

@@ -8,6 +8,7 @@
 #include "MenuFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "game/battle/enemies/EnemyBorn.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/FightManager.h"
@@ -232,6 +233,30 @@ TEST_F(BattleFlowTest, EnemiesTakeTheDamageTheirBulletsNameOnlyOnceTheyHaveAppea
     EXPECT_FALSE(enemy->gameObject->activeSelf()) << "dead and back in the pool";
     EXPECT_EQ(enemy->gameObject->tag, "null");
     EXPECT_EQ(Sys::Instance().deadEnemyNum, 1);
+}
+
+TEST_F(BattleFlowTest, AWalkerHeadsForTheGunnerFromWhereverItIsPutAndItsBarFacesTheCamera) {
+    OpenBattle(0);
+    OwnEnemiesOnly();
+    EnemyMove* enemy = Release(100000, {12, 0, 0});
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    auto facesCamera = [&] {
+        const glm::quat bar = enemy->bloodShowObj->transform->rotation();
+        return std::abs(glm::dot(bar, engine::Camera::main()->transform->rotation())) > 0.9999f;
+    };
+    struct Case {
+        glm::vec3 putAt;
+        glm::vec3 heading;
+    };
+    // Put on the far side, then across: each time it turns to walk straight at the gunner.
+    for (const Case& c :
+         {Case{{12, 0, 0}, {-1, 0, 0}}, Case{{-12, 0, 0}, {1, 0, 0}}, Case{{0, 0, -12}, {0, 0, 1}}}) {
+        enemy->transform->SetPosition(c.putAt);
+        Frames(90);
+        ASSERT_TRUE(enemy->beginMove);
+        EXPECT_GT(glm::dot(enemy->transform->forward(), c.heading), 0.99f) << c.putAt.x << "," << c.putAt.z;
+        EXPECT_TRUE(facesCamera()) << c.putAt.x << "," << c.putAt.z;
+    }
 }
 
 TEST_F(BattleFlowTest, LightningReachesEnemiesWithinSixUnits) {

@@ -151,6 +151,9 @@ TEST_F(PartnersInBattleTest, SightTurnsTowardTheTargetAndDropsItWhenItGoes) {
     engine::GameObject* next = Dummy({0, 0, -5}, "next");
     Seconds(0.2);
     EXPECT_EQ(partner->enemyTarget.get(), next->transform);
+    Seconds(1.5);
+    EXPECT_GT(glm::dot(partner->transform->forward(), glm::vec3(0, 0, -1)), 0.95f)
+        << "it turns to the new aim";
 }
 
 TEST_F(PartnersInBattleTest, BossShakeStunsForFiveSecondsThenItAttacksAgain) {

@@ -2,6 +2,8 @@
 #include "game/battle/enemies/BloodShow.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/WorldFwd.h"
@@ -10,6 +12,10 @@
 #include "game/core/Sys.h"
 
 namespace {
+
+// How many times the projection below has been worked out: a bar placed under the same one
+// at the same point would land where it already is.
+uint64_t projectionsMade = 0;
 
 // The main camera's projection, worked out again only when the camera or the screen changed:
 // the bars of a frame share it.
@@ -45,6 +51,7 @@ const engine::ScreenProjection& ProjectionOf(const engine::Camera& camera) {
     if (!(now == made)) {
         projection = camera.Projection(now.screen);
         made = now;
+        ++projectionsMade;
     }
     return projection;
 }
@@ -83,7 +90,10 @@ void BloodShow::ShowBlood(int HP) {
 void BloodShow::AttachToCanvas() {
     engine::Image* image = bloodImage.get();
     if (!image) return;
-    if (!widgets_) widgets_ = image->gameObject;
+    if (!widgets_) {
+        widgets_ = image->gameObject;
+        widgetsRect_ = dynamic_cast<engine::RectTransform*>(image->gameObject->transform);
+    }
     // One look-up per scene: the canvas goes with its scene and is found again in the next.
     static engine::Ref<engine::GameObject> barCanvas;
     if (!barCanvas) barCanvas = engine::GameObject::Find(kCanvasName);
@@ -99,6 +109,7 @@ void BloodShow::OnEnable() {
 }
 
 void BloodShow::OnDisable() {
+    placed_.valid = false;
     if (engine::GameObject* w = widgets_.get()) w->SetActive(false);
 }
 
@@ -110,11 +121,23 @@ void BloodShow::LateUpdate() {
     engine::GameObject* w = widgets_.get();
     engine::Camera* camera = engine::Camera::main();
     if (!w || !camera) return;
-    auto* rect = dynamic_cast<engine::RectTransform*>(w->transform);
+    engine::RectTransform* rect = widgetsRect_.get();
     if (!rect) return;
-    const glm::vec3 screen = ProjectionOf(*camera).WorldToScreenPoint(transform->position());
+    const engine::ScreenProjection& projection = ProjectionOf(*camera);
+    const glm::vec3 at = transform->position();
+    // Between physics steps enemies stand still: a bar already where this point projects
+    // stays as it is.
+    const glm::vec3 local = rect->localPosition();
+    const bool unchanged = placed_.valid && placed_.projection == projectionsMade &&
+                           std::memcmp(&placed_.world, &at, sizeof at) == 0 &&
+                           placed_.widgets == w->handle() && w->activeSelf() == placed_.inFront &&
+                           rect->anchorMin == glm::vec2(0) && rect->anchorMax == glm::vec2(0) &&
+                           std::memcmp(&placed_.local, &local, sizeof local) == 0;
+    if (unchanged) return;
+    const glm::vec3 screen = projection.WorldToScreenPoint(at);
     const bool inFront = screen.z > 0;
     if (w->activeSelf() != inFront) w->SetActive(inFront);
     rect->SetAnchors({0, 0});
     rect->SetAnchoredPosition({screen.x, screen.y});
+    placed_ = {true, projectionsMade, at, w->handle(), inFront, rect->localPosition()};
 }

@@ -7,11 +7,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 class BloodShow : public engine::Component {
@@ -44,4 +47,16 @@ class BloodShow : public engine::Component {
   private:
     void AttachToCanvas();
     engine::Ref<engine::GameObject> widgets_;
+    engine::Ref<engine::RectTransform> widgetsRect_;  // the widgets' own transform
+    // Where the widgets were last put: the bar's point, the projection it went through, and
+    // what that left on the widgets.
+    struct Placed {
+        bool valid = false;
+        uint64_t projection = 0;
+        glm::vec3 world{0.0f};
+        engine::HandleId widgets;
+        bool inFront = false;
+        glm::vec3 local{0.0f};
+    };
+    Placed placed_;
 };

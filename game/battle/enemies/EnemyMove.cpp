@@ -1,6 +1,8 @@
 // Ordinary enemies.
 #include "game/battle/enemies/EnemyMove.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -98,8 +100,20 @@ void EnemyMove::FixedUpdate() {
     if (backTime > 1 && backTime < 2)
         if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
     if (engine::GameObject* bar = bloodShowObj.get())
-        if (engine::Camera* camera = engine::Camera::main())
-            bar->transform->SetRotation(camera->transform->rotation());
+        if (engine::Camera* camera = engine::Camera::main()) FaceCamera(*bar->transform, *camera->transform);
+}
+
+void EnemyMove::FaceCamera(engine::Transform& bar, const engine::Transform& camera) {
+    // The bar turns with the enemy; while neither the enemy nor the camera turned, the bar
+    // already faces the camera.
+    const glm::quat cameraTurn = camera.rotation(), ownTurn = transform->rotation(),
+                    barTurn = bar.localRotation();
+    auto same = [](const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (barFacing_.known && barFacing_.bar == bar.handle() && same(barFacing_.camera, cameraTurn) &&
+        same(barFacing_.enemy, ownTurn) && same(barFacing_.local, barTurn) && bar.parent() == transform)
+        return;
+    bar.SetRotation(cameraTurn);
+    barFacing_ = {true, bar.handle(), cameraTurn, ownTurn, bar.localRotation()};
 }
 
 void EnemyMove::EnemyToMove() {
@@ -114,7 +128,10 @@ void EnemyMove::EnemyToMove() {
     normal = glm::cross(glm::vec3(0, 0, 1), d);
     angle = battle::HeadingOf(d);
     const float heading = curving ? angle - kCurveAngle : angle;
-    quaternion = engine::Mathf::Euler(0, heading, 0);
+    // A walker on a straight way keeps its heading to the bit for many steps.
+    if (!facing_.known || std::memcmp(&facing_.heading, &heading, sizeof heading) != 0)
+        facing_ = {true, heading, engine::Mathf::Euler(0, heading, 0)};
+    quaternion = facing_.turn;
     const auto dt = static_cast<float>(engine::Time::fixedDeltaTime());
     transform->SetRotation(engine::Mathf::Lerp(transform->rotation(), quaternion, dt * 4));
     // Turning leaves the position as it was: the step starts from the one read above.

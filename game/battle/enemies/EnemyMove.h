@@ -77,5 +77,23 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     void ChooseSkin();
     void HurtFeedback(int sound, const std::string& effect);
     void AfterHurt(const std::string& killer);
+    // The heading last walked and its turn.
+    struct Facing {
+        bool known = false;
+        float heading = 0;
+        glm::quat turn{1, 0, 0, 0};
+    };
+    Facing facing_;
+    // Turns the hit-point bar to face the camera, unless it still does from the last step.
+    void FaceCamera(engine::Transform& bar, const engine::Transform& camera);
+    // The turns the bar was last faced under, and the turn it was left with.
+    struct BarFacing {
+        bool known = false;
+        engine::HandleId bar;
+        glm::quat camera{1, 0, 0, 0};
+        glm::quat enemy{1, 0, 0, 0};
+        glm::quat local{1, 0, 0, 0};
+    };
+    BarFacing barFacing_;
     bool registered_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -178,10 +179,19 @@ void FriendControl::SightStep(engine::GameObject* seen) {
 void FriendControl::Round(glm::vec3 targetPos) {
     const glm::vec3 own = transform->position();
     dir = glm::vec3(targetPos.x, own.y, targetPos.z) - own;
-    const glm::vec3 forward(0, 0, 1);
-    normal = glm::cross(forward, dir);
-    angle = engine::Mathf::Angle(forward, dir) * (normal.y < 0 ? -1.0f : 1.0f);
-    quaternion = engine::Mathf::Euler(0, angle, 0);
+    // The sight turns the partner once for every enemy in view, all towards the same aim: the
+    // heading of an aim is worked out once.
+    if (!aim_.known || std::memcmp(&aim_.dir, &dir, sizeof dir) != 0) {
+        const glm::vec3 forward(0, 0, 1);
+        aim_.normal = glm::cross(forward, dir);
+        aim_.angle = engine::Mathf::Angle(forward, dir) * (aim_.normal.y < 0 ? -1.0f : 1.0f);
+        aim_.turn = engine::Mathf::Euler(0, aim_.angle, 0);
+        aim_.dir = dir;
+        aim_.known = true;
+    }
+    normal = aim_.normal;
+    angle = aim_.angle;
+    quaternion = aim_.turn;
     const float step = static_cast<float>(engine::Time::deltaTime());
     transform->SetRotation(
         engine::Mathf::Lerp(transform->rotation(), quaternion, std::min(1.0f, kTurnRate * step)));

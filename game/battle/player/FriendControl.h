@@ -99,6 +99,15 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     engine::Routine MissileAttack();
     engine::Routine FromShakeWake(float time);
 
+    // The last aim turned towards and the heading it gives.
+    struct Aim {
+        bool known = false;
+        glm::vec3 dir{0.0f};
+        glm::vec3 normal{0.0f};
+        float angle = 0;
+        glm::quat turn{1, 0, 0, 0};
+    };
+    Aim aim_;
     bool registered_ = false;
     float throwCountdown_ = -1;  // seconds until the swung grenade leaves the hand; < 0: none
     std::string gunShotKey_ = "bulletFather1";
