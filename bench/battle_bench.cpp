@@ -60,9 +60,15 @@ class CrowdKeeper : public engine::Component {
     float owed = 0;
     float heading = 0;
 
+    // The keeper is the bench's, not the game's: it looks at a fifth of the crowd each step
+    // (an enemy walks well under a metre in five steps), so its own cost barely shows.
+    static constexpr size_t kCrowdShare = 5;
+    size_t turn = 0;
+
     void FixedUpdate() override {
-        for (auto& ref : enemies)
-            if (EnemyMove* e = ref.get()) {
+        turn = (turn + 1) % kCrowdShare;
+        for (size_t i = turn; i < enemies.size(); i += kCrowdShare)
+            if (EnemyMove* e = enemies[i].get()) {
                 glm::vec3 p = e->transform->position();
                 if (glm::length(glm::vec2(p.x, p.z)) < kRingInner)
                     e->transform->SetPosition(

@@ -4,6 +4,7 @@
 // and OnDestroy at the end-of-frame flush. Components are called in creation order.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -78,10 +79,20 @@ class Component : public Object {
     // The trigger callbacks this component overrides (TriggerCallback bits); none for a
     // transform.
     uint8_t triggerCallbacks() const { return lifecycle_ ? triggerCallbacks_ : 0; }
+    // Counts components added to objects anywhere, so what is worked out from an object's
+    // components can be kept while this and the length of its list stay the same (a component
+    // leaving only ever shortens the list).
+    static uint64_t additionCount() { return additions_.load(std::memory_order_relaxed); }
 
   private:
     friend class World;
     friend class GameObject;
+    // Called as the component is added to an object, with the trigger callbacks it overrides.
+    void MarkAdded(uint8_t triggerCallbacks) {
+        triggerCallbacks_ = triggerCallbacks;
+        additions_.fetch_add(1, std::memory_order_relaxed);
+    }
+    static inline std::atomic<uint64_t> additions_{0};
     World* world_ = nullptr;
     const std::type_info* type_ = nullptr;  // the dynamic type, read once when attached
     uint8_t frameCallbacks_ = kCallsEveryFrameCallback;

@@ -45,7 +45,7 @@ class GameObject : public Object {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        raw->triggerCallbacks_ = TriggerCallbacksOf<T>();
+        static_cast<Component*>(raw)->MarkAdded(TriggerCallbacksOf<T>());
         Attach(std::move(owned), FrameCallbacksOf<T>());
         return raw;
     }

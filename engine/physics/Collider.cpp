@@ -37,6 +37,27 @@ Rigidbody* Collider::FindBody() const {
     return nullptr;
 }
 
+const Collider::Listeners& Collider::listeners() const {
+    const auto& components = gameObject->components();
+    // A component added anywhere, or one of this object's leaving, changes the list.
+    if (listeners_.additions == Component::additionCount() && listeners_.componentCount == components.size())
+        return listeners_;
+    Listeners found;
+    found.additions = Component::additionCount();
+    found.componentCount = components.size();
+    for (size_t i = 0; i < components.size(); ++i) {
+        uint8_t callbacks = components[i]->triggerCallbacks();
+        for (int k = 0; k < 3; ++k) {
+            if (!(callbacks & (1u << k))) continue;
+            if (!(found.callbacks & (1u << k))) found.first[k] = static_cast<uint32_t>(i);
+            found.last[k] = static_cast<uint32_t>(i);
+        }
+        found.callbacks |= callbacks;
+    }
+    listeners_ = found;
+    return listeners_;
+}
+
 void Collider::OnEnable() {
     bodyHierarchy_ = ~0ull;  // bodies may have changed while this collider was away
     world().GetSystem<PhysicsWorld>().Register(this);

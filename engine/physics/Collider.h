@@ -32,6 +32,17 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    // Which components of this object override each trigger callback: the union of their
+    // callbacks and, per callback (Enter, Stay, Exit), the first and last such component.
+    // Kept while the object's list of components is the one it was worked out from.
+    struct Listeners {
+        uint64_t additions = ~0ull;
+        size_t componentCount = 0;
+        uint8_t callbacks = 0;
+        uint32_t first[3] = {};
+        uint32_t last[3] = {};
+    };
+    const Listeners& listeners() const;
     Rigidbody* FindBody() const;
     uint32_t serial_ = 0;  // order of first registration; orders trigger callbacks
     bool registered_ = false;
@@ -41,6 +52,7 @@ class Collider : public Component {
     mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyHierarchy_ = ~0ull;
     mutable uint64_t bodyRegistrations_ = ~0ull;
+    mutable Listeners listeners_;
 };
 
 }  // namespace engine

@@ -78,7 +78,7 @@ void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPa
     Build(bounds, layers, collides);
     pairs.clear();
     for (const Cell& cell : cells_)
-        if (cell.end - cell.begin > 1) PairsInCell(cell, pairs);
+        if (cell.end - cell.begin > 1) PairsInCell(cell, bounds, pairs);
     PairsWithOversize(bounds, pairs);
 }
 
@@ -115,7 +115,7 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
     }
     SortByLayer(layers.size() == bounds.size() ? layers : std::span<const uint8_t>{}, collides);
     PrepareTable(entryCount);
-    FillCells(bounds, entryCount);
+    FillCells(entryCount);
 }
 
 void GridBroadphase::SortByLayer(std::span<const uint8_t> layers, const uint32_t* collides) {
@@ -159,7 +159,7 @@ uint32_t GridBroadphase::HashedCellOf(uint64_t key) {
     return added;
 }
 
-void GridBroadphase::FillCells(std::span<const Aabb> bounds, size_t entryCount) {
+void GridBroadphase::FillCells(size_t entryCount) {
     // First count each cell's boxes, then lay the cells out one after another and place the
     // entries, boxes taken by layer so that each cell's entries come out ordered by layer.
     if (entryCells_.size() < entryCount) entryCells_.resize(entryCount);
@@ -209,7 +209,7 @@ void GridBroadphase::FillCells(std::span<const Aabb> bounds, size_t entryCount) 
     for (uint32_t i : byLayer_) {
         if (isOversize_[i]) continue;
         const CellRange r = ranges_[i];
-        Entry entry{bounds[i], i, layerOf_[i], 0};
+        Entry entry{i, layerOf_[i], 0};
         for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
             for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
@@ -256,7 +256,8 @@ void GridBroadphase::PrepareTable(size_t entryCount) {
     ReserveGrowing(cells_, entryCount);  // never more cells than entries: filling never reallocates
 }
 
-void GridBroadphase::PairsInCell(const Cell& cell, std::vector<IndexPair>& pairs) const {
+void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
+                                 std::vector<IndexPair>& pairs) const {
     // The entries come in runs of one layer; only runs whose layers meet are compared. A pair
     // found in several cells counts in the one where both boxes' lowest cells meet: the one
     // where, on each axis, one box or the other starts.
@@ -266,8 +267,9 @@ void GridBroadphase::PairsInCell(const Cell& cell, std::vector<IndexPair>& pairs
     for (const Entry* e = entries_.data() + cell.begin; e != end; ++e)
         if (runCount == 0 || e->layer != runs[runCount - 1]->layer) runs[runCount++] = e;
     runs[runCount] = end;
-    auto test = [&pairs](const Entry& x, const Entry& y) {
-        if ((x.lowCorner | y.lowCorner) == 7 && x.bounds.Overlaps(y.bounds)) AddPair(x.box, y.box, pairs);
+    auto test = [&](const Entry& x, const Entry& y) {
+        if ((x.lowCorner | y.lowCorner) == 7 && bounds[x.box].Overlaps(bounds[y.box]))
+            AddPair(x.box, y.box, pairs);
     };
     for (int p = 0; p < runCount; ++p) {
         uint8_t layer = runs[p]->layer;

@@ -54,9 +54,8 @@ class GridBroadphase {
         int32_t hi[3];
     };
     // One box in one cell. A cell's entries lie together, ordered by layer, so the pairing
-    // compares only runs of layers that meet, reading bounds from the entries themselves.
+    // compares only runs of layers that meet.
     struct Entry {
-        Aabb bounds;
         uint32_t box;
         uint8_t layer;
         uint8_t lowCorner;  // bit a set: this cell is the box's lowest on axis a
@@ -72,8 +71,8 @@ class GridBroadphase {
     void SortByLayer(std::span<const uint8_t> layers, const uint32_t* collides);
     void PrepareTable(size_t entryCount);
     uint32_t HashedCellOf(uint64_t cellKey);  // finds or adds the cell
-    void FillCells(std::span<const Aabb> bounds, size_t entryCount);
-    void PairsInCell(const Cell& cell, std::vector<IndexPair>& pairs) const;
+    void FillCells(size_t entryCount);
+    void PairsInCell(const Cell& cell, std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
     void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
     bool Meets(uint8_t layerA, uint8_t layerB) const { return ((meets_[layerA] >> layerB) & 1u) != 0; }
     int32_t FindCell(int32_t x, int32_t y, int32_t z) const;  // -1 when no box is in it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -19,14 +20,6 @@ constexpr float kBoundsMargin = 1e-4f;
 // Sorting by this key orders pairs by their lower collider's registration, then the other's.
 uint64_t PairKey(uint32_t loSerial, uint32_t hiSerial) {
     return (static_cast<uint64_t>(loSerial) << 32) | hiSerial;
-}
-
-// Whether any component of the collider's object would take a Stay: a Stay goes nowhere
-// else, so a side without one has nothing to be told.
-bool ObjectTakesStay(const Collider* c) {
-    for (const auto& component : c->gameObject->components())
-        if (component->triggerCallbacks() & kCallsTriggerStay) return true;
-    return false;
 }
 
 bool OnLayer(const GameObject* go, uint32_t layerMask) {
@@ -198,14 +191,14 @@ void PhysicsWorld::DiffPairs() {
             const TriggerPair& p = activePairs_[i++];
             if (p.toldA || p.toldB) events_.push_back({EventKind::Exit, p.key, p.a, p.b, p.toldA, p.toldB});
         } else if (i == activePairs_.size() || newPairs_[j].key < activePairs_[i].key) {
-            const TriggerPair& p = newPairs_[j++];
-            events_.push_back({EventKind::Enter, p.key, p.a, p.b, false, false});
+            const TriggerPair& p = newPairs_[j];
+            events_.push_back({EventKind::Enter, p.key, p.a, p.b, false, false, static_cast<uint32_t>(j++)});
         } else {
-            TriggerPair& p = newPairs_[j++];
+            TriggerPair& p = newPairs_[j];
             p.toldA = activePairs_[i].toldA;
             p.toldB = activePairs_[i].toldB;
             ++i;
-            events_.push_back({EventKind::Stay, p.key, p.a, p.b, false, false});
+            events_.push_back({EventKind::Stay, p.key, p.a, p.b, false, false, static_cast<uint32_t>(j++)});
         }
     }
     std::swap(activePairs_, newPairs_);
@@ -238,9 +231,9 @@ void PhysicsWorld::DeliverEnterOrStay(const Event& e) {
             // Most lasting contacts (a bullet inside an enemy) have no one listening for Stay;
             // such a side needs neither the pair looked up nor its components walked.
             Collider* s = self.get();
-            if (!s || !ObjectTakesStay(s)) continue;
+            if (!s || !(s->listeners().callbacks & kCallsTriggerStay)) continue;
         }
-        TriggerPair* pair = FindActive(e.key);
+        TriggerPair* pair = FindActive(e.key, e.slot);
         if (!pair) {
             // Ended by the first side's callback, which queued its exit. When that side took
             // itself out (a bullet that vanishes on the hit), the second side is still owed
@@ -266,7 +259,10 @@ void PhysicsWorld::DeliverLateEnter(const Ref<Collider>& selfRef, const Ref<Coll
     DeliverToSide(EventKind::Exit, selfRef, otherRef);
 }
 
-TriggerPair* PhysicsWorld::FindActive(uint64_t key) {
+TriggerPair* PhysicsWorld::FindActive(uint64_t key, uint32_t slot) {
+    // Pairs leave the list only as colliders leave physics, so the pair is usually still
+    // where the step put it.
+    if (slot < activePairs_.size() && activePairs_[slot].key == key) return &activePairs_[slot];
     auto it = std::lower_bound(activePairs_.begin(), activePairs_.end(), key,
                                [](const TriggerPair& p, uint64_t k) { return p.key < k; });
     return it != activePairs_.end() && it->key == key ? &*it : nullptr;
@@ -274,31 +270,39 @@ TriggerPair* PhysicsWorld::FindActive(uint64_t key) {
 
 void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
                                  OtherSide otherSide) {
-    // Everything is re-read through handles after each call, since that callback may have
-    // deactivated, destroyed or even immediately deleted either side. Components that do not
-    // override the callback are passed over without a call, so nothing can change between them.
-    const uint8_t wanted = kind == EventKind::Enter  ? kCallsTriggerEnter
-                           : kind == EventKind::Stay ? kCallsTriggerStay
-                                                     : kCallsTriggerExit;
+    // Both sides are re-read through handles after each call, since that callback may have
+    // deactivated, destroyed or even immediately deleted either of them. Only the components
+    // that override the callback are called, from the first of them to the last; past the
+    // last, only one added since (by a callback) can still be owed the call.
     Collider* self = nullptr;
     Collider* other = nullptr;
-    bool stale = true;
-    for (size_t i = 0;; ++i) {
-        if (stale) {
-            self = selfRef.get();
-            other = otherRef.get();
-            if (!self || !other || !self->registered_ || self->destroying()) return;
-            if (kind != EventKind::Exit) {
-                if (other->destroying()) return;
-                if (otherSide == OtherSide::MustBeIn && !other->registered_) return;
-            }
-            stale = false;
+    auto stillDue = [&] {
+        self = selfRef.get();
+        other = otherRef.get();
+        if (!self || !other || !self->registered_ || self->destroying()) return false;
+        if (kind == EventKind::Exit) return true;
+        return !other->destroying() && (otherSide == OtherSide::MayHaveLeft || other->registered_);
+    };
+    if (!stillDue()) return;
+    const auto k = static_cast<size_t>(kind);
+    const auto wanted = static_cast<uint8_t>(1u << k);
+    const Collider::Listeners& listeners = self->listeners();
+    if (!(listeners.callbacks & wanted)) return;
+    const uint64_t additions = listeners.additions;
+    size_t end = listeners.last[k] + size_t{1};
+    bool called = false;
+    for (size_t i = listeners.first[k];; ++i) {
+        if (i >= end) {
+            if (additions == Component::additionCount()) return;
+            end = SIZE_MAX;
         }
+        if (called && !stillDue()) return;
+        called = false;
         const auto& components = self->gameObject->components();
         if (i >= components.size()) return;
         Component* receiver = components[i].get();
         if (!(receiver->triggerCallbacks() & wanted) || receiver->destroying()) continue;
-        stale = true;
+        called = true;
         switch (kind) {
             case EventKind::Enter:
                 receiver->OnTriggerEnter(other);

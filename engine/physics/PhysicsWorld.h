@@ -115,6 +115,7 @@ class PhysicsWorld : public System {
         Ref<Collider> b;
         bool toldA;  // for exits: which sides had been told about the pair
         bool toldB;
+        uint32_t slot = 0;  // for enters and stays: where the step put the pair in activePairs_
     };
     struct Proxy {
         Collider* collider;
@@ -135,7 +136,7 @@ class PhysicsWorld : public System {
     void DeliverToSide(EventKind kind, const Ref<Collider>& self, const Ref<Collider>& other,
                        OtherSide otherSide = OtherSide::MustBeIn);
     void DeliverLateEnter(const Ref<Collider>& self, const Ref<Collider>& other);
-    TriggerPair* FindActive(uint64_t key);
+    TriggerPair* FindActive(uint64_t key, uint32_t slot);
     bool Visible(const Collider* c, uint32_t layerMask, QueryTriggers triggers) const;
     void EnsureQueryGrid() const;
     void Forget(Collider* c);  // drops a leaving collider from the query structures

@@ -166,9 +166,10 @@ TEST_F(PhysicsTest, BodyPassingThroughTriggerGetsEnterStayExitOnEachStep) {
 class PartialListener : public Component {
   public:
     std::vector<std::string>* heard = nullptr;
+    std::string label;
 
   protected:
-    void Heard(const char* event) { heard->push_back(gameObject->name + " " + event); }
+    void Heard(const char* event) { heard->push_back(gameObject->name + label + " " + event); }
 };
 class HearsExitOnly : public PartialListener {
     void OnTriggerExit(Collider*) override { Heard("Exit"); }
@@ -187,13 +188,23 @@ class HearsEnterAndExit : public PartialListener {
     void OnTriggerExit(Collider*) override { Heard("Exit"); }
 };
 class HearsThroughItsBase : public HearsEnterAndExit {};
+class HearsEverything : public PartialListener {
+  public:
+    void OnTriggerEnter(Collider*) override { Heard("Enter"); }
+    void OnTriggerStay(Collider*) override { Heard("Stay"); }
+    void OnTriggerExit(Collider*) override { Heard("Exit"); }
+};
 
 TEST_F(PhysicsTest, ComponentsHearExactlyTheCallbacksTheyOverride) {
     std::vector<std::string> heard;
-    auto listen = [&](PartialListener* l) { l->heard = &heard; };
+    auto listen = [&](PartialListener* l, std::string label = "") {
+        l->heard = &heard;
+        l->label = std::move(label);
+    };
     GameObject* zone = world.CreateGameObject("zone");
     zone->AddComponent<SphereCollider>()->isTrigger = true;
-    listen(zone->AddComponent<HearsExitOnly>());
+    auto* zoneExit = zone->AddComponent<HearsExitOnly>();
+    listen(zoneExit);
     listen(zone->AddComponent<HearsStayOnly>());
     GameObject* ball = world.CreateGameObject("ball");
     ball->transform->SetPosition({0.5f, 0, 0});
@@ -201,15 +212,20 @@ TEST_F(PhysicsTest, ComponentsHearExactlyTheCallbacksTheyOverride) {
     ball->AddComponent<SphereCollider>();
     auto* ballListener = ball->AddComponent<HearsThroughItsBase>();
     listen(ballListener);
-    // The ball has no one listening for Stay until its Enter adds a listener.
-    ballListener->onEnter = [&] { listen(ball->AddComponent<HearsStayOnly>()); };
+    // A listener added by the ball's Enter hears that Enter too, then all that follows.
+    ballListener->onEnter = [&] { listen(ball->AddComponent<HearsEverything>(), " (late)"); };
 
-    Step(3);
+    Step(2);
+    // The zone's Stay listener moves down its list once the Exit listener is gone.
+    world.Destroy(zoneExit);
+    Step(2);
     ball->transform->SetPosition({5, 0, 0});
     Step(2);
-    // The zone heard no Enter yet still gets its Exit: it was told of the contact.
-    const std::vector<std::string> expected = {"ball Enter", "zone Stay", "ball Stay", "zone Stay",
-                                               "ball Stay",  "zone Exit", "ball Exit"};
+    const std::vector<std::string> expected = {"ball Enter", "ball (late) Enter",  // step 1
+                                               "zone Stay",  "ball (late) Stay",   // step 2
+                                               "zone Stay",  "ball (late) Stay",
+                                               "zone Stay",  "ball (late) Stay",   // steps 3, 4
+                                               "ball Exit",  "ball (late) Exit"};  // step 5
     EXPECT_EQ(heard, expected);
 }
 
