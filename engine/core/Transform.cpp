@@ -23,6 +23,11 @@ void Transform::MarkStale() {
     for (Transform* child : children_) child->Moved();
 }
 
+void Transform::MarkWorldStale() {
+    worldStale_ = true;
+    for (Transform* child : children_) child->Shifted();
+}
+
 void Transform::RefreshRotation() const {
     if (!rotationStale_) return;
     if (parent_) {
@@ -52,38 +57,34 @@ void Transform::RefreshWorld() const {
     } else {
         world_ = localMatrix();
     }
-    worldIdentity_ = IsSignedIdentity(world_);
+    worldIdentity_ = IsIdentity(world_, false);
     RefreshRotation();
     worldStale_ = false;
     inverseStale_ = true;
 }
 
-bool Transform::IsSignedIdentity(const glm::mat4& m) {
+bool Transform::IsIdentity(const glm::mat4& m, bool signedZeros) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             uint32_t bits;
             std::memcpy(&bits, &m[c][r], sizeof bits);
-            if (c == r ? bits != 0x3f800000u : (bits & 0x7fffffffu) != 0) return false;
+            const uint32_t zero = signedZeros ? bits & 0x7fffffffu : bits;
+            if (c == r ? bits != 0x3f800000u : zero != 0) return false;
         }
     return true;
 }
 
-glm::vec3 Transform::PointThrough(const glm::mat4& m, bool signedIdentity, const glm::vec3& p) {
-    // An infinite component turns the product's zero terms into NaN: that is left to the product.
-    if (!signedIdentity || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-        return glm::vec3(m * glm::vec4(p, 1.0f));
+glm::vec3 Transform::ZerosThrough(const glm::mat4& m, const glm::vec3& p) {
+    // Each component's other terms are zeros: adding +0 gives a zero component the +0 of a
+    // sum of zeros, and that sum is -0 only when every term is.
+    glm::vec3 out = p + 0.0f;
     const float v[4] = {p.x, p.y, p.z, 1.0f};
-    glm::vec3 out;
     for (int r = 0; r < 3; ++r) {
-        if (v[r] != 0.0f) {
-            out[r] = v[r];  // the other terms are zeros
-            continue;
-        }
-        // Every term is a zero, and a sum of zeros is -0 only when all of them are.
-        bool allNegative = std::signbit(v[r]);
-        for (int c = 0; c < 4 && allNegative; ++c)
+        if (v[r] != 0.0f || !std::signbit(v[r]) || !std::signbit(m[3][r])) continue;
+        bool allNegative = true;
+        for (int c = 0; c < 3 && allNegative; ++c)
             if (c != r) allNegative = std::signbit(m[c][r]) != std::signbit(v[c]);
-        out[r] = allNegative ? -0.0f : 0.0f;
+        if (allNegative) out[r] = -0.0f;
     }
     return out;
 }
@@ -103,7 +104,7 @@ glm::mat4 Transform::worldToLocalMatrix() const {
     RefreshWorld();
     if (inverseStale_) {
         worldInverse_ = glm::inverse(world_);
-        inverseIdentity_ = IsSignedIdentity(worldInverse_);
+        inverseIdentity_ = IsIdentity(worldInverse_, true);
         inverseStale_ = false;
     }
     return worldInverse_;
@@ -112,7 +113,11 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
     parent_->RefreshWorld();
-    return PointThrough(parent_->world_, parent_->worldIdentity_, localPosition_);
+    // Through the exact identity a finite point comes out as the product gives it: each
+    // component as it is, plus the +0 its sum of zero terms adds.
+    if (parent_->worldIdentity_ && std::isfinite(localPosition_.x + localPosition_.y + localPosition_.z))
+        return localPosition_ + 0.0f;
+    return glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -121,7 +126,10 @@ void Transform::SetPosition(const glm::vec3& p) {
         return;
     }
     parent_->worldToLocalMatrix();  // brings the inverse up to date
-    SetLocalPosition(PointThrough(parent_->worldInverse_, parent_->inverseIdentity_, p));
+    SetLocalPosition(
+        parent_->inverseIdentity_ && std::isfinite(p.x + p.y + p.z)
+            ? (p.x != 0.0f && p.y != 0.0f && p.z != 0.0f ? p : ZerosThrough(parent_->worldInverse_, p))
+            : glm::vec3(parent_->worldInverse_ * glm::vec4(p, 1.0f)));
 }
 
 glm::quat Transform::rotation() const {

@@ -25,7 +25,7 @@ class Transform : public Component {
     // facing its way, a model between keys).
     glm::vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& p) {
-        if (Assign(localPosition_, p)) Moved();
+        if (Assign(localPosition_, p)) Shifted();
     }
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q) {
@@ -33,12 +33,15 @@ class Transform : public Component {
     }
     // Both at once, for poses set every frame; the rotation must already be normalised.
     void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& normalizedRotation) {
-        const bool moved = Assign(localPosition_, p);
-        if (Assign(localRotation_, normalizedRotation) || moved) Moved();
+        const bool shifted = Assign(localPosition_, p);
+        if (Assign(localRotation_, normalizedRotation))
+            Moved();
+        else if (shifted)
+            Shifted();
     }
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
-        if (Assign(localScale_, s)) Moved();
+        if (Assign(localScale_, s)) Shifted();
     }
     glm::vec3 localEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -105,17 +108,23 @@ class Transform : public Component {
         if (!worldStale_ || !rotationStale_) MarkStale();
     }
     void MarkStale();
+    // A new position or scale leaves every world rotation below as it was: only the world
+    // matrices go stale (world rotations leave scale out).
+    void Shifted() {
+        if (!worldStale_) MarkWorldStale();
+    }
+    void MarkWorldStale();
     void RefreshWorld() const;
     void RefreshRotation() const;
     // The inverse of the world rotation, kept with it: children placed by world rotation ask
     // for it, and their parent often stays still.
     const glm::quat& InverseRotation() const;
-    // p through a world matrix or its inverse, as the product m * (p, 1) gives it to the bit.
-    // A matrix that is the identity up to the signs of its zeros (the battle's parents stand at
-    // the origin, unturned) passes a finite point through without the product: each component
-    // stays as it is, a zero one taking the sign the product's sum of zeros would give it.
-    static glm::vec3 PointThrough(const glm::mat4& m, bool signedIdentity, const glm::vec3& p);
-    static bool IsSignedIdentity(const glm::mat4& m);
+    // A world matrix that is the identity (with zeros of either sign when signedZeros), as the
+    // battle's parents at the origin have: a finite point passes through it without the product.
+    static bool IsIdentity(const glm::mat4& m, bool signedZeros);
+    // m * (p, 1) to the bit for such an m with zeros of either sign and a finite p with a zero
+    // component: the zero takes the sign the product's sum of zero terms gives it.
+    static glm::vec3 ZerosThrough(const glm::mat4& m, const glm::vec3& p);
     // Stores value in field; false when the field already held exactly these bits.
     template <class V>
     static bool Assign(V& field, const V& value) {
@@ -138,8 +147,8 @@ class Transform : public Component {
     mutable bool rotationStale_ = true;
     mutable bool inverseStale_ = true;
     mutable bool rotationInverseStale_ = true;
-    mutable bool worldIdentity_ = false;    // world_ is the identity up to signs of zeros
-    mutable bool inverseIdentity_ = false;  // and worldInverse_ too
+    mutable bool worldIdentity_ = false;    // world_ is exactly the identity
+    mutable bool inverseIdentity_ = false;  // worldInverse_ is, up to the signs of its zeros
     static inline std::atomic<uint64_t> hierarchyVersion_{0};
 };
 

@@ -63,9 +63,11 @@ std::vector<Camera*> Camera::allCameras() {
 Camera* Camera::main() {
     World* current = World::CurrentOrNull();
     Camera* best = nullptr;
+    // Asked by every hit-point bar each frame: the tag, which rules out most cameras, is
+    // looked at first.
     for (Camera* c : EnabledCameras()) {
-        if (!current || &c->world() != current || !c->isActiveAndEnabled() || c->destroying()) continue;
-        if (!c->gameObject->CompareTag("MainCamera")) continue;
+        if (!c->gameObject->CompareTag("MainCamera") || c->destroying()) continue;
+        if (!current || &c->world() != current || !c->isActiveAndEnabled()) continue;
         if (!best || c->order_ < best->order_) best = c;
     }
     return best;
