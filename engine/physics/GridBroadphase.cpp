@@ -18,10 +18,12 @@ constexpr int32_t kCoordBias = 1 << 20;      // coordinates are clamped to +-2^2
 constexpr float kMinCellSize = 1e-3f;
 
 int32_t CellCoord(float v, float invCell) {
+    // The floor of v / cell clamped to the coordinate range; a broken transform (NaN) must
+    // not become undefined behaviour. Inside the range the value fits an int, so the floor is
+    // a truncation corrected below zero.
     float c = v * invCell;
-    if (std::isnan(c)) return 0;  // a broken transform must not become undefined behaviour
-    // Clamped first, the value fits an int, so the floor is a truncation corrected below zero.
-    c = std::clamp(c, -static_cast<float>(kCoordBias), static_cast<float>(kCoordBias - 1));
+    if (!(c > -static_cast<float>(kCoordBias))) return std::isnan(c) ? 0 : -kCoordBias;
+    if (c >= static_cast<float>(kCoordBias - 1)) return kCoordBias - 1;
     auto whole = static_cast<int32_t>(c);
     return static_cast<float>(whole) > c ? whole - 1 : whole;
 }
@@ -63,12 +65,11 @@ int32_t GridBroadphase::Coord(float v, float invCell) {
     return CellCoord(v, invCell);
 }
 
-inline GridBroadphase::CellRange GridBroadphase::RangeOf(const Aabb& box) const {
-    float inv = 1.0f / cellSize_;
+inline GridBroadphase::CellRange GridBroadphase::RangeOf(const Aabb& box, float invCell) {
     CellRange r{};
     for (int a = 0; a < 3; ++a) {
-        r.lo[a] = CellCoord(box.min[a], inv);
-        r.hi[a] = std::max(r.lo[a], CellCoord(box.max[a], inv));
+        r.lo[a] = CellCoord(box.min[a], invCell);
+        r.hi[a] = std::max(r.lo[a], CellCoord(box.max[a], invCell));
     }
     return r;
 }
@@ -99,8 +100,9 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
     ranges_.resize(bounds.size());
     isOversize_.assign(bounds.size(), 0);
     size_t entryCount = 0;
+    const float invCell = 1.0f / cellSize_;
     for (size_t i = 0; i < bounds.size(); ++i) {
-        const CellRange& r = ranges_[i] = RangeOf(bounds[i]);
+        const CellRange& r = ranges_[i] = RangeOf(bounds[i], invCell);
         int64_t cells = CellCount(r.lo, r.hi);
         if (cells > kMaxCellsPerBox) {
             isOversize_[i] = 1;
@@ -160,21 +162,28 @@ uint32_t GridBroadphase::HashedCellOf(uint64_t key) {
 }
 
 void GridBroadphase::FillCells(size_t entryCount) {
-    // First count each cell's boxes, then lay the cells out one after another and place the
-    // entries, boxes taken by layer so that each cell's entries come out ordered by layer.
+    // First each box's entries are staged in order and each cell's are counted, then the cells
+    // are laid out one after another and the entries moved into place; boxes are taken by
+    // layer, so each cell's entries come out ordered by layer.
     if (entryCells_.size() < entryCount) entryCells_.resize(entryCount);
+    if (staged_.size() < entryCount) staged_.resize(entryCount);
     if (entries_.size() < entryCount) entries_.resize(entryCount);
-    auto count = [this](auto cellOf) {
+    auto stage = [this](auto cellOf) {
         uint32_t* entryCell = entryCells_.data();
+        Entry* staged = staged_.data();
         for (uint32_t i : byLayer_) {
             if (isOversize_[i]) continue;
             const CellRange r = ranges_[i];  // a copy: the stores below could alias it
+            const uint8_t layer = layerOf_[i];
             for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
                 for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
                     for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
                         uint32_t cell = cellOf(x, y, z);
                         *entryCell++ = cell;
                         ++cells_[cell].end;
+                        auto lowCorner = static_cast<uint8_t>(
+                            (x == r.lo[0] ? 1 : 0) | (y == r.lo[1] ? 2 : 0) | (z == r.lo[2] ? 4 : 0));
+                        *staged++ = {i, layer, lowCorner};
                     }
         }
     };
@@ -184,7 +193,7 @@ void GridBroadphase::FillCells(size_t entryCount) {
         const auto sizeY = static_cast<size_t>(extentHi_[1] - lo[1] + 1);
         const auto sizeZ = static_cast<size_t>(extentHi_[2] - lo[2] + 1);
         uint32_t* dense = denseCells_.data();
-        count([&](int32_t x, int32_t y, int32_t z) {
+        stage([&](int32_t x, int32_t y, int32_t z) {
             uint32_t& cell =
                 dense[(static_cast<size_t>(x - lo[0]) * sizeY + static_cast<size_t>(y - lo[1])) * sizeZ +
                       static_cast<size_t>(z - lo[2])];
@@ -195,7 +204,7 @@ void GridBroadphase::FillCells(size_t entryCount) {
             return cell;
         });
     } else {
-        count([this](int32_t x, int32_t y, int32_t z) { return HashedCellOf(PackCell(x, y, z)); });
+        stage([this](int32_t x, int32_t y, int32_t z) { return HashedCellOf(PackCell(x, y, z)); });
     }
     uint32_t placed = 0;
     for (Cell& cell : cells_) {
@@ -204,20 +213,10 @@ void GridBroadphase::FillCells(size_t entryCount) {
         cell.end = cell.begin;
     }
     const uint32_t* entryCell = entryCells_.data();
+    const Entry* staged = staged_.data();
     Cell* cells = cells_.data();
     Entry* entries = entries_.data();
-    for (uint32_t i : byLayer_) {
-        if (isOversize_[i]) continue;
-        const CellRange r = ranges_[i];
-        Entry entry{i, layerOf_[i], 0};
-        for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                    entry.lowCorner = static_cast<uint8_t>((x == r.lo[0] ? 1 : 0) | (y == r.lo[1] ? 2 : 0) |
-                                                           (z == r.lo[2] ? 4 : 0));
-                    entries[cells[*entryCell++].end++] = entry;
-                }
-    }
+    for (size_t k = 0; k < entryCount; ++k) entries[cells[entryCell[k]].end++] = staged[k];
 }
 
 void GridBroadphase::ChooseCellSize(std::span<const Aabb> bounds) {
@@ -339,7 +338,7 @@ void GridBroadphase::QueryBox(const Aabb& box, std::vector<uint32_t>& out) const
         for (uint32_t e = cell.begin; e < cell.end; ++e)
             if (FirstVisit(entries_[e].box)) out.push_back(entries_[e].box);
     };
-    CellRange r = RangeOf(box);
+    CellRange r = RangeOf(box, 1.0f / cellSize_);
     if (CellCount(r.lo, r.hi) > static_cast<int64_t>(cells_.size())) {
         // The query covers more cells than are occupied: walk the occupied ones instead.
         for (const Cell& cell : cells_) {

@@ -67,7 +67,7 @@ class GridBroadphase {
     };
 
     void ChooseCellSize(std::span<const Aabb> bounds);
-    CellRange RangeOf(const Aabb& box) const;
+    static CellRange RangeOf(const Aabb& box, float invCell);
     void SortByLayer(std::span<const uint8_t> layers, const uint32_t* collides);
     void PrepareTable(size_t entryCount);
     uint32_t HashedCellOf(uint64_t cellKey);  // finds or adds the cell
@@ -100,6 +100,7 @@ class GridBroadphase {
     std::vector<Cell> cells_;
     // Both only grow; a build uses their first entries.
     std::vector<uint32_t> entryCells_;  // per entry in filling order, its cell
+    std::vector<Entry> staged_;         // the entries in filling order
     std::vector<Entry> entries_;
     size_t boxCount_ = 0;
     int32_t extentLo_[3] = {0, 0, 0};  // the cells holding binned boxes

@@ -88,17 +88,28 @@ void PhysicsWorld::Unregister(Collider* c, ExitNotice notice) {
     // but a collider being deleted on the spot (DestroyImmediate inside a callback) will not
     // outlive the queue, so its exits go out at once.
     bool deliverNow = delivering_ && c->destroying();
-    for (;;) {
+    if (!deliverNow) {
+        // Nothing runs until the exits are delivered: one pass drops the pairs in order.
+        auto involves = [c](const TriggerPair& p) { return p.a == c || p.b == c; };
+        auto kept = std::find_if(activePairs_.begin(), activePairs_.end(), involves);
+        for (auto it = kept; it != activePairs_.end(); ++it) {
+            if (!involves(*it)) {
+                *kept++ = *it;
+                continue;
+            }
+            if (notice == ExitNotice::Send && (it->toldA || it->toldB))
+                events_.push_back({EventKind::Exit, it->key, it->a, it->b, it->toldA, it->toldB});
+        }
+        activePairs_.erase(kept, activePairs_.end());
+    }
+    while (deliverNow) {
         auto it = std::find_if(activePairs_.begin(), activePairs_.end(),
                                [c](const TriggerPair& p) { return p.a == c || p.b == c; });
         if (it == activePairs_.end()) break;
         Event exit{EventKind::Exit, it->key, it->a, it->b, it->toldA, it->toldB};
         activePairs_.erase(it);
         if (notice == ExitNotice::Skip || (!exit.toldA && !exit.toldB)) continue;
-        if (deliverNow)
-            DeliverExit(exit);
-        else
-            events_.push_back(exit);
+        DeliverExit(exit);  // its callbacks may end other pairs: look again from the start
     }
     if (!delivering_) DeliverEvents();
 }

@@ -321,18 +321,26 @@ TEST_F(PhysicsTest, SurvivorGetsOneExitWhenTheOtherSideLeaves) {
     }
 }
 
-TEST_F(PhysicsTest, DeactivationEndsThePairAtOnceAndReactivationEntersAgain) {
+TEST_F(PhysicsTest, DeactivationEndsThePairsAtOnceAndReactivationEntersAgain) {
+    auto& physics = world.GetSystem<PhysicsWorld>();
     Sphere("zone", {0, 0, 0}, 1.0f, true, false);
+    Sphere("zone2", {1, 0, 0}, 1.0f, true, false);
     GameObject* ball = Sphere("ball", {0.5f, 0, 0}, 0.5f, false, true);
+    Sphere("rock", {-0.5f, 0, 0}, 0.3f, false, true);  // in the first zone only
     Step();
+    ASSERT_EQ(physics.triggerPairs().size(), 3u);
     log.clear();
     ball->SetActive(false);
-    // The exit arrives inside SetActive, with the ball still alive to be passed.
-    EXPECT_EQ(log, (std::vector<Record>{{1, "Exit", "zone", "ball"}}));
+    // The exits arrive inside SetActive, in registration order, with the ball still alive to
+    // be passed; the rock stays in its zone.
+    EXPECT_EQ(log, (std::vector<Record>{{1, "Exit", "zone", "ball"}, {1, "Exit", "zone2", "ball"}}));
+    EXPECT_EQ(physics.triggerPairs().size(), 1u);
     ball->SetActive(true);
     Step();
-    EXPECT_EQ(log.back(), (Record{2, "Enter", "ball", "zone"}));
-    EXPECT_EQ(world.GetSystem<PhysicsWorld>().triggerPairs().size(), 1u);
+    EXPECT_EQ(LogOf("ball"),
+              (std::vector<Record>{{2, "Enter", "ball", "zone"}, {2, "Enter", "ball", "zone2"}}));
+    EXPECT_EQ(LogOf("rock"), (std::vector<Record>{{2, "Stay", "rock", "zone"}}));
+    EXPECT_EQ(physics.triggerPairs().size(), 3u);
 }
 
 // ---------------------------------------------------------------------------------------------
