@@ -359,6 +359,21 @@ PoseInput PoseSheet::InputFor(PoseKind kind, float seconds, float length, bool l
 void PoseSheet::Bind(const engine::AnimatorController& controller) {
     controller_ = &controller;
     states_.assign(controller.states.size(), StateSamples{});
+    // Room for every state's samples now, while the first instance is set up: a state first
+    // reached in the middle of a fight (a boss's skill, a partner's attack) then costs no
+    // allocation. The samples themselves are still worked out on first use.
+    for (size_t i = 0; i < states_.size(); ++i) Prepare(states_[i], controller.states[i]);
+}
+
+void PoseSheet::Prepare(StateSamples& s, const engine::AnimatorState& clip) const {
+    const size_t n = pivots_.size();
+    s.kind = PoseKindOf(clip.name);
+    s.length = clip.length;
+    s.loop = clip.loop;
+    s.count = static_cast<int>(std::ceil(std::max(0.0f, clip.length) / kStep)) + 1;
+    s.poses.resize(static_cast<size_t>(s.count) * n);
+    s.ready.assign(static_cast<size_t>(s.count), 0);
+    s.moving.assign(n, 0);
 }
 
 const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& controller, int state,
@@ -367,16 +382,7 @@ const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& cont
     if (state < 0 || state >= static_cast<int>(states_.size())) return nullptr;
     StateSamples& s = states_[static_cast<size_t>(state)];
     const size_t n = pivots_.size();
-    if (s.count == 0) {
-        const engine::AnimatorState& clip = controller.states[static_cast<size_t>(state)];
-        s.kind = PoseKindOf(clip.name);
-        s.length = clip.length;
-        s.loop = clip.loop;
-        s.count = static_cast<int>(std::ceil(std::max(0.0f, clip.length) / kStep)) + 1;
-        s.poses.resize(static_cast<size_t>(s.count) * n);
-        s.ready.assign(static_cast<size_t>(s.count), 0);
-        s.moving.assign(n, 0);
-    }
+    if (s.count == 0) Prepare(s, controller.states[static_cast<size_t>(state)]);
     const int at = NearestSample(seconds / kStep, s.count);
     Local* poses = &s.poses[static_cast<size_t>(at) * n];
     if (!s.ready[static_cast<size_t>(at)]) {

@@ -18,6 +18,7 @@
 namespace engine {
 class Animator;
 class AnimatorController;
+struct AnimatorState;
 class Transform;
 }  // namespace engine
 
@@ -118,6 +119,7 @@ class PoseSheet {
     float restHeight_ = 0;
     bool biped_ = false;
     const engine::AnimatorController* controller_ = nullptr;
+    void Prepare(StateSamples& s, const engine::AnimatorState& clip) const;
     std::vector<StateSamples> states_;
 };
 
