@@ -2,7 +2,7 @@
 // Bounds are dropped into the cells of a grid whose cell size follows the typical
 // size of the bounds; only bounds sharing a cell are compared. Bounds far bigger than a cell
 // (a wall, a level-wide trigger) would fill thousands of cells, so they are kept aside and
-// tested against everything instead.
+// tested against every box on a layer they meet instead.
 #pragma once
 
 #include <cmath>

@@ -179,6 +179,9 @@ bool PhysicsWorld::Reports(const Proxy& a, const Proxy& b) const {
 void PhysicsWorld::FindTriggerPairs() {
     broadphase_.FindPairs(proxyBounds_, candidates_, proxyLayers_, collides_);
     newPairs_.clear();
+    // Pairs are at most the candidates. The two pair lists trade places each step, so each
+    // takes the candidates' room at once: they grow only when the candidates do.
+    newPairs_.reserve(candidates_.capacity());
     for (const IndexPair& candidate : candidates_) {
         const Proxy& pa = proxies_[candidate.a];
         const Proxy& pb = proxies_[candidate.b];

@@ -15,8 +15,9 @@
 //   - a side only ever gets Stay and Exit for a pair after it got Enter;
 //   - a side that takes itself out of physics in its Enter (a bullet vanishing on a hit) does
 //     not rob the other side of the contact: that side still gets its Enter, then its Exit;
-//   - each callback goes to every component of the receiving object, pairs in the order of
-//     their colliders' registration, the lower side first; components being destroyed get none.
+//   - each callback goes to every component of the receiving object that overrides it, pairs
+//     in the order of their colliders' registration, the lower side first; components being
+//     destroyed get none.
 // Callbacks may destroy, deactivate or create objects: events are delivered through handles
 // and skipped once either side has left physics.
 //
