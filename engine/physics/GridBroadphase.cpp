@@ -98,6 +98,7 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
     ChooseCellSize(bounds);
 
     ranges_.resize(bounds.size());
+    ReserveGrowing(isOversize_, bounds.size());  // assign alone would fit it exactly, then grow again
     isOversize_.assign(bounds.size(), 0);
     size_t entryCount = 0;
     const float invCell = 1.0f / cellSize_;
