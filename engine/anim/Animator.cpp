@@ -18,7 +18,20 @@ constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
 
 void Animator::BindIfNeeded() const {
-    if (bound_ != controller.get()) Rebind();
+    if (bound_ != controller.get()) {
+        Rebind();
+        return;
+    }
+    // A parameter added to the controller while this animator plays starts at its default.
+    if (bound_ && values_.size() < bound_->parameters.size()) {
+        for (size_t i = values_.size(); i < bound_->parameters.size(); ++i)
+            values_.push_back(DefaultValue(bound_->parameters[i]));
+        recheck_ = true;
+    }
+}
+
+Animator::Value Animator::DefaultValue(const AnimatorParameter& p) {
+    return {p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Trigger ? false : p.defaultBool};
 }
 
 void Animator::Rebind() const {
@@ -29,9 +42,7 @@ void Animator::Rebind() const {
     normalizedTime_ = 0;
     nextState_ = -1;
     if (!bound_) return;
-    for (const AnimatorParameter& p : bound_->parameters)
-        values_.push_back(
-            {p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Trigger ? false : p.defaultBool});
+    for (const AnimatorParameter& p : bound_->parameters) values_.push_back(DefaultValue(p));
     state_ = bound_->defaultStateIndex();
 }
 

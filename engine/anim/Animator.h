@@ -75,6 +75,7 @@ class Animator : public Component {
         int i = 0;
         bool b = false;
     };
+    static Value DefaultValue(const AnimatorParameter& p);
     void BindIfNeeded() const;
     void Rebind() const;
     int ParamIndex(std::string_view name, AnimatorParameterType type) const;

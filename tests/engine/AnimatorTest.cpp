@@ -240,4 +240,18 @@ TEST_F(AnimatorTest, ReenabledAnimatorStartsFresh) {
     EXPECT_FALSE(animator->GetBool("run"));
 }
 
+TEST_F(AnimatorTest, AParameterAddedWhilePlayingStartsAtItsDefaultAndDrivesItsTransition) {
+    auto controller = EnemyController();
+    animator->controller = controller;
+    Frames(2);
+    controller->AddInt("shield", 7).AddBool("rage");
+    controller->AddTransition("idle", "attack").When(Mode::If, "rage");
+    EXPECT_EQ(animator->GetInteger("shield"), 7);
+    animator->SetBool("rage", true);
+    Frames(1);
+    EXPECT_EQ(animator->currentState(), "attack");
+    EXPECT_TRUE(animator->GetBool("rage"));
+    EXPECT_EQ(animator->GetInteger("hp"), 3) << "the older parameters keep their values";
+}
+
 }  // namespace
