@@ -19,11 +19,13 @@
 
 #include "bench/AllocationCounter.h"
 #include "content/Content.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/services/Clock.h"
 #include "engine/services/DeviceInfo.h"
 #include "engine/services/Renderer.h"
@@ -202,6 +204,7 @@ double Percentile(std::vector<double> v, double q) {
     return v[i];
 }
 
+void WarmUp(Battle& battle);
 void MeasureFrames(benchmark::State& state, Battle& battle, const char* run);
 
 // RINGFIRE_BATTLE_LOG=FILE appends one line per measured frame: the run, the frame's
@@ -220,20 +223,69 @@ void WriteFrameLog(const std::string& run, const std::vector<double>& cpuMs, con
 
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)));
+    WarmUp(battle);
     MeasureFrames(state, battle, "waves");
 }
 
 void BM_BossStageFrame(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)), Battle::Stage::Boss);
+    WarmUp(battle);
     MeasureFrames(state, battle, "boss");
     state.counters["partners"] = battle.FiringPartners();
     if (!battle.world->FindObjectOfType<SpecialEnemyTwo>()) state.SkipWithError("the boss is gone");
 }
 
-void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
-    // Five seconds: every enemy has appeared and walks, the bullet stream is full, the
-    // effect pools have met their busiest moment and buffers have grown.
+// Five seconds: every enemy has appeared and walks, the bullet stream is full, the effect
+// pools have met their busiest moment and buffers have grown. Kept out of MeasureFrames so a
+// profiler that collects inside it sees the steady fight only.
+[[gnu::noinline]] void WarmUp(Battle& battle) {
     for (int i = 0; i < 300; ++i) battle.world->Tick(kFrame);
+}
+
+// RINGFIRE_BATTLE_HASH=FILE appends one fingerprint per measured frame of everything the frame
+// decides: every object's activity and pose (local values and world matrix, to the bit), every
+// animator's state and time, every particle. A change meant to make the frame cheaper must
+// leave these lines as they were.
+class StateFingerprint {
+  public:
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& value) {
+        Add(&value, sizeof value);
+    }
+    void AddObject(engine::GameObject* object) {
+        Add(object->name.data(), object->name.size());
+        Add(object->activeSelf());
+        const engine::Transform& t = *object->transform;
+        Add(t.localPosition());
+        Add(t.localRotation());
+        Add(t.localScale());
+        Add(t.localToWorldMatrix());
+        if (const auto* animator = object->GetComponent<engine::Animator>()) {
+            Add(animator->currentStateIndex());
+            Add(animator->normalizedTime());
+        }
+        if (const auto* particles = object->GetComponent<engine::ParticleSystem>())
+            for (const engine::Particle& p : particles->particles()) Add(p);
+    }
+    uint64_t value() const { return hash_; }
+
+  private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+uint64_t FingerprintOf(const engine::World& world) {
+    StateFingerprint fingerprint;
+    world.ForEachInHierarchy([&](engine::GameObject* object) { fingerprint.AddObject(object); });
+    return fingerprint.value();
+}
+
+void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
+    const char* hashPath = std::getenv("RINGFIRE_BATTLE_HASH");
+    std::FILE* hashes = hashPath && *hashPath ? std::fopen(hashPath, "a") : nullptr;
     std::vector<double> samples, cpuSamples;
     samples.reserve(static_cast<size_t>(state.max_iterations));
     cpuSamples.reserve(static_cast<size_t>(state.max_iterations));
@@ -254,7 +306,11 @@ void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
         fixedSteps.push_back(static_cast<int>(std::lround((battle.world->time().fixedTime - fixedBefore) /
                                                           battle.world->time().fixedDeltaTime)));
         frameAllocs.push_back(g_allocations.load() - frameAllocations);
+        if (hashes)
+            std::fprintf(hashes, "%s/%lld %zu %016llx\n", run, static_cast<long long>(state.range(0)),
+                         samples.size(), static_cast<unsigned long long>(FingerprintOf(*battle.world)));
     }
+    if (hashes) std::fclose(hashes);
     long long allocations = g_allocations.load() - allocationsBefore;
     WriteFrameLog(std::string(run) + "/" + std::to_string(state.range(0)), cpuSamples, fixedSteps,
                   frameAllocs);
