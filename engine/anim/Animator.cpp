@@ -17,7 +17,7 @@ constexpr float kMinLength = 1e-4f;  // a zero-length state still advances (and 
 constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
 
-void Animator::BindIfNeeded() const {
+void Animator::Bind() const {
     if (bound_ != controller.get()) {
         Rebind();
         return;

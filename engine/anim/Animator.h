@@ -76,7 +76,12 @@ class Animator : public Component {
         bool b = false;
     };
     static Value DefaultValue(const AnimatorParameter& p);
-    void BindIfNeeded() const;
+    // Asked by every getter and every frame's advance, so the test that nothing changed is
+    // inline and the work is not.
+    void BindIfNeeded() const {
+        if (bound_ != controller.get() || (bound_ && values_.size() < bound_->parameters.size())) Bind();
+    }
+    void Bind() const;
     void Rebind() const;
     int ParamIndex(std::string_view name, AnimatorParameterType type) const;
     bool ConditionsHold(const AnimatorController::Plan& plan,

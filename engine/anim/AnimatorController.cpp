@@ -63,15 +63,12 @@ int AnimatorController::defaultStateIndex() const {
     return i < 0 ? 0 : i;
 }
 
-const AnimatorController::Plan& AnimatorController::plan() const {
+const AnimatorController::Plan& AnimatorController::Replan() const {
     PlanCache& c = planCache_;
-    if (!c.plan || c.states != states.size() || c.parameters != parameters.size() ||
-        c.transitions != transitions.size()) {
-        c.plan = BuildPlan();
-        c.states = states.size();
-        c.parameters = parameters.size();
-        c.transitions = transitions.size();
-    }
+    c.plan = BuildPlan();
+    c.states = states.size();
+    c.parameters = parameters.size();
+    c.transitions = transitions.size();
     return *c.plan;
 }
 

@@ -114,7 +114,13 @@ class AnimatorController {
     };
     // Built on first use and again when states, parameters or transitions were added since;
     // a controller's entries are meant to be final once animators play it.
-    const Plan& plan() const;
+    const Plan& plan() const {
+        const PlanCache& c = planCache_;
+        if (c.plan && c.states == states.size() && c.parameters == parameters.size() &&
+            c.transitions == transitions.size())
+            return *c.plan;
+        return Replan();
+    }
 
   private:
     // A copy of a controller (to be edited) starts without a plan.
@@ -128,6 +134,7 @@ class AnimatorController {
             return *this;
         }
     };
+    const Plan& Replan() const;
     std::shared_ptr<const Plan> BuildPlan() const;
     mutable PlanCache planCache_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -20,6 +21,30 @@ std::map<std::string, ParticleParams, std::less<>>& Presets() {
     static std::map<std::string, ParticleParams, std::less<>> presets;
     return presets;
 }
+
+// Four floats worked on at once (the compilers' vector extension: SSE on desktops, NEON on
+// phones). Lane by lane the arithmetic is the scalar one, so the results are the same bits.
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes Load(const float* at) {
+    Lanes v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+void Store(float* at, Lanes v) {
+    std::memcpy(at, &v, sizeof v);
+}
+
+Lanes LanesOf(const glm::vec4& v) {
+    return Lanes{v.x, v.y, v.z, v.w};
+}
+
+// The simulation stores four lanes at the position, then the velocity, then the colour: the
+// first two run one float into the field after them, which the next store puts right.
+static_assert(offsetof(Particle, velocity) == offsetof(Particle, position) + 3 * sizeof(float));
+static_assert(offsetof(Particle, color) == offsetof(Particle, velocity) + 3 * sizeof(float));
+static_assert(offsetof(Particle, size) == offsetof(Particle, color) + 4 * sizeof(float));
 
 // Effects draw from their own generators, not the game's seeded random source, so adding or
 // changing an effect never shifts the random numbers the game plays with.
@@ -153,11 +178,19 @@ void ParticleSystem::EmitOverCycle(float from, float to) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
+    // Most effects of a battle sit spent between shots: nothing to move, nothing to emit.
+    if (particles_.empty() && !emitting_) {
+        playing_ = false;
+        return;
+    }
     // Age and move; dead particles are swapped out so the buffer stays packed.
     const float damping = std::max(0.0f, 1.0f - params.drag * dt);
     const glm::vec3 fall = params.gravity * dt;
     const float sizeStart = params.sizeStart, sizeChange = params.sizeEnd - params.sizeStart;
-    const glm::vec4 colorStart = params.colorStart, colorChange = params.colorEnd - params.colorStart;
+    const Lanes colorStart = LanesOf(params.colorStart),
+                colorChange = LanesOf(params.colorEnd - params.colorStart);
+    const Lanes fallLanes = {fall.x, fall.y, fall.z, 0}, dampingLanes = {damping, damping, damping, damping},
+                dtLanes = {dt, dt, dt, dt};
     Particle* live = particles_.data();
     size_t count = particles_.size();
     for (size_t i = 0; i < count;) {
@@ -167,11 +200,13 @@ void ParticleSystem::Simulate(float dt) {
             p = live[--count];
             continue;
         }
-        p.velocity = (p.velocity + fall) * damping;
-        p.position += p.velocity * dt;
+        // The same sums and products as the vector forms, four lanes at once.
+        const Lanes velocity = (Load(&p.velocity.x) + fallLanes) * dampingLanes;
+        Store(&p.position.x, Load(&p.position.x) + velocity * dtLanes);
+        Store(&p.velocity.x, velocity);
         const float t = p.age / p.lifetime;
+        Store(&p.color.x, colorStart + colorChange * t);
         p.size = sizeStart + sizeChange * t;
-        p.color = colorStart + colorChange * t;
         ++i;
     }
     particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(count), particles_.end());

@@ -38,22 +38,35 @@ const RectTransform::ChainFacts& RectTransform::Chain() const {
 }
 
 Rect RectTransform::parentRect() const {
-    RectTransform* p = parentRectTransform();
-    return p ? p->rect() : Rect{};
+    return ParentRectOf(Chain());
+}
+
+// The chain is looked up once per rectangle: a widget placed every frame asks for its
+// parent's rectangle each time.
+Rect RectTransform::ParentRectOf(const ChainFacts& chain) {
+    return chain.parentRect ? chain.parentRect->RectOf(chain.parentRect->Chain()) : Rect{};
+}
+
+glm::vec2 RectTransform::SizeOf(const ChainFacts& chain) const {
+    // A root canvas always spans the logical screen, whatever its fields say, so widgets built
+    // before the canvas woke up already see the right parent size.
+    if (chain.rootCanvas()) return Canvas::referenceSize();
+    return (anchorMax - anchorMin) * ParentRectOf(chain).size() + sizeDelta;
+}
+
+Rect RectTransform::RectOf(const ChainFacts& chain) const {
+    glm::vec2 s = SizeOf(chain);
+    // The root canvas keeps its pivot at its lower-left corner: the canvas origin.
+    glm::vec2 p = chain.rootCanvas() ? glm::vec2(0) : pivot;
+    return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
 glm::vec2 RectTransform::size() const {
-    // A root canvas always spans the logical screen, whatever its fields say, so widgets built
-    // before the canvas woke up already see the right parent size.
-    if (IsRootCanvas()) return Canvas::referenceSize();
-    return (anchorMax - anchorMin) * parentRect().size() + sizeDelta;
+    return SizeOf(Chain());
 }
 
 Rect RectTransform::rect() const {
-    glm::vec2 s = size();
-    // The root canvas keeps its pivot at its lower-left corner: the canvas origin.
-    glm::vec2 p = IsRootCanvas() ? glm::vec2(0) : pivot;
-    return {-p.x * s.x, -p.y * s.y, s.x, s.y};
+    return RectOf(Chain());
 }
 
 glm::vec2 RectTransform::AnchorReference() const {

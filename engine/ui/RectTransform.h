@@ -106,9 +106,11 @@ class RectTransform : public Transform {
         bool rootCanvas() const { return own && !above; }
     };
     const ChainFacts& Chain() const;
+    static Rect ParentRectOf(const ChainFacts& chain);
+    glm::vec2 SizeOf(const ChainFacts& chain) const;
+    Rect RectOf(const ChainFacts& chain) const;
 
     glm::vec2 AnchorReference() const;
-    bool IsRootCanvas() const { return Chain().rootCanvas(); }
 
     mutable ChainFacts chain_;
 };

@@ -2,7 +2,10 @@
 // emitter, the end of a one-shot effect and freezing at time scale 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -98,6 +101,53 @@ TEST_F(ParticleSystemTest, ParticlesLeaveTheEmitterWhereItStandsDownItsCone) {
         EXPECT_GE(glm::dot(glm::normalize(particle.velocity), forward),
                   std::cos(glm::radians(20.0f)) - 1e-4f);
     }
+}
+
+// A step moves, fades and grows every particle by the plain vector sums, to the bit, and takes
+// the dead out by moving the last particle into their place.
+TEST_F(ParticleSystemTest, AStepIsThePlainArithmeticToTheBit) {
+    ParticleSystem* ps = Effect("");
+    ParticleParams p;
+    p.emissionRate = 0;
+    p.lifetimeMin = 0.05f;
+    p.lifetimeMax = 0.6f;
+    p.speedMin = 1;
+    p.speedMax = 7;
+    p.gravity = {0.5f, -9.8f, 0.25f};
+    p.drag = 0.7f;
+    p.sizeStart = 0.2f;
+    p.sizeEnd = 1.3f;
+    p.colorStart = {1, 0.5f, 0.25f, 1};
+    p.colorEnd = {0.1f, 0.9f, 0.3f, 0};
+    p.maxParticles = 64;
+    ps->SetParams(p);
+    ps->Emit(64);
+    const float dt = 0.1f;
+    for (int step = 0; step < 4; ++step) {
+        std::vector<Particle> expected = ps->particles();
+        const float damping = std::max(0.0f, 1.0f - p.drag * dt);
+        size_t count = expected.size();
+        for (size_t i = 0; i < count;) {
+            Particle& q = expected[i];
+            q.age += dt;
+            if (q.age >= q.lifetime) {
+                q = expected[--count];
+                continue;
+            }
+            q.velocity = (q.velocity + p.gravity * dt) * damping;
+            q.position += q.velocity * dt;
+            const float t = q.age / q.lifetime;
+            q.size = p.sizeStart + (p.sizeEnd - p.sizeStart) * t;
+            q.color = p.colorStart + (p.colorEnd - p.colorStart) * t;
+            ++i;
+        }
+        expected.resize(count);
+        ps->Simulate(dt);
+        ASSERT_EQ(ps->particles().size(), expected.size()) << "step " << step;
+        EXPECT_EQ(std::memcmp(ps->particles().data(), expected.data(), expected.size() * sizeof(Particle)), 0)
+            << "step " << step;
+    }
+    EXPECT_LT(ps->particleCount(), 64) << "some particles died on the way";
 }
 
 TEST_F(ParticleSystemTest, TimeScaleZeroFreezesAndStopCanClear) {

@@ -17,39 +17,39 @@ namespace {
 // at the same point would land where it already is.
 uint64_t projectionsMade = 0;
 
+// What the main camera's projection is made from, compared as raw bits (a zero that changed
+// its sign is a change too): no padding, so equal keys are equal bytes.
+struct ProjectionKey {
+    const engine::Camera* camera;
+    glm::vec3 position;
+    glm::quat rotation;
+    float fieldOfView, aspect, nearPlane, farPlane, size, orthographic;
+    glm::vec2 screen;
+    engine::Rect rect;
+    uint32_t unused;  // rounds the key to whole 8-byte words
+};
+static_assert(sizeof(ProjectionKey) == 8 + 12 + 16 + 6 * 4 + 8 + 16 + 4);
+
 // The main camera's projection, worked out again only when the camera or the screen changed:
 // the bars of a frame share it.
 const engine::ScreenProjection& ProjectionOf(const engine::Camera& camera) {
-    struct Key {
-        const engine::Camera* camera = nullptr;
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1, 0, 0, 0};
-        float fieldOfView = 0, aspect = 0, nearPlane = 0, farPlane = 0, size = 0;
-        bool orthographic = false;
-        glm::vec2 screen{0.0f};
-        engine::Rect rect;
-        bool operator==(const Key& o) const {
-            return camera == o.camera && position == o.position && rotation == o.rotation &&
-                   fieldOfView == o.fieldOfView && aspect == o.aspect && nearPlane == o.nearPlane &&
-                   farPlane == o.farPlane && size == o.size && orthographic == o.orthographic &&
-                   screen == o.screen && rect == o.rect;
-        }
-    };
-    static Key made;
+    static ProjectionKey made{};
     static engine::ScreenProjection projection;
-    const Key now{&camera,
-                  camera.transform->position(),
-                  camera.transform->rotation(),
-                  camera.fieldOfView,
-                  camera.aspect(),
-                  camera.nearClipPlane,
-                  camera.farClipPlane,
-                  camera.orthographicSize,
-                  camera.orthographic,
-                  camera.screenSize(),
-                  camera.rect};
-    if (!(now == made)) {
-        projection = camera.Projection(now.screen);
+    const glm::vec2 screen = camera.screenSize();
+    const ProjectionKey now{&camera,
+                            camera.transform->position(),
+                            camera.transform->rotation(),
+                            camera.fieldOfView,
+                            camera.aspect(),
+                            camera.nearClipPlane,
+                            camera.farClipPlane,
+                            camera.orthographicSize,
+                            camera.orthographic ? 1.0f : 0.0f,
+                            screen,
+                            camera.rect,
+                            0};
+    if (std::memcmp(&now, &made, sizeof now) != 0) {
+        projection = camera.Projection(screen);
         made = now;
         ++projectionsMade;
     }
@@ -137,7 +137,7 @@ void BloodShow::LateUpdate() {
     const glm::vec3 screen = projection.WorldToScreenPoint(at);
     const bool inFront = screen.z > 0;
     if (w->activeSelf() != inFront) w->SetActive(inFront);
-    rect->SetAnchors({0, 0});
+    if (rect->anchorMin != glm::vec2(0) || rect->anchorMax != glm::vec2(0)) rect->SetAnchors({0, 0});
     rect->SetAnchoredPosition({screen.x, screen.y});
     placed_ = {true, projectionsMade, at, w->handle(), inFront, rect->localPosition()};
 }
