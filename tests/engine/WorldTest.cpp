@@ -1,10 +1,12 @@
 // The frame loop and object lifecycle: callback order, activation, deferred destruction,
 // handles, construction batches, time scale and the fixed step.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <string>
 #include <vector>
@@ -516,6 +518,51 @@ TEST_F(WorldTest, UnderAParentAtTheOriginPointsComeOutAsTheMatrixProductGivesThe
     parent->transform->SetLocalPosition({1, 2, 3});
     child->transform->SetLocalPosition({1, 1, 1});
     EXPECT_EQ(child->transform->position(), glm::vec3(2, 3, 4));
+}
+
+TEST_F(WorldTest, WorldMatricesAreTheMatrixProductsToTheBit) {
+    // Local matrices are composed entry by entry and products with an exact identity are had
+    // without multiplying; both must give what glm's full products give, zero signs included.
+    const float inf = std::numeric_limits<float>::infinity();
+    const glm::vec3 positions[] = {
+        {0, 0, -0.0f}, {-0.0f, -0.0f, -0.0f}, {-3, 2, -0.0f}, {1e-40f, -2.5f, 4}, {inf, 0, 1}};
+    const glm::quat turns[] = {{1, 0, 0, 0},
+                               {1, -0.0f, -0.0f, -0.0f},
+                               {-1, -0.0f, -0.0f, -0.0f},
+                               {0, 0, -1, 0},
+                               {-0.0f, -0.0f, -1, -0.0f},
+                               Mathf::Euler(0, -90, 0),
+                               Mathf::Euler(30, 200, -10)};
+    const glm::vec3 scales[] = {{1, 1, 1}, {-1, 2, 0.5f}, {-0.0f, 1, 1}, {0.5f, 0.5f, 0.5f}};
+    auto reference = [](const Transform& t) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition());
+        m *= glm::mat4_cast(t.localRotation());
+        return glm::scale(m, t.localScale());
+    };
+    auto same = [](const glm::mat4& a, const glm::mat4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    GameObject* parent = world.CreateGameObject("parent");
+    GameObject* child = world.CreateGameObject("child", parent->transform);
+    GameObject* leaf = world.CreateGameObject("leaf", child->transform);  // stays on its parent
+    const glm::vec3 parentPlaces[] = {{0, 0, 0}, {1, -2, 3}};
+    for (const glm::vec3& parentAt : parentPlaces)
+        for (const glm::vec3& p : positions)
+            for (const glm::quat& q : turns)
+                for (const glm::vec3& s : scales) {
+                    parent->transform->SetLocalPosition(parentAt);
+                    child->transform->SetLocalPosition(p);
+                    child->transform->SetLocalRotation(q);
+                    child->transform->SetLocalScale(s);
+                    const Transform& t = *child->transform;
+                    const glm::mat4 world = parent->transform->localToWorldMatrix() * reference(t);
+                    const std::string what = fmt::format(
+                        "at ({},{},{}) turn ({},{},{},{}) scale ({},{},{}) under ({},{},{})", p.x, p.y, p.z,
+                        q.w, q.x, q.y, q.z, s.x, s.y, s.z, parentAt.x, parentAt.y, parentAt.z);
+                    EXPECT_TRUE(same(t.localMatrix(), reference(t))) << what;
+                    EXPECT_TRUE(same(t.localToWorldMatrix(), world)) << what;
+                    EXPECT_TRUE(same(leaf->transform->localToWorldMatrix(), world * glm::mat4(1.0f))) << what;
+                    const glm::vec3 scale = t.lossyScale(), expectedScale = glm::vec3(1.0f) * s;
+                    EXPECT_EQ(std::memcmp(&scale, &expectedScale, sizeof scale), 0) << what;
+                }
 }
 
 struct CountingSystem : System {
