@@ -350,6 +350,40 @@ TEST_F(WorldTest, ActivityChangedDuringAPassCountsForTheRestOfThatPass) {
     EXPECT_EQ(g_calls, (Calls{"childUpdate", "laterUpdate"}));
 }
 
+TEST_F(WorldTest, LongListsKeepCreationOrderThroughDestructionAndCompaction) {
+    // More components than one word of live flags holds, thinned out and switched about.
+    auto* toggler = world.CreateGameObject("toggler")->AddComponent<Toggler>();
+    std::vector<UpdateOnly*> crowd;
+    for (int i = 0; i < 150; ++i)
+        crowd.push_back(world.CreateGameObject("c")->AddComponent<UpdateOnly>(std::to_string(i)));
+    world.Tick(0.01);
+    auto expected = [&](auto keep) {
+        Calls calls;
+        for (int i = 0; i < 150; ++i)
+            if (keep(i)) calls.push_back(std::to_string(i) + "Update");
+        return calls;
+    };
+    for (int i = 0; i < 150; i += 3) world.Destroy(crowd[static_cast<size_t>(i)]->gameObject);
+    world.Tick(0.01);  // the destroyed leave the lists at the end of this frame
+    g_calls.clear();
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, expected([](int i) { return i % 3 != 0; }));
+
+    // Switched off earlier in the pass, or destroyed: none of them runs in it.
+    toggler->step = [&] {
+        for (int i = 1; i < 150; i += 3) crowd[static_cast<size_t>(i)]->gameObject->SetActive(false);
+        world.Destroy(crowd[128]);
+        toggler->step = nullptr;
+    };
+    g_calls.clear();
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, expected([](int i) { return i % 3 == 2 && i != 128; }));
+    for (int i = 1; i < 150; i += 3) crowd[static_cast<size_t>(i)]->gameObject->SetActive(true);
+    g_calls.clear();
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, expected([](int i) { return i % 3 != 0 && i != 128; }));
+}
+
 // A look-up interface that is not a component.
 struct Clickable {
     virtual ~Clickable() = default;
