@@ -438,8 +438,15 @@ void ModelPoser::Pose() {
     // A pivot the state holds still (a leg while idling, a gun while walking) costs a compare:
     // a transform set to the pose it holds stays as it is.
     const size_t n = std::min(pivots_.size(), sheet_->pivots().size());
+    const Pivot* pivots = pivots_.data();
+    if (!resolved_) {
+        for (size_t i = 0; i < n; ++i)
+            if (engine::Transform* t = pivots[i].ref.get())
+                t->SetLocalPositionAndRotation(poses[i].position, poses[i].rotation);
+        return;
+    }
     for (size_t i = 0; i < n; ++i)
-        if (engine::Transform* t = resolved_ ? pivots_[i].transform : pivots_[i].ref.get())
+        if (engine::Transform* t = pivots[i].transform)
             t->SetLocalPositionAndRotation(poses[i].position, poses[i].rotation);
 }
 
