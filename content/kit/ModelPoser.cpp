@@ -378,16 +378,20 @@ const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& cont
     if (s.count == 0) Prepare(s, controller.states[static_cast<size_t>(state)]);
     const int at = NearestSample(seconds / kStep, s.count);
     Local* poses = &s.poses[static_cast<size_t>(at) * n];
-    if (!s.ready[static_cast<size_t>(at)]) {
-        const PoseInput in = InputFor(s.kind, static_cast<float>(at) * kStep, s.length, s.loop);
-        for (size_t i = 0; i < n; ++i) {
-            const Definition& p = pivots_[i];
-            const PoseDelta d = PoseFor(p.role, p.phase, in);
-            poses[i] = {glm::normalize(Apply(p.restRotation, d.euler)), p.restPosition + d.offset};
-        }
-        s.ready[static_cast<size_t>(at)] = 1;
-    }
+    if (!s.ready[static_cast<size_t>(at)]) Fill(s, at, poses);
     return poses;
+}
+
+// Kept apart from Sample, which every posed model asks every frame and which seldom meets a
+// sample not worked out yet.
+void PoseSheet::Fill(StateSamples& s, int at, Local* poses) const {
+    const PoseInput in = InputFor(s.kind, static_cast<float>(at) * kStep, s.length, s.loop);
+    for (size_t i = 0; i < pivots_.size(); ++i) {
+        const Definition& p = pivots_[i];
+        const PoseDelta d = PoseFor(p.role, p.phase, in);
+        poses[i] = {glm::normalize(Apply(p.restRotation, d.euler)), p.restPosition + d.offset};
+    }
+    s.ready[static_cast<size_t>(at)] = 1;
 }
 
 void ModelPoser::UseSheet(std::shared_ptr<PoseSheet> sheet) {

@@ -112,6 +112,9 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::LateUpdate() {
+    // A spent effect that has stopped has nothing to do, whatever the time did: most of a
+    // battle's pooled effects, between their shots.
+    if (!playing_ && !emitting_ && particles_.empty()) return;
     Simulate(static_cast<float>(Time::deltaTime()));
 }
 
