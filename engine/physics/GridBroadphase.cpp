@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -16,16 +17,18 @@ constexpr uint32_t kNoCell = ~0u;
 constexpr int64_t kDenseCellsAlways = 4096;  // an array this big costs less than hashing
 constexpr int32_t kCoordBias = 1 << 20;      // coordinates are clamped to +-2^20 cells
 constexpr float kMinCellSize = 1e-3f;
+constexpr size_t kCellSizeSamples = 64;
 
-int32_t CellCoord(float v, float invCell) {
+inline int32_t CellCoord(float v, float invCell) {
     // The floor of v / cell clamped to the coordinate range; a broken transform (NaN) must
-    // not become undefined behaviour. Inside the range the value fits an int, so the floor is
-    // a truncation corrected below zero.
+    // not become undefined behaviour, so it lands in cell 0. Inside the range the value fits
+    // an int, so the floor is a truncation corrected below zero. Written without branches:
+    // it runs six times for every box at every step.
     float c = v * invCell;
-    if (!(c > -static_cast<float>(kCoordBias))) return std::isnan(c) ? 0 : -kCoordBias;
-    if (c >= static_cast<float>(kCoordBias - 1)) return kCoordBias - 1;
+    c = c == c ? c : 0.0f;
+    c = std::min(std::max(c, -static_cast<float>(kCoordBias)), static_cast<float>(kCoordBias - 1));
     auto whole = static_cast<int32_t>(c);
-    return static_cast<float>(whole) > c ? whole - 1 : whole;
+    return whole - (static_cast<float>(whole) > c ? 1 : 0);
 }
 
 uint64_t PackCell(int32_t x, int32_t y, int32_t z) {
@@ -222,11 +225,14 @@ void GridBroadphase::FillCells(size_t entryCount) {
 
 void GridBroadphase::ChooseCellSize(std::span<const Aabb> bounds) {
     // Twice the median box size: a typical box then sits in one to eight cells, and the
-    // median ignores the few huge boxes that would blow up a mean.
-    sizes_.resize(bounds.size());
-    for (size_t i = 0; i < bounds.size(); ++i) {
+    // median ignores the few huge boxes that would blow up a mean. A crowd's median is read
+    // well enough from an even sample of it; the size only sets how fast the grid works,
+    // never which pairs it finds.
+    const size_t stride = std::max<size_t>(1, bounds.size() / kCellSizeSamples);
+    sizes_.clear();
+    for (size_t i = 0; i < bounds.size(); i += stride) {
         glm::vec3 s = bounds[i].max - bounds[i].min;
-        sizes_[i] = std::max({s.x, s.y, s.z});
+        sizes_.push_back(std::max({s.x, s.y, s.z}));
     }
     auto mid = sizes_.begin() + static_cast<long>(sizes_.size() / 2);
     std::nth_element(sizes_.begin(), mid, sizes_.end());
@@ -284,15 +290,56 @@ void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
     }
 }
 
-void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const {
+void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) {
+    // A big box meets hundreds of boxes of a layer, a few of which it overlaps. Their bounds
+    // are laid out axis by axis in the layer's order, so each big box tests a whole layer in
+    // one sweep of plain comparisons (which the compiler runs several at a time), and only
+    // the hits are looked at one by one.
+    if (oversize_.empty()) return;
+    for (auto& column : columns_) ReserveGrowing(column, boxCount_);
+    ReserveGrowing(hits_, boxCount_ + 8);
+    for (auto& column : columns_) column.resize(boxCount_);
+    hits_.resize(boxCount_ + 8);
+    uint32_t laidOut = 0;  // layers whose bounds are in the columns
     for (uint32_t o : oversize_) {
         const uint8_t layer = layerOf_[o];
+        const Aabb& big = bounds[o];
         for (int other = 0; other < 32; ++other) {
-            if (!Meets(layer, static_cast<uint8_t>(other))) continue;
-            for (uint32_t n = layerStart_[other]; n < layerStart_[other + 1]; ++n) {
-                uint32_t k = byLayer_[n];
-                if (k == o || (isOversize_[k] && k < o)) continue;  // two big boxes meet once
-                if (bounds[o].Overlaps(bounds[k])) AddPair(o, k, pairs);
+            const uint32_t begin = layerStart_[other], end = layerStart_[other + 1];
+            if (begin == end || !Meets(layer, static_cast<uint8_t>(other))) continue;
+            if (!((laidOut >> other) & 1u)) {
+                laidOut |= 1u << other;
+                for (uint32_t n = begin; n < end; ++n) {
+                    const Aabb& b = bounds[byLayer_[n]];
+                    for (int a = 0; a < 3; ++a) {
+                        columns_[a][n] = b.min[a];
+                        columns_[3 + a][n] = b.max[a];
+                    }
+                }
+            }
+            const float* minX = columns_[0].data() + begin;
+            const float* minY = columns_[1].data() + begin;
+            const float* minZ = columns_[2].data() + begin;
+            const float* maxX = columns_[3].data() + begin;
+            const float* maxY = columns_[4].data() + begin;
+            const float* maxZ = columns_[5].data() + begin;
+            uint8_t* hit = hits_.data();
+            const uint32_t count = end - begin;
+            for (uint32_t n = 0; n < count; ++n)
+                hit[n] = static_cast<uint8_t>((big.min.x <= maxX[n]) & (minX[n] <= big.max.x) &
+                                              (big.min.y <= maxY[n]) & (minY[n] <= big.max.y) &
+                                              (big.min.z <= maxZ[n]) & (minZ[n] <= big.max.z));
+            std::fill_n(hit + count, 8, uint8_t{0});
+            for (uint32_t n = 0; n < count; n += 8) {
+                uint64_t word;
+                std::memcpy(&word, hit + n, sizeof word);
+                if (word == 0) continue;
+                for (uint32_t m = n; m < n + 8; ++m) {
+                    if (!hit[m]) continue;
+                    uint32_t k = byLayer_[begin + m];
+                    if (k == o || (isOversize_[k] && k < o)) continue;  // two big boxes meet once
+                    AddPair(o, k, pairs);
+                }
             }
         }
     }

@@ -73,7 +73,7 @@ class GridBroadphase {
     uint32_t HashedCellOf(uint64_t cellKey);  // finds or adds the cell
     void FillCells(size_t entryCount);
     void PairsInCell(const Cell& cell, std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
-    void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
+    void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
     bool Meets(uint8_t layerA, uint8_t layerB) const { return ((meets_[layerA] >> layerB) & 1u) != 0; }
     int32_t FindCell(int32_t x, int32_t y, int32_t z) const;  // -1 when no box is in it
     size_t DenseIndex(int32_t x, int32_t y, int32_t z) const;
@@ -90,6 +90,10 @@ class GridBroadphase {
     std::vector<uint32_t> byLayer_;  // every box, by layer then index
     uint32_t layerStart_[33] = {};   // byLayer_[layerStart_[l], layerStart_[l + 1]) is layer l
     uint32_t meets_[32] = {};        // per layer, the layers it meets
+    // The bounds of the layers big boxes meet, axis by axis in byLayer_ order (min x, y, z,
+    // then max x, y, z), and which of them one big box overlaps.
+    std::vector<float> columns_[6];
+    std::vector<uint8_t> hits_;
     // Occupied cells close together (an arena) are found through an array over their extent;
     // cells spread far apart, through a hash table.
     bool dense_ = false;

@@ -148,6 +148,25 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         if (!body->destroying()) body->Integrate(dt, gravity);
 }
 
+PhysicsWorld::Proxy::Proxy(Collider* c, Rigidbody* b) : collider(c), body(b), shape(c->worldShape()) {}
+
+inline Rigidbody* PhysicsWorld::BodyOf(const Collider& c) {
+    // The collider's own check, inlined for the common case of nothing having changed.
+    if (c.bodyHierarchy_ == Transform::hierarchyVersion() &&
+        c.bodyRegistrations_ == Rigidbody::registrationCount() && (!c.body_ || !c.body_->destroying()))
+        return c.body_;
+    return c.attachedRigidbody();
+}
+
+inline const Collider::Listeners& PhysicsWorld::ListenersOf(const Collider& c) {
+    // The collider's own check, inlined: it runs for both sides of every contact.
+    const Collider::Listeners& kept = c.listeners_;
+    if (kept.additions == Component::additionCount() &&
+        kept.componentCount == c.gameObject->components().size())
+        return kept;
+    return c.listeners();
+}
+
 void PhysicsWorld::GatherProxies() {
     for (const Proxy& p : proxies_)
         if (p.collider) p.collider->proxyIndex_ = -1;
@@ -155,14 +174,16 @@ void PhysicsWorld::GatherProxies() {
     proxyBounds_.clear();
     proxyLayers_.clear();
     fresh_.clear();
+    proxies_.reserve(colliders_.size());
+    proxyBounds_.reserve(colliders_.size());
+    proxyLayers_.reserve(colliders_.size());
     for (Collider* c : colliders_) {
         if (c->destroying()) continue;  // leaving at the end of the frame: its pairs end now
-        Proxy proxy{c, c->attachedRigidbody(), c->worldShape()};
+        c->proxyIndex_ = static_cast<int32_t>(proxies_.size());
+        const Proxy& proxy = proxies_.emplace_back(c, BodyOf(*c));
         Aabb box = proxy.shape.Bounds();
         box.min -= glm::vec3(kBoundsMargin);
         box.max += glm::vec3(kBoundsMargin);
-        c->proxyIndex_ = static_cast<int32_t>(proxies_.size());
-        proxies_.push_back(proxy);
         proxyBounds_.push_back(box);
         int layer = c->gameObject->layer;
         proxyLayers_.push_back(static_cast<uint8_t>(layer >= 0 && layer < 32 ? layer : 0));
@@ -239,29 +260,29 @@ void PhysicsWorld::DeliverExit(const Event& e) {
 
 void PhysicsWorld::DeliverEnterOrStay(const Event& e) {
     for (int side = 0; side < 2; ++side) {
-        const Ref<Collider>& self = side == 0 ? e.a : e.b;
-        const Ref<Collider>& other = side == 0 ? e.b : e.a;
-        if (e.kind == EventKind::Stay) {
-            // Most lasting contacts (a bullet inside an enemy) have no one listening for Stay;
-            // such a side needs neither the pair looked up nor its components walked.
-            Collider* s = self.get();
-            if (!s || !(s->listeners().callbacks & kCallsTriggerStay)) continue;
-        }
+        const Ref<Collider>& selfRef = side == 0 ? e.a : e.b;
+        const Ref<Collider>& otherRef = side == 0 ? e.b : e.a;
+        Collider* self = selfRef.get();
+        // Most lasting contacts (a bullet inside an enemy) have no one listening for Stay;
+        // such a side needs neither the pair looked up nor its components walked.
+        if (e.kind == EventKind::Stay && (!self || !(ListenersOf(*self).callbacks & kCallsTriggerStay)))
+            continue;
         TriggerPair* pair = FindActive(e.key, e.slot);
         if (!pair) {
             // Ended by the first side's callback, which queued its exit. When that side took
             // itself out (a bullet that vanishes on the hit), the second side is still owed
             // the contact: it hears the Enter and, the pair being over, its Exit right after.
-            if (side == 1 && e.kind == EventKind::Enter) DeliverLateEnter(self, other);
+            if (side == 1 && e.kind == EventKind::Enter) DeliverLateEnter(selfRef, otherRef);
             return;
         }
         bool& told = side == 0 ? pair->toldA : pair->toldB;
         if (e.kind == EventKind::Stay && !told) continue;
-        Collider* s = self.get();
-        Collider* o = other.get();
-        if (!s || !o || !s->registered_ || !o->registered_ || s->destroying() || o->destroying()) continue;
+        Collider* other = otherRef.get();
+        if (!self || !other || !self->registered_ || !other->registered_ || self->destroying() ||
+            other->destroying())
+            continue;
         told = true;  // before the call: pair may move once callbacks run
-        DeliverToSide(e.kind, self, other);
+        CallReceivers(e.kind, self, other, selfRef, otherRef, OtherSide::MustBeIn);
     }
 }
 
@@ -276,31 +297,37 @@ void PhysicsWorld::DeliverLateEnter(const Ref<Collider>& selfRef, const Ref<Coll
 TriggerPair* PhysicsWorld::FindActive(uint64_t key, uint32_t slot) {
     // Pairs leave the list only as colliders leave physics, so the pair is usually still
     // where the step put it.
-    if (slot < activePairs_.size() && activePairs_[slot].key == key) return &activePairs_[slot];
+    if (slot < activePairs_.size() && activePairs_[slot].key == key) [[likely]]
+        return &activePairs_[slot];
     auto it = std::lower_bound(activePairs_.begin(), activePairs_.end(), key,
                                [](const TriggerPair& p, uint64_t k) { return p.key < k; });
     return it != activePairs_.end() && it->key == key ? &*it : nullptr;
 }
 
+bool PhysicsWorld::StillDue(EventKind kind, Collider* self, Collider* other, OtherSide otherSide) {
+    if (!self || !other || !self->registered_ || self->destroying()) return false;
+    if (kind == EventKind::Exit) return true;
+    return !other->destroying() && (otherSide == OtherSide::MayHaveLeft || other->registered_);
+}
+
 void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+                                 OtherSide otherSide) {
+    Collider* self = selfRef.get();
+    Collider* other = otherRef.get();
+    if (StillDue(kind, self, other, otherSide))
+        CallReceivers(kind, self, other, selfRef, otherRef, otherSide);
+}
+
+void PhysicsWorld::CallReceivers(EventKind kind, Collider* self, Collider* other,
+                                 const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
                                  OtherSide otherSide) {
     // Both sides are re-read through handles after each call, since that callback may have
     // deactivated, destroyed or even immediately deleted either of them. Only the components
     // that override the callback are called, from the first of them to the last; past the
     // last, only one added since (by a callback) can still be owed the call.
-    Collider* self = nullptr;
-    Collider* other = nullptr;
-    auto stillDue = [&] {
-        self = selfRef.get();
-        other = otherRef.get();
-        if (!self || !other || !self->registered_ || self->destroying()) return false;
-        if (kind == EventKind::Exit) return true;
-        return !other->destroying() && (otherSide == OtherSide::MayHaveLeft || other->registered_);
-    };
-    if (!stillDue()) return;
     const auto k = static_cast<size_t>(kind);
     const auto wanted = static_cast<uint8_t>(1u << k);
-    const Collider::Listeners& listeners = self->listeners();
+    const Collider::Listeners& listeners = ListenersOf(*self);
     if (!(listeners.callbacks & wanted)) return;
     const uint64_t additions = listeners.additions;
     size_t end = listeners.last[k] + size_t{1};
@@ -310,7 +337,11 @@ void PhysicsWorld::DeliverToSide(EventKind kind, const Ref<Collider>& selfRef, c
             if (additions == Component::additionCount()) return;
             end = SIZE_MAX;
         }
-        if (called && !stillDue()) return;
+        if (called) {
+            self = selfRef.get();
+            other = otherRef.get();
+            if (!StillDue(kind, self, other, otherSide)) return;
+        }
         called = false;
         const auto& components = self->gameObject->components();
         if (i >= components.size()) return;

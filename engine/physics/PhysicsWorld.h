@@ -34,12 +34,12 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/System.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/GridBroadphase.h"
 #include "engine/physics/Shapes.h"
 
 namespace engine {
 
-class Collider;
 class Rigidbody;
 class World;
 
@@ -119,6 +119,7 @@ class PhysicsWorld : public System {
         uint32_t slot = 0;  // for enters and stays: where the step put the pair in activePairs_
     };
     struct Proxy {
+        Proxy(Collider* c, Rigidbody* b);  // takes the collider's shape in place
         Collider* collider;
         Rigidbody* body;
         WorldShape shape;
@@ -136,6 +137,13 @@ class PhysicsWorld : public System {
     enum class OtherSide { MustBeIn, MayHaveLeft };
     void DeliverToSide(EventKind kind, const Ref<Collider>& self, const Ref<Collider>& other,
                        OtherSide otherSide = OtherSide::MustBeIn);
+    // The side's receivers, once it is known to be due: self and other are selfRef and
+    // otherRef as just read.
+    void CallReceivers(EventKind kind, Collider* self, Collider* other, const Ref<Collider>& selfRef,
+                       const Ref<Collider>& otherRef, OtherSide otherSide);
+    static bool StillDue(EventKind kind, Collider* self, Collider* other, OtherSide otherSide);
+    static Rigidbody* BodyOf(const Collider& c);
+    static const Collider::Listeners& ListenersOf(const Collider& c);
     void DeliverLateEnter(const Ref<Collider>& self, const Ref<Collider>& other);
     TriggerPair* FindActive(uint64_t key, uint32_t slot);
     bool Visible(const Collider* c, uint32_t layerMask, QueryTriggers triggers) const;
