@@ -28,8 +28,7 @@ void Transform::MarkWorldStale() {
     for (Transform* child : children_) child->Shifted();
 }
 
-void Transform::RefreshRotation() const {
-    if (!rotationStale_) return;
+void Transform::ComputeRotation() const {
     if (parent_) {
         parent_->RefreshRotation();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
@@ -49,13 +48,72 @@ const glm::quat& Transform::InverseRotation() const {
     return worldRotationInverse_;
 }
 
-void Transform::RefreshWorld() const {
-    if (!worldStale_) return;
-    if (parent_) {
-        parent_->RefreshWorld();
-        world_ = parent_->world_ * localMatrix();
-    } else {
+namespace {
+
+// 0 * x is a zero for every finite x and NaN for the others, so one product of the sum tells
+// that all are finite (a sum that overflows only sends finite values down the full product).
+bool AllFinite(const glm::mat4& m) {
+    const glm::vec4 sum = (m[0] + m[1]) + (m[2] + m[3]);
+    return (sum.x + sum.y + sum.z + sum.w) * 0.0f == 0.0f;
+}
+
+// A sum of zero terms is -0 only when every term is; added to a sum's one other term (a number
+// or a zero), this zero gives what the whole sum gives.
+float ZeroOfSum(bool everyTermNegative) {
+    return everyTermNegative ? -0.0f : 0.0f;
+}
+
+bool AllNegative(float a, float b, float c, float d) {
+    return std::signbit(a) && std::signbit(b) && std::signbit(c) && std::signbit(d);
+}
+
+// identity * m to the bit for a finite m: each entry of column j is its own term plus zeros
+// with the signs of the column's other entries.
+glm::mat4 IdentityTimes(const glm::mat4& m) {
+    glm::mat4 out;
+    for (int j = 0; j < 4; ++j) out[j] = m[j] + ZeroOfSum(AllNegative(m[j][0], m[j][1], m[j][2], m[j][3]));
+    return out;
+}
+
+// m * identity to the bit for a finite m: each entry of row i is its own term plus zeros with
+// the signs of the row's other entries.
+glm::mat4 TimesIdentity(const glm::mat4& m) {
+    glm::vec4 zeros;
+    for (int i = 0; i < 4; ++i) zeros[i] = ZeroOfSum(AllNegative(m[0][i], m[1][i], m[2][i], m[3][i]));
+    glm::mat4 out;
+    for (int j = 0; j < 4; ++j) out[j] = m[j] + zeros;
+    return out;
+}
+
+}  // namespace
+
+bool Transform::LocalIsIdentity() const {
+    static const glm::quat kNoTurn(1, 0, 0, 0);
+    static const glm::vec3 kUnitScale(1.0f);
+    uint32_t position[3];
+    std::memcpy(position, &localPosition_, sizeof position);
+    return ((position[0] | position[1] | position[2]) & 0x7fffffffu) == 0 &&
+           std::memcmp(&localRotation_, &kNoTurn, sizeof kNoTurn) == 0 &&
+           std::memcmp(&localScale_, &kUnitScale, sizeof kUnitScale) == 0;
+}
+
+void Transform::ComputeWorld() const {
+    if (!parent_) {
         world_ = localMatrix();
+        worldScale_ = localScale_;
+    } else {
+        parent_->RefreshWorld();
+        // The battle's parents stand at the origin unturned, and many children sit on their
+        // parent unmoved: the product with an exact identity is had without multiplying.
+        if (parent_->worldIdentity_) {
+            const glm::mat4 local = localMatrix();
+            world_ = AllFinite(local) ? IdentityTimes(local) : parent_->world_ * local;
+        } else if (LocalIsIdentity() && AllFinite(parent_->world_)) {
+            world_ = TimesIdentity(parent_->world_);
+        } else {
+            world_ = parent_->world_ * localMatrix();
+        }
+        worldScale_ = parent_->worldScale_ * localScale_;
     }
     worldIdentity_ = IsIdentity(world_, false);
     RefreshRotation();
@@ -90,9 +148,30 @@ glm::vec3 Transform::ZerosThrough(const glm::mat4& m, const glm::vec3& p) {
 }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // The matrix is translate * rotate * scale; for a finite position and rotation it is
+    // composed here entry by entry as that product gives it, to the sign of each zero.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::vec3& p = localPosition_;
+    const glm::vec3 rows = (r[0] + r[1]) + r[2];
+    if ((p.x + p.y + p.z + rows.x + rows.y + rows.z) * 0.0f != 0.0f) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+        m *= glm::mat4(r);
+        return glm::scale(m, localScale_);
+    }
+    // Translating the identity gives each coordinate plus zeros, ending with +0.
+    const glm::vec3 t = p + 0.0f;
+    glm::mat4 m;
+    for (int j = 0; j < 3; ++j) {
+        // Entry i of rotation column j gathers zeros signed as the column's other entries
+        // and as t[i] (t[i] * 0, never -0 for a translation of zero).
+        const glm::vec3& c = r[j];
+        glm::vec3 zeros(0.0f);
+        if (std::signbit(c.x) && std::signbit(c.y) && std::signbit(c.z))
+            zeros = glm::vec3(ZeroOfSum(t.x < 0), ZeroOfSum(t.y < 0), ZeroOfSum(t.z < 0));
+        m[j] = glm::vec4(c + zeros, 0.0f) * localScale_[j];
+    }
+    m[3] = glm::vec4(t, 1.0f);
+    return m;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -147,10 +226,6 @@ glm::vec3 Transform::eulerAngles() const {
 }
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(glm::quat(glm::radians(degrees)));
-}
-
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {

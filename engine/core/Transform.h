@@ -52,7 +52,11 @@ class Transform : public Component {
     void SetRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const;  // degrees
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::vec3 lossyScale() const;
+    // The product of the scales up the chain, kept with the world matrix.
+    glm::vec3 lossyScale() const {
+        RefreshWorld();
+        return worldScale_;
+    }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -114,8 +118,17 @@ class Transform : public Component {
         if (!worldStale_) MarkWorldStale();
     }
     void MarkWorldStale();
-    void RefreshWorld() const;
-    void RefreshRotation() const;
+    void RefreshWorld() const {
+        if (worldStale_) ComputeWorld();
+    }
+    void RefreshRotation() const {
+        if (rotationStale_) ComputeRotation();
+    }
+    void ComputeWorld() const;
+    void ComputeRotation() const;
+    // Position, rotation and scale all leave a point as it is: the local matrix is exactly the
+    // identity (a position of zeros of either sign gives +0 translations).
+    bool LocalIsIdentity() const;
     // The inverse of the world rotation, kept with it: children placed by world rotation ask
     // for it, and their parent often stays still.
     const glm::quat& InverseRotation() const;
@@ -140,6 +153,7 @@ class Transform : public Component {
     std::vector<Transform*> children_;
     Scene* scene_ = nullptr;  // the scene whose root list holds this transform, for roots
     mutable glm::mat4 world_{1.0f};
+    mutable glm::vec3 worldScale_{1.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::quat worldRotationInverse_{1, 0, 0, 0};
     mutable glm::mat4 worldInverse_{1.0f};  // kept with the world pose: parents are asked often

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 
 #include "engine/core/Log.h"
@@ -110,22 +111,54 @@ void World::RunFixedSteps() {
     t.deltaTime = frameDelta;
 }
 
-void World::CallUpdates(int list, void (Component::*method)()) {
-    // Components added during the pass wait for the next frame; removals leave holes.
-    const std::vector<Component*>& callees = frameLists_[list];
-    const std::vector<uint8_t>& live = frameListLive_[list];
-    const size_t count = callees.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!live[i]) continue;
-        Component* c = callees[i];
-        // isActiveAndEnabled, spelt out: this loop visits every listed component each frame.
-        if (c && c->started_ && !c->destroying() && c->enabled_ && c->gameObject &&
-            c->gameObject->activeInHierarchy_)
-            (c->*method)();
+size_t World::LiveBits::Next(size_t from, size_t end) const {
+    while (from < end) {
+        const size_t word = from >> 6;
+        const uint64_t bits = words[word] & (~uint64_t{0} << (from & 63));
+        if (bits) return std::min(end, (word << 6) + static_cast<size_t>(std::countr_zero(bits)));
+        from = (word + 1) << 6;
     }
+    return end;
+}
+
+void World::LiveBits::Append() {
+    if ((size & 63) == 0) words.push_back(0);
+    ++size;
+}
+
+void World::LiveBits::Set(size_t index, bool on) {
+    const uint64_t bit = uint64_t{1} << (index & 63);
+    if (on)
+        words[index >> 6] |= bit;
+    else
+        words[index >> 6] &= ~bit;
+}
+
+void World::LiveBits::Truncate(size_t kept) {
+    size = kept;
+    words.resize((kept + 63) >> 6);
+    if (kept & 63) words.back() &= ~(~uint64_t{0} << (kept & 63));
+}
+
+bool World::CanRun(const Component* c) {
+    return c->started_ && !c->destroying() && c->enabled_ && c->gameObject &&
+           c->gameObject->activeInHierarchy_;
+}
+
+void World::CallUpdates(int list, void (Component::*method)()) {
+    // Components added during the pass wait for the next frame; removals leave holes. The bits
+    // are read afresh at each step, so what an earlier callee switches on or off counts.
+    const std::vector<Component*>& callees = frameLists_[list];
+    const LiveBits& live = frameListLive_[list];
+    const size_t count = callees.size();
+    for (size_t i = live.Next(0, count); i < count; i = live.Next(i + 1, count)) (callees[i]->*method)();
 }
 
 void World::RunPendingStarts() {
+    // What waited last time can start only once something is switched on or enabled; pooled
+    // objects keep hundreds of components waiting, so an idle pass is skipped whole.
+    if (pendingStart_.size() == pendingStartsLeft_ && activityChanges_ == activitySeenByStarts_) return;
+    activitySeenByStarts_ = activityChanges_;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].get();
         if (!c || c->started_) {
@@ -134,10 +167,12 @@ void World::RunPendingStarts() {
         }
         if (c->destroying() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        RefreshListed(c);
         pendingStart_[i].reset();
         c->Start();
     }
     std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r; });
+    pendingStartsLeft_ = pendingStart_.size();
 }
 
 void World::AddSystem(std::unique_ptr<System> system) {
@@ -196,7 +231,7 @@ void World::OnComponentAdded(Component* c) {
         if (!(c->frameCallbacks_ & (1u << list))) continue;
         c->listIndex_[list] = frameLists_[list].size();
         frameLists_[list].push_back(c);
-        frameListLive_[list].push_back(0);
+        frameListLive_[list].Append();
     }
     RefreshListed(c);
     if (constructionDepth_ > 0) {
@@ -252,6 +287,7 @@ void World::UpdateActivation(GameObject* go, bool parentActive) {
     bool nowActive = parentActive && go->activeSelf_;
     if (nowActive == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = nowActive;
+    ++activityChanges_;
     for (const auto& c : go->components_) RefreshListed(c.get());
     // Index loops: callbacks may add components or children.
     for (size_t i = 0; i < go->components_.size(); ++i) {
@@ -275,6 +311,7 @@ void World::UpdateActivation(GameObject* go, bool parentActive) {
 
 void World::SetComponentEnabled(Component* c, bool enabled) {
     c->enabled_ = enabled;
+    ++activityChanges_;
     RefreshListed(c);
     if (!c->gameObject->activeInHierarchy_ || !c->lifecycle_) return;
     if (enabled) {
@@ -334,13 +371,17 @@ void World::Destroy(Object* object, double delaySeconds) {
             return;
         }
         c->destroying_ = true;
+        RefreshListed(c);
     }
     destroyQueue_.push_back(object->handle());
 }
 
 void World::MarkDestroying(GameObject* go) {
     go->destroying_ = true;
-    for (auto& c : go->components_) c->destroying_ = true;
+    for (auto& c : go->components_) {
+        c->destroying_ = true;
+        RefreshListed(c.get());
+    }
     for (Transform* child : go->transform->children_) MarkDestroying(child->gameObject);
 }
 
@@ -450,7 +491,7 @@ void World::Unlist(Component* c) {
         size_t index = c->listIndex_[list];
         if ((c->frameCallbacks_ & (1u << list)) && index < callees.size() && callees[index] == c) {
             callees[index] = nullptr;
-            frameListLive_[list][index] = 0;
+            frameListLive_[list].Set(index, false);
             frameListsHaveHoles_ = true;
         }
     }
@@ -466,23 +507,23 @@ void World::CompactBehaviours() {
         for (size_t i = 0; i < callees.size(); ++i) {
             if (!callees[i]) continue;
             callees[kept] = callees[i];
-            live[kept] = live[i];
+            live.Set(kept, live.Get(i));
             callees[kept]->listIndex_[list] = kept;
             ++kept;
         }
         callees.resize(kept);
-        live.resize(kept);
+        live.Truncate(kept);
     }
 }
 
 void World::RefreshListed(Component* c) {
     if (!c->lifecycle_) return;
-    const uint8_t canRun = c->enabled_ && c->gameObject && c->gameObject->activeInHierarchy_;
+    const bool canRun = CanRun(c);
     for (int list = 0; list < kFrameListCount; ++list) {
         auto& callees = frameLists_[list];
         size_t index = c->listIndex_[list];
         if ((c->frameCallbacks_ & (1u << list)) && index < callees.size() && callees[index] == c)
-            frameListLive_[list][index] = canRun;
+            frameListLive_[list].Set(index, canRun);
     }
 }
 

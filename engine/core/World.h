@@ -125,6 +125,11 @@ class World {
     void StopRoutinesOf(const Component* owner);
     size_t runningRoutineCount() const { return routines_.size(); }
 
+    // Counts the changes of activity: an object switched on or off in the hierarchy, a
+    // component enabled or disabled. What is worked out from who is active and enabled (the
+    // main camera) can be kept while this stays the same.
+    uint64_t activityChanges() const { return activityChanges_; }
+
     // Called by GameObject / Component.
     void OnComponentAdded(Component* component);
     void SetObjectActive(GameObject* object, bool active);
@@ -165,7 +170,9 @@ class World {
     static constexpr int kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2, kFrameListCount = 3;
     void CallUpdates(int list, void (Component::*method)());
     void Unlist(Component* component);
+    // Keeps the component's live bits in step with CanRun; called on every change it reads.
     void RefreshListed(Component* component);
+    static bool CanRun(const Component* component);
     void ResumeRoutines(bool endOfFrame);
     void Resume(RoutineEntry& entry);
     void CollectStoppedRoutines();
@@ -195,11 +202,26 @@ class World {
     // Per frame callback, the components that override it, in creation order; null where
     // destroyed until compacted at the end of the frame.
     std::vector<Component*> frameLists_[3];
-    // Beside each list, whether its component is enabled on an active object: the pass reads
-    // these bytes and touches only the components that can run, not the many pooled ones.
-    std::vector<uint8_t> frameListLive_[3];
+    // Beside each list, a bit per slot: whether its component can run now (started, enabled,
+    // on an active object, not being destroyed). The pass skips 64 slots at a time and touches
+    // only the components that run, not the many pooled ones.
+    struct LiveBits {
+        std::vector<uint64_t> words;
+        size_t size = 0;
+        void Append();  // one more slot, off
+        void Set(size_t index, bool on);
+        bool Get(size_t index) const { return (words[index >> 6] >> (index & 63)) & 1u; }
+        // The first slot at or after from that is on, or end.
+        size_t Next(size_t from, size_t end) const;
+        void Truncate(size_t kept);
+    };
+    LiveBits frameListLive_[3];
     bool frameListsHaveHoles_ = false;
+    uint64_t activityChanges_ = 0;
     std::vector<Ref<Component>> pendingStart_;
+    // What the last pass of pending Starts left waiting, and the activity it saw.
+    size_t pendingStartsLeft_ = 0;
+    uint64_t activitySeenByStarts_ = 0;
     std::vector<Ref<Component>> pendingAwake_;  // created inside a construction batch
     int constructionDepth_ = 0;
     std::vector<HandleId> destroyQueue_;

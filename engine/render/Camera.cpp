@@ -22,17 +22,40 @@ std::vector<Camera*>& EnabledCameras() {
 }
 
 unsigned long long g_cameraSequence = 0;
+// Bumped whenever a camera joins or leaves the enabled list.
+uint64_t g_cameraListChanges = 0;
 
 void Unlist(Camera* camera) {
     std::erase(EnabledCameras(), camera);
+    ++g_cameraListChanges;
 }
+
+const char* const kMainCameraTag = "MainCamera";
+
+// The main camera as last worked out, asked for by every hit-point bar and enemy each frame.
+// It stands while the enabled list and the world's activity stay the same, it keeps its tag
+// and is not being destroyed, and none of the cameras enabled before it (those left out only
+// for their tag, the rivals) has taken the tag meanwhile. A camera enabled after it cannot
+// take its place, and one being destroyed (there is no notice of that until the flush) can
+// only ever drop out.
+struct MainCameraCache {
+    bool known = false;
+    uint64_t listChanges = 0;
+    const World* world = nullptr;
+    uint64_t activityChanges = 0;
+    Camera* main = nullptr;
+    std::vector<Camera*> rivals;
+};
+MainCameraCache g_mainCamera;
 
 }  // namespace
 
 void Camera::OnEnable() {
     if (order_ == 0) order_ = ++g_cameraSequence;
-    if (std::find(EnabledCameras().begin(), EnabledCameras().end(), this) == EnabledCameras().end())
+    if (std::find(EnabledCameras().begin(), EnabledCameras().end(), this) == EnabledCameras().end()) {
         EnabledCameras().push_back(this);
+        ++g_cameraListChanges;
+    }
 }
 
 void Camera::OnDisable() {
@@ -61,15 +84,32 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-    World* current = World::CurrentOrNull();
+    const World* current = World::CurrentOrNull();
+    if (!current) return nullptr;
+    MainCameraCache& cache = g_mainCamera;
+    if (cache.known && cache.listChanges == g_cameraListChanges && cache.world == current &&
+        cache.activityChanges == current->activityChanges() &&
+        (!cache.main || (!cache.main->destroying() && cache.main->gameObject->CompareTag(kMainCameraTag))) &&
+        std::none_of(cache.rivals.begin(), cache.rivals.end(),
+                     [](const Camera* c) { return c->gameObject->CompareTag(kMainCameraTag); }))
+        return cache.main;
+
     Camera* best = nullptr;
-    // Asked by every hit-point bar each frame: the tag, which rules out most cameras, is
-    // looked at first.
     for (Camera* c : EnabledCameras()) {
-        if (!c->gameObject->CompareTag("MainCamera") || c->destroying()) continue;
-        if (!current || &c->world() != current || !c->isActiveAndEnabled()) continue;
+        if (!c->gameObject->CompareTag(kMainCameraTag) || c->destroying()) continue;
+        if (&c->world() != current || !c->isActiveAndEnabled()) continue;
         if (!best || c->order_ < best->order_) best = c;
     }
+    cache.rivals.clear();
+    for (Camera* c : EnabledCameras())
+        if (c != best && (!best || c->order_ < best->order_) && !c->destroying() && &c->world() == current &&
+            c->isActiveAndEnabled())
+            cache.rivals.push_back(c);
+    cache.known = true;
+    cache.listChanges = g_cameraListChanges;
+    cache.world = current;
+    cache.activityChanges = current->activityChanges();
+    cache.main = best;
     return best;
 }
 

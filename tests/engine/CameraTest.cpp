@@ -109,6 +109,73 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{untagged});
 }
 
+TEST_F(CameraTest, MainFollowsEveryChangeBetweenTwoAsks) {
+    // The answer is kept between asks: each step asks once before the change and once after.
+    Camera* ui = MakeCamera("ui");
+    Camera* battle = MakeCamera("battle");
+    battle->gameObject->tag = "MainCamera";
+    ASSERT_EQ(Camera::main(), battle);
+
+    ui->gameObject->tag = "MainCamera";  // a camera enabled earlier takes the tag
+    EXPECT_EQ(Camera::main(), ui);
+    ui->gameObject->tag = "Untagged";
+    EXPECT_EQ(Camera::main(), battle);
+
+    battle->gameObject->tag = "Untagged";  // the main one gives it up
+    EXPECT_EQ(Camera::main(), nullptr);
+    ui->gameObject->tag = "MainCamera";  // with no main camera, any camera can take it
+    EXPECT_EQ(Camera::main(), ui);
+    ui->gameObject->tag = "Untagged";
+    battle->gameObject->tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), battle);
+
+    battle->gameObject->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    battle->gameObject->SetActive(true);
+    EXPECT_EQ(Camera::main(), battle);
+    battle->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    battle->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), battle);
+
+    GameObject* parent = world.CreateGameObject("rig");
+    Camera* added = world.CreateGameObject("added", parent->transform)->AddComponent<Camera>();
+    added->gameObject->tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), battle) << "a camera enabled later does not take the place";
+    battle->gameObject->SetActive(false);
+    EXPECT_EQ(Camera::main(), added);
+    parent->SetActive(false);  // the camera's parent switches off
+    EXPECT_EQ(Camera::main(), nullptr);
+    parent->SetActive(true);
+    battle->gameObject->SetActive(true);
+    EXPECT_EQ(Camera::main(), battle);
+
+    world.Destroy(battle->gameObject);  // gone at once, although destroyed at the frame's end
+    EXPECT_EQ(Camera::main(), added);
+    world.Tick(1.0 / 60);
+    EXPECT_EQ(Camera::main(), added);
+    world.DestroyImmediate(added->gameObject);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(CameraTest, MainIsAskedOfTheCurrentWorld) {
+    Camera* here = MakeCamera("here");
+    here->gameObject->tag = "MainCamera";
+    ASSERT_EQ(Camera::main(), here);
+    {
+        World other;  // becomes the current world
+        EXPECT_EQ(Camera::main(), nullptr);
+        Camera* there = other.CreateGameObject("there")->AddComponent<Camera>();
+        there->gameObject->tag = "MainCamera";
+        EXPECT_EQ(Camera::main(), there);
+        world.MakeCurrent();
+        EXPECT_EQ(Camera::main(), here);
+        other.MakeCurrent();
+    }
+    world.MakeCurrent();
+    EXPECT_EQ(Camera::main(), here);
+}
+
 TEST_F(CameraTest, RenderDrawsAtOnceThroughTheRenderer) {
     struct CountingRenderer : IRenderer {
         std::vector<uint32_t> targets;

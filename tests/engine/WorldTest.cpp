@@ -1,10 +1,12 @@
 // The frame loop and object lifecycle: callback order, activation, deferred destruction,
 // handles, construction batches, time scale and the fixed step.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <string>
 #include <vector>
@@ -348,6 +350,40 @@ TEST_F(WorldTest, ActivityChangedDuringAPassCountsForTheRestOfThatPass) {
     EXPECT_EQ(g_calls, (Calls{"childUpdate", "laterUpdate"}));
 }
 
+TEST_F(WorldTest, LongListsKeepCreationOrderThroughDestructionAndCompaction) {
+    // More components than one word of live flags holds, thinned out and switched about.
+    auto* toggler = world.CreateGameObject("toggler")->AddComponent<Toggler>();
+    std::vector<UpdateOnly*> crowd;
+    for (int i = 0; i < 150; ++i)
+        crowd.push_back(world.CreateGameObject("c")->AddComponent<UpdateOnly>(std::to_string(i)));
+    world.Tick(0.01);
+    auto expected = [&](auto keep) {
+        Calls calls;
+        for (int i = 0; i < 150; ++i)
+            if (keep(i)) calls.push_back(std::to_string(i) + "Update");
+        return calls;
+    };
+    for (int i = 0; i < 150; i += 3) world.Destroy(crowd[static_cast<size_t>(i)]->gameObject);
+    world.Tick(0.01);  // the destroyed leave the lists at the end of this frame
+    g_calls.clear();
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, expected([](int i) { return i % 3 != 0; }));
+
+    // Switched off earlier in the pass, or destroyed: none of them runs in it.
+    toggler->step = [&] {
+        for (int i = 1; i < 150; i += 3) crowd[static_cast<size_t>(i)]->gameObject->SetActive(false);
+        world.Destroy(crowd[128]);
+        toggler->step = nullptr;
+    };
+    g_calls.clear();
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, expected([](int i) { return i % 3 == 2 && i != 128; }));
+    for (int i = 1; i < 150; i += 3) crowd[static_cast<size_t>(i)]->gameObject->SetActive(true);
+    g_calls.clear();
+    world.Tick(0.01);
+    EXPECT_EQ(g_calls, expected([](int i) { return i % 3 != 0 && i != 128; }));
+}
+
 // A look-up interface that is not a component.
 struct Clickable {
     virtual ~Clickable() = default;
@@ -482,6 +518,51 @@ TEST_F(WorldTest, UnderAParentAtTheOriginPointsComeOutAsTheMatrixProductGivesThe
     parent->transform->SetLocalPosition({1, 2, 3});
     child->transform->SetLocalPosition({1, 1, 1});
     EXPECT_EQ(child->transform->position(), glm::vec3(2, 3, 4));
+}
+
+TEST_F(WorldTest, WorldMatricesAreTheMatrixProductsToTheBit) {
+    // Local matrices are composed entry by entry and products with an exact identity are had
+    // without multiplying; both must give what glm's full products give, zero signs included.
+    const float inf = std::numeric_limits<float>::infinity();
+    const glm::vec3 positions[] = {
+        {0, 0, -0.0f}, {-0.0f, -0.0f, -0.0f}, {-3, 2, -0.0f}, {1e-40f, -2.5f, 4}, {inf, 0, 1}};
+    const glm::quat turns[] = {{1, 0, 0, 0},
+                               {1, -0.0f, -0.0f, -0.0f},
+                               {-1, -0.0f, -0.0f, -0.0f},
+                               {0, 0, -1, 0},
+                               {-0.0f, -0.0f, -1, -0.0f},
+                               Mathf::Euler(0, -90, 0),
+                               Mathf::Euler(30, 200, -10)};
+    const glm::vec3 scales[] = {{1, 1, 1}, {-1, 2, 0.5f}, {-0.0f, 1, 1}, {0.5f, 0.5f, 0.5f}};
+    auto reference = [](const Transform& t) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition());
+        m *= glm::mat4_cast(t.localRotation());
+        return glm::scale(m, t.localScale());
+    };
+    auto same = [](const glm::mat4& a, const glm::mat4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    GameObject* parent = world.CreateGameObject("parent");
+    GameObject* child = world.CreateGameObject("child", parent->transform);
+    GameObject* leaf = world.CreateGameObject("leaf", child->transform);  // stays on its parent
+    const glm::vec3 parentPlaces[] = {{0, 0, 0}, {1, -2, 3}};
+    for (const glm::vec3& parentAt : parentPlaces)
+        for (const glm::vec3& p : positions)
+            for (const glm::quat& q : turns)
+                for (const glm::vec3& s : scales) {
+                    parent->transform->SetLocalPosition(parentAt);
+                    child->transform->SetLocalPosition(p);
+                    child->transform->SetLocalRotation(q);
+                    child->transform->SetLocalScale(s);
+                    const Transform& t = *child->transform;
+                    const glm::mat4 world = parent->transform->localToWorldMatrix() * reference(t);
+                    const std::string what = fmt::format(
+                        "at ({},{},{}) turn ({},{},{},{}) scale ({},{},{}) under ({},{},{})", p.x, p.y, p.z,
+                        q.w, q.x, q.y, q.z, s.x, s.y, s.z, parentAt.x, parentAt.y, parentAt.z);
+                    EXPECT_TRUE(same(t.localMatrix(), reference(t))) << what;
+                    EXPECT_TRUE(same(t.localToWorldMatrix(), world)) << what;
+                    EXPECT_TRUE(same(leaf->transform->localToWorldMatrix(), world * glm::mat4(1.0f))) << what;
+                    const glm::vec3 scale = t.lossyScale(), expectedScale = glm::vec3(1.0f) * s;
+                    EXPECT_EQ(std::memcmp(&scale, &expectedScale, sizeof scale), 0) << what;
+                }
 }
 
 struct CountingSystem : System {

@@ -193,8 +193,23 @@ void FriendControl::Round(glm::vec3 targetPos) {
     angle = aim_.angle;
     quaternion = aim_.turn;
     const float step = static_cast<float>(engine::Time::deltaTime());
-    transform->SetRotation(
-        engine::Mathf::Lerp(transform->rotation(), quaternion, std::min(1.0f, kTurnRate * step)));
+    TurnTowards(quaternion, std::min(1.0f, kTurnRate * step));
+}
+
+void FriendControl::TurnTowards(const glm::quat& heading, float share) {
+    // SetRotation(Lerp(rotation(), heading, share)) worked out as the transform does it, from
+    // the parent's rotation and the local one: the sight turns the partner once per enemy in
+    // view each physics step, while the slot it stands in stays put.
+    engine::Transform* parent = transform->parent();
+    if (!parent) {
+        transform->SetLocalRotation(engine::Mathf::Lerp(transform->localRotation(), heading, share));
+        return;
+    }
+    const glm::quat parentRotation = parent->rotation();
+    if (!parentTurn_.known || std::memcmp(&parentTurn_.rotation, &parentRotation, sizeof parentRotation) != 0)
+        parentTurn_ = {true, parentRotation, glm::inverse(parentRotation)};
+    const glm::quat world = parentRotation * transform->localRotation();
+    transform->SetLocalRotation(parentTurn_.inverse * engine::Mathf::Lerp(world, heading, share));
 }
 
 void FriendControl::ButtletToBorn() {

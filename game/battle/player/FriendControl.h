@@ -96,6 +96,8 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     engine::GameObject* FireFrom(engine::Transform* barrel, const std::string& key, const std::string& path,
                                  int damage);
     void ShowEffect(const std::string& path, glm::vec3 position);
+    // Turns share of the way from the current world rotation to heading.
+    void TurnTowards(const glm::quat& heading, float share);
     engine::Routine MissileAttack();
     engine::Routine FromShakeWake(float time);
 
@@ -108,6 +110,13 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
         glm::quat turn{1, 0, 0, 0};
     };
     Aim aim_;
+    // The rotation of the slot the partner stands in, and its inverse, as last read.
+    struct ParentTurn {
+        bool known = false;
+        glm::quat rotation{1, 0, 0, 0};
+        glm::quat inverse{1, 0, 0, 0};
+    };
+    ParentTurn parentTurn_;
     bool registered_ = false;
     float throwCountdown_ = -1;  // seconds until the swung grenade leaves the hand; < 0: none
     std::string gunShotKey_ = "bulletFather1";
