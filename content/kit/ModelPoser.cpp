@@ -378,16 +378,20 @@ const PoseSheet::Local* PoseSheet::Sample(const engine::AnimatorController& cont
     if (s.count == 0) Prepare(s, controller.states[static_cast<size_t>(state)]);
     const int at = NearestSample(seconds / kStep, s.count);
     Local* poses = &s.poses[static_cast<size_t>(at) * n];
-    if (!s.ready[static_cast<size_t>(at)]) {
-        const PoseInput in = InputFor(s.kind, static_cast<float>(at) * kStep, s.length, s.loop);
-        for (size_t i = 0; i < n; ++i) {
-            const Definition& p = pivots_[i];
-            const PoseDelta d = PoseFor(p.role, p.phase, in);
-            poses[i] = {glm::normalize(Apply(p.restRotation, d.euler)), p.restPosition + d.offset};
-        }
-        s.ready[static_cast<size_t>(at)] = 1;
-    }
+    if (!s.ready[static_cast<size_t>(at)]) Fill(s, at, poses);
     return poses;
+}
+
+// Kept apart from Sample, which every posed model asks every frame and which seldom meets a
+// sample not worked out yet.
+void PoseSheet::Fill(StateSamples& s, int at, Local* poses) const {
+    const PoseInput in = InputFor(s.kind, static_cast<float>(at) * kStep, s.length, s.loop);
+    for (size_t i = 0; i < pivots_.size(); ++i) {
+        const Definition& p = pivots_[i];
+        const PoseDelta d = PoseFor(p.role, p.phase, in);
+        poses[i] = {glm::normalize(Apply(p.restRotation, d.euler)), p.restPosition + d.offset};
+    }
+    s.ready[static_cast<size_t>(at)] = 1;
 }
 
 void ModelPoser::UseSheet(std::shared_ptr<PoseSheet> sheet) {
@@ -438,8 +442,15 @@ void ModelPoser::Pose() {
     // A pivot the state holds still (a leg while idling, a gun while walking) costs a compare:
     // a transform set to the pose it holds stays as it is.
     const size_t n = std::min(pivots_.size(), sheet_->pivots().size());
+    const Pivot* pivots = pivots_.data();
+    if (!resolved_) {
+        for (size_t i = 0; i < n; ++i)
+            if (engine::Transform* t = pivots[i].ref.get())
+                t->SetLocalPositionAndRotation(poses[i].position, poses[i].rotation);
+        return;
+    }
     for (size_t i = 0; i < n; ++i)
-        if (engine::Transform* t = resolved_ ? pivots_[i].transform : pivots_[i].ref.get())
+        if (engine::Transform* t = pivots[i].transform)
             t->SetLocalPositionAndRotation(poses[i].position, poses[i].rotation);
 }
 

@@ -115,6 +115,7 @@ class PoseSheet {
     bool biped_ = false;
     const engine::AnimatorController* controller_ = nullptr;
     void Prepare(StateSamples& s, const engine::AnimatorState& clip) const;
+    [[gnu::noinline]] void Fill(StateSamples& s, int at, Local* poses) const;
     std::vector<StateSamples> states_;
 };
 

@@ -46,11 +46,6 @@ void Animator::Rebind() const {
     state_ = bound_->defaultStateIndex();
 }
 
-const AnimatorState* Animator::StateAt(int index) const {
-    if (!bound_ || index < 0 || index >= static_cast<int>(bound_->states.size())) return nullptr;
-    return &bound_->states[index];
-}
-
 int Animator::ParamIndex(std::string_view name, AnimatorParameterType type) const {
     BindIfNeeded();
     int i = bound_ ? bound_->FindParameter(name) : -1;
@@ -164,14 +159,6 @@ float Animator::currentLength() const {
     BindIfNeeded();
     const AnimatorState* s = StateAt(state_);
     return s ? s->length : 0.0f;
-}
-
-float Animator::clipTime() const {
-    BindIfNeeded();
-    const AnimatorState* s = StateAt(state_);
-    if (!s) return 0;
-    float pass = s->loop ? normalizedTime_ - std::floor(normalizedTime_) : std::min(normalizedTime_, 1.0f);
-    return pass * s->length;
 }
 
 float Animator::transitionProgress() const {

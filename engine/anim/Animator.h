@@ -8,6 +8,8 @@
 // One layer (0).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,7 +54,14 @@ class Animator : public Component {
     // (a looping state's pass count is the integer part).
     float normalizedTime() const { return normalizedTime_; }
     // Seconds into the clip for posing: wrapped for loops, held at the end otherwise.
-    float clipTime() const;
+    float clipTime() const {
+        BindIfNeeded();
+        const AnimatorState* s = StateAt(state_);
+        if (!s) return 0;
+        const float pass =
+            s->loop ? normalizedTime_ - std::floor(normalizedTime_) : std::min(normalizedTime_, 1.0f);
+        return pass * s->length;
+    }
     float currentLength() const;
 
     bool IsInTransition() const { return nextState_ >= 0; }
@@ -89,7 +98,10 @@ class Animator : public Component {
     void TakeFirstReady(const AnimatorController::Plan& plan);
     void Fire(const AnimatorController::Plan& plan, const AnimatorController::PlannedTransition& t);
     void EnterState(int state, float normalizedTime);
-    const AnimatorState* StateAt(int index) const;
+    const AnimatorState* StateAt(int index) const {
+        if (!bound_ || index < 0 || index >= static_cast<int>(bound_->states.size())) return nullptr;
+        return &bound_->states[static_cast<size_t>(index)];
+    }
 
     // The playing state is bound lazily to the controller (which builders may assign after
     // AddComponent), also from const getters; hence mutable.

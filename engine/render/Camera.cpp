@@ -178,12 +178,29 @@ ScreenProjection Camera::Projection(glm::vec2 screen) const {
     return {ViewMatrix(), ProjectionMatrix(aspect()), screen, rect};
 }
 
+namespace {
+
+// Four floats at once (the compilers' vector extension: SSE on desktops, NEON on phones).
+typedef float Lanes __attribute__((vector_size(16)));
+
+// m * v as GLM works it out, (m0 x + m1 y) + (m2 z + m3 w), the four rows at once: lane by
+// lane the same products and sums, so the same bits.
+Lanes Times(const glm::mat4& m, float x, float y, float z, float w) {
+    Lanes c[4];
+    std::memcpy(c, &m, sizeof c);
+    return (c[0] * x + c[1] * y) + (c[2] * z + c[3] * w);
+}
+
+}  // namespace
+
+// Every hit-point bar of every frame goes through here.
 glm::vec3 ScreenProjection::WorldToScreenPoint(const glm::vec3& world) const {
-    glm::vec4 eye = view * glm::vec4(world, 1.0f);
-    glm::vec4 clip = projection * eye;
+    const Lanes eye = Times(view, world.x, world.y, world.z, 1.0f);
+    const Lanes clip4 = Times(projection, eye[0], eye[1], eye[2], eye[3]);
+    const glm::vec4 clip{clip4[0], clip4[1], clip4[2], clip4[3]};
     float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
     glm::vec2 screenXY = NdcToScreen(glm::vec2(clip) / w, screen, rect);
-    return {screenXY, eye.z};
+    return {screenXY, eye[2]};
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 point, glm::vec2 screen) const {

@@ -1,6 +1,8 @@
 // CPU particle simulation and the preset registry.
 #include "engine/render/ParticleSystem.h"
 
+#include <math.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -38,6 +40,17 @@ void Store(float* at, Lanes v) {
 
 Lanes LanesOf(const glm::vec4& v) {
     return Lanes{v.x, v.y, v.z, v.w};
+}
+
+// Both at once, for the angles particles leave at (0 to two pi), where the pair gives the same
+// bits as the two functions apart.
+struct SineCosine {
+    float sin, cos;
+};
+SineCosine SineCosineOf(float angle) {
+    SineCosine out;
+    ::sincosf(angle, &out.sin, &out.cos);
+    return out;
 }
 
 // The simulation stores four lanes at the position, then the velocity, then the colour: the
@@ -99,6 +112,9 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::LateUpdate() {
+    // A spent effect that has stopped has nothing to do, whatever the time did: most of a
+    // battle's pooled effects, between their shots.
+    if (!playing_ && !emitting_ && particles_.empty()) return;
     Simulate(static_cast<float>(Time::deltaTime()));
 }
 
@@ -148,14 +164,16 @@ void ParticleSystem::Spawn(const Emitter& from) {
         // Directions spread evenly over the cone's solid angle, from a disc at its base.
         float cosTheta = RandomRange(from.coneCos, 1.0f);
         float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
-        localDir = {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+        const SineCosine turn = SineCosineOf(phi);
+        localDir = {sinTheta * turn.cos, sinTheta * turn.sin, cosTheta};
         float r = params.radius * std::sqrt(RandomRange(0, 1));
-        float discAngle = RandomRange(0, 2 * Mathf::PI);
-        localPos = {r * std::cos(discAngle), r * std::sin(discAngle), 0};
+        const SineCosine disc = SineCosineOf(RandomRange(0, 2 * Mathf::PI));
+        localPos = {r * disc.cos, r * disc.sin, 0};
     } else {
         float z = RandomRange(-1, 1);
         float s = std::sqrt(std::max(0.0f, 1 - z * z));
-        localDir = {s * std::cos(phi), s * std::sin(phi), z};
+        const SineCosine turn = SineCosineOf(phi);
+        localDir = {s * turn.cos, s * turn.sin, z};
         localPos = localDir * params.radius * std::cbrt(RandomRange(0, 1));
     }
     Particle p;
@@ -173,7 +191,7 @@ void ParticleSystem::EmitOverCycle(float from, float to) {
     emissionCarry_ += params.emissionRate * (to - from);
     int owed = static_cast<int>(emissionCarry_);
     emissionCarry_ -= static_cast<float>(owed);
-    Emit(owed);
+    if (owed > 0) Emit(owed);
 }
 
 void ParticleSystem::Simulate(float dt) {

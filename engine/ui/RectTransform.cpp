@@ -13,18 +13,7 @@ RectTransform* RectTransform::parentRectTransform() const {
     return Chain().parentRect;
 }
 
-namespace {
-
-// A canvas marked for destruction stops counting at once (lookups skip it), before the
-// end-of-frame flush frees it and bumps the version.
-bool Leaving(const Canvas* c) {
-    return c && c->destroying();
-}
-
-}  // namespace
-
-const RectTransform::ChainFacts& RectTransform::Chain() const {
-    if (chain_.version == hierarchyVersion() && !Leaving(chain_.own) && !Leaving(chain_.above)) return chain_;
+const RectTransform::ChainFacts& RectTransform::RefreshChain() const {
     ChainFacts facts;
     facts.version = hierarchyVersion();
     facts.parentRect = dynamic_cast<RectTransform*>(parent());
@@ -33,6 +22,8 @@ const RectTransform::ChainFacts& RectTransform::Chain() const {
         facts.above = facts.parentRect->canvas();
     else if (parent())
         facts.above = parent()->gameObject->GetComponentInParent<Canvas>();
+    facts.ownObject = facts.own;
+    facts.aboveObject = facts.above;
     chain_ = facts;
     return chain_;
 }

@@ -102,10 +102,21 @@ class RectTransform : public Transform {
         RectTransform* parentRect = nullptr;
         Canvas* own = nullptr;    // a canvas on this object
         Canvas* above = nullptr;  // the nearest canvas on a parent, grandparent ...
+        // The same two canvases as objects, so the check below needs no Canvas.
+        const Object* ownObject = nullptr;
+        const Object* aboveObject = nullptr;
         Canvas* canvas() const { return own ? own : above; }
         bool rootCanvas() const { return own && !above; }
+        // A canvas marked for destruction stops counting at once (lookups skip it), before
+        // the end-of-frame flush frees it and bumps the version.
+        bool current() const {
+            return version == hierarchyVersion() && !(ownObject && ownObject->destroying()) &&
+                   !(aboveObject && aboveObject->destroying());
+        }
     };
-    const ChainFacts& Chain() const;
+    // Asked several times for each placement of a widget, so the check is inline.
+    const ChainFacts& Chain() const { return chain_.current() ? chain_ : RefreshChain(); }
+    const ChainFacts& RefreshChain() const;
     static Rect ParentRectOf(const ChainFacts& chain);
     glm::vec2 SizeOf(const ChainFacts& chain) const;
     Rect RectOf(const ChainFacts& chain) const;

@@ -30,6 +30,17 @@ struct ProjectionKey {
 };
 static_assert(sizeof(ProjectionKey) == 8 + 12 + 16 + 6 * 4 + 8 + 16 + 4);
 
+// Word by word, for a key compared by every bar of every frame.
+bool SameBits(const ProjectionKey& a, const ProjectionKey& b) {
+    constexpr size_t kWords = sizeof(ProjectionKey) / sizeof(uint64_t);
+    uint64_t wa[kWords], wb[kWords];
+    std::memcpy(wa, &a, sizeof wa);
+    std::memcpy(wb, &b, sizeof wb);
+    uint64_t differ = 0;
+    for (size_t i = 0; i < kWords; ++i) differ |= wa[i] ^ wb[i];
+    return differ == 0;
+}
+
 // The main camera's projection, worked out again only when the camera or the screen changed:
 // the bars of a frame share it.
 const engine::ScreenProjection& ProjectionOf(const engine::Camera& camera) {
@@ -48,7 +59,7 @@ const engine::ScreenProjection& ProjectionOf(const engine::Camera& camera) {
                             screen,
                             camera.rect,
                             0};
-    if (std::memcmp(&now, &made, sizeof now) != 0) {
+    if (!SameBits(now, made)) {
         projection = camera.Projection(screen);
         made = now;
         ++projectionsMade;
