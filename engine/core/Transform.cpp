@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -57,29 +58,38 @@ bool AllFinite(const glm::mat4& m) {
     return (sum.x + sum.y + sum.z + sum.w) * 0.0f == 0.0f;
 }
 
-// A sum of zero terms is -0 only when every term is; added to a sum's one other term (a number
-// or a zero), this zero gives what the whole sum gives.
-float ZeroOfSum(bool everyTermNegative) {
-    return everyTermNegative ? -0.0f : 0.0f;
+constexpr uint32_t kSignBit = 0x80000000u;
+
+uint32_t SignOf(float v) {
+    return std::bit_cast<uint32_t>(v) & kSignBit;
 }
 
-bool AllNegative(float a, float b, float c, float d) {
-    return std::signbit(a) && std::signbit(b) && std::signbit(c) && std::signbit(d);
+// A sum of zero terms is -0 only when every term is: the zero whose sign bit is the AND of the
+// terms' sign bits. Added to a sum's one other term (a number or a zero), it gives what the
+// whole sum gives.
+float ZeroOfSum(uint32_t signs) {
+    return std::bit_cast<float>(signs & kSignBit);
+}
+
+uint32_t AllSigns(const glm::vec4& v) {
+    return std::bit_cast<uint32_t>(v.x) & std::bit_cast<uint32_t>(v.y) & std::bit_cast<uint32_t>(v.z) &
+           std::bit_cast<uint32_t>(v.w);
 }
 
 // identity * m to the bit for a finite m: each entry of column j is its own term plus zeros
 // with the signs of the column's other entries.
 glm::mat4 IdentityTimes(const glm::mat4& m) {
     glm::mat4 out;
-    for (int j = 0; j < 4; ++j) out[j] = m[j] + ZeroOfSum(AllNegative(m[j][0], m[j][1], m[j][2], m[j][3]));
+    for (int j = 0; j < 4; ++j) out[j] = m[j] + ZeroOfSum(AllSigns(m[j]));
     return out;
 }
 
 // m * identity to the bit for a finite m: each entry of row i is its own term plus zeros with
 // the signs of the row's other entries.
 glm::mat4 TimesIdentity(const glm::mat4& m) {
-    glm::vec4 zeros;
-    for (int i = 0; i < 4; ++i) zeros[i] = ZeroOfSum(AllNegative(m[0][i], m[1][i], m[2][i], m[3][i]));
+    const glm::mat4 rows = glm::transpose(m);
+    const glm::vec4 zeros(ZeroOfSum(AllSigns(rows[0])), ZeroOfSum(AllSigns(rows[1])),
+                          ZeroOfSum(AllSigns(rows[2])), ZeroOfSum(AllSigns(rows[3])));
     glm::mat4 out;
     for (int j = 0; j < 4; ++j) out[j] = m[j] + zeros;
     return out;
@@ -160,14 +170,15 @@ glm::mat4 Transform::localMatrix() const {
     }
     // Translating the identity gives each coordinate plus zeros, ending with +0.
     const glm::vec3 t = p + 0.0f;
+    const uint32_t tSigns[3] = {SignOf(t.x), SignOf(t.y), SignOf(t.z)};
     glm::mat4 m;
     for (int j = 0; j < 3; ++j) {
         // Entry i of rotation column j gathers zeros signed as the column's other entries
         // and as t[i] (t[i] * 0, never -0 for a translation of zero).
         const glm::vec3& c = r[j];
-        glm::vec3 zeros(0.0f);
-        if (std::signbit(c.x) && std::signbit(c.y) && std::signbit(c.z))
-            zeros = glm::vec3(ZeroOfSum(t.x < 0), ZeroOfSum(t.y < 0), ZeroOfSum(t.z < 0));
+        const uint32_t column = SignOf(c.x) & SignOf(c.y) & SignOf(c.z);
+        const glm::vec3 zeros(ZeroOfSum(column & tSigns[0]), ZeroOfSum(column & tSigns[1]),
+                              ZeroOfSum(column & tSigns[2]));
         m[j] = glm::vec4(c + zeros, 0.0f) * localScale_[j];
     }
     m[3] = glm::vec4(t, 1.0f);
@@ -189,16 +200,6 @@ glm::mat4 Transform::worldToLocalMatrix() const {
     return worldInverse_;
 }
 
-glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    parent_->RefreshWorld();
-    // Through the exact identity a finite point comes out as the product gives it: each
-    // component as it is, plus the +0 its sum of zero terms adds.
-    if (parent_->worldIdentity_ && std::isfinite(localPosition_.x + localPosition_.y + localPosition_.z))
-        return localPosition_ + 0.0f;
-    return glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
-}
-
 void Transform::SetPosition(const glm::vec3& p) {
     if (!parent_) {
         SetLocalPosition(p);
@@ -209,12 +210,6 @@ void Transform::SetPosition(const glm::vec3& p) {
         parent_->inverseIdentity_ && std::isfinite(p.x + p.y + p.z)
             ? (p.x != 0.0f && p.y != 0.0f && p.z != 0.0f ? p : ZerosThrough(parent_->worldInverse_, p))
             : glm::vec3(parent_->worldInverse_ * glm::vec4(p, 1.0f)));
-}
-
-glm::quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    RefreshRotation();
-    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -241,9 +236,6 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     SetRotation(glm::quatLookAtLH(dir, up));
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
-}
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }

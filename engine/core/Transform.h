@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <glm/glm.hpp>
@@ -46,9 +47,21 @@ class Transform : public Component {
     glm::vec3 localEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const;
+    glm::vec3 position() const {
+        if (!parent_) return localPosition_;
+        parent_->RefreshWorld();
+        // Through the exact identity a finite point comes out as the product gives it: each
+        // component as it is, plus the +0 its sum of zero terms adds.
+        if (parent_->worldIdentity_ && std::isfinite(localPosition_.x + localPosition_.y + localPosition_.z))
+            return localPosition_ + 0.0f;
+        return glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
+    }
     void SetPosition(const glm::vec3& p);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (!parent_) return localRotation_;
+        RefreshRotation();
+        return worldRotation_;
+    }
     void SetRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const;  // degrees
     void SetEulerAngles(const glm::vec3& degrees);
@@ -70,7 +83,10 @@ class Transform : public Component {
     glm::mat4 localMatrix() const;
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
-    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const {
+        RefreshWorld();
+        return glm::vec3(world_ * glm::vec4(p, 1.0f));
+    }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 

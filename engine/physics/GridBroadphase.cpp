@@ -105,8 +105,12 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
     isOversize_.assign(bounds.size(), 0);
     size_t entryCount = 0;
     const float invCell = 1.0f / cellSize_;
+    // The extent is kept in locals: the stores of the ranges could alias the members.
+    int32_t extentLo[3] = {kCoordBias, kCoordBias, kCoordBias};
+    int32_t extentHi[3] = {-kCoordBias, -kCoordBias, -kCoordBias};
+    CellRange* ranges = ranges_.data();
     for (size_t i = 0; i < bounds.size(); ++i) {
-        const CellRange& r = ranges_[i] = RangeOf(bounds[i], invCell);
+        const CellRange r = ranges[i] = RangeOf(bounds[i], invCell);
         int64_t cells = CellCount(r.lo, r.hi);
         if (cells > kMaxCellsPerBox) {
             isOversize_[i] = 1;
@@ -115,10 +119,12 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
         }
         entryCount += static_cast<size_t>(cells);
         for (int a = 0; a < 3; ++a) {
-            extentLo_[a] = std::min(extentLo_[a], r.lo[a]);
-            extentHi_[a] = std::max(extentHi_[a], r.hi[a]);
+            extentLo[a] = std::min(extentLo[a], r.lo[a]);
+            extentHi[a] = std::max(extentHi[a], r.hi[a]);
         }
     }
+    std::copy(extentLo, extentLo + 3, extentLo_);
+    std::copy(extentHi, extentHi + 3, extentHi_);
     SortByLayer(layers.size() == bounds.size() ? layers : std::span<const uint8_t>{}, collides);
     PrepareTable(entryCount);
     FillCells(entryCount);

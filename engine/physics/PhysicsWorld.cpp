@@ -144,8 +144,9 @@ void PhysicsWorld::FixedStep(double dt) {
 }
 
 void PhysicsWorld::IntegrateBodies(float dt) {
+    const bool ordinaryStep = dt >= 0.0f && std::isfinite(dt);
     for (Rigidbody* body : bodies_)
-        if (!body->destroying()) body->Integrate(dt, gravity);
+        if (!body->destroying() && !(ordinaryStep && body->AtRest())) body->Integrate(dt, gravity);
 }
 
 PhysicsWorld::Proxy::Proxy(Collider* c, Rigidbody* b) : collider(c), body(b), shape(c->worldShape()) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -48,6 +49,20 @@ class Rigidbody : public Component {
     friend class PhysicsWorld;
     static inline uint64_t registrations_ = 0;
     void Integrate(float dt, const glm::vec3& gravity);
+    // Whether a step of an ordinary length (finite, not negative) leaves the body exactly as
+    // it is: no move waiting, nothing pulling it, and velocities and forces all zero bits
+    // (a negative zero would come out of the step's sums as a positive one). Most of a crowd
+    // stands or walks by its own code.
+    bool AtRest() const {
+        uint32_t bits[9];
+        std::memcpy(bits, &velocity, sizeof(glm::vec3));
+        std::memcpy(bits + 3, &angularVelocity, sizeof(glm::vec3));
+        std::memcpy(bits + 6, &accumulatedAcceleration_, sizeof(glm::vec3));
+        uint32_t any = 0;
+        for (uint32_t b : bits) any |= b;
+        return any == 0 && !hasPendingPosition_ && !hasPendingRotation_ && !isKinematic && !useGravity &&
+               drag == drag && angularDrag == angularDrag;  // a NaN drag would spoil the zeros
+    }
     void ApplyPendingMoves();
 
     glm::vec3 accumulatedAcceleration_{0.0f};  // from Force and Acceleration since the last step

@@ -19,9 +19,7 @@ float Dot(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-Aabb WorldShape::Bounds() const {
-    if (type == ShapeType::Sphere)
-        return {sphere.center - glm::vec3(sphere.radius), sphere.center + glm::vec3(sphere.radius)};
+Aabb WorldShape::BoxBounds() const {
     glm::vec3 extent(0.0f);
     for (int i = 0; i < 3; ++i) extent += glm::abs(box.axes[i]) * box.halfExtents[i];
     return {box.center - extent, box.center + extent};
@@ -82,7 +80,7 @@ bool Overlap(const BoxShape& a, const BoxShape& b) {
     return true;
 }
 
-bool Overlap(const WorldShape& a, const WorldShape& b) {
+bool OverlapMixed(const WorldShape& a, const WorldShape& b) {
     if (a.type == ShapeType::Sphere)
         return b.type == ShapeType::Sphere ? Overlap(a.sphere, b.sphere) : Overlap(a.sphere, b.box);
     return b.type == ShapeType::Sphere ? Overlap(b.sphere, a.box) : Overlap(a.box, b.box);

@@ -37,14 +37,30 @@ struct WorldShape {
     SphereShape sphere;  // valid when type == Sphere
     BoxShape box;        // valid when type == Box
 
-    Aabb Bounds() const;
+    Aabb Bounds() const {
+        if (type == ShapeType::Sphere)
+            return {sphere.center - glm::vec3(sphere.radius), sphere.center + glm::vec3(sphere.radius)};
+        return BoxBounds();
+    }
+
+  private:
+    Aabb BoxBounds() const;
 };
 
 // Touching shapes overlap, so a body resting against a trigger's face is inside it.
 bool Overlap(const SphereShape& a, const SphereShape& b);
 bool Overlap(const SphereShape& sphere, const BoxShape& box);
 bool Overlap(const BoxShape& a, const BoxShape& b);
-bool Overlap(const WorldShape& a, const WorldShape& b);
+// Two spheres, the common case of the step's contacts, are tested here; the rest out of line.
+bool OverlapMixed(const WorldShape& a, const WorldShape& b);
+inline bool Overlap(const WorldShape& a, const WorldShape& b) {
+    if (a.type == ShapeType::Sphere && b.type == ShapeType::Sphere) {
+        glm::vec3 d = b.sphere.center - a.sphere.center;
+        float reach = a.sphere.radius + b.sphere.radius;
+        return glm::dot(d, d) <= reach * reach;
+    }
+    return OverlapMixed(a, b);
+}
 
 struct RayHitInfo {
     float distance = 0.0f;
