@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
@@ -38,17 +37,7 @@ World::~World() {
     CollectStoppedRoutines();
     objects_.clear();
     systems_.clear();
-    if (g_current == this) g_current = nullptr;
-}
-
-World& World::Current() {
-    return *g_current;
-}
-World* World::CurrentOrNull() {
-    return g_current;
-}
-void World::MakeCurrent() {
-    g_current = this;
+    if (current_ == this) current_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -111,16 +100,6 @@ void World::RunFixedSteps() {
     t.deltaTime = frameDelta;
 }
 
-size_t World::LiveBits::Next(size_t from, size_t end) const {
-    while (from < end) {
-        const size_t word = from >> 6;
-        const uint64_t bits = words[word] & (~uint64_t{0} << (from & 63));
-        if (bits) return std::min(end, (word << 6) + static_cast<size_t>(std::countr_zero(bits)));
-        from = (word + 1) << 6;
-    }
-    return end;
-}
-
 void World::LiveBits::Append() {
     if ((size & 63) == 0) words.push_back(0);
     ++size;
@@ -151,7 +130,17 @@ void World::CallUpdates(int list, void (Component::*method)()) {
     const std::vector<Component*>& callees = frameLists_[list];
     const LiveBits& live = frameListLive_[list];
     const size_t count = callees.size();
-    for (size_t i = live.Next(0, count); i < count; i = live.Next(i + 1, count)) (callees[i]->*method)();
+    const size_t words = (count + 63) >> 6;
+    for (size_t word = 0; word < words; ++word) {
+        // The slots of this word the pass has not reached yet.
+        uint64_t ahead = ~uint64_t{0};
+        if (word + 1 == words && (count & 63)) ahead = (uint64_t{1} << (count & 63)) - 1;
+        for (uint64_t bits; (bits = live.words[word] & ahead) != 0;) {
+            const int slot = std::countr_zero(bits);
+            ahead &= ~((uint64_t{2} << slot) - 1);
+            (callees[(word << 6) + static_cast<size_t>(slot)]->*method)();
+        }
+    }
 }
 
 void World::RunPendingStarts() {
@@ -679,27 +668,27 @@ void World::ResumeRoutines(bool endOfFrame) {
 // Hierarchy walks
 
 void World::ForEachInHierarchy(const std::function<void(GameObject*)>& visit, bool includeInactive) const {
-    std::vector<Transform*> roots;
-    for (auto& scene : scenes_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
-    roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
-    std::vector<Ref<GameObject>> refs;
-    refs.reserve(roots.size());
-    for (Transform* r : roots) refs.emplace_back(r->gameObject);
-    for (auto& ref : refs)
-        if (GameObject* g = ref.get()) VisitTree(g->transform, visit, includeInactive);
-}
-
-void World::VisitTree(Transform* t, const std::function<void(GameObject*)>& visit,
-                      bool includeInactive) const {
-    if (!includeInactive && !t->gameObject->activeInHierarchy()) return;
-    Ref<GameObject> self(t->gameObject);
-    visit(t->gameObject);
-    if (!self) return;
-    std::vector<Ref<GameObject>> children;
-    children.reserve(t->children_.size());
-    for (Transform* c : t->children_) children.emplace_back(c->gameObject);
-    for (auto& c : children)
-        if (GameObject* g = c.get()) VisitTree(g->transform, visit, includeInactive);
+    // Depth first from a stack of handles: each object's children are taken just after it is
+    // visited, and a visitor may destroy or move what the walk has not reached yet. The roots
+    // go in last first, so the first comes out first.
+    std::vector<Ref<GameObject>> pending;
+    pending.reserve(objects_.size());
+    auto pushRoots = [&](const Scene& scene) {
+        for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it)
+            pending.emplace_back((*it)->gameObject);
+    };
+    pushRoots(*persistent_);
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) pushRoots(**it);
+    while (!pending.empty()) {
+        GameObject* g = pending.back().get();
+        pending.pop_back();
+        if (!g || (!includeInactive && !g->activeInHierarchy())) continue;
+        const Ref<GameObject> self(g);
+        visit(g);
+        if (!self) continue;
+        const std::vector<Transform*>& children = g->transform->children_;
+        for (size_t i = children.size(); i-- > 0;) pending.emplace_back(children[i]->gameObject);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -846,16 +835,16 @@ GameObject* World::Instantiate(const std::string& path, Transform* parent) {
 // Static facades
 
 bool HasCurrentWorld() {
-    return g_current != nullptr;
+    return World::CurrentOrNull() != nullptr;
 }
 Services CurrentServices() {
-    return g_current ? g_current->services() : Services{};
+    return World::CurrentOrNull() ? World::CurrentOrNull()->services() : Services{};
 }
 GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
     return World::Current().Instantiate(templatePath, parent);
 }
 bool HasTemplate(const std::string& templatePath) {
-    return g_current && g_current->HasTemplate(templatePath);
+    return World::CurrentOrNull() && World::CurrentOrNull()->HasTemplate(templatePath);
 }
 void Destroy(Object* object, double delaySeconds) {
     World::Current().Destroy(object, delaySeconds);
@@ -864,7 +853,7 @@ void DontDestroyOnLoad(GameObject* object) {
     World::Current().DontDestroyOnLoad(object);
 }
 void ForEachInHierarchy(const std::function<void(GameObject*)>& visit, bool includeInactive) {
-    if (g_current) g_current->ForEachInHierarchy(visit, includeInactive);
+    if (World::CurrentOrNull()) World::CurrentOrNull()->ForEachInHierarchy(visit, includeInactive);
 }
 
 double Time::deltaTime() {

@@ -38,9 +38,9 @@ class World {
     World& operator=(const World&) = delete;
 
     // The world being ticked (or the last one created). Static facades read it.
-    static World& Current();
-    static World* CurrentOrNull();
-    void MakeCurrent();
+    static World& Current() { return *current_; }
+    static World* CurrentOrNull() { return current_; }
+    void MakeCurrent() { current_ = this; }
 
     // Runs one frame of unscaledDt real seconds.
     void Tick(double unscaledDt);
@@ -192,7 +192,8 @@ class World {
     void Disable(Component* component);
     void RemoveFromRoots(Transform* transform);
     const SceneEntry* FindSceneEntry(const std::string& name) const;
-    void VisitTree(Transform* t, const std::function<void(GameObject*)>& visit, bool includeInactive) const;
+
+    static inline World* current_ = nullptr;
 
     Services services_;
     TimeState time_;
@@ -211,8 +212,6 @@ class World {
         void Append();  // one more slot, off
         void Set(size_t index, bool on);
         bool Get(size_t index) const { return (words[index >> 6] >> (index & 63)) & 1u; }
-        // The first slot at or after from that is on, or end.
-        size_t Next(size_t from, size_t end) const;
         void Truncate(size_t kept);
     };
     LiveBits frameListLive_[3];

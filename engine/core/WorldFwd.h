@@ -39,10 +39,12 @@ void ForEachInHierarchy(const std::function<void(GameObject*)>& visit, bool incl
 template <class T, class Walk>
 std::vector<T*> CollectComponents(const Walk& walk, bool includeInactive) {
     std::vector<T*> out;
+    std::vector<T*> found;  // one object's, kept for its capacity
     walk(
         [&](GameObject* g) {
             if (!includeInactive && !g->activeInHierarchy()) return;
-            for (T* t : g->GetComponents<T>())
+            g->GetComponents<T>(found);
+            for (T* t : found)
                 if (includeInactive || t->enabled()) out.push_back(t);
         },
         includeInactive);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -31,7 +32,13 @@ void Unlist(Camera* camera) {
     ++g_cameraListChanges;
 }
 
-const char* const kMainCameraTag = "MainCamera";
+constexpr std::string_view kMainCameraTag = "MainCamera";
+
+bool TaggedMain(const Camera* c) {
+    const std::string& tag = c->gameObject->tag;
+    return tag.size() == kMainCameraTag.size() &&
+           std::memcmp(tag.data(), kMainCameraTag.data(), kMainCameraTag.size()) == 0;
+}
 
 // The main camera as last worked out, asked for by every hit-point bar and enemy each frame.
 // It stands while the enabled list and the world's activity stay the same, it keeps its tag
@@ -40,9 +47,8 @@ const char* const kMainCameraTag = "MainCamera";
 // take its place, and one being destroyed (there is no notice of that until the flush) can
 // only ever drop out.
 struct MainCameraCache {
-    bool known = false;
     uint64_t listChanges = 0;
-    const World* world = nullptr;
+    const World* world = nullptr;  // none: nothing known
     uint64_t activityChanges = 0;
     Camera* main = nullptr;
     std::vector<Camera*> rivals;
@@ -86,18 +92,26 @@ std::vector<Camera*> Camera::allCameras() {
 
 Camera* Camera::main() {
     const World* current = World::CurrentOrNull();
+    const MainCameraCache& cache = g_mainCamera;
+    if (cache.world == current && cache.main && cache.rivals.empty() &&
+        cache.listChanges == g_cameraListChanges && cache.activityChanges == current->activityChanges() &&
+        !cache.main->destroying() && TaggedMain(cache.main))
+        return cache.main;
+    return FindMain(current);
+}
+
+Camera* Camera::FindMain(const World* current) {
     if (!current) return nullptr;
     MainCameraCache& cache = g_mainCamera;
-    if (cache.known && cache.listChanges == g_cameraListChanges && cache.world == current &&
+    if (cache.world == current && cache.listChanges == g_cameraListChanges &&
         cache.activityChanges == current->activityChanges() &&
-        (!cache.main || (!cache.main->destroying() && cache.main->gameObject->CompareTag(kMainCameraTag))) &&
-        std::none_of(cache.rivals.begin(), cache.rivals.end(),
-                     [](const Camera* c) { return c->gameObject->CompareTag(kMainCameraTag); }))
+        (!cache.main || (!cache.main->destroying() && TaggedMain(cache.main))) &&
+        std::none_of(cache.rivals.begin(), cache.rivals.end(), TaggedMain))
         return cache.main;
 
     Camera* best = nullptr;
     for (Camera* c : EnabledCameras()) {
-        if (!c->gameObject->CompareTag(kMainCameraTag) || c->destroying()) continue;
+        if (!TaggedMain(c) || c->destroying()) continue;
         if (&c->world() != current || !c->isActiveAndEnabled()) continue;
         if (!best || c->order_ < best->order_) best = c;
     }
@@ -106,7 +120,6 @@ Camera* Camera::main() {
         if (c != best && (!best || c->order_ < best->order_) && !c->destroying() && &c->world() == current &&
             c->isActiveAndEnabled())
             cache.rivals.push_back(c);
-    cache.known = true;
     cache.listChanges = g_cameraListChanges;
     cache.world = current;
     cache.activityChanges = current->activityChanges();

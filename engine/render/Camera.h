@@ -96,6 +96,8 @@ class Camera : public Component {
     std::string TypeName() const override { return "Camera"; }
 
   private:
+    // Camera::main past its quick check: checks the kept answer in full, or works it out anew.
+    [[gnu::noinline]] static Camera* FindMain(const World* current);
     float aspectOverride_ = 0;
     int renderCount_ = 0;
     unsigned long long order_ = 0;  // creation sequence, tie-break for equal depth

@@ -32,13 +32,15 @@ std::unique_ptr<Sys>& Sys::Slot() {
     return instance;
 }
 
-Sys& Sys::Instance() {
+Sys& Sys::Create() {
     auto& slot = Slot();
     if (!slot) slot.reset(new Sys());
+    instance_ = slot.get();
     return *slot;
 }
 
 void Sys::ResetInstance() {
+    instance_ = nullptr;
     Slot().reset();
 }
 

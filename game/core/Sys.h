@@ -74,7 +74,8 @@ class PoolQueue {
 
 class Sys {
   public:
-    static Sys& Instance();
+    // Asked for by every pooled shot and effect: the made instance is read without a guard.
+    static Sys& Instance() { return instance_ ? *instance_ : Create(); }
     // Drops the instance; for a program (or test) that starts a new world.
     static void ResetInstance();
 
@@ -170,6 +171,8 @@ class Sys {
     std::vector<PooledMark> pooledMarks_;
     Sys();
     static std::unique_ptr<Sys>& Slot();
+    static Sys& Create();
+    static inline Sys* instance_ = nullptr;  // what Slot holds
     static bool ScreenNarrowerThanNineBySixteen(float& ratio);
     static int GridColumns(const engine::GridLayoutGroup& grid);
     std::tm LocalNow();

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/core/Sys.h"
 
 namespace {
@@ -18,9 +19,11 @@ void AllEffect::OnEnable() {
 }
 
 void AllEffect::Update() {
-    // Like a scaled wait: never over in the frame it began, frozen at time scale 0.
-    if (engine::Time::frameCount() <= shownFrame_) return;
-    if (engine::Time::time() + kTimeEpsilon < recycleAt_) return;
+    // Like a scaled wait: never over in the frame it began, frozen at time scale 0. Hundreds of
+    // effects wait at once, so the clock is read straight from the world.
+    const engine::TimeState& clock = engine::World::Current().time();
+    if (clock.frameCount <= shownFrame_) return;
+    if (clock.time + kTimeEpsilon < recycleAt_) return;
     if (engine::ParticleSystem* effect = Effect.get()) effect->Stop();
     Sys::Instance().Recycle(keepStr, gameObject);
 }

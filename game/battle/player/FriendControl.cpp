@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/core/WorldFwd.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -192,7 +193,7 @@ void FriendControl::Round(glm::vec3 targetPos) {
     normal = aim_.normal;
     angle = aim_.angle;
     quaternion = aim_.turn;
-    const float step = static_cast<float>(engine::Time::deltaTime());
+    const float step = static_cast<float>(engine::World::Current().time().deltaTime);
     TurnTowards(quaternion, std::min(1.0f, kTurnRate * step));
 }
 
