@@ -155,7 +155,13 @@ glm::mat4 Transform::localMatrix() const {
 bool Transform::ComposeLocal(glm::mat4& m, bool timesIdentity) const {
     // The matrix is translate * rotate * scale; for a finite position and rotation it is
     // composed here entry by entry as that product gives it, to the sign of each zero.
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    // Many objects move without turning (bullets in flight): the rotation's matrix is kept.
+    if (!turnKnown_ || std::memcmp(&turnOf_, &localRotation_, sizeof turnOf_) != 0) {
+        localTurn_ = glm::mat3_cast(localRotation_);
+        turnOf_ = localRotation_;
+        turnKnown_ = true;
+    }
+    const glm::mat3& r = localTurn_;
     const glm::vec3& p = localPosition_;
     const glm::vec3 rows = (r[0] + r[1]) + r[2];
     if ((p.x + p.y + p.z + rows.x + rows.y + rows.z) * 0.0f != 0.0f) return false;

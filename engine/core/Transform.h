@@ -181,6 +181,9 @@ class Transform : public Component {
     Scene* scene_ = nullptr;  // the scene whose root list holds this transform, for roots
     mutable glm::mat4 world_{1.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::mat3 localTurn_{1.0f};  // mat3_cast(turnOf_)
+    mutable glm::quat turnOf_{1, 0, 0, 0};
+    mutable bool turnKnown_ = false;
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::quat worldRotationInverse_{1, 0, 0, 0};
     mutable glm::mat4 worldInverse_{1.0f};  // kept with the world pose: parents are asked often
