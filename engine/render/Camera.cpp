@@ -93,20 +93,6 @@ Camera* Camera::FindMain(const World* current) {
     return best;
 }
 
-glm::vec2 Camera::screenSize() const {
-    if (targetTexture)
-        return {static_cast<float>(targetTexture->width), static_cast<float>(targetTexture->height)};
-    return Canvas::referenceSize();
-}
-
-float Camera::aspect() const {
-    if (aspectOverride_ > 0) return aspectOverride_;
-    if (targetTexture) return targetTexture->aspect();
-    glm::vec2 s = screenSize();
-    float w = s.x * rect.width, h = s.y * rect.height;
-    return h > 0 ? w / h : 1.0f;
-}
-
 glm::mat4 Camera::ViewMatrix() const {
     glm::vec3 eye = transform->position();
     glm::quat r = transform->rotation();

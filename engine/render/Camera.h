@@ -19,11 +19,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Ray.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
-
-class RenderTexture;
 
 enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -90,7 +90,14 @@ class Camera : public Component {
     static std::vector<Camera*> allCameras();
 
     // Width over height: set explicitly, else the target texture's, else the viewport's.
-    float aspect() const;
+    // Inline: every hit-point bar reads it as part of the projection each frame.
+    float aspect() const {
+        if (aspectOverride_ > 0) return aspectOverride_;
+        if (targetTexture) return targetTexture->aspect();
+        const glm::vec2 s = screenSize();
+        const float w = s.x * rect.width, h = s.y * rect.height;
+        return h > 0 ? w / h : 1.0f;
+    }
     void SetAspect(float a) { aspectOverride_ = a; }
     void ResetAspect() { aspectOverride_ = 0; }
     bool CullsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
@@ -100,7 +107,11 @@ class Camera : public Component {
     glm::mat4 ProjectionMatrix() const { return ProjectionMatrix(aspect()); }
 
     // The size of what the camera draws on: the canvas, or the target texture.
-    glm::vec2 screenSize() const;
+    glm::vec2 screenSize() const {
+        if (targetTexture)
+            return {static_cast<float>(targetTexture->width), static_cast<float>(targetTexture->height)};
+        return Canvas::referenceSize();
+    }
     // x, y in screen pixels; z is the distance in front of the camera in world units
     // (negative behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const {
