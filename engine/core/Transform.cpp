@@ -40,13 +40,9 @@ void Transform::ComputeRotation() const {
     rotationInverseStale_ = true;
 }
 
-const glm::quat& Transform::InverseRotation() const {
-    RefreshRotation();
-    if (rotationInverseStale_) {
-        worldRotationInverse_ = glm::inverse(worldRotation_);
-        rotationInverseStale_ = false;
-    }
-    return worldRotationInverse_;
+void Transform::ComputeRotationInverse() const {
+    worldRotationInverse_ = glm::inverse(worldRotation_);
+    rotationInverseStale_ = false;
 }
 
 namespace {
@@ -190,7 +186,7 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const {
+const glm::mat4& Transform::InverseWorld() const {
     RefreshWorld();
     if (inverseStale_) {
         worldInverse_ = glm::inverse(world_);
@@ -200,16 +196,24 @@ glm::mat4 Transform::worldToLocalMatrix() const {
     return worldInverse_;
 }
 
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return InverseWorld();
+}
+
 void Transform::SetPosition(const glm::vec3& p) {
     if (!parent_) {
         SetLocalPosition(p);
         return;
     }
-    parent_->worldToLocalMatrix();  // brings the inverse up to date
-    SetLocalPosition(
-        parent_->inverseIdentity_ && std::isfinite(p.x + p.y + p.z)
-            ? (p.x != 0.0f && p.y != 0.0f && p.z != 0.0f ? p : ZerosThrough(parent_->worldInverse_, p))
-            : glm::vec3(parent_->worldInverse_ * glm::vec4(p, 1.0f)));
+    const glm::mat4& inverse = parent_->InverseWorld();
+    if (!parent_->inverseIdentity_ || !std::isfinite(p.x + p.y + p.z)) {
+        SetLocalPosition(glm::vec3(inverse * glm::vec4(p, 1.0f)));
+        return;
+    }
+    // Only a component of -0 can come out of the product otherwise than it went in.
+    auto negativeZero = [](float v) { return std::bit_cast<uint32_t>(v) == kSignBit; };
+    SetLocalPosition(negativeZero(p.x) || negativeZero(p.y) || negativeZero(p.z) ? ZerosThrough(inverse, p)
+                                                                                 : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {

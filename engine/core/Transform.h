@@ -147,7 +147,14 @@ class Transform : public Component {
     bool LocalIsIdentity() const;
     // The inverse of the world rotation, kept with it: children placed by world rotation ask
     // for it, and their parent often stays still.
-    const glm::quat& InverseRotation() const;
+    const glm::quat& InverseRotation() const {
+        RefreshRotation();
+        if (rotationInverseStale_) ComputeRotationInverse();
+        return worldRotationInverse_;
+    }
+    void ComputeRotationInverse() const;
+    // The inverse of the world matrix, kept until the world pose changes.
+    const glm::mat4& InverseWorld() const;
     // A world matrix that is the identity (with zeros of either sign when signedZeros), as the
     // battle's parents at the origin have: a finite point passes through it without the product.
     static bool IsIdentity(const glm::mat4& m, bool signedZeros);

@@ -5,12 +5,6 @@
 
 namespace engine::Mathf {
 
-float Clamp(float v, float lo, float hi) {
-    return std::min(std::max(v, lo), hi);
-}
-float Clamp01(float v) {
-    return Clamp(v, 0.0f, 1.0f);
-}
 float Lerp(float a, float b, float t) {
     return a + (b - a) * Clamp01(t);
 }
@@ -85,13 +79,6 @@ glm::vec3 ToEuler(const glm::quat& q) {
     }
     auto wrap = [](float deg) { return Repeat(deg, 360.0f) == 360.0f ? 0.0f : Repeat(deg, 360.0f); };
     return {wrap(x * Rad2Deg), wrap(y * Rad2Deg), wrap(z * Rad2Deg)};
-}
-
-glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
-    t = Clamp01(t);
-    glm::quat end = glm::dot(a, b) < 0.0f ? -b : b;
-    return glm::normalize(glm::quat(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t,
-                                    a.z + (end.z - a.z) * t));
 }
 
 glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {

@@ -2,6 +2,7 @@
 // the vertical axis measured clockwise seen from above (+z towards +x).
 #pragma once
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,8 +12,12 @@ inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 
-float Clamp(float v, float lo, float hi);
-float Clamp01(float v);
+inline float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
 float Lerp(float a, float b, float t);  // t clamped to 0..1
 float MoveTowards(float current, float target, float maxDelta);
 float Repeat(float t, float length);
@@ -33,7 +38,12 @@ inline glm::quat Euler(const glm::vec3& e) {
 }
 glm::vec3 ToEuler(const glm::quat& q);  // degrees, each in 0..360
 // Normalised interpolation of rotations (t clamped to 0..1), taking the short way round.
-glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t);
+inline glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
+    t = Clamp01(t);
+    const glm::quat end = glm::dot(a, b) < 0.0f ? -b : b;
+    return glm::normalize(glm::quat(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t,
+                                    a.z + (end.z - a.z) * t));
+}
 glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
 // Rotation whose forward (+z) looks along direction, with up as close to 'up' as possible.

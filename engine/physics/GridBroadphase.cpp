@@ -79,16 +79,23 @@ inline GridBroadphase::CellRange GridBroadphase::RangeOf(const Aabb& box, float 
 
 void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs,
                                std::span<const uint8_t> layers, const uint32_t* collides) {
-    Build(bounds, layers, collides);
+    Build(bounds, layers, collides, Binning::LeaveProbesOut);
     pairs.clear();
     for (const Cell& cell : cells_)
         if (cell.end - cell.begin > 1) PairsInCell(cell, bounds, pairs);
+    PairsOfProbes(bounds, pairs);
     PairsWithOversize(bounds, pairs);
 }
 
 void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t> layers,
                            const uint32_t* collides) {
+    Build(bounds, layers, collides, Binning::Everything);
+}
+
+void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t> layers,
+                           const uint32_t* collides, Binning binning) {
     oversize_.clear();
+    probeLayers_ = 0;
     boxCount_ = bounds.size();
     for (int a = 0; a < 3; ++a) {
         extentLo_[a] = kCoordBias;
@@ -99,6 +106,8 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
         return;
     }
     ChooseCellSize(bounds);
+    SortByLayer(layers.size() == bounds.size() ? layers : std::span<const uint8_t>{}, collides);
+    if (binning == Binning::LeaveProbesOut) ChooseProbeLayers();
 
     ranges_.resize(bounds.size());
     ReserveGrowing(isOversize_, bounds.size());  // assign alone would fit it exactly, then grow again
@@ -109,6 +118,7 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
     int32_t extentLo[3] = {kCoordBias, kCoordBias, kCoordBias};
     int32_t extentHi[3] = {-kCoordBias, -kCoordBias, -kCoordBias};
     CellRange* ranges = ranges_.data();
+    const uint8_t* layerOf = layerOf_.data();
     for (size_t i = 0; i < bounds.size(); ++i) {
         const CellRange r = ranges[i] = RangeOf(bounds[i], invCell);
         int64_t cells = CellCount(r.lo, r.hi);
@@ -117,6 +127,7 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
             oversize_.push_back(static_cast<uint32_t>(i));
             continue;
         }
+        if ((probeLayers_ >> layerOf[i]) & 1u) continue;  // looks into the cells, is not in them
         entryCount += static_cast<size_t>(cells);
         for (int a = 0; a < 3; ++a) {
             extentLo[a] = std::min(extentLo[a], r.lo[a]);
@@ -125,9 +136,84 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
     }
     std::copy(extentLo, extentLo + 3, extentLo_);
     std::copy(extentHi, extentHi + 3, extentHi_);
-    SortByLayer(layers.size() == bounds.size() ? layers : std::span<const uint8_t>{}, collides);
     PrepareTable(entryCount);
     FillCells(entryCount);
+}
+
+void GridBroadphase::ChooseProbeLayers() {
+    // A layer that meets neither itself nor another probing layer need not be in the cells:
+    // its boxes look into the cells of the others instead, which spares staging their
+    // entries. The most crowded layers are taken first (in an arena, the enemies).
+    uint32_t taken = 0;
+    for (;;) {
+        int best = -1;
+        uint32_t bestCount = 0;
+        for (int l = 0; l < 32; ++l) {
+            const uint32_t count = layerStart_[l + 1] - layerStart_[l];
+            if (((taken >> l) & 1u) || count <= bestCount) continue;
+            best = l;
+            bestCount = count;
+        }
+        if (best < 0) return;
+        taken |= 1u << best;
+        if (!Meets(static_cast<uint8_t>(best), static_cast<uint8_t>(best)) &&
+            (meets_[best] & probeLayers_) == 0)
+            probeLayers_ |= 1u << best;
+    }
+}
+
+void GridBroadphase::PairsOfProbes(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const {
+    // Each probing box looks into the cells of its range. The pair counts in the cell where,
+    // on each axis, one box or the other starts, as inside the cells.
+    if (probeLayers_ == 0 || cells_.empty()) return;
+    const auto sizeZ = static_cast<size_t>(extentHi_[2] - extentLo_[2] + 1);
+    const auto strideX = static_cast<size_t>(extentHi_[1] - extentLo_[1] + 1) * sizeZ;
+    const uint32_t* dense = denseCells_.data();
+    const Cell* cells = cells_.data();
+    const Entry* entries = entries_.data();
+    for (int l = 0; l < 32; ++l) {
+        if (!((probeLayers_ >> l) & 1u)) continue;
+        const uint32_t meets = meets_[l];
+        for (uint32_t n = layerStart_[l]; n < layerStart_[l + 1]; ++n) {
+            const uint32_t p = byLayer_[n];
+            if (isOversize_[p]) continue;
+            const CellRange r = ranges_[p];
+            int32_t lo[3], hi[3];
+            bool outside = false;
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::max(r.lo[a], extentLo_[a]);
+                hi[a] = std::min(r.hi[a], extentHi_[a]);
+                outside = outside || lo[a] > hi[a];
+            }
+            if (outside) continue;
+            const Aabb box = bounds[p];
+            for (int32_t x = lo[0]; x <= hi[0]; ++x) {
+                const uint8_t cornerX = x == r.lo[0] ? 1 : 0;
+                for (int32_t y = lo[1]; y <= hi[1]; ++y) {
+                    const auto cornerXY = static_cast<uint8_t>(cornerX | (y == r.lo[1] ? 2 : 0));
+                    const size_t row = static_cast<size_t>(x - extentLo_[0]) * strideX +
+                                       static_cast<size_t>(y - extentLo_[1]) * sizeZ -
+                                       static_cast<size_t>(extentLo_[2]);
+                    for (int32_t z = lo[2]; z <= hi[2]; ++z) {
+                        uint32_t found = kNoCell;
+                        if (dense_)
+                            found = dense[row + static_cast<size_t>(z)];
+                        else if (int32_t hashed = FindCell(x, y, z); hashed >= 0)
+                            found = static_cast<uint32_t>(hashed);
+                        if (found == kNoCell) continue;
+                        const Cell& cell = cells[found];
+                        const auto corner = static_cast<uint8_t>(cornerXY | (z == r.lo[2] ? 4 : 0));
+                        for (uint32_t e = cell.begin; e < cell.end; ++e) {
+                            const Entry& entry = entries[e];
+                            if (((meets >> entry.layer) & 1u) && (entry.lowCorner | corner) == 7 &&
+                                box.Overlaps(bounds[entry.box]))
+                                AddPair(p, entry.box, pairs);
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 void GridBroadphase::SortByLayer(std::span<const uint8_t> layers, const uint32_t* collides) {
@@ -182,9 +268,9 @@ void GridBroadphase::FillCells(size_t entryCount) {
         uint32_t* entryCell = entryCells_.data();
         Entry* staged = staged_.data();
         for (uint32_t i : byLayer_) {
-            if (isOversize_[i]) continue;
-            const CellRange r = ranges_[i];  // a copy: the stores below could alias it
             const uint8_t layer = layerOf_[i];
+            if (isOversize_[i] || ((probeLayers_ >> layer) & 1u)) continue;
+            const CellRange r = ranges_[i];  // a copy: the stores below could alias it
             for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
                 for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
                     for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {

@@ -2,7 +2,9 @@
 // Bounds are dropped into the cells of a grid whose cell size follows the typical
 // size of the bounds; only bounds sharing a cell are compared. Bounds far bigger than a cell
 // (a wall, a level-wide trigger) would fill thousands of cells, so they are kept aside and
-// tested against every box on a layer they meet instead.
+// tested against every box on a layer they meet instead. When looking for pairs, a crowded
+// layer that meets neither itself nor another such layer (enemies, which only meet bullets
+// and the gunner) stays out of the cells: its boxes look into the cells they cover.
 #pragma once
 
 #include <cmath>
@@ -32,9 +34,13 @@ class GridBroadphase {
     // Builds the grid for the queries alone, without looking for pairs.
     void Build(std::span<const Aabb> bounds, std::span<const uint8_t> layers = {},
                const uint32_t* collides = nullptr);
+    // Whether the cells hold every box, as the queries need. FindPairs leaves out the boxes
+    // of layers that only look into the cells of others; Build puts everything in.
+    bool holdsEveryBox() const { return probeLayers_ == 0; }
 
-    // Queries of the grid the last FindPairs or Build made. The boxes whose cells the query
-    // box touches, each once, in no particular order (callers test them exactly).
+    // Queries of the grid the last Build made, or the last FindPairs when it holds every box
+    // (see holdsEveryBox). The boxes whose cells the query box touches, each once, in no
+    // particular order (callers test them exactly).
     void QueryBox(const Aabb& box, std::vector<uint32_t>& out) const;
     // The boxes in the cells a ray segment crosses, in the order of the cells; visit(box,
     // cellEntryDistance) returns false to stop. Oversized boxes are visited first.
@@ -66,6 +72,11 @@ class GridBroadphase {
         uint32_t end;
     };
 
+    enum class Binning { Everything, LeaveProbesOut };
+    void Build(std::span<const Aabb> bounds, std::span<const uint8_t> layers, const uint32_t* collides,
+               Binning binning);
+    void ChooseProbeLayers();
+    void PairsOfProbes(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
     void ChooseCellSize(std::span<const Aabb> bounds);
     static CellRange RangeOf(const Aabb& box, float invCell);
     void SortByLayer(std::span<const uint8_t> layers, const uint32_t* collides);
@@ -90,6 +101,7 @@ class GridBroadphase {
     std::vector<uint32_t> byLayer_;  // every box, by layer then index
     uint32_t layerStart_[33] = {};   // byLayer_[layerStart_[l], layerStart_[l + 1]) is layer l
     uint32_t meets_[32] = {};        // per layer, the layers it meets
+    uint32_t probeLayers_ = 0;       // layers whose boxes are left out of the cells
     // The bounds of the layers big boxes meet, axis by axis in byLayer_ order (min x, y, z,
     // then max x, y, z), and which of them one big box overlaps.
     std::vector<float> columns_[6];

@@ -387,7 +387,16 @@ void PhysicsWorld::SyncQueries() const {
 void PhysicsWorld::EnsureQueryGrid() const {
     // Before the first step there is no grid yet; a query inside the step (from a trigger
     // callback) uses the one the step just built.
-    if (!gridBuilt_) SyncQueries();
+    if (!gridBuilt_) {
+        SyncQueries();
+        return;
+    }
+    // The step's pairing may have left some boxes out of the cells; the queries see the same
+    // boxes the step did, all of them.
+    if (!broadphase_.holdsEveryBox()) {
+        auto* self = const_cast<PhysicsWorld*>(this);
+        self->broadphase_.Build(self->proxyBounds_, self->proxyLayers_, self->collides_);
+    }
 }
 
 void PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius,

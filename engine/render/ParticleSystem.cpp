@@ -209,13 +209,13 @@ void ParticleSystem::Simulate(float dt) {
                 colorChange = LanesOf(params.colorEnd - params.colorStart);
     const Lanes fallLanes = {fall.x, fall.y, fall.z, 0}, dampingLanes = {damping, damping, damping, damping},
                 dtLanes = {dt, dt, dt, dt};
-    Particle* live = particles_.data();
-    size_t count = particles_.size();
-    for (size_t i = 0; i < count;) {
-        Particle& p = live[i];
+    Particle* next = particles_.data();
+    Particle* end = next + particles_.size();
+    while (next < end) {
+        Particle& p = *next;
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = live[--count];
+            p = *--end;
             continue;
         }
         // The same sums and products as the vector forms, four lanes at once.
@@ -225,9 +225,9 @@ void ParticleSystem::Simulate(float dt) {
         const float t = p.age / p.lifetime;
         Store(&p.color.x, colorStart + colorChange * t);
         p.size = sizeStart + sizeChange * t;
-        ++i;
+        ++next;
     }
-    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(count), particles_.end());
+    particles_.resize(static_cast<size_t>(end - particles_.data()));
 
     if (emitting_) {
         float step = dt;

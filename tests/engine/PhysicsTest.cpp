@@ -680,6 +680,8 @@ TEST(PhysicsBroadphase, GridFindsTheSamePairsAsAllPairs) {
         std::vector<uint8_t> layers(bounds.size());
         for (uint8_t& layer : layers) layer = static_cast<uint8_t>(Random::Range(0, 4));
         grid.FindPairs(bounds, fromGrid, layers, collides);
+        EXPECT_FALSE(grid.holdsEveryBox())
+            << c.name << ": layer 1 meets only others, so it looks into their cells";
         std::erase_if(fromAll,
                       [&](const IndexPair& p) { return ((collides[layers[p.a]] >> layers[p.b]) & 1u) == 0; });
         std::sort(fromGrid.begin(), fromGrid.end());

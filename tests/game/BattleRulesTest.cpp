@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "game/battle/enemies/BattleEffects.h"
 #include "game/battle/enemies/BloodShow.h"
@@ -175,6 +178,20 @@ TEST(BulletDamage, TheRootsNameIsTheDamage) {
     EXPECT_EQ(battle::DamageFromName("7"), 7);
     EXPECT_EQ(battle::DamageFromName("bulletFather3"), 0);
     EXPECT_EQ(battle::DamageFromName(""), 0);
+}
+
+TEST(Heading, IsTheAngleFromWorldForwardSignedByTheSideToTheBit) {
+    // Walkers turn by this every step; it must give exactly what the signed angle from world
+    // forward gives, zero signs and odd inputs included.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const glm::vec3 ways[] = {{3, 0, 4},     {-3, 0, 4},      {0, 0, -5},      {-0.0f, 0, 1},     {0, 0, 0},
+                              {-0.0f, 0, 0}, {-1e-20f, 0, 0}, {2, 7, -1e-30f}, {1e-3f, 0, -0.0f}, {nan, 0, 1},
+                              {inf, 0, 1},   {1, nan, 0},     {-2, 0, inf}};
+    for (const glm::vec3& d : ways) {
+        const float angle = engine::Mathf::Angle(glm::vec3(0, 0, 1), d);
+        const float expected = d.x < 0 ? -angle : angle, heading = battle::HeadingOf(d);
+        EXPECT_EQ(std::memcmp(&heading, &expected, sizeof heading), 0) << d.x << "," << d.y << "," << d.z;
+    }
 }
 
 TEST(FightCameraView, NarrowScreensWidenTheView) {

@@ -69,7 +69,13 @@ void PlaySound(int clip, float volume) {
 }
 
 float HeadingOf(const glm::vec3& d) {
-    const float angle = engine::Mathf::Angle(glm::vec3(0, 0, 1), d);
+    // The angle from world forward, as Mathf::Angle gives it: forward's own dot is exactly 1,
+    // and its dot with d is d.z after the zeros (or NaNs) of d.x and d.y times 0.
+    const float denom = std::sqrt(glm::dot(d, d));
+    const float cosine = (0.0f * d.x + 0.0f * d.y) + d.z;
+    const float angle = denom < 1e-15f ? 0.0f
+                                       : std::acos(engine::Mathf::Clamp(cosine / denom, -1.0f, 1.0f)) *
+                                             engine::Mathf::Rad2Deg;
     return d.x < 0 ? -angle : angle;
 }
 
