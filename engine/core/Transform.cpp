@@ -72,14 +72,6 @@ uint32_t AllSigns(const glm::vec4& v) {
            std::bit_cast<uint32_t>(v.w);
 }
 
-// identity * m to the bit for a finite m: each entry of column j is its own term plus zeros
-// with the signs of the column's other entries.
-glm::mat4 IdentityTimes(const glm::mat4& m) {
-    glm::mat4 out;
-    for (int j = 0; j < 4; ++j) out[j] = m[j] + ZeroOfSum(AllSigns(m[j]));
-    return out;
-}
-
 // m * identity to the bit for a finite m: each entry of row i is its own term plus zeros with
 // the signs of the row's other entries.
 glm::mat4 TimesIdentity(const glm::mat4& m) {
@@ -112,8 +104,7 @@ void Transform::ComputeWorld() const {
         // The battle's parents stand at the origin unturned, and many children sit on their
         // parent unmoved: the product with an exact identity is had without multiplying.
         if (parent_->worldIdentity_) {
-            const glm::mat4 local = localMatrix();
-            world_ = AllFinite(local) ? IdentityTimes(local) : parent_->world_ * local;
+            if (!ComposeLocal(world_, true)) world_ = parent_->world_ * localMatrix();
         } else if (LocalIsIdentity() && AllFinite(parent_->world_)) {
             world_ = TimesIdentity(parent_->world_);
         } else {
@@ -154,20 +145,24 @@ glm::vec3 Transform::ZerosThrough(const glm::mat4& m, const glm::vec3& p) {
 }
 
 glm::mat4 Transform::localMatrix() const {
+    glm::mat4 m;
+    if (ComposeLocal(m, false)) return m;
+    m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+bool Transform::ComposeLocal(glm::mat4& m, bool timesIdentity) const {
     // The matrix is translate * rotate * scale; for a finite position and rotation it is
     // composed here entry by entry as that product gives it, to the sign of each zero.
     const glm::mat3 r = glm::mat3_cast(localRotation_);
     const glm::vec3& p = localPosition_;
     const glm::vec3 rows = (r[0] + r[1]) + r[2];
-    if ((p.x + p.y + p.z + rows.x + rows.y + rows.z) * 0.0f != 0.0f) {
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-        m *= glm::mat4(r);
-        return glm::scale(m, localScale_);
-    }
+    if ((p.x + p.y + p.z + rows.x + rows.y + rows.z) * 0.0f != 0.0f) return false;
     // Translating the identity gives each coordinate plus zeros, ending with +0.
     const glm::vec3 t = p + 0.0f;
     const uint32_t tSigns[3] = {SignOf(t.x), SignOf(t.y), SignOf(t.z)};
-    glm::mat4 m;
+    glm::vec4 columns[3];
     for (int j = 0; j < 3; ++j) {
         // Entry i of rotation column j gathers zeros signed as the column's other entries
         // and as t[i] (t[i] * 0, never -0 for a translation of zero).
@@ -175,10 +170,20 @@ glm::mat4 Transform::localMatrix() const {
         const uint32_t column = SignOf(c.x) & SignOf(c.y) & SignOf(c.z);
         const glm::vec3 zeros(ZeroOfSum(column & tSigns[0]), ZeroOfSum(column & tSigns[1]),
                               ZeroOfSum(column & tSigns[2]));
-        m[j] = glm::vec4(c + zeros, 0.0f) * localScale_[j];
+        columns[j] = glm::vec4(c + zeros, 0.0f) * localScale_[j];
     }
+    if (timesIdentity) {
+        // identity * local: the scaled columns must be finite too; the translation column
+        // (t, 1) has no -0 and a positive entry, so it comes through as it is.
+        const glm::vec4 sum = (columns[0] + columns[1]) + columns[2];
+        if ((sum.x + sum.y + sum.z + sum.w) * 0.0f != 0.0f) return false;
+        for (glm::vec4& c : columns) c += ZeroOfSum(AllSigns(c));
+    }
+    m[0] = columns[0];
+    m[1] = columns[1];
+    m[2] = columns[2];
     m[3] = glm::vec4(t, 1.0f);
-    return m;
+    return true;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {

@@ -145,6 +145,10 @@ class Transform : public Component {
     // Position, rotation and scale all leave a point as it is: the local matrix is exactly the
     // identity (a position of zeros of either sign gives +0 translations).
     bool LocalIsIdentity() const;
+    // Writes the local matrix, or identity * local matrix when timesIdentity, to the bit as the
+    // products give them; false (m left undefined) when a value is not finite and the products
+    // must be taken.
+    bool ComposeLocal(glm::mat4& m, bool timesIdentity) const;
     // The inverse of the world rotation, kept with it: children placed by world rotation ask
     // for it, and their parent often stays still.
     const glm::quat& InverseRotation() const {

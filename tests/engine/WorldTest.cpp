@@ -533,7 +533,7 @@ TEST_F(WorldTest, WorldMatricesAreTheMatrixProductsToTheBit) {
                                {-0.0f, -0.0f, -1, -0.0f},
                                Mathf::Euler(0, -90, 0),
                                Mathf::Euler(30, 200, -10)};
-    const glm::vec3 scales[] = {{1, 1, 1}, {-1, 2, 0.5f}, {-0.0f, 1, 1}, {0.5f, 0.5f, 0.5f}};
+    const glm::vec3 scales[] = {{1, 1, 1}, {-1, 2, 0.5f}, {-0.0f, 1, 1}, {0.5f, 0.5f, 0.5f}, {inf, 1, -1}};
     auto reference = [](const Transform& t) {
         glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition());
         m *= glm::mat4_cast(t.localRotation());

@@ -1,6 +1,8 @@
 // The root of every bullet.
 #include "game/battle/player/Bullet.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/core/Sys.h"
@@ -25,5 +27,8 @@ void Bullet::BulletMove(float stepSeconds) {
         Sys::Instance().Recycle(recycleStr, gameObject);
         return;  // a pooled bullet stays where it stopped
     }
-    transform->Translate(transform->forward() * (bulletSpeed * stepSeconds));
+    const glm::quat turn = transform->rotation();
+    if (!heading_.known || std::memcmp(&heading_.turn, &turn, sizeof turn) != 0)
+        heading_ = {true, turn, turn * glm::vec3(0, 0, 1)};
+    transform->Translate(heading_.forward * (bulletSpeed * stepSeconds));
 }

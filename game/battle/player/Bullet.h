@@ -8,6 +8,8 @@
 // decimal damage, place it, then activate it. recycleStr must equal the key it is taken by.
 #pragma once
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -31,4 +33,13 @@ class Bullet : public engine::Component {
     void BulletMove(float stepSeconds);
 
     std::string TypeName() const override { return "Bullet"; }
+
+  private:
+    // A bullet flies without turning: its forward axis is worked out again only for a new turn.
+    struct Heading {
+        bool known = false;
+        glm::quat turn{1, 0, 0, 0};
+        glm::vec3 forward{0, 0, 1};
+    };
+    Heading heading_;
 };
