@@ -60,9 +60,9 @@ void World::Tick(double unscaledDt) {
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    CallUpdates(kUpdateList, &Component::Update);
+    CallUpdates<&Component::Update>(kUpdateList);
     ResumeRoutines(false);
-    CallUpdates(kLateUpdateList, &Component::LateUpdate);
+    CallUpdates<&Component::LateUpdate>(kLateUpdateList);
     RunSystems(&System::LateUpdate);
     if (services_.renderer) services_.renderer->Render(*this);
     ResumeRoutines(true);
@@ -84,7 +84,7 @@ void World::RunFixedSteps() {
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        CallUpdates(kFixedUpdateList, &Component::FixedUpdate);
+        CallUpdates<&Component::FixedUpdate>(kFixedUpdateList);
         SortSystemsIfNeeded();
         ++systemPassDepth_;
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
@@ -124,7 +124,8 @@ bool World::CanRun(const Component* c) {
            c->gameObject->activeInHierarchy_;
 }
 
-void World::CallUpdates(int list, void (Component::*method)()) {
+template <void (Component::*Method)()>
+void World::CallUpdates(int list) {
     // Components added during the pass wait for the next frame; removals leave holes. The bits
     // are read afresh at each step, so what an earlier callee switches on or off counts.
     const std::vector<Component*>& callees = frameLists_[list];
@@ -138,7 +139,7 @@ void World::CallUpdates(int list, void (Component::*method)()) {
         for (uint64_t bits; (bits = live.words[word] & ahead) != 0;) {
             const int slot = std::countr_zero(bits);
             ahead &= ~((uint64_t{2} << slot) - 1);
-            (callees[(word << 6) + static_cast<size_t>(slot)]->*method)();
+            (callees[(word << 6) + static_cast<size_t>(slot)]->*Method)();
         }
     }
 }
@@ -154,7 +155,7 @@ void World::RunPendingStarts() {
             pendingStart_[i].reset();
             continue;
         }
-        if (c->destroying() || !c->isActiveAndEnabled()) continue;
+        if (c->destroying() || !c->enabled_ || !c->gameObject || !c->gameObject->activeInHierarchy_) continue;
         c->started_ = true;
         RefreshListed(c);
         pendingStart_[i].reset();

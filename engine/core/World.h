@@ -168,7 +168,9 @@ class World {
     void RunFixedSteps();
     // The frame lists, indexed like the bits of FrameCallback.
     static constexpr int kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2, kFrameListCount = 3;
-    void CallUpdates(int list, void (Component::*method)());
+    // One pass of a frame callback over its list (a template, so the call is a plain virtual one).
+    template <void (Component::*Method)()>
+    void CallUpdates(int list);
     void Unlist(Component* component);
     // Keeps the component's live bits in step with CanRun; called on every change it reads.
     void RefreshListed(Component* component);

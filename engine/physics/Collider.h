@@ -47,7 +47,8 @@ class Collider : public Component {
     uint32_t serial_ = 0;  // order of first registration; orders trigger callbacks
     bool registered_ = false;
     size_t physicsIndex_ = 0;
-    int32_t proxyIndex_ = -1;  // slot in the physics step's proxies, -1 when not in them
+    int32_t proxyIndex_ = -1;  // its slot at the last step that gathered it (still its own only
+                               // while that slot holds it), -1 when never or since forgotten
     // The body last found, kept while no parent and no body changed.
     mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyHierarchy_ = ~0ull;

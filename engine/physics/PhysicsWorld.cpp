@@ -67,10 +67,11 @@ void PhysicsWorld::Register(Collider* c) {
 }
 
 void PhysicsWorld::Forget(Collider* c) {
-    if (c->proxyIndex_ >= 0) {
+    // The index may be left from an older step, when the collider was not gathered since.
+    if (c->proxyIndex_ >= 0 && static_cast<size_t>(c->proxyIndex_) < proxies_.size() &&
+        proxies_[static_cast<size_t>(c->proxyIndex_)].collider == c)
         proxies_[static_cast<size_t>(c->proxyIndex_)].collider = nullptr;
-        c->proxyIndex_ = -1;
-    }
+    c->proxyIndex_ = -1;
     if (auto it = std::find(fresh_.begin(), fresh_.end(), c); it != fresh_.end()) fresh_.erase(it);
 }
 
@@ -149,7 +150,8 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         if (!body->destroying() && !(ordinaryStep && body->AtRest())) body->Integrate(dt, gravity);
 }
 
-PhysicsWorld::Proxy::Proxy(Collider* c, Rigidbody* b) : collider(c), body(b), shape(c->worldShape()) {}
+PhysicsWorld::Proxy::Proxy(Collider* c, Rigidbody* b)
+    : collider(c), body(b), serial(c->serial_), isTrigger(c->isTrigger), shape(c->worldShape()) {}
 
 inline Rigidbody* PhysicsWorld::BodyOf(const Collider& c) {
     // The collider's own check, inlined for the common case of nothing having changed.
@@ -169,8 +171,7 @@ inline const Collider::Listeners& PhysicsWorld::ListenersOf(const Collider& c) {
 }
 
 void PhysicsWorld::GatherProxies() {
-    for (const Proxy& p : proxies_)
-        if (p.collider) p.collider->proxyIndex_ = -1;
+    // Colliders keep their old slots; Forget checks a slot still holds its collider.
     proxies_.clear();
     proxyBounds_.clear();
     proxyLayers_.clear();
@@ -193,7 +194,7 @@ void PhysicsWorld::GatherProxies() {
 }
 
 bool PhysicsWorld::Reports(const Proxy& a, const Proxy& b) const {
-    if (!a.collider->isTrigger && !b.collider->isTrigger) return false;
+    if (!a.isTrigger && !b.isTrigger) return false;
     if (!a.body && !b.body) return false;
     return a.body != b.body;  // parts of one body never trigger each other
 }
@@ -209,10 +210,10 @@ void PhysicsWorld::FindTriggerPairs() {
         const Proxy& pb = proxies_[candidate.b];
         if (!pa.collider || !pb.collider) continue;
         if (!Reports(pa, pb) || !Overlap(pa.shape, pb.shape)) continue;
-        Collider* lo = pa.collider;
-        Collider* hi = pb.collider;
-        if (hi->serial_ < lo->serial_) std::swap(lo, hi);
-        newPairs_.push_back({PairKey(lo->serial_, hi->serial_), lo, hi, false, false});
+        const Proxy* lo = &pa;
+        const Proxy* hi = &pb;
+        if (hi->serial < lo->serial) std::swap(lo, hi);
+        newPairs_.push_back({PairKey(lo->serial, hi->serial), lo->collider, hi->collider, false, false});
     }
     std::sort(newPairs_.begin(), newPairs_.end(),
               [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });

@@ -122,6 +122,8 @@ class PhysicsWorld : public System {
         Proxy(Collider* c, Rigidbody* b);  // takes the collider's shape in place
         Collider* collider;
         Rigidbody* body;
+        uint32_t serial;  // the collider's, with its trigger flag, kept at hand for the pairing
+        bool isTrigger;
         WorldShape shape;
     };
 

@@ -24,36 +24,10 @@ std::vector<Camera*>& EnabledCameras() {
 }
 
 unsigned long long g_cameraSequence = 0;
-// Bumped whenever a camera joins or leaves the enabled list.
-uint64_t g_cameraListChanges = 0;
 
 void Unlist(Camera* camera) {
     std::erase(EnabledCameras(), camera);
-    ++g_cameraListChanges;
 }
-
-constexpr std::string_view kMainCameraTag = "MainCamera";
-
-bool TaggedMain(const Camera* c) {
-    const std::string& tag = c->gameObject->tag;
-    return tag.size() == kMainCameraTag.size() &&
-           std::memcmp(tag.data(), kMainCameraTag.data(), kMainCameraTag.size()) == 0;
-}
-
-// The main camera as last worked out, asked for by every hit-point bar and enemy each frame.
-// It stands while the enabled list and the world's activity stay the same, it keeps its tag
-// and is not being destroyed, and none of the cameras enabled before it (those left out only
-// for their tag, the rivals) has taken the tag meanwhile. A camera enabled after it cannot
-// take its place, and one being destroyed (there is no notice of that until the flush) can
-// only ever drop out.
-struct MainCameraCache {
-    uint64_t listChanges = 0;
-    const World* world = nullptr;  // none: nothing known
-    uint64_t activityChanges = 0;
-    Camera* main = nullptr;
-    std::vector<Camera*> rivals;
-};
-MainCameraCache g_mainCamera;
 
 }  // namespace
 
@@ -61,16 +35,18 @@ void Camera::OnEnable() {
     if (order_ == 0) order_ = ++g_cameraSequence;
     if (std::find(EnabledCameras().begin(), EnabledCameras().end(), this) == EnabledCameras().end()) {
         EnabledCameras().push_back(this);
-        ++g_cameraListChanges;
+        ++listChanges_;
     }
 }
 
 void Camera::OnDisable() {
     Unlist(this);
+    ++listChanges_;
 }
 
 Camera::~Camera() {
     Unlist(this);
+    ++listChanges_;
 }
 
 void Camera::Render() {
@@ -90,20 +66,10 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-Camera* Camera::main() {
-    const World* current = World::CurrentOrNull();
-    const MainCameraCache& cache = g_mainCamera;
-    if (cache.world == current && cache.main && cache.rivals.empty() &&
-        cache.listChanges == g_cameraListChanges && cache.activityChanges == current->activityChanges() &&
-        !cache.main->destroying() && TaggedMain(cache.main))
-        return cache.main;
-    return FindMain(current);
-}
-
 Camera* Camera::FindMain(const World* current) {
     if (!current) return nullptr;
-    MainCameraCache& cache = g_mainCamera;
-    if (cache.world == current && cache.listChanges == g_cameraListChanges &&
+    MainCameraCache& cache = mainCamera_;
+    if (cache.world == current && cache.listChanges == listChanges_ &&
         cache.activityChanges == current->activityChanges() &&
         (!cache.main || (!cache.main->destroying() && TaggedMain(cache.main))) &&
         std::none_of(cache.rivals.begin(), cache.rivals.end(), TaggedMain))
@@ -120,25 +86,11 @@ Camera* Camera::FindMain(const World* current) {
         if (c != best && (!best || c->order_ < best->order_) && !c->destroying() && &c->world() == current &&
             c->isActiveAndEnabled())
             cache.rivals.push_back(c);
-    cache.listChanges = g_cameraListChanges;
+    cache.listChanges = listChanges_;
     cache.world = current;
     cache.activityChanges = current->activityChanges();
     cache.main = best;
     return best;
-}
-
-glm::vec2 Camera::screenSize() const {
-    if (targetTexture)
-        return {static_cast<float>(targetTexture->width), static_cast<float>(targetTexture->height)};
-    return Canvas::referenceSize();
-}
-
-float Camera::aspect() const {
-    if (aspectOverride_ > 0) return aspectOverride_;
-    if (targetTexture) return targetTexture->aspect();
-    glm::vec2 s = screenSize();
-    float w = s.x * rect.width, h = s.y * rect.height;
-    return h > 0 ? w / h : 1.0f;
 }
 
 glm::mat4 Camera::ViewMatrix() const {

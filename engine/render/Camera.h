@@ -8,17 +8,22 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/math/Ray.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
-
-class RenderTexture;
 
 enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -31,6 +36,21 @@ struct ScreenProjection {
     Rect rect{0, 0, 1, 1};
     // As Camera::WorldToScreenPoint.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+};
+
+class Camera;
+
+// The main camera as last worked out. It stands while the enabled list and the world's
+// activity stay the same, it keeps its tag and is not being destroyed, and none of the
+// cameras enabled before it (those left out only for their tag, the rivals) has taken the
+// tag meanwhile. A camera enabled after it cannot take its place, and one being destroyed
+// (there is no notice of that until the flush) can only ever drop out.
+struct MainCameraCache {
+    uint64_t listChanges = 0;
+    const World* world = nullptr;  // none: nothing known
+    uint64_t activityChanges = 0;
+    Camera* main = nullptr;
+    std::vector<Camera*> rivals;
 };
 
 class Camera : public Component {
@@ -55,13 +75,29 @@ class Camera : public Component {
     void Render();
     int renderCount() const { return renderCount_; }
 
-    // The first enabled camera tagged "MainCamera" in the current world, or null.
-    static Camera* main();
+    // The first enabled camera tagged "MainCamera" in the current world, or null. Asked for
+    // by every hit-point bar and enemy each frame: the last answer is checked inline.
+    static Camera* main() {
+        const World* current = World::CurrentOrNull();
+        const MainCameraCache& cache = mainCamera_;
+        if (cache.world == current && cache.main && cache.rivals.empty() &&
+            cache.listChanges == listChanges_ && cache.activityChanges == current->activityChanges() &&
+            !cache.main->destroying() && TaggedMain(cache.main))
+            return cache.main;
+        return FindMain(current);
+    }
     // Enabled cameras of the current world in drawing order (depth, then creation).
     static std::vector<Camera*> allCameras();
 
     // Width over height: set explicitly, else the target texture's, else the viewport's.
-    float aspect() const;
+    // Inline: every hit-point bar reads it as part of the projection each frame.
+    float aspect() const {
+        if (aspectOverride_ > 0) return aspectOverride_;
+        if (targetTexture) return targetTexture->aspect();
+        const glm::vec2 s = screenSize();
+        const float w = s.x * rect.width, h = s.y * rect.height;
+        return h > 0 ? w / h : 1.0f;
+    }
     void SetAspect(float a) { aspectOverride_ = a; }
     void ResetAspect() { aspectOverride_ = 0; }
     bool CullsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
@@ -71,7 +107,11 @@ class Camera : public Component {
     glm::mat4 ProjectionMatrix() const { return ProjectionMatrix(aspect()); }
 
     // The size of what the camera draws on: the canvas, or the target texture.
-    glm::vec2 screenSize() const;
+    glm::vec2 screenSize() const {
+        if (targetTexture)
+            return {static_cast<float>(targetTexture->width), static_cast<float>(targetTexture->height)};
+        return Canvas::referenceSize();
+    }
     // x, y in screen pixels; z is the distance in front of the camera in world units
     // (negative behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const {
@@ -96,6 +136,14 @@ class Camera : public Component {
     std::string TypeName() const override { return "Camera"; }
 
   private:
+    static constexpr std::string_view kMainCameraTag = "MainCamera";
+    static bool TaggedMain(const Camera* c) {
+        const std::string& tag = c->gameObject->tag;
+        return tag.size() == kMainCameraTag.size() &&
+               std::memcmp(tag.data(), kMainCameraTag.data(), kMainCameraTag.size()) == 0;
+    }
+    static inline MainCameraCache mainCamera_;
+    static inline uint64_t listChanges_ = 0;  // bumped as a camera joins or leaves the enabled list
     // Camera::main past its quick check: checks the kept answer in full, or works it out anew.
     [[gnu::noinline]] static Camera* FindMain(const World* current);
     float aspectOverride_ = 0;
