@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/physics/GrowingBuffers.h"
+
 namespace engine {
 
 namespace {
@@ -50,12 +52,6 @@ uint64_t Mix(uint64_t k) {  // splitmix64 finaliser: spreads neighbouring cells 
 
 int64_t CellCount(const int32_t lo[3], const int32_t hi[3]) {
     return static_cast<int64_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
-}
-
-// Grows by doubling, like push_back, so a size creeping up allocates only now and then.
-template <class T>
-void ReserveGrowing(std::vector<T>& v, size_t n) {
-    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
 }
 
 void AddPair(uint32_t i, uint32_t j, std::vector<IndexPair>& pairs) {
@@ -109,7 +105,7 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
     SortByLayer(layers.size() == bounds.size() ? layers : std::span<const uint8_t>{}, collides);
     if (binning == Binning::LeaveProbesOut) ChooseProbeLayers();
 
-    ranges_.resize(bounds.size());
+    ResizeGrowing(ranges_, bounds.size());
     ReserveGrowing(isOversize_, bounds.size());  // assign alone would fit it exactly, then grow again
     isOversize_.assign(bounds.size(), 0);
     size_t entryCount = 0;
@@ -220,7 +216,7 @@ void GridBroadphase::SortByLayer(std::span<const uint8_t> layers, const uint32_t
     // Without layers every box is on layer 0, which meets itself.
     const bool layered = !layers.empty() && collides;
     for (int l = 0; l < 32; ++l) meets_[l] = layered ? collides[l] : ~0u;
-    layerOf_.resize(boxCount_);
+    ResizeGrowing(layerOf_, boxCount_);
     uint32_t counts[32] = {};
     for (size_t i = 0; i < boxCount_; ++i) {
         uint8_t layer = layered && layers[i] < 32 ? layers[i] : 0;
@@ -231,7 +227,7 @@ void GridBroadphase::SortByLayer(std::span<const uint8_t> layers, const uint32_t
     for (int l = 0; l < 32; ++l) layerStart_[l + 1] = layerStart_[l] + counts[l];
     uint32_t next[32];
     std::copy(layerStart_, layerStart_ + 32, next);
-    byLayer_.resize(boxCount_);
+    ResizeGrowing(byLayer_, boxCount_);
     for (size_t i = 0; i < boxCount_; ++i) byLayer_[next[layerOf_[i]]++] = static_cast<uint32_t>(i);
 }
 
@@ -261,9 +257,9 @@ void GridBroadphase::FillCells(size_t entryCount) {
     // First each box's entries are staged in order and each cell's are counted, then the cells
     // are laid out one after another and the entries moved into place; boxes are taken by
     // layer, so each cell's entries come out ordered by layer.
-    if (entryCells_.size() < entryCount) entryCells_.resize(entryCount);
-    if (staged_.size() < entryCount) staged_.resize(entryCount);
-    if (entries_.size() < entryCount) entries_.resize(entryCount);
+    if (entryCells_.size() < entryCount) ResizeGrowing(entryCells_, entryCount);
+    if (staged_.size() < entryCount) ResizeGrowing(staged_, entryCount);
+    if (entries_.size() < entryCount) ResizeGrowing(entries_, entryCount);
     auto stage = [this](auto cellOf) {
         uint32_t* entryCell = entryCells_.data();
         Entry* staged = staged_.data();
@@ -339,9 +335,12 @@ void GridBroadphase::PrepareTable(size_t entryCount) {
     dense_ = false;
     if (entryCount == 0) return;
     int64_t extentCells = CellCount(extentLo_, extentHi_);
-    if (extentCells <= std::max(kDenseCellsAlways, static_cast<int64_t>(4 * entryCount))) {
+    const int64_t denseLimit = std::max(kDenseCellsAlways, static_cast<int64_t>(4 * entryCount));
+    if (extentCells <= denseLimit) {
         dense_ = true;
-        ReserveGrowing(denseCells_, static_cast<size_t>(extentCells));
+        // Room for the largest extent kept dense: the extent swings with where the boxes are
+        // (a bullet flying out), the entries far less.
+        ReserveGrowing(denseCells_, static_cast<size_t>(denseLimit));
         denseCells_.assign(static_cast<size_t>(extentCells), kNoCell);
     } else {
         size_t wanted = 16;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/GrowingBuffers.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -176,9 +177,9 @@ void PhysicsWorld::GatherProxies() {
     proxyBounds_.clear();
     proxyLayers_.clear();
     fresh_.clear();
-    proxies_.reserve(colliders_.size());
-    proxyBounds_.reserve(colliders_.size());
-    proxyLayers_.reserve(colliders_.size());
+    ReserveGrowing(proxies_, colliders_.size());
+    ReserveGrowing(proxyBounds_, colliders_.size());
+    ReserveGrowing(proxyLayers_, colliders_.size());
     for (Collider* c : colliders_) {
         if (c->destroying()) continue;  // leaving at the end of the frame: its pairs end now
         c->proxyIndex_ = static_cast<int32_t>(proxies_.size());
