@@ -387,10 +387,8 @@ void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector
     // one sweep of plain comparisons (which the compiler runs several at a time), and only
     // the hits are looked at one by one.
     if (oversize_.empty()) return;
-    for (auto& column : columns_) ReserveGrowing(column, boxCount_);
-    ReserveGrowing(hits_, boxCount_ + 8);
-    for (auto& column : columns_) column.resize(boxCount_);
-    hits_.resize(boxCount_ + 8);
+    for (auto& column : columns_) ResizeGrowing(column, boxCount_);
+    ResizeGrowing(hits_, boxCount_ + 8);
     uint32_t laidOut = 0;  // layers whose bounds are in the columns
     for (uint32_t o : oversize_) {
         const uint8_t layer = layerOf_[o];

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Lanes.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/services/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -131,9 +132,6 @@ ScreenProjection Camera::Projection(glm::vec2 screen) const {
 }
 
 namespace {
-
-// Four floats at once (the compilers' vector extension: SSE on desktops, NEON on phones).
-typedef float Lanes __attribute__((vector_size(16)));
 
 // m * v as GLM works it out, (m0 x + m1 y) + (m2 z + m3 w), the four rows at once: lane by
 // lane the same products and sums, so the same bits.

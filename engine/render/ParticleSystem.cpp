@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Lanes.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
@@ -22,24 +22,6 @@ namespace {
 std::map<std::string, ParticleParams, std::less<>>& Presets() {
     static std::map<std::string, ParticleParams, std::less<>> presets;
     return presets;
-}
-
-// Four floats worked on at once (the compilers' vector extension: SSE on desktops, NEON on
-// phones). Lane by lane the arithmetic is the scalar one, so the results are the same bits.
-typedef float Lanes __attribute__((vector_size(16)));
-
-Lanes Load(const float* at) {
-    Lanes v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-void Store(float* at, Lanes v) {
-    std::memcpy(at, &v, sizeof v);
-}
-
-Lanes LanesOf(const glm::vec4& v) {
-    return Lanes{v.x, v.y, v.z, v.w};
 }
 
 // Both at once, for the angles particles leave at (0 to two pi), where the pair gives the same
@@ -219,11 +201,11 @@ void ParticleSystem::Simulate(float dt) {
             continue;
         }
         // The same sums and products as the vector forms, four lanes at once.
-        const Lanes velocity = (Load(&p.velocity.x) + fallLanes) * dampingLanes;
-        Store(&p.position.x, Load(&p.position.x) + velocity * dtLanes);
-        Store(&p.velocity.x, velocity);
+        const Lanes velocity = (LoadLanes(&p.velocity.x) + fallLanes) * dampingLanes;
+        StoreLanes(&p.position.x, LoadLanes(&p.position.x) + velocity * dtLanes);
+        StoreLanes(&p.velocity.x, velocity);
         const float t = p.age / p.lifetime;
-        Store(&p.color.x, colorStart + colorChange * t);
+        StoreLanes(&p.color.x, colorStart + colorChange * t);
         p.size = sizeStart + sizeChange * t;
         ++next;
     }
