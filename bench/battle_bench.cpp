@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -208,16 +209,16 @@ void WarmUp(Battle& battle);
 void MeasureFrames(benchmark::State& state, Battle& battle, const char* run);
 
 // RINGFIRE_BATTLE_LOG=FILE appends one line per measured frame: the run, the frame's
-// processor time in ms, the fixed steps it ran and its heap allocations, to see where the
-// slow frames come from.
+// processor time in ms, the fixed steps it ran, its heap allocations and its wall time in ms,
+// to see where the slow frames come from (bench/frame_floor.py reads it).
 void WriteFrameLog(const std::string& run, const std::vector<double>& cpuMs, const std::vector<int>& steps,
-                   const std::vector<long long>& allocations) {
+                   const std::vector<long long>& allocations, const std::vector<double>& wallMs) {
     const char* path = std::getenv("RINGFIRE_BATTLE_LOG");
     if (!path || !*path) return;
     std::FILE* log = std::fopen(path, "a");
     if (!log) return;
     for (size_t i = 0; i < cpuMs.size(); ++i)
-        std::fprintf(log, "%s %.4f %d %lld\n", run.c_str(), cpuMs[i], steps[i], allocations[i]);
+        std::fprintf(log, "%s %.4f %d %lld %.4f\n", run.c_str(), cpuMs[i], steps[i], allocations[i], wallMs[i]);
     std::fclose(log);
 }
 
@@ -313,7 +314,7 @@ void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
     if (hashes) std::fclose(hashes);
     long long allocations = g_allocations.load() - allocationsBefore;
     WriteFrameLog(std::string(run) + "/" + std::to_string(state.range(0)), cpuSamples, fixedSteps,
-                  frameAllocs);
+                  frameAllocs, samples);
     state.counters["p50_ms"] = Percentile(samples, 0.5);
     state.counters["p99_ms"] = Percentile(samples, 0.99);
     state.counters["cpu_p50_ms"] = Percentile(cpuSamples, 0.5);
@@ -328,6 +329,32 @@ void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
     state.counters["listed_l"] = static_cast<double>(battle.world->lateUpdateListSize());
     if (!Sys::Instance().fightIsRun) state.SkipWithError("the fight ended during the run");
 }
+// The same fixed work every "frame" (walking a megabyte and summing it, about as long as a boss
+// frame), timed as the battle is: whatever spread its p99 shows over its p50 is the host's own
+// (other guests, interrupts, clock changes), the floor under the battle's tail on this machine.
+void BM_HostJitter(benchmark::State& state) {
+    std::vector<uint32_t> memory(1u << 18);
+    for (size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<uint32_t>(i * 2654435761u);
+    std::vector<double> samples, cpuSamples;
+    samples.reserve(static_cast<size_t>(state.max_iterations));
+    cpuSamples.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        double c0 = ThreadCpuMs();
+        auto t0 = std::chrono::steady_clock::now();
+        uint64_t sum = 0;
+        for (int pass = 0; pass < 10; ++pass)
+            for (size_t i = 0; i < memory.size(); i += 4) sum += memory[i] * (i | 1);
+        benchmark::DoNotOptimize(sum);
+        auto t1 = std::chrono::steady_clock::now();
+        cpuSamples.push_back(ThreadCpuMs() - c0);
+        samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    state.counters["p50_ms"] = Percentile(samples, 0.5);
+    state.counters["p99_ms"] = Percentile(samples, 0.99);
+    state.counters["cpu_p99_ms"] = Percentile(cpuSamples, 0.99);
+    state.counters["p99/p50"] = Percentile(samples, 0.99) / Percentile(samples, 0.5);
+}
+
 // RINGFIRE_BATTLE_FRAMES sets the frames measured (600 by default; more for a profiler).
 int MeasuredFrames() {
     const char* text = std::getenv("RINGFIRE_BATTLE_FRAMES");
@@ -341,6 +368,7 @@ BENCHMARK(BM_BattleFrame)
     ->Iterations(MeasuredFrames())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BossStageFrame)->Arg(300)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostJitter)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
