@@ -218,7 +218,8 @@ void WriteFrameLog(const std::string& run, const std::vector<double>& cpuMs, con
     std::FILE* log = std::fopen(path, "a");
     if (!log) return;
     for (size_t i = 0; i < cpuMs.size(); ++i)
-        std::fprintf(log, "%s %.4f %d %lld %.4f\n", run.c_str(), cpuMs[i], steps[i], allocations[i], wallMs[i]);
+        std::fprintf(log, "%s %.4f %d %lld %.4f\n", run.c_str(), cpuMs[i], steps[i], allocations[i],
+                     wallMs[i]);
     std::fclose(log);
 }
 
