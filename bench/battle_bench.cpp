@@ -330,6 +330,7 @@ void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
     state.counters["listed_l"] = static_cast<double>(battle.world->lateUpdateListSize());
     if (!Sys::Instance().fightIsRun) state.SkipWithError("the fight ended during the run");
 }
+
 // The same fixed work every "frame" (walking a megabyte and summing it, about as long as a boss
 // frame), timed as the battle is: whatever spread its p99 shows over its p50 is the host's own
 // (other guests, interrupts, clock changes), the floor under the battle's tail on this machine.
