@@ -4,13 +4,14 @@
 #include <fmt/format.h>
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "content/Content.h"
 #include "content/kit/ModelPoser.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetSource.h"
+#include "engine/assets/AuthoredJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -20,7 +21,7 @@
 namespace content::kit {
 
 using engine::PrimitiveShape;
-using json = nlohmann::json;
+using json = engine::AuthoredJson;
 
 int ModelDesc::partCount() const {
     int n = 0;
@@ -59,9 +60,19 @@ std::optional<PrimitiveShape> ShapeNamed(std::string_view name) {
 glm::vec3 ReadVec3(const json& node, const char* key, glm::vec3 fallback) {
     auto it = node.find(key);
     if (it == node.end()) return fallback;
-    if (!it->is_array() || it->size() != 3)
-        throw ParseFailure{fmt::format("'{}' must be an array of three numbers", key)};
-    return {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>()};
+    std::optional<float> parts[3];
+    bool ok = it->is_array() && it->size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) ok = (parts[i] = engine::FiniteFloat((*it)[i])).has_value();
+    if (!ok) throw ParseFailure{fmt::format("'{}' must be an array of three numbers", key)};
+    return {*parts[0], *parts[1], *parts[2]};
+}
+
+float ReadFloat(const json& node, const char* key, float fallback) {
+    auto it = node.find(key);
+    if (it == node.end()) return fallback;
+    std::optional<float> number = engine::FiniteFloat(*it);
+    if (!number) throw ParseFailure{fmt::format("'{}' must be a number", key)};
+    return *number;
 }
 
 int HexDigit(char c) {
@@ -103,7 +114,7 @@ ModelNode ReadNode(const json& j, const std::unordered_map<std::string, int>& in
     node.position = ReadVec3(j, "pos", glm::vec3(0.0f));
     node.euler = ReadVec3(j, "rot", glm::vec3(0.0f));
     node.role = j.value("role", "");
-    node.phase = j.value("phase", 0.0f);
+    node.phase = ReadFloat(j, "phase", 0.0f);
     if (auto shape = j.find("shape"); shape != j.end()) {
         auto known = ShapeNamed(shape->get<std::string>());
         if (!known)
@@ -204,8 +215,13 @@ void AddPart(engine::World& world, const ModelNode& node, engine::GameObject* ob
 }  // namespace
 
 std::optional<ModelDesc> ParseModel(std::string_view text, std::string* error) {
+    engine::JsonReadResult read = engine::ReadAuthoredJson(text, "");
+    if (!read.ok()) {
+        if (error) *error = read.error;
+        return std::nullopt;
+    }
     try {
-        return ReadModel(json::parse(text));
+        return ReadModel(*read.value);
     } catch (const ParseFailure& f) {
         if (error) *error = f.message;
     } catch (const json::exception& e) {
@@ -302,11 +318,14 @@ std::vector<std::shared_ptr<const ModelDesc>> RegisterModels(engine::World& worl
         engine::Log::Warn("models: models/index.json is missing, no model templates registered");
         return out;
     }
-    json index = json::parse(*indexText, nullptr, false);
-    if (index.is_discarded() || !index.contains("models") || !index["models"].is_array()) {
-        engine::Log::Error("models: models/index.json is not a list of model files");
+    engine::JsonReadResult read = engine::ReadAuthoredJson(*indexText, "models/index.json");
+    if (!read.ok() || !read.value->is_object() || !read.value->contains("models") ||
+        !(*read.value)["models"].is_array()) {
+        content::ReportLoadError(read.ok() ? "models/index.json: must be {\"models\": [\"name.json\", ...]}"
+                                           : read.error);
         return out;
     }
+    const json& index = *read.value;
     for (const json& entry : index["models"]) {
         if (!entry.is_string()) continue;
         const std::string file = "models/" + entry.get<std::string>();
@@ -314,7 +333,7 @@ std::vector<std::shared_ptr<const ModelDesc>> RegisterModels(engine::World& worl
         std::string error;
         auto desc = text ? ParseModel(*text, &error) : std::nullopt;
         if (!desc) {
-            engine::Log::Error("models: {}: {}", file, text ? error : std::string("cannot be read"));
+            content::ReportLoadError(engine::AuthoredError(file, "", "", text ? error : "cannot be read"));
             continue;
         }
         auto shared = std::make_shared<const ModelDesc>(std::move(*desc));

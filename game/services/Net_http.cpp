@@ -6,7 +6,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 
+#include "engine/assets/AuthoredJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldFwd.h"
@@ -17,6 +19,7 @@
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
 #include "game/services/GetPhoneInfoManager.h"
+#include "game/services/KeptQueueLimit.h"
 
 namespace {
 
@@ -28,27 +31,39 @@ std::string KeptText(const MessageData& report) {
         .dump();
 }
 
+// A kept report is a handful of short texts; anything larger or deeper was not written here.
+constexpr engine::JsonLimits kKeptLimits{64 * 1024, 4};
+
 std::optional<MessageData> ParseKept(const std::string& text) {
-    nlohmann::json kept = nlohmann::json::parse(text, nullptr, false);
-    if (!kept.is_object()) return std::nullopt;
+    engine::JsonReadResult read = engine::ReadAuthoredJson(text, "", kKeptLimits);
+    if (!read.ok() || !read.value->is_object()) return std::nullopt;
+    const engine::AuthoredJson& kept = *read.value;
     auto op = kept.find("op");
     auto timeout = kept.find("timeout");
     auto form = kept.find("form");
-    if (op == kept.end() || !op->is_number_integer() || timeout == kept.end() || !timeout->is_number() ||
-        form == kept.end() || !form->is_array())
+    if (op == kept.end() || timeout == kept.end() || form == kept.end() || !form->is_array())
         return std::nullopt;
-    const int kind = op->get<int>();
-    if (kind < static_cast<int>(Http_OP::EQUIPSIGN) || kind > static_cast<int>(Http_OP::LOGIN))
-        return std::nullopt;
+    const auto kind =
+        engine::IntegerIn(*op, static_cast<int>(Http_OP::EQUIPSIGN), static_cast<int>(Http_OP::LOGIN));
+    const auto seconds = engine::FiniteFloat(*timeout);
+    if (!kind || !seconds) return std::nullopt;
     MessageData report;
-    report._OP = static_cast<Http_OP>(kind);
-    report._timeout = std::clamp(timeout->get<float>(), 1.0f, 300.0f);
+    report._OP = static_cast<Http_OP>(*kind);
+    report._timeout = std::clamp(*seconds, 1.0f, 300.0f);
     for (const auto& field : *form) {
         if (!field.is_array() || field.size() != 2 || !field[0].is_string() || !field[1].is_string())
             return std::nullopt;
         report._dic.emplace_back(field[0].get<std::string>(), field[1].get<std::string>());
     }
     return report;
+}
+
+// A report's own id: the same on every try and after a restart (it is kept with the form), so
+// a server that took a report whose answer came too late can tell the second copy.
+std::string NewReportId() {
+    static std::mt19937_64 source{(static_cast<uint64_t>(std::random_device{}()) << 32) ^
+                                  std::random_device{}()};
+    return fmt::format("{:016x}", source());
 }
 
 }  // namespace
@@ -101,6 +116,27 @@ void Net_http::LoadKeptReports() {
         kept.push_back(std::move(*report));
     }
     messageDatas.insert(messageDatas.begin(), kept.begin(), kept.end());
+    // A store from before the queue had bounds, or from a long time offline.
+    auto batch = GameDate::BeginBatch();
+    KeepWithinBounds();
+}
+
+void Net_http::KeepWithinBounds() {
+    const std::vector<size_t> drop = KeptQueueLimit::ToDrop(messageDatas);
+    if (drop.empty()) return;
+    engine::SettingsStore* store = GameDate::Store();
+    std::deque<MessageData> kept;
+    size_t next = 0;
+    for (size_t i = 0; i < messageDatas.size(); ++i) {
+        if (next < drop.size() && drop[next] == i) {
+            ++next;
+            if (store && !messageDatas[i].keptKey.empty()) store->DeleteKey(messageDatas[i].keptKey);
+            continue;
+        }
+        kept.push_back(std::move(messageDatas[i]));
+    }
+    engine::Log::Info("telemetry: {} reports dropped to keep the queue within bounds", drop.size());
+    messageDatas = std::move(kept);
 }
 
 std::string Net_http::KeepReport(const MessageData& report) {
@@ -112,9 +148,11 @@ std::string Net_http::KeepReport(const MessageData& report) {
 }
 
 void Net_http::SetInfo(Http_OP OP, HttpForm dic, float timeout) {
+    dic.emplace_back(kReportIdField, NewReportId());
     MessageData report{timeout, OP, std::move(dic), {}};
     report.keptKey = KeepReport(report);
     messageDatas.push_back(std::move(report));
+    KeepWithinBounds();
 }
 
 void Net_http::Report(Http_OP op, HttpForm form) {
@@ -128,16 +166,26 @@ void Net_http::DropHead() {
     messageDatas.pop_front();
 }
 
+// The seconds of real time since the previous frame's tick. Headless frames run far faster
+// than real time, and the countdown is the server's protection from being asked too often.
+float Net_http::RealStep() {
+    const std::chrono::steady_clock::time_point now = realNow();
+    const float step = ticked_ ? std::chrono::duration<float>(now - lastTick_).count() : 0.0f;
+    lastTick_ = now;
+    ticked_ = true;
+    return std::max(step, 0.0f);
+}
+
 void Net_http::Update() {
     gameTime += static_cast<float>(engine::Time::deltaTime());
+    const float realStep = RealStep();
     if (messageDatas.empty()) return;
-    const float realStep = static_cast<float>(engine::Time::unscaledDeltaTime());
     if (inFlight_) {
         // The transfer has a time-out of its own, so an answer or an error always comes; the
         // wall clock only guards against one lost with its routine. Frames may run far faster
         // than the network (headless runs), so frame time cannot decide that.
         TimeOut -= realStep;
-        if (std::chrono::steady_clock::now() - sentAt_ > kLostRequest) OnTransferError("no answer came back");
+        if (realNow() - sentAt_ > kLostRequest) OnTransferError("no answer came back");
         return;
     }
     if (!is_send) {
@@ -159,7 +207,7 @@ void Net_http::SendMessage(Http_OP http_OP, const HttpForm& mess) {
     auto* runner = FrameWork::RoutineRunner::instance();
     if (!runner) return;
     inFlight_ = true;
-    sentAt_ = std::chrono::steady_clock::now();
+    sentAt_ = realNow();
     // The sequence reads and writes this client, so it stops with it.
     runner->StartCor(PostSequence(http_OP, mess), *this);
 }
@@ -249,8 +297,11 @@ std::string Net_http::LoggableText(const std::string& text) {
 
 std::string Net_http::RectMessage(Http_OP _OP, const std::string& hander) {
     if (_OP == Http_OP::NULL_OP) return "0";
-    nlohmann::json answer = nlohmann::json::parse(hander, nullptr, false);
-    if (!answer.is_object()) return "";
+    // The answer is a two-member object: anything much larger or deeper is refused unread, so
+    // no server can make a frame parse megabytes.
+    engine::JsonReadResult read = engine::ReadAuthoredJson(hander, "", engine::kAnswerLimits);
+    if (!read.ok() || !read.value->is_object()) return "";
+    const engine::AuthoredJson& answer = *read.value;
     auto it = answer.find("RT_D");
     if (it == answer.end() || !it->is_string()) return "";
     return it->get<std::string>();

@@ -10,6 +10,10 @@
 // action that made it) and removed when the server accepts it, so what a run could not send
 // goes out, in order, after the next start: each report arrives at least once.
 //
+// Each report carries an id of its own as one more form field ("report_id", after the fields
+// the kind defines), the same on every try, so a server can drop a copy it already took (an
+// answer that came after the client gave up). The queue is bounded (KeptQueueLimit).
+//
 // The device's sign-up and each session's login are reported when the game announces a first
 // launch and a session start (GameEvents); the client listens from its Awake on.
 #pragma once
@@ -45,6 +49,11 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     static constexpr float kFirstPause = 1;  // after the first answer without "1"
     static constexpr float kLongestPause = 30;
     static constexpr size_t kLoggedAnswerLength = 200;
+    static constexpr const char* kReportIdField = "report_id";
+    // The monotonic clock the countdowns read; tests put a clock of their own here.
+    static inline std::function<std::chrono::steady_clock::time_point()> realNow = [] {
+        return std::chrono::steady_clock::now();
+    };
 
     void SetInfo(Http_OP OP, HttpForm dic, float timeout);
 
@@ -85,10 +94,14 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     void LoadKeptReports();
     std::string KeepReport(const MessageData& report);
     void DropHead();
+    void KeepWithinBounds();
+    float RealStep();
 
     static constexpr std::chrono::seconds kLostRequest{90};  // thrice the transfer's own time-out
     bool inFlight_ = false;
     std::chrono::steady_clock::time_point sentAt_;
+    std::chrono::steady_clock::time_point lastTick_;
+    bool ticked_ = false;
     float pause_ = kFirstPause;
     uint64_t nextKeptNumber_ = 1;
     FrameWork::GameEvents::Connection gameEvents_;  // ends with the client
