@@ -235,7 +235,7 @@ TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
         {R"({"position": [1, 2]})", "(root): 'position' must be an array of three numbers"},
         {R"({"colour": "red"})", "(root): unknown node field 'colour'"},
         {R"({"children": [{"tag": "x"}]})", "a child node needs a name"},
-        {R"({"name": "x",)", "prefabs/little/bad.json: [json.exception.parse_error"},
+        {R"({"name": "x",)", "prefabs/little/bad.json: not valid JSON ([json.exception.parse_error"},
         {R"([1, 2])", "prefabs/little/bad.json: a prefab must be one object"},
     };
     for (const Case& c : cases) {
