@@ -201,10 +201,23 @@ TEST_F(PrefabTest, CheckingWakesNothingAndLeavesNothing) {
 
 TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* expected;
     };
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    std::string deepChildren = "{}";
+    for (int i = 0; i < 20; ++i) deepChildren = R"({"name": "a", "children": [)" + deepChildren + "]}";
     const Case cases[] = {
+        {R"({"components": [{"type": 5}]})",
+         "prefabs/little/bad.json: (root): components[0] needs a \"type\""},
+        {R"({"children": [{"name": ["a"]}]})", "prefabs/little/bad.json: ?: 'name' must be a text"},
+        {R"({"components": [{"type": "Walker", "speed": 1e300}]})",
+         "prefabs/little/bad.json: (root): Walker.speed: must be a number a float can hold"},
+        {R"({"layer": 4294967296})", "(root): 'layer' must name a layer or be a number from 0 to 31"},
+        {R"({"components": [{"type": "Walker", "speed": )" + deep + "}]}",
+         "prefabs/little/bad.json: nested more than 32 levels deep"},
+        {R"({"children": [)" + deepChildren + "]}",
+         "prefabs/little/bad.json: nested more than 32 levels deep"},
         {R"({"components": [{"type": "Flyer"}]})",
          "prefabs/little/bad.json: (root): unknown component type 'Flyer'"},
         {R"({"components": [{"type": "Walker", "speed": "fast"}]})",
@@ -247,7 +260,7 @@ TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
             PrefabLoader::Check(fresh, {"little/bad"}, errors);
         std::string all;
         for (auto& e : errors) all += e + "\n";
-        EXPECT_NE(all.find(c.expected), std::string::npos) << c.text << "\ngave:\n" << all;
+        EXPECT_NE(all.find(c.expected), std::string::npos) << c.text.substr(0, 80) << "\ngave:\n" << all;
     }
 }
 
