@@ -21,20 +21,23 @@
 #include "game/services/GetPhoneInfoManager.h"
 #include "game/services/KeptQueueLimit.h"
 
-namespace {
-
 // A kept report: {"op": kind, "timeout": seconds, "form": [[name, value], ...]}.
-std::string KeptText(const MessageData& report) {
+std::string Net_http::KeptText(const MessageData& report) {
     nlohmann::json form = nlohmann::json::array();
     for (const auto& [name, value] : report._dic) form.push_back({name, value});
+    // A device fact that is not UTF-8 is replaced rather than thrown on: keeping never fails.
     return nlohmann::json{{"op", static_cast<int>(report._OP)}, {"timeout", report._timeout}, {"form", form}}
-        .dump();
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+namespace {
 
 // A kept report is a handful of short texts; anything larger or deeper was not written here.
 constexpr engine::JsonLimits kKeptLimits{64 * 1024, 4};
 
-std::optional<MessageData> ParseKept(const std::string& text) {
+}  // namespace
+
+std::optional<MessageData> Net_http::ParseKept(const std::string& text) {
     engine::JsonReadResult read = engine::ReadAuthoredJson(text, "", kKeptLimits);
     if (!read.ok() || !read.value->is_object()) return std::nullopt;
     const engine::AuthoredJson& kept = *read.value;
@@ -57,6 +60,8 @@ std::optional<MessageData> ParseKept(const std::string& text) {
     }
     return report;
 }
+
+namespace {
 
 // A report's own id: the same on every try and after a restart (it is kept with the form), so
 // a server that took a report whose answer came too late can tell the second copy.

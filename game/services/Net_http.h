@@ -23,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Routine.h"
@@ -75,6 +76,10 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     // An answer or error text as it may go into the log: at most kLoggedAnswerLength characters,
     // control characters escaped, so no answer can flood the log or forge lines in it.
     static std::string LoggableText(const std::string& text);
+    // A report as the settings store keeps it, and back; nothing for a text this client did
+    // not write (too large, too deep, an unknown kind, a field that is not text).
+    static std::string KeptText(const MessageData& report);
+    static std::optional<MessageData> ParseKept(const std::string& text);
     // Whether a request is out right now (as opposed to waiting for the next try).
     bool InFlight() const { return inFlight_; }
     float NextPause() const { return pause_; }
