@@ -15,8 +15,8 @@
 #include "game/services/Http_OP.h"
 
 struct KeptQueueLimit {
-    static constexpr std::size_t kMostReports = 1000;
-    static constexpr std::size_t kMostBytes = 256 * 1024;
+    static constexpr std::size_t kMostReports = 200;
+    static constexpr std::size_t kMostBytes = 64 * 1024;
 
     // The bytes a report takes in the settings store, near enough.
     static std::size_t SizeOf(const MessageData& report);

@@ -386,8 +386,8 @@ TEST_F(TelemetryTest, AnOfflineQueueStaysWithinItsBoundsInMemoryAndInTheStore) {
     world->services().http = &offline;
     Net_http& client = *Net_http::instance();
     GameDate::Instance();  // the device's sign-up
-    for (int i = 0; i < 1500; ++i) {
-        if (i % 100 == 0) client.SetInfo(Http_OP::PROP, client.SetProp("Item_0", "1", "6000", "IAP"), 30);
+    for (int i = 0; i < 300; ++i) {
+        if (i % 50 == 0) client.SetInfo(Http_OP::PROP, client.SetProp("Item_0", "1", "6000", "IAP"), 30);
         client.SetInfo(i % 3 == 0   ? Http_OP::LEVEL
                        : i % 3 == 1 ? Http_OP::LOGIN
                                     : Http_OP::UIINTERFACE,
@@ -401,13 +401,13 @@ TEST_F(TelemetryTest, AnOfflineQueueStaysWithinItsBoundsInMemoryAndInTheStore) {
         return std::count_if(client.messageDatas.begin(), client.messageDatas.end(),
                              [op](const MessageData& m) { return m._OP == op; });
     };
-    EXPECT_LE(client.messageDatas.size(), KeptQueueLimit::kMostReports);
+    EXPECT_EQ(client.messageDatas.size(), KeptQueueLimit::kMostReports);
     size_t bytes = 0;
     for (const MessageData& m : client.messageDatas) bytes += KeptQueueLimit::SizeOf(m);
     EXPECT_LE(bytes, KeptQueueLimit::kMostBytes);
     EXPECT_EQ(client.messageDatas.front()._OP, Http_OP::EQUIPSIGN);
-    EXPECT_EQ(count(Http_OP::PROP), 15) << "purchases are kept";
-    EXPECT_EQ(count(Http_OP::LEVEL), 500) << "levels go only once no login or screen is left to drop";
+    EXPECT_EQ(count(Http_OP::PROP), 6) << "purchases are kept";
+    EXPECT_EQ(count(Http_OP::LEVEL), 100) << "levels go only once no login or screen is left to drop";
     EXPECT_EQ(client.messageDatas.back()._OP, Http_OP::UIINTERFACE) << "the newest reports stay";
     size_t kept = 0;
     for (const std::string& key : store->Keys()) kept += KeepString::IsTelemetryKey(key);
