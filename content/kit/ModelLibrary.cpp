@@ -94,13 +94,34 @@ glm::vec4 ReadColor(const std::string& text) {
     return c;
 }
 
+// A text member; `fallback` stands in for a missing one, and without it the member is required.
+// Errors name the node ("(model)" for the file's own fields) and the field.
+std::string ReadText(const json& j, const char* key, const std::string& node,
+                     std::optional<std::string> fallback = std::nullopt) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        if (fallback) return *fallback;
+        throw ParseFailure{engine::AuthoredError("", node, key, "is missing")};
+    }
+    if (!it->is_string()) throw ParseFailure{engine::AuthoredError("", node, key, "must be a text")};
+    return it->get<std::string>();
+}
+
+bool ReadFlag(const json& j, const char* key, const std::string& node, bool fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (!it->is_boolean()) throw ParseFailure{engine::AuthoredError("", node, key, "must be true or false")};
+    return it->get<bool>();
+}
+
 ModelNode ReadNode(const json& j, const std::unordered_map<std::string, int>& indexByName,
                    const std::vector<ModelNode>& earlier) {
+    if (!j.is_object()) throw ParseFailure{"nodes: every node must be an object"};
     ModelNode node;
-    node.name = j.at("name").get<std::string>();
+    node.name = ReadText(j, "name", "nodes[" + std::to_string(earlier.size()) + "]");
     if (node.name.empty()) throw ParseFailure{"a node has an empty name"};
     if (indexByName.count(node.name)) throw ParseFailure{"node '" + node.name + "' appears twice"};
-    std::string parent = j.value("parent", "");
+    std::string parent = ReadText(j, "parent", node.name, "");
     if (!parent.empty()) {
         auto it = indexByName.find(parent);
         if (it == indexByName.end())
@@ -113,32 +134,35 @@ ModelNode ReadNode(const json& j, const std::unordered_map<std::string, int>& in
     }
     node.position = ReadVec3(j, "pos", glm::vec3(0.0f));
     node.euler = ReadVec3(j, "rot", glm::vec3(0.0f));
-    node.role = j.value("role", "");
+    node.role = ReadText(j, "role", node.name, "");
     node.phase = ReadFloat(j, "phase", 0.0f);
-    if (auto shape = j.find("shape"); shape != j.end()) {
-        auto known = ShapeNamed(shape->get<std::string>());
-        if (!known)
-            throw ParseFailure{"node '" + node.name + "' has the unknown shape '" +
-                               shape->get<std::string>() + "'"};
+    if (j.contains("shape")) {
+        const std::string shape = ReadText(j, "shape", node.name);
+        auto known = ShapeNamed(shape);
+        if (!known) throw ParseFailure{"node '" + node.name + "' has the unknown shape '" + shape + "'"};
         node.hasShape = true;
         node.shape = *known;
         node.size = ReadVec3(j, "size", glm::vec3(1.0f));
-        node.color = ReadColor(j.value("color", "#FFFFFF"));
-        node.outline = j.value("outline", true);
+        node.color = ReadColor(ReadText(j, "color", node.name, "#FFFFFF"));
+        node.outline = ReadFlag(j, "outline", node.name, true);
     }
     return node;
 }
 
 ModelDesc ReadModel(const json& j) {
+    if (!j.is_object()) throw ParseFailure{"a model file must be one object"};
     ModelDesc desc;
-    desc.name = j.at("name").get<std::string>();
-    desc.templatePath = j.value("template", "");
+    desc.name = ReadText(j, "name", "(model)");
+    desc.templatePath = ReadText(j, "template", "(model)", "");
     if (desc.templatePath.empty()) throw ParseFailure{"the model has no template path"};
-    auto kind = KindNamed(j.value("kind", ""));
+    auto kind = KindNamed(ReadText(j, "kind", "(model)", ""));
     if (!kind) throw ParseFailure{"the model's kind must be hero, partner, enemy, boss or scenery"};
     desc.kind = *kind;
+    auto nodes = j.find("nodes");
+    if (nodes == j.end() || !nodes->is_array())
+        throw ParseFailure{engine::AuthoredError("", "(model)", "nodes", "must be an array of nodes")};
     std::unordered_map<std::string, int> indexByName;
-    for (const json& n : j.at("nodes")) {
+    for (const json& n : *nodes) {
         desc.nodes.push_back(ReadNode(n, indexByName, desc.nodes));
         indexByName[desc.nodes.back().name] = static_cast<int>(desc.nodes.size()) - 1;
     }
@@ -327,7 +351,10 @@ std::vector<std::shared_ptr<const ModelDesc>> RegisterModels(engine::World& worl
     }
     const json& index = *read.value;
     for (const json& entry : index["models"]) {
-        if (!entry.is_string()) continue;
+        if (!entry.is_string()) {
+            content::ReportLoadError("models/index.json: entry " + entry.dump() + " is not a file name");
+            continue;
+        }
         const std::string file = "models/" + entry.get<std::string>();
         auto text = assets->ReadText(file);
         std::string error;
