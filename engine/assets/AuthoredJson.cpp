@@ -84,11 +84,6 @@ std::optional<float> FiniteFloat(const AuthoredJson& value) {
     return static_cast<float>(wide);
 }
 
-std::optional<std::string> TextOf(const AuthoredJson& value) {
-    if (!value.is_string()) return std::nullopt;
-    return value.get<std::string>();
-}
-
 std::string TextMember(const AuthoredJson& object, std::string_view key) {
     if (!object.is_object()) return {};
     auto it = object.find(std::string(key));

@@ -1,5 +1,6 @@
 // The one reader of JSON written by people or kept by the game: templates, particle presets,
-// model descriptions, design tables, save records and kept telemetry reports all come in here.
+// model descriptions, design tables, save records and kept telemetry reports all come in here,
+// and so do the collection server's answers (with limits of their own).
 //
 // Reading never throws and never recurses on the input. Before the text is parsed it is
 // checked against limits (its size and how deeply arrays and objects nest), so a file edited
@@ -54,8 +55,6 @@ std::string AuthoredError(std::string_view file, std::string_view node, std::str
 std::optional<long long> IntegerIn(const AuthoredJson& value, long long lo, long long hi);
 // A finite number that fits a float.
 std::optional<float> FiniteFloat(const AuthoredJson& value);
-// The text of a string value; nothing for any other kind.
-std::optional<std::string> TextOf(const AuthoredJson& value);
 // A member's text, "" when it is missing or not a string (for names shown in error paths).
 std::string TextMember(const AuthoredJson& object, std::string_view key);
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
+#include <sstream>
 
 #include "engine/assets/AuthoredJson.h"
 #include "engine/core/Log.h"
@@ -61,18 +61,6 @@ std::optional<MessageData> Net_http::ParseKept(const std::string& text) {
     return report;
 }
 
-namespace {
-
-// A report's own id: the same on every try and after a restart (it is kept with the form), so
-// a server that took a report whose answer came too late can tell the second copy.
-std::string NewReportId() {
-    static std::mt19937_64 source{(static_cast<uint64_t>(std::random_device{}()) << 32) ^
-                                  std::random_device{}()};
-    return fmt::format("{:016x}", source());
-}
-
-}  // namespace
-
 void Net_http::Awake() {
     m_URLs = {
         {Http_OP::EQUIPSIGN, "game/signAdd"},        {Http_OP::PROP, "game/propAdd"},
@@ -106,7 +94,7 @@ void Net_http::LoadKeptReports() {
     if (!store) return;
     std::deque<MessageData> kept;
     for (const std::string& key : store->Keys()) {
-        if (!KeepString::IsTelemetryKey(key)) continue;
+        if (!KeepString::IsKeptReportKey(key)) continue;
         const std::string number = key.substr(KeepString::telemetryQueueStr.size());
         uint64_t value = 0;
         auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -152,8 +140,37 @@ std::string Net_http::KeepReport(const MessageData& report) {
     return key;
 }
 
+// A report's own id: the device, when this store numbered its first report, and the report's
+// number. It is the same on every try and after a restart (it is kept with the form), so a
+// server that took a report whose answer came too late can tell the second copy. Numbers come
+// from the store, not from chance, so a replayed run keeps the same ids.
+std::string Net_http::NextReportId() {
+    engine::SettingsStore* store = GameDate::Store();
+    if (store) {
+        std::istringstream kept(store->GetString(KeepString::telemetrySerialStr));
+        std::string stamp;
+        uint64_t count = 0;
+        if (kept >> stamp >> count && stamp.size() <= 16 &&
+            stamp.find_first_not_of("0123456789abcdef") == std::string::npos) {
+            serialStamp_ = stamp;
+            serialCount_ = count;
+        }
+    }
+    if (serialStamp_.empty()) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Sys::Now().time_since_epoch()).count();
+        serialStamp_ = fmt::format("{:x}", static_cast<uint64_t>(ms));
+    }
+    ++serialCount_;
+    if (store)
+        store->SetString(KeepString::telemetrySerialStr, fmt::format("{} {}", serialStamp_, serialCount_));
+    return fmt::format("{}-{}-{}", GameDate::Instance().date.UUID, serialStamp_, serialCount_);
+}
+
 void Net_http::SetInfo(Http_OP OP, HttpForm dic, float timeout) {
-    dic.emplace_back(kReportIdField, NewReportId());
+    // The id's number, the report and what the bounds drop are saved together.
+    auto batch = GameDate::BeginBatch();
+    dic.emplace_back(kReportIdField, NextReportId());
     MessageData report{timeout, OP, std::move(dic), {}};
     report.keptKey = KeepReport(report);
     messageDatas.push_back(std::move(report));
@@ -239,7 +256,7 @@ engine::Routine Net_http::PostSequence(Http_OP op, HttpForm form) {
         co_return;
     }
     if (r.status >= 400) {
-        OnTransferError(fmt::format("HTTP status {}: {}", r.status, r.body));
+        OnTransferError(fmt::format("HTTP status {}: {}", r.status, LoggableText(r.body)));
         co_return;
     }
     engine::Log::Info("telemetry {} answered {} status {}", static_cast<int>(op), LoggableText(r.body),

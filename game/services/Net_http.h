@@ -100,6 +100,7 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     std::string KeepReport(const MessageData& report);
     void DropHead();
     void KeepWithinBounds();
+    std::string NextReportId();
     float RealStep();
 
     static constexpr std::chrono::seconds kLostRequest{90};  // thrice the transfer's own time-out
@@ -109,5 +110,7 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     bool ticked_ = false;
     float pause_ = kFirstPause;
     uint64_t nextKeptNumber_ = 1;
+    std::string serialStamp_;  // the report ids' numbering, as the store keeps it
+    uint64_t serialCount_ = 0;
     FrameWork::GameEvents::Connection gameEvents_;  // ends with the client
 };

@@ -255,7 +255,7 @@ TEST_F(TelemetryTest, ReportsNotSentBeforeTheGameEndsGoOutInOrderAfterTheNextSta
     EXPECT_EQ(reports[1]["path"], "game/loginAdd");
     EXPECT_EQ(reports[2]["path"], "game/interfaceAdd");
     for (const std::string& key : store->Keys())
-        EXPECT_FALSE(KeepString::IsTelemetryKey(key)) << key << ": accepted reports are no longer kept";
+        EXPECT_FALSE(KeepString::IsKeptReportKey(key)) << key << ": accepted reports are no longer kept";
 }
 
 TEST_F(TelemetryTest, AnswersReachTheLogCutShortWithControlCharactersEscaped) {
@@ -410,7 +410,7 @@ TEST_F(TelemetryTest, AnOfflineQueueStaysWithinItsBoundsInMemoryAndInTheStore) {
     EXPECT_EQ(count(Http_OP::LEVEL), 100) << "levels go only once no login or screen is left to drop";
     EXPECT_EQ(client.messageDatas.back()._OP, Http_OP::UIINTERFACE) << "the newest reports stay";
     size_t kept = 0;
-    for (const std::string& key : store->Keys()) kept += KeepString::IsTelemetryKey(key);
+    for (const std::string& key : store->Keys()) kept += KeepString::IsKeptReportKey(key);
     EXPECT_EQ(kept, client.messageDatas.size()) << "what the queue dropped, the store dropped";
 
     // A store kept from before the bounds (or written by hand) is trimmed on the next start.
@@ -427,7 +427,7 @@ TEST_F(TelemetryTest, AnOfflineQueueStaysWithinItsBoundsInMemoryAndInTheStore) {
     Net_http& next = *Net_http::instance();
     EXPECT_LE(next.messageDatas.size(), KeptQueueLimit::kMostReports);
     kept = 0;
-    for (const std::string& key : store->Keys()) kept += KeepString::IsTelemetryKey(key);
+    for (const std::string& key : store->Keys()) kept += KeepString::IsKeptReportKey(key);
     EXPECT_EQ(kept, next.messageDatas.size());
 }
 
