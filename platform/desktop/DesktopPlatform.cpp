@@ -276,11 +276,10 @@ void DesktopPlatform::HandleKey(const SDL_Event& event, engine::World& world) {
 }
 
 int DesktopPlatform::TouchSlot(long long fingerId, bool allocate) {
-    for (int i = 0; i < kMaxPointers; ++i)
+    for (int i = 0; i < kMaxFingers; ++i)
         if (slotUsed_[i] && slots_[i] == fingerId) return i;
     if (!allocate) return -1;
-    // The mouse owns slot 0 while its button is held.
-    for (int i = mouseHeld_ ? 1 : 0; i < kMaxPointers; ++i) {
+    for (int i = 0; i < kMaxFingers; ++i) {
         if (slotUsed_[i]) continue;
         slotUsed_[i] = true;
         slots_[i] = fingerId;
@@ -300,20 +299,17 @@ void DesktopPlatform::HandlePointer(const SDL_Event& event, engine::World& world
                 ToCanvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             if (down == mouseHeld_) return;
-            // A finger already holds slot 0: the mouse waits until it lifts.
-            if (down && slotUsed_[0]) return;
             mouseHeld_ = down;
             if (down)
-                input.PointerDown(0, p);
+                input.PointerDown(kMousePointer, p);
             else
-                input.PointerUp(0, p);
+                input.PointerUp(kMousePointer, p);
             return;
         }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-            if (slotUsed_[0]) return;  // pointer 0 belongs to a finger
-            input.PointerMove(
-                0, ToCanvas({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
+            input.PointerMove(kMousePointer, ToCanvas({static_cast<float>(event.motion.x),
+                                                       static_cast<float>(event.motion.y)}));
             return;
         }
         default:
@@ -325,17 +321,16 @@ void DesktopPlatform::HandlePointer(const SDL_Event& event, engine::World& world
                                 event.tfinger.y * static_cast<float>(windowSize_.y)};
     const glm::vec2 p = ToCanvas(windowPoint);
     const long long finger = static_cast<long long>(event.tfinger.fingerId);
+    const int slot = TouchSlot(finger, event.type == SDL_FINGERDOWN);
+    if (slot < 0) return;
+    const int id = kMousePointer + 1 + slot;
     if (event.type == SDL_FINGERDOWN) {
-        const int id = TouchSlot(finger, true);
-        if (id >= 0) input.PointerDown(id, p);
+        input.PointerDown(id, p);
     } else if (event.type == SDL_FINGERMOTION) {
-        const int id = TouchSlot(finger, false);
-        if (id >= 0) input.PointerMove(id, p);
+        input.PointerMove(id, p);
     } else {
-        const int id = TouchSlot(finger, false);
-        if (id < 0) return;
         input.PointerUp(id, p);
-        slotUsed_[id] = false;
+        slotUsed_[slot] = false;
     }
 }
 

@@ -89,11 +89,13 @@ class DesktopPlatform {
     glm::ivec2 windowSize_{0}, drawableSize_{0};
     bool minimized_ = false, focused_ = true, fullscreen_ = false;
     bool mouseHeld_ = false;
-    // Pointer ids of the fingers down: slot index = pointer id. The mouse holds slot 0 while
-    // its button is down; a finger takes the lowest free slot, as phones number fingers.
-    static constexpr int kMaxPointers = 10;
-    long long slots_[kMaxPointers] = {};
-    bool slotUsed_[kMaxPointers] = {};
+    // The mouse is always pointer 0; each finger down holds a slot, and slot i is pointer
+    // i + 1, the lowest free one taken first as phones number fingers. A thumb on the stick
+    // and a finger on a button are two pointers, whatever the mouse does meanwhile.
+    static constexpr int kMousePointer = 0;
+    static constexpr int kMaxFingers = 10;
+    long long slots_[kMaxFingers] = {};
+    bool slotUsed_[kMaxFingers] = {};
     int maxFramesPerSecond_ = 60;
     std::chrono::steady_clock::time_point lastPresent_{};
 };

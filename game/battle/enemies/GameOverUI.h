@@ -1,6 +1,6 @@
 // The game-over panel: the outcome page (win or lose over a turning background), then the
 // reward page with the battle's gold and two ways to take it: collect it, or watch a video for
-// three times as much. Either pays into the save, sends coins flying to the gold counter and,
+// three times as much. The first of them to pay turns both off. Either pays into the save, sends coins flying to the gold counter and,
 // 1.5 s later, clears the battle and goes back to the main menu (with an interstitial on the
 // way when the player did not ask for a video).
 //
@@ -57,4 +57,5 @@ class GameOverUI : public engine::Component, public FrameWork::IMessage {
   private:
     engine::Routine Change();
     bool registered_ = false;
+    bool paid_ = false;  // the reward is paid once, by collect or by a watched video
 };
