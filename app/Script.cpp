@@ -197,8 +197,8 @@ class LineReader {
         const std::string& text = words_[next_++].text;
         auto v = ToInteger(text.substr(kPointerPrefix.size()));
         if (!v || *v < 0 || *v >= kScriptPointers)
-            throw ParseFailure{
-                fmt::format("bad pointer '{}': use pointer=N with N from 0 to {}", text, kScriptPointers - 1)};
+            throw ParseFailure{fmt::format("bad pointer '{}': use pointer=N with N from 0 to {}", text,
+                                           kScriptPointers - 1)};
         return static_cast<int>(*v);
     }
 

@@ -60,7 +60,7 @@ struct Command {
     Kind kind = Kind::Quit;
     int line = 0;
     Target a, b;
-    int pointer = 0;  // tap, down, move, up, drag: which finger (0 is also the mouse)
+    int pointer = 0;       // tap, down, move, up, drag: which finger (0 is also the mouse)
     long long frames = 0;  // seconds are turned into 1/60 s frames when parsed
     engine::Key key = engine::Key::Escape;
     std::string name;
