@@ -352,6 +352,36 @@ TEST_F(BattleFlowTest, LightningReachesEnemiesWithinSixUnits) {
     EXPECT_EQ(farOne->HP, 100);
 }
 
+// The link puts itself back in the pool after 0.6 s; a later strike takes one back from the
+// pool (the pool hands out only once two wait) and shows it, so the chain stays visible for
+// the whole battle.
+TEST_F(BattleFlowTest, ALightningLinkTakenBackFromThePoolIsShown) {
+    OpenBattle(0);
+    Frames(80);
+    Sys::Instance().fightIsRun = false;
+    Sys::Instance().bulletDamage = 1;
+    EnemyMove* enemy = Release(100, {0, 0, 12});
+    Frames(60);
+    const PoolQueue& pool = Sys::Instance().recyclePool["雷电枪链接雷电"];
+    auto strike = [&] {
+        Post(FrameWork::msg::lighting, {0, 0, 10});
+        Frames(35);
+        return enemy->lightingEffect.get();
+    };
+    for (int fresh = 0; fresh < 2; ++fresh) {
+        engine::GameObject* link = strike();
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(link->activeSelf());
+        Frames(60);
+        EXPECT_FALSE(link->activeSelf()) << "back in the pool";
+    }
+    ASSERT_EQ(pool.size(), 2u);
+    engine::GameObject* reused = strike();
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(pool.size(), 1u) << "taken back, not made anew";
+    EXPECT_TRUE(reused->activeSelf());
+}
+
 TEST_F(BattleFlowTest, AfterALossTheGrenadeMessageStillKillsAndCounts) {
     OpenBattle(0);
     OwnEnemiesOnly();
