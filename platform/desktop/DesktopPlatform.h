@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/desktop/Letterbox.h"
+#include "platform/desktop/PointerLayer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -76,9 +77,7 @@ class DesktopPlatform {
     void UpdateLayout();
     void HandleWindowEvent(const SDL_Event& event, engine::World& world);
     void HandleKey(const SDL_Event& event, engine::World& world);
-    void HandlePointer(const SDL_Event& event, engine::World& world);
     glm::vec2 ToCanvas(glm::vec2 windowPoint) const;
-    int TouchSlot(long long fingerId, bool allocate);
     void WaitForFrameSlot();
 
     SDL_Window* window_ = nullptr;
@@ -88,14 +87,7 @@ class DesktopPlatform {
     Letterbox letterbox_;
     glm::ivec2 windowSize_{0}, drawableSize_{0};
     bool minimized_ = false, focused_ = true, fullscreen_ = false;
-    bool mouseHeld_ = false;
-    // The mouse is always pointer 0; each finger down holds a slot, and slot i is pointer
-    // i + 1, the lowest free one taken first as phones number fingers. A thumb on the stick
-    // and a finger on a button are two pointers, whatever the mouse does meanwhile.
-    static constexpr int kMousePointer = 0;
-    static constexpr int kMaxFingers = 10;
-    long long slots_[kMaxFingers] = {};
-    bool slotUsed_[kMaxFingers] = {};
+    PointerLayer pointers_;
     int maxFramesPerSecond_ = 60;
     std::chrono::steady_clock::time_point lastPresent_{};
 };
