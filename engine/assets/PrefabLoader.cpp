@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/assets/AssetSource.h"
 #include "engine/assets/AuthoredJson.h"
@@ -32,6 +33,11 @@ struct PrefabDoc {
 std::vector<std::string>* g_errorSink = nullptr;
 // Templates being built right now, innermost last: a prefab that contains itself stops here.
 std::vector<std::string> g_building;
+// What one instantiation may still make, the templates inside it included: a few files that
+// each hold hundreds of copies of the next would otherwise multiply into millions of objects.
+constexpr int kMostObjects = 20000;
+int g_objectsLeft = 0;
+bool g_toldTooMany = false;
 
 const char* const kNodeKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                  "rotation", "scale", "components", "children", "template"};
@@ -126,6 +132,13 @@ class Builder {
             Error(path, "a node must be an object");
             return nullptr;
         }
+        if (g_objectsLeft <= 0) {
+            if (!std::exchange(g_toldTooMany, true))
+                Error(path, fmt::format("the prefab makes more than {} objects, the templates in it included",
+                                        kMostObjects));
+            return nullptr;
+        }
+        --g_objectsLeft;
         for (auto it = node.begin(); it != node.end(); ++it)
             if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys))
                 Error(path, "unknown node field '" + it.key() + "'");
@@ -203,6 +216,10 @@ class Builder {
 GameObject* BuildPrefab(World& world, const PrefabDoc& doc, Transform* parent) {
     std::vector<std::string> errors;
     GameObject* root = nullptr;
+    if (g_building.empty()) {
+        g_objectsLeft = kMostObjects;
+        g_toldTooMany = false;
+    }
     if (std::find(g_building.begin(), g_building.end(), doc.templatePath) != g_building.end()) {
         errors.push_back(doc.fileName + ": the prefab contains itself");
         root = world.CreateGameObject(doc.defaultName, parent);
@@ -211,6 +228,8 @@ GameObject* BuildPrefab(World& world, const PrefabDoc& doc, Transform* parent) {
         root = Builder(world, doc, errors).Build(parent);
         g_building.pop_back();
     }
+    // A template always gives an object, even one cut short.
+    if (!root) root = world.CreateGameObject(doc.defaultName, parent);
     for (std::string& e : errors) {
         if (g_errorSink)
             g_errorSink->push_back(std::move(e));

@@ -264,6 +264,34 @@ TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
     }
 }
 
+TEST(PrefabFiles, TemplatesInsideTemplatesCannotMultiplyWithoutEnd) {
+    // Three files of 200 copies of the next: eight million objects, were it built.
+    World world;
+    std::string leaf = R"({"children": [)";
+    for (int i = 0; i < 200; ++i)
+        leaf += std::string(i ? "," : "") + R"({"name": "n)" + std::to_string(i) + "\"}";
+    leaf += "]}";
+    auto copies = [](const char* of) {
+        std::string text = R"({"children": [)";
+        for (int i = 0; i < 200; ++i) text += std::string(i ? "," : "") + R"({"template": ")" + of + "\"}";
+        return text + "]}";
+    };
+    std::vector<std::string> errors;
+    ASSERT_TRUE(PrefabLoader::Register(world, "bomb/leaf", leaf, "prefabs/bomb/leaf.json", errors));
+    ASSERT_TRUE(PrefabLoader::Register(world, "bomb/middle", copies("bomb/leaf"), "prefabs/bomb/middle.json",
+                                       errors));
+    ASSERT_TRUE(
+        PrefabLoader::Register(world, "bomb/top", copies("bomb/middle"), "prefabs/bomb/top.json", errors));
+    PrefabLoader::Check(world, {"bomb/top"}, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("makes more than 20000 objects"), std::string::npos) << errors[0];
+    // The ordinary files stay whole.
+    errors.clear();
+    PrefabLoader::Check(world, {"bomb/leaf"}, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(world.Instantiate("bomb/leaf")->transform->childCount(), 200);
+}
+
 TEST(PrefabFiles, IndexListsThePrefabsAndEffectsLoadFromFiles) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / "ringfire-prefab-test";
