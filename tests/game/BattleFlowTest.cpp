@@ -365,4 +365,29 @@ TEST_F(BattleFlowTest, ASpecialOfAnUnknownKindIsConsumedAndTheNextStillComes) {
     EXPECT_EQ(born->specialNum, 2);
 }
 
+TEST_F(BattleFlowTest, EmptyWavesAreSkippedSoEveryEnemyComes) {
+    OpenBattle(0);
+    EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
+    // Fewer enemies than waves leave some waves empty, before and between the others.
+    born->stage.enemyNum = 3;
+    born->stage.enemyWave = 4;
+    born->enemyNumlist = {0, 1, 0, 2};
+    born->bornNeedTime = 0.1f;
+    FramesUntil([&] { return born->canAttack; }, 120);
+    Frames(120);
+    EXPECT_EQ(born->enemyNowNum, 3);
+}
+
+TEST_F(BattleFlowTest, SpecialsWithoutTimingsAreNeverReleased) {
+    OpenBattle(0);
+    EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
+    born->stage.specialId = {101, 103};
+    born->stage.specialAppear.clear();
+    born->stage.specialHp.clear();
+    FramesUntil([&] { return born->canAttack; }, 120);
+    Frames(60);
+    EXPECT_EQ(born->specialNum, 0);
+    EXPECT_EQ(manager->totalEnemyNum, born->stage.enemyNum) << "nor counted";
+}
+
 }  // namespace

@@ -104,7 +104,8 @@ void FriendControl::PrewarmHitEffects() const {
     // Every shot can hit: each of its sub-bullets goes on its first enemy, but every enemy
     // it touches in that physics step flinches.
     if (bornNeedTime <= 0) return;
-    const float shots = static_cast<float>(std::max<size_t>(1, gun.size())) / bornNeedTime;
+    const float shots =
+        static_cast<float>(std::max<size_t>(1, gun.size())) * battle::ShotsPerSecond(bornNeedTime);
     auto hitsOf = [&](const std::string& key, const std::string& path) {
         return shots * static_cast<float>(SubBulletsOf(key, path) * kEnemiesASubBulletTouches);
     };
@@ -122,7 +123,8 @@ void FriendControl::PrewarmHitEffects() const {
         case 5:
             battle::PrewarmEffect("雷击受击", "little/雷击受击",
                                   hitsOf(kLightningShot.key, kLightningShot.path));
-            battle::PrewarmEffect(kLightningMuzzle.key, kLightningMuzzle.path, 1.0f / bornNeedTime);
+            battle::PrewarmEffect(kLightningMuzzle.key, kLightningMuzzle.path,
+                                  battle::ShotsPerSecond(bornNeedTime));
             break;
         default:
             break;
