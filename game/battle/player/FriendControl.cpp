@@ -80,8 +80,8 @@ void FriendControl::LoadInfor() {
     collideRadius = static_cast<float>(p.range);
     if (engine::SphereCollider* sight = sphereCollider.get()) sight->radius = static_cast<float>(p.range);
     attackType = p.attackType;
-    gunShotKey_ = "bulletFather" + std::to_string(bulletNum);
-    gunShotPath_ = "little/" + gunShotKey_;
+    gunShotPath_ = ShotPathOf(1, bulletNum);
+    gunShotKey_ = PoolKeyOf(gunShotPath_);
     PrewarmHitEffects();
     // A thrower keeps a few grenades ready in the pool, so throws in the fight create none.
     if (attackType == 3)
@@ -97,6 +97,21 @@ void FriendControl::LoadInfor() {
             flame->SetActive(false);
             fireEffect = flame;
         }
+    }
+}
+
+std::string FriendControl::ShotPathOf(int attackType, int bulletNum) {
+    switch (attackType) {
+        case 1:
+            return "little/bulletFather" + std::to_string(bulletNum);
+        case 2:
+            return kFireShot.path;
+        case 4:
+            return kFlameShot.path;
+        case 5:
+            return kLightningShot.path;
+        default:
+            return {};
     }
 }
 
