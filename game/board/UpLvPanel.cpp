@@ -517,6 +517,11 @@ void UpLvPanel::RaiseHighestIfNew(int level) {
 void UpLvPanel::NewHeroShow(int id) {
     if (Net_http* net = Net_http::instance())
         Net_http::Report(Http_OP::LEVEL, net->SetLevel(id, Sys::Instance().GetHttpData()));
+    ShowAnnouncement(id);
+    FrameWork::cmessage_center::Post(FrameWork::msg::modelHeroChange);
+}
+
+void UpLvPanel::ShowAnnouncement(int id) {
     const Hero* hero = heros ? heros->HeroAt(id) : nullptr;
     if (newHeroImage) newHeroImage->sprite = HeroSprite("Heros/", hero);
     if (hero) {
@@ -532,7 +537,6 @@ void UpLvPanel::NewHeroShow(int id) {
         RaiseTutorial();
     }
     if (newPanelAnim) newPanelAnim->Play("move");
-    FrameWork::cmessage_center::Post(FrameWork::msg::modelHeroChange);
 }
 
 void UpLvPanel::NewHeroPaneClose() {

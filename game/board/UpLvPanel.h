@@ -124,6 +124,8 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     void GirdDeleteIn();
     void GirdDeleteUP();
     void NewHeroShow(int id);
+    // The announcement's window for a hero level, without the report that a level was reached.
+    void ShowAnnouncement(int id);
     void NewHeroPaneClose();
     void BeginShowModel();
     void EndShowModel();
@@ -170,6 +172,8 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     void UpdateAdThreeCooldown(float dt);
     void ShowOnly(size_t teacherPanel);
     void RaiseTutorial();
+    // Gives the gold the tutorial's next purchase lacks.
+    void PayTutorialShortfall();
     void FitBoardToGrid();
     // The heights a held tile stays between.
     glm::vec2 HandHeightRange() const;

@@ -242,7 +242,15 @@ void UpLvPanel::RaiseTutorial() {
 }
 
 void UpLvPanel::TeacherSixTest() {
-    if (GameDate::Instance().date.newHandTeacherNum != kTutorialStep) return;
+    GameDate& data = GameDate::Instance();
+    if (data.date.newHandTeacherNum != kTutorialStep) return;
+    if (data.date.maxHeroLv > 0) {
+        // The merge happened before the step could end (the game closed right after it):
+        // the step resumes at the announcement of the hero that merge made.
+        ShowAnnouncement(data.date.maxHeroLv);
+        StartRoutine(TeachPanleSixTwo());
+        return;
+    }
     // Tiles fill the slots from the last one, so two heroes means slots 10 and 11 are in use.
     if (!SlotActive(grids, 10) || !SlotActive(grids, 11)) {
         ShowOnly(0);
@@ -253,6 +261,9 @@ void UpLvPanel::TeacherSixTest() {
 }
 
 void UpLvPanel::TeacherFishBorn() {
+    // The tutorial's purchases never wait on gold: the mask leaves no other way to earn it.
+    auto batch = GameDate::BeginBatch();
+    PayTutorialShortfall();
     HeroBorn();
     // Once the merge prompt shows, further purchases only buy.
     const bool promptingPurchase =
@@ -261,6 +272,19 @@ void UpLvPanel::TeacherFishBorn() {
         ShowOnly(1);
         StartRoutine(TeachPanleSixTwo());
     }
+}
+
+void UpLvPanel::PayTutorialShortfall() {
+    GameDate& data = GameDate::Instance();
+    if (data.date.newHandTeacherNum != kTutorialStep) return;
+    RefreshOffer();
+    if (FindEmptyGrid() < 0) return;
+    const double shortfall = heroNeedGold - data.date.goldNum;
+    if (shortfall <= 0) return;
+    data.DateNumChange(0, 0, shortfall);
+    if (Net_http* net = Net_http::instance())
+        Net_http::Report(Http_OP::PROP,
+                         net->SetProp("Item_0", "1", fmt::format("{:.0f}", shortfall), "System"));
 }
 
 engine::Routine UpLvPanel::TeachPanleSixTwo() {

@@ -225,6 +225,44 @@ TEST_F(BoardBonusTest, TutorialLeadsFromTwoPurchasesThroughTheMergeToThePartnerS
     EXPECT_EQ(recorder.Count("shopCanOpen"), 1);
 }
 
+// Whatever save enters the board's step, the step ends without a video: the tutorial pays what
+// its purchases lack, and a merge made before a relaunch resumes at the announcement.
+TEST_F(BoardBonusTest, TutorialEndsFromAnySaveThatEntersItWithoutAVideo) {
+    struct Case {
+        const char* name;
+        Setup setup;
+        double goldAfter;  // what is left once the tutorial's purchases are made
+    };
+    const Case cases[] = {
+        {"default record", {.gold = 100, .teacher = 6}, 0},
+        {"no gold at all", {.gold = 0, .teacher = 6}, 0},
+        {"enough for one", {.gold = 150, .teacher = 6}, 0},
+        {"plenty", {.gold = 1000, .teacher = 6}, 1000 - 100 - 102},
+        {"one hero already bought", {.gold = 0, .teacher = 6, .tiles = {0}}, 0},
+        {"merged, closed before the step ended", {.gold = 0, .maxHeroLv = 1, .teacher = 6, .tiles = {1}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBoard(c.setup);
+        for (int press = 0; press < 2 && panel->teacherPanelSix[0]->activeSelf(); ++press) {
+            panel->TeacherFishBorn();
+            Frames(30);
+        }
+        if (panel->teacherPanelSix[1]->activeSelf()) {
+            Frames(40);
+            Drag(TilePos(0), TilePos(1));
+        }
+        Frames(10);
+        EXPECT_EQ(Gold(), c.goldAfter);
+        EXPECT_TRUE(panel->newHeroPanel->activeSelf());
+        EXPECT_TRUE(panel->teacherPanelSix[2]->activeSelf());
+        EXPECT_EQ(StoredRecord().newHandTeacherNum, 7);
+        EXPECT_EQ(uiParent->transform->Find("needMoreAdPanel"), nullptr);  // the missing-gold offer
+        Restart();
+        store->DeleteAll();
+    }
+}
+
 TEST_F(BoardBonusTest, TutorialWithTwoHeroesAlreadyOnTheBoardPromptsTheMerge) {
     OpenBoard({.teacher = 6, .tiles = {0, 0}});
     EXPECT_FALSE(panel->teacherPanelSix[0]->activeSelf());
