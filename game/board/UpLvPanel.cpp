@@ -335,13 +335,19 @@ void UpLvPanel::GridSort(float time) {
             slot->gameObject->SetActive(false);
         }
     }
-    // Only the last sort's delay fires: the layout needs the time to place its cells.
+    // The delay gives the layout time to place its cells. A request never puts off a sort that
+    // is already due sooner: at a brisk pace each drop would push the glide back again, and
+    // tiles would stay where they were dropped, over slots that are not theirs.
+    const double due = engine::Time::time() + time;
+    if (sortRoutine_ && due >= sortDue_) return;
     StopRoutine(sortRoutine_);
+    sortDue_ = due;
     sortRoutine_ = StartRoutine(DelayedSort(time));
 }
 
 engine::Routine UpLvPanel::DelayedSort(float time) {
     co_await engine::Wait(time);
+    sortRoutine_ = {};
     FrameWork::cmessage_center::Post(FrameWork::msg::GridBeginSort);
 }
 
@@ -428,8 +434,11 @@ void UpLvPanel::GridHandFire() {
     engine::GameObject* held = chooseHeroGrid.get();
     if (!held) return;
     if (deletButton && BoardRules::PlaneDistance(held->transform->position(), deletButton->position()) <
-                           BoardRules::kDropReach)
-        return;  // the sell zone decides drops near it
+                           BoardRules::kDropReach) {
+        // The sell zone decides drops near it; a hero it keeps goes straight back.
+        if (IndexOfTile(held) >= 0) GridSort(0);
+        return;
+    }
     // The held tile is found again by identity: a sale removed in between may have moved it.
     chooseGridNum = IndexOfTile(held);
     if (chooseGridNum < 0) return;
@@ -439,15 +448,20 @@ void UpLvPanel::GridHandFire() {
     for (const auto& tile : insGridList)
         places.push_back(tile ? glm::vec2(tile->transform->position()) : glm::vec2(1e9f));
     const glm::vec2 origin = gridFather ? glm::vec2(gridFather->position()) : glm::vec2(0.0f);
-    minDisGridNum = BoardRules::FindDropTarget(places, chooseGridNum, origin);
+    std::vector<int> levels;
+    levels.reserve(gridInfors.gridList.size());
+    for (const GridInfor& record : gridInfors.gridList) levels.push_back(record.heroLv);
+    minDisGridNum = BoardRules::FindDropTarget(places, chooseGridNum, origin, levels);
     if (minDisGridNum < 0) return;
 
     const int level = chooseGridInfor.heroLv;
     const int top = heros ? heros->MaxLevel() : 0;
     const GridInfor target = gridInfors.gridList[static_cast<size_t>(minDisGridNum)];
-    if (target.heroLv != level) return;
-    if (level >= top) {
-        ShowTip("敬请期待!");
+    if (target.heroLv != level || level >= top) {
+        if (target.heroLv == level) ShowTip("敬请期待!");
+        // Left lying on another hero it would hide that one, and catch the next drop meant for
+        // it: it goes back at once instead of with the release's sort.
+        GridSort(0);
         return;
     }
     engine::Ref<engine::GameObject> targetTile = insGridList[static_cast<size_t>(minDisGridNum)];
@@ -622,6 +636,7 @@ void UpLvPanel::FinishSale(const engine::Ref<engine::GameObject>& tile) {
 }
 
 void UpLvPanel::OnDisable() {
+    sortRoutine_ = {};  // hiding stopped it
     // Hiding the board stops its routines; a sale already paid must still leave the board.
     const auto sales = pendingSales_;
     for (const auto& tile : sales) FinishSale(tile);

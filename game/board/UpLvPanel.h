@@ -183,7 +183,8 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
 
     void FinishSale(const engine::Ref<engine::GameObject>& tile);
 
-    engine::RoutineHandle sortRoutine_;
+    engine::RoutineHandle sortRoutine_;  // the pending sort, empty once it has fired
+    double sortDue_ = 0;                 // when it fires, in game time
     // Sold tiles waiting for their removal; finished at once if the board is hidden first.
     std::vector<engine::Ref<engine::GameObject>> pendingSales_;
     long long releaseFrame_ = -1;  // the drop is resolved in a later frame than its release
