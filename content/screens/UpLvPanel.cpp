@@ -7,6 +7,7 @@
 #include "content/screens/UpLvPanel.h"
 
 #include <memory>
+#include <vector>
 
 #include "content/screens/NeedMorePanel.h"
 #include "content/ui/UiKit.h"
@@ -188,10 +189,20 @@ void BuildBoard(UpLvPanel& panel, Transform* root) {
     layout->constraintCount = 4;
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     panel.GridGroups = layout;
-    for (int i = 0; i < 12; ++i) {
+    // Every slot sits in a cell of its own that the layout always keeps, so a slot that fills
+    // or empties moves no other: a purchase leaves every hero where it is. Tiles fill the slots
+    // from the last one, so the cells hold the slots from the last one too, and the board fills
+    // from its top left.
+    std::vector<engine::Toggle*> slots(12);
+    for (int i = 11; i >= 0; --i) {
+        engine::Image* cell = MakeImage(board->transform, "cell" + std::to_string(i), "slot",
+                                        Place{{0, 0}, kCell}, glm::vec4(1, 1, 1, 0.18f));
+        cell->type = engine::ImageType::Sliced;
+        cell->raycastTarget = false;
         engine::Image* slot =
-            MakeImage(board->transform, "grids" + std::to_string(i), "slot", Place{{0, 0}, kCell},
+            MakeImage(cell->transform, "grids" + std::to_string(i), "slot", Place{{0, 0}, kCell},
                       Tint("slot", glm::vec4(0.32f, 0.44f, 0.62f, 1)));
+        RectOf(slot->gameObject)->Stretch();
         slot->type = engine::ImageType::Sliced;
         slot->raycastTarget = false;
         engine::Image* mark = MakeImage(slot->transform, "checkmark", "glow", Place{{0, 0}, kCell + 30.0f},
@@ -202,8 +213,9 @@ void BuildBoard(UpLvPanel& panel, Transform* root) {
         auto* toggle = slot->gameObject->AddComponent<engine::Toggle>();
         toggle->graphic = mark;
         toggle->interactable = false;  // only a pressed tile switches its slot on
-        panel.grids.emplace_back(toggle);
+        slots[static_cast<size_t>(i)] = toggle;
     }
+    for (engine::Toggle* slot : slots) panel.grids.emplace_back(slot);
     // Drawn after the slots, so tiles lie on top of them. Its origin is the buy button's
     // centre: new tiles pop out of the button, and a drop only merges when it is nearer to a
     // tile than to that origin, which no point of the board is.

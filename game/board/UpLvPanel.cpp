@@ -398,6 +398,9 @@ void UpLvPanel::GridsChoose() {
             chooseHeroGrid = tile;
             chooseGridInfor = gridInfors.gridList[i];
             tile->transform->SetAsLastSibling();  // drawn above every other tile
+            pressPlaces_.clear();
+            for (const auto& other : insGridList)
+                if (other) pressPlaces_.emplace_back(other, glm::vec2(other->transform->position()));
             return;
         }
     }
@@ -443,10 +446,22 @@ void UpLvPanel::GridHandFire() {
     chooseGridNum = IndexOfTile(held);
     if (chooseGridNum < 0) return;
     chooseGridInfor = gridInfors.gridList[static_cast<size_t>(chooseGridNum)];
+    // A hero counts where it is or where the player saw it when the drag began, whichever is
+    // nearer the drop: at a brisk pace the sort may glide the aimed-at hero away mid-drag.
+    const glm::vec2 drop(held->transform->position());
     std::vector<glm::vec2> places;
     places.reserve(insGridList.size());
-    for (const auto& tile : insGridList)
-        places.push_back(tile ? glm::vec2(tile->transform->position()) : glm::vec2(1e9f));
+    for (const auto& tile : insGridList) {
+        if (!tile) {
+            places.emplace_back(1e9f);
+            continue;
+        }
+        glm::vec2 place(tile->transform->position());
+        for (const auto& [seen, at] : pressPlaces_)
+            if (seen == tile && tile.get() != held && glm::distance(at, drop) < glm::distance(place, drop))
+                place = at;
+        places.push_back(place);
+    }
     const glm::vec2 origin = gridFather ? glm::vec2(gridFather->position()) : glm::vec2(0.0f);
     std::vector<int> levels;
     levels.reserve(gridInfors.gridList.size());
@@ -478,8 +493,13 @@ void UpLvPanel::GridHandFire() {
 
 void UpLvPanel::RemoveTileAt(int index) {
     if (index < 0 || index >= static_cast<int>(insGridList.size())) return;
-    insGridList.erase(insGridList.begin() + index);
-    gridInfors.gridList.erase(gridInfors.gridList.begin() + index);
+    // The last hero takes the freed place, so it alone moves (into the gap); closing the gap by
+    // shifting every later hero one slot on would send them all gliding across the board.
+    const auto at = static_cast<size_t>(index);
+    insGridList[at] = insGridList.back();
+    gridInfors.gridList[at] = gridInfors.gridList.back();
+    insGridList.pop_back();
+    gridInfors.gridList.pop_back();
 }
 
 void UpLvPanel::AdThreeLevelUp(int nowLv, int targetIndex) {

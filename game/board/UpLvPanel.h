@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -187,5 +188,7 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     double sortDue_ = 0;                 // when it fires, in game time
     // Sold tiles waiting for their removal; finished at once if the board is hidden first.
     std::vector<engine::Ref<engine::GameObject>> pendingSales_;
+    // Where each hero lay when the held one was picked up.
+    std::vector<std::pair<engine::Ref<engine::GameObject>, glm::vec2>> pressPlaces_;
     long long releaseFrame_ = -1;  // the drop is resolved in a later frame than its release
 };

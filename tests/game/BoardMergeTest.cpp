@@ -255,7 +255,8 @@ TEST_F(BoardMergeTest, SaleRemovesItsOwnTileWhileAnotherIsMergedMeanwhile) {
     Frames(1);  // the release is resolved; a press before that would be ignored
     // Within the sale's 0.2 s, merge the two level-1 tiles; the sold object leaves meanwhile.
     auto& input = world->GetSystem<engine::InputSystem>();
-    const glm::vec2 from = TilePos(0), to = TilePos(1);
+    // The sold hero's place went to the last one (the level 2), so the level-1 pair is 1 and 2.
+    const glm::vec2 from = TilePos(1), to = TilePos(2);
     input.PointerDown(0, from);
     Frames(20);
     input.PointerMove(0, to);
@@ -264,8 +265,24 @@ TEST_F(BoardMergeTest, SaleRemovesItsOwnTileWhileAnotherIsMergedMeanwhile) {
     Frames(3);
     EXPECT_EQ(Levels(), (std::vector<int>{2, 2}));
     EXPECT_EQ(StoredLevels(), (std::vector<int>{2, 2}));
-    EXPECT_EQ(Tile(1), keep);
+    EXPECT_EQ(Tile(0), keep);
     EXPECT_EQ(Gold(), GameDate::Instance().heroManager.heroArray[0].price);
+}
+
+// The board keeps its shape: a merge empties the held hero's place, the last hero alone glides
+// into it, and every other hero stays where it was.
+TEST_F(BoardMergeTest, AMergeMovesOnlyTheLastHeroIntoTheGap) {
+    OpenBoard({.maxHeroLv = 3, .tiles = {0, 1, 1, 2, 3}});
+    std::vector<glm::vec2> before;
+    for (int i = 0; i < 5; ++i) before.push_back(TilePos(i));
+    engine::Ref<engine::GameObject> last(Tile(4));
+    Drag(TilePos(1), TilePos(2));
+    Frames(200);
+    EXPECT_EQ(Levels(), (std::vector<int>{0, 3, 2, 2}));
+    EXPECT_EQ(Tile(1), last.get());
+    EXPECT_NEAR(glm::distance(TilePos(1), before[1]), 0, 0.01) << "the last hero fills the gap";
+    for (int i : {0, 2, 3})
+        EXPECT_NEAR(glm::distance(TilePos(i), before[static_cast<size_t>(i)]), 0, 0.01) << i;
 }
 
 // A brisk player: one drag or purchase every half second for half a minute, each drag aimed at
