@@ -103,6 +103,8 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
 
     // ---- board tutorial (step 6)
     std::vector<engine::Ref<engine::GameObject>> teacherPanelSix;
+    engine::Ref<engine::Transform> teacherMergeHand;  // glides from one hero to the other
+    engine::Ref<engine::Transform> teacherMergeTip;   // under the row the two heroes are in
 
     // Board and purchase.
     void ComposeInforRead();
@@ -181,6 +183,9 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     engine::Routine DelayedSort(float time);
     engine::Routine RemoveSoldTile(engine::Ref<engine::GameObject> tile);
     engine::Routine TeachPanleSixTwo();
+    // While the merge prompt shows: the hand drags from the first hero onto the second.
+    engine::Routine GuideMergeHand();
+    void PlaceMergeTip();
 
     void FinishSale(const engine::Ref<engine::GameObject>& tile);
 

@@ -6,6 +6,7 @@
 
 #include "BoardFixture.h"
 #include "engine/math/Random.h"
+#include "engine/ui/Rect.h"
 #include "game/board/BoardRules.h"
 #include "game/core/MessageNames.h"
 
@@ -261,6 +262,43 @@ TEST_F(BoardBonusTest, TutorialEndsFromAnySaveThatEntersItWithoutAVideo) {
         Restart();
         store->DeleteAll();
     }
+}
+
+// The prompts point where they mean: the buy prompt leaves the real button's level and price
+// in sight and its hand off them; the merge prompt's hand travels between the two heroes and
+// its tip lies on the board, under their row, clear of the hero card.
+TEST_F(BoardBonusTest, TutorialPromptsPointAtWhatTheyAskFor) {
+    OpenBoard({.gold = 1000, .teacher = 6});
+    auto rectOf = [&](const std::string& path) {
+        engine::GameObject* found = panel->gameObject->transform->Find(path)->gameObject;
+        return static_cast<engine::RectTransform*>(found->transform)->CanvasRect();
+    };
+    auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const engine::Rect buyButton = rectOf("bornButton/HeroBorn");
+    EXPECT_EQ(rectOf("teacherPanelSix0/TeacherFishBorn"), buyButton);
+    for (const char* shade : {"shadeBelow", "shadeAbove", "shadeLeft", "shadeRight"})
+        EXPECT_FALSE(overlaps(rectOf(std::string("teacherPanelSix0/") + shade), buyButton)) << shade;
+    EXPECT_FALSE(overlaps(rectOf("teacherPanelSix0/hand"), buyButton));
+    panel->TeacherFishBorn();
+    panel->TeacherFishBorn();
+    Frames(40);
+    ASSERT_TRUE(panel->teacherPanelSix[1]->activeSelf());
+    const glm::vec2 first = TilePos(0), second = TilePos(1);
+    float nearFirst = 1e9f, nearSecond = 1e9f;
+    for (int frame = 0; frame < 90; ++frame) {
+        const glm::vec2 hand(panel->teacherMergeHand->position());
+        nearFirst = std::min(nearFirst, glm::distance(hand, first));
+        nearSecond = std::min(nearSecond, glm::distance(hand, second));
+        Frames(1);
+    }
+    EXPECT_LT(nearFirst, 100);
+    EXPECT_LT(nearSecond, 100);
+    const engine::Rect tip = rectOf("teacherPanelSix1/teacherMergeTip");
+    EXPECT_FALSE(overlaps(tip, rectOf("heroCard")));
+    EXPECT_LT(tip.y + tip.height, first.y - 100) << "below the heroes' row";
+    EXPECT_TRUE(overlaps(tip, rectOf("boardArea/boardFrame")));
 }
 
 TEST_F(BoardBonusTest, TutorialWithTwoHeroesAlreadyOnTheBoardPromptsTheMerge) {
