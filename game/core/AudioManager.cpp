@@ -59,6 +59,10 @@ void AudioManager::StopLoopMusic(int id) {
     if (auto* sound = FrameWork::SoundManager::instance()) sound->StopClip(clip);
 }
 
+void AudioManager::StopAllLoops() {
+    for (int id = 0; id < static_cast<int>(allMusic.size()); ++id) StopLoopMusic(id);
+}
+
 void AudioManager::PlayNoLoopMusic(int id, float volume) {
     if (!EffectsOn()) return;
     auto clip = ClipAt(id);

@@ -34,6 +34,9 @@ class AudioManager : public engine::Component {
     static void ClickSound();
     void PlayLoopMusic(int id, float volume);
     void StopLoopMusic(int id);
+    // Every looping clip: the menu's music and the battle's gun loops, which all play under
+    // the music switch.
+    void StopAllLoops();
     void PlayNoLoopMusic(int id, float volume);
 
     void Awake() override;
