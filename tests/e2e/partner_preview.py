@@ -21,7 +21,7 @@ MIN_COLOURED = 0.05  # an empty stage has about 1 %, a partner about 12 %
 
 SCRIPT = """set-pref playGameDatekeepStr text "{{\\"newHandTeacherNum\\": 0, \\"goldNum\\": 5000}}"
 set-pref signNumString int 7
-wait 8
+wait 1
 tap clickButtons0
 wait 1
 screenshot {out}/first.png
@@ -82,7 +82,8 @@ def main():
         with open(script, "w", encoding="utf-8") as f:
             f.write(SCRIPT.format(out=out))
         run = subprocess.run([binary, "--window", f"1080x{height}", "--data-dir", os.path.join(out, "data"),
-                              "--assets", assets, "--seed", "1", "--lang", "en", "--script", script],
+                              "--assets", assets, "--seed", "1", "--lang", "en", "--scene", "beingUI",
+                              "--script", script],
                              env=env, capture_output=True, text=True, timeout=240)
         if run.returncode != 0:
             print(f"1080x{height}: the game failed ({run.returncode}): {run.stdout}{run.stderr}")
