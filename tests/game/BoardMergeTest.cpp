@@ -7,6 +7,7 @@
 #include "BoardFixture.h"
 #include "engine/math/Random.h"
 #include "game/board/BoardRules.h"
+#include "game/core/TagNames.h"
 
 namespace {
 
@@ -300,7 +301,8 @@ TEST_F(BoardMergeTest, AtOneDragEveryHalfSecondEveryPairMergesAndNoHeroesStack) 
             for (size_t j = i + 1; j < tiles.size(); ++j) {
                 const engine::GameObject *a = tiles[i].get(), *b = tiles[j].get();
                 if (!a || !b || !a->activeSelf() || !b->activeSelf()) continue;
-                if (!a->CompareTag(HeroGrid::kRestTag) || !b->CompareTag(HeroGrid::kRestTag)) continue;
+                if (!a->CompareTag(FrameWork::tag::heroGrid) || !b->CompareTag(FrameWork::tag::heroGrid))
+                    continue;
                 const bool onOneSlot =
                     glm::distance(TilePos(static_cast<int>(i)), TilePos(static_cast<int>(j))) < 110;
                 int& frames = together[{a, b}];
