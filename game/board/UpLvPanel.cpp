@@ -155,7 +155,10 @@ void UpLvPanel::ComposeInforRead() {
             myHeros = std::move(*stored.value);
             priceListReady = true;
             // A hero table that grew since the list was stored gets the new levels' prices.
-            if (BoardRules::ExtendPriceList(myHeros, *heros)) StorePriceList();
+            const bool extended = BoardRules::ExtendPriceList(myHeros, *heros);
+            const bool mended = BoardRules::MendPriceList(myHeros, *heros);
+            if (mended) engine::Log::Error("stored board prices out of range were taken from the hero table");
+            if (extended || mended) StorePriceList();
         } else {
             engine::Log::Warn("stored board prices unreadable ({}); built again from the hero table",
                               stored.error);

@@ -190,4 +190,36 @@ ParseResult<T> FromJsonText(std::string_view text) {
     return ParseResult<T>::Success(std::move(record));
 }
 
+// Reads a record field by field, for a save that must not be lost to one bad value: a field
+// whose value cannot be read keeps its default and its problem is added to *reset
+// ("goldNum: expected a number, found null"); every other field is read as usual. Only text
+// that is not a JSON object fails.
+template <recordjson::Record T>
+ParseResult<T> FromJsonTextFieldByField(std::string_view text, std::vector<std::string>* reset) {
+    std::string error;
+    auto json = recordjson::ParseText(text, error);
+    if (!json) return ParseResult<T>::Failure(error);
+    if (!json->is_object()) {
+        recordjson::Mismatch(*json, "the text", "an object", error);
+        return ParseResult<T>::Failure(error);
+    }
+    T record{};
+    std::apply(
+        [&](const auto&... field) {
+            auto readOne = [&](const auto& f) {
+                auto it = json->find(f.name);
+                if (it == json->end()) return;
+                auto value = record.*(f.member);
+                std::string problem;
+                if (recordjson::FromValue(*it, value, f.name, problem))
+                    record.*(f.member) = std::move(value);
+                else if (reset)
+                    reset->push_back(problem);
+            };
+            (readOne(field), ...);
+        },
+        T::Fields());
+    return ParseResult<T>::Success(std::move(record));
+}
+
 }  // namespace game

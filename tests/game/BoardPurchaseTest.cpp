@@ -2,6 +2,8 @@
 // gold, loading and storing the board, the sort from the last slot and the glide.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BoardFixture.h"
 #include "engine/core/Time.h"
 #include "game/board/BoardRules.h"
@@ -219,6 +221,32 @@ TEST_F(BoardPurchaseTest, ReopeningDoesNotReloadAndTheBoardSurvivesARestart) {
     EXPECT_EQ(Levels(), std::vector<int>(4, 0));
     EXPECT_EQ(panel->heroNeedGold, 108);  // the counter of the offered level came back too
     for (int j = 0; j < 4; ++j) EXPECT_NEAR(glm::distance(TilePos(j), AnchorPos(j)), 0, 0.01) << j;
+}
+
+// A stored price no table could hold once made gold infinite: saved as null, it cost the player
+// the whole record and the stage reached. Such a price is taken from the table again.
+TEST_F(BoardPurchaseTest, AStoredPriceOutOfRangeIsTakenFromTheTableAndGoldStaysFinite) {
+    for (const char* price : {"-1e308", "-5", "1e300", "1e400"}) {
+        SCOPED_TRACE(price);
+        Restart();
+        store->DeleteAll();
+        store->SetString(
+            KeepString::heroInforStr,
+            std::string(R"({"myHeroList":[{"id":1,"heroImageId":1,"heroPrice":)") + price + "}]}");
+        OpenBoard({.gold = 1e5});
+        GameDate::Instance().date.nowLv = 4;
+        GameDate::Instance().SaveInfor();
+        EXPECT_EQ(panel->myHeros.myHeroList.at(0).heroPrice, HeroPrice(0));
+        panel->HeroBorn();
+        panel->HeroBorn();
+        EXPECT_LT(Gold(), 1e5);
+        Restart();
+        GameDate& data = GameDate::Instance();
+        EXPECT_TRUE(std::isfinite(data.date.goldNum));
+        EXPECT_LT(data.date.goldNum, 1e5);
+        EXPECT_EQ(data.date.nowLv, 4) << "the record was kept";
+        EXPECT_FALSE(store->HasKey(GameDate::kUnreadableKey));
+    }
 }
 
 TEST_F(BoardPurchaseTest, StoredPriceListGainsTheLevelsTheTableAdded) {
