@@ -56,14 +56,17 @@ std::string Describe(sqlite3* db) {
     return text;
 }
 
-// A file that is not a database or is malformed: moving it aside is the only way on. A busy or
-// locked file is not damage.
+constexpr const char* kIntegrityFailed = "integrity check failed";
+constexpr const char* kOtherLayout = "the prefs table has another layout";
+
+// A file that is not a database, is malformed, or is a database of some other layout: moving it
+// aside is the only way on. A busy or locked file is not damage.
 bool IsDamage(sqlite3* db, const std::string& why) {
     const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ||
            why.find(sqlite3_errstr(SQLITE_CORRUPT)) != std::string::npos ||
            why.find(sqlite3_errstr(SQLITE_NOTADB)) != std::string::npos ||
-           why.rfind("integrity check failed", 0) == 0;
+           why.rfind(kIntegrityFailed, 0) == 0 || why.rfind(kOtherLayout, 0) == 0;
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string* why) {
@@ -272,7 +275,31 @@ struct SettingsStore::Impl {
         if (path == kMemoryPath) return true;
         const std::string verdict = QueryText(db.get(), "PRAGMA quick_check", why);
         if (verdict == "ok") return true;
-        if (!verdict.empty()) *why = "integrity check failed: " + verdict;
+        if (!verdict.empty()) *why = std::string(kIntegrityFailed) + ": " + verdict;
+        return false;
+    }
+
+    // The table must be the one this store writes: a file whose prefs table has other columns
+    // would refuse every read and write and lock the player out.
+    bool CheckLayout(std::string* why) {
+        Statement info;
+        if (!Prepare("SELECT name, type, pk FROM pragma_table_info('prefs')"
+                     " WHERE (SELECT type FROM sqlite_master WHERE name = 'prefs') = 'table'",
+                     &info, why))
+            return false;
+        std::string found;
+        int rc;
+        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+            if (!found.empty()) found += ", ";
+            found += ColumnString(info.get(), 0) + " " + ColumnString(info.get(), 1) +
+                     (sqlite3_column_int(info.get(), 2) ? " primary key" : "");
+        }
+        if (rc != SQLITE_DONE) {
+            *why = Describe(db.get());
+            return false;
+        }
+        if (found == "key TEXT primary key, ival INTEGER, sval TEXT") return true;
+        *why = std::string(kOtherLayout) + " (" + (found.empty() ? "not a table" : found) + ")";
         return false;
     }
 
@@ -499,8 +526,9 @@ SettingsStore::Opened SettingsStore::OpenFile(const std::string& path, const Opt
     impl->db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &why);
     if (!impl->db) return fail(why, nullptr);
     sqlite3_busy_timeout(impl->db.get(), kWriterBusyMs);
-    if (!impl->Configure(&why) || !impl->CheckIntegrity(&why) || !impl->LoadValues(&why) ||
-        !impl->PrepareWrites(&why) || !impl->StartCheckpointer(options.checkpointInterval, &why)) {
+    if (!impl->Configure(&why) || !impl->CheckIntegrity(&why) || !impl->CheckLayout(&why) ||
+        !impl->LoadValues(&why) || !impl->PrepareWrites(&why) ||
+        !impl->StartCheckpointer(options.checkpointInterval, &why)) {
         return fail(why, impl->db.get());
     }
     result.store.reset(new SettingsStore(std::move(impl)));

@@ -349,6 +349,26 @@ const DamageCase kDamages[] = {
      },
      false},
     {"TextInstead", [](const fs::path& p) { std::ofstream(p, std::ios::trunc) << "volume=7\n"; }, false},
+    // A sound database of another program, or of a layout this store never wrote.
+    {"PrefsOfAnotherLayout",
+     [](const fs::path& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "DROP TABLE prefs; CREATE TABLE prefs(name TEXT, value BLOB)", nullptr, nullptr,
+                      nullptr);
+         sqlite3_close(db);
+     },
+     false},
+    {"PrefsIsAView",
+     [](const fs::path& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db,
+                      "ALTER TABLE prefs RENAME TO old; CREATE VIEW prefs AS SELECT key, ival, sval FROM old",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     },
+     true},
     {"ScribbledPage",
      [](const fs::path& p) {
          std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
