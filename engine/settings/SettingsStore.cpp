@@ -2,6 +2,7 @@
 // with checkpoints moved onto a background thread that owns a second connection.
 #include "engine/settings/SettingsStore.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <thread>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -464,12 +466,65 @@ std::string AsideName(const std::string& path) {
     return name;
 }
 
+// The store's files (the file, its log and the log's index) that are absent when made;
+// Sweep removes those that have since appeared empty, and the index whatever it holds (it is
+// rebuilt from the log), so that an open that failed, or only read, leaves nothing of its own
+// making behind. Called once the connections that made them are closed.
+class NewEmptyFiles {
+  public:
+    explicit NewEmptyFiles(const std::string& path) {
+        if (path == kMemoryPath) return;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ec;
+            if (!std::filesystem::exists(path + suffix, ec)) absent_.push_back(path + suffix);
+        }
+    }
+    void Sweep() const {
+        for (const std::string& file : absent_) {
+            std::error_code ec;
+            const bool index = file.ends_with("-shm");
+            if (std::filesystem::is_regular_file(file, ec) &&
+                (index || std::filesystem::file_size(file, ec) == 0))
+                std::filesystem::remove(file, ec);
+        }
+    }
+
+  private:
+    std::vector<std::string> absent_;
+};
+
+using Rows = std::map<std::string, std::variant<int64_t, std::string>, std::less<>>;
+
+// A file name as an SQLite URI, so that options can follow it.
+std::string FileUri(const std::string& path, const char* options) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?" + options;
+}
+
+// A connection that can only read, for a file in a folder that cannot be written: read-only
+// first, so that a log a crash left behind is read too; when even the log's index cannot be
+// made, as an unchanging file.
+Connection OpenForReading(const std::string& path) {
+    for (const char* options : {"mode=ro", "immutable=1"}) {
+        std::string why;
+        Connection db = OpenConnection(FileUri(path, options), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &why);
+        if (db && sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+                      SQLITE_OK)
+            return db;
+    }
+    return nullptr;
+}
+
 // Every row that can still be read. A scan stops at the first damaged page, so the rows are
 // also looked up one by one by row number, which reaches those beside a lost page.
-std::map<std::string, std::variant<int64_t, std::string>, std::less<>> Salvage(const std::string& file) {
-    std::map<std::string, std::variant<int64_t, std::string>, std::less<>> rows;
-    std::string why;
-    Connection db = OpenConnection(file, SQLITE_OPEN_READWRITE, &why);
+Rows Salvage(sqlite3* db) {
+    Rows rows;
     if (!db) return rows;
     auto take = [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
@@ -482,13 +537,13 @@ std::map<std::string, std::variant<int64_t, std::string>, std::less<>> Salvage(c
     for (const char* sql :
          {"SELECT key, ival, sval FROM prefs", "SELECT key, ival, sval FROM prefs ORDER BY key DESC"}) {
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr) != SQLITE_OK) continue;
+        if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) continue;
         Statement select(raw);
         while (sqlite3_step(select.get()) == SQLITE_ROW) take(select.get());
     }
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "SELECT key, ival, sval FROM prefs WHERE rowid = ?1", -1, &raw,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT key, ival, sval FROM prefs WHERE rowid = ?1", -1, &raw, nullptr) !=
+        SQLITE_OK)
         return rows;
     Statement byNumber(raw);
     constexpr int kGiveUpAfterMisses = 500;
@@ -520,16 +575,24 @@ SettingsStore::Opened SettingsStore::OpenFile(const std::string& path, const Opt
         return std::move(result);
     };
     if (path.empty()) return fail("no path given", nullptr);
+    // An open that fails (a full disk) leaves no empty file of its own making behind.
+    const NewEmptyFiles ownFiles(path);
 
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &why);
-    if (!impl->db) return fail(why, nullptr);
+    if (!impl->db) {
+        ownFiles.Sweep();
+        return fail(why, nullptr);
+    }
     sqlite3_busy_timeout(impl->db.get(), kWriterBusyMs);
     if (!impl->Configure(&why) || !impl->CheckIntegrity(&why) || !impl->CheckLayout(&why) ||
         !impl->LoadValues(&why) || !impl->PrepareWrites(&why) ||
         !impl->StartCheckpointer(options.checkpointInterval, &why)) {
-        return fail(why, impl->db.get());
+        Opened failed = fail(why, impl->db.get());
+        impl.reset();
+        ownFiles.Sweep();
+        return failed;
     }
     result.store.reset(new SettingsStore(std::move(impl)));
     return result;
@@ -573,7 +636,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
         if (std::filesystem::exists(path + suffix, ignored))
             std::filesystem::rename(path + suffix, aside + suffix, ignored);
     }
-    const auto rows = Salvage(aside);
+    std::string ignored;
+    const auto rows = Salvage(OpenConnection(aside, SQLITE_OPEN_READWRITE, &ignored).get());
     Opened fresh = OpenFile(path, options);
     if (!fresh.store) {
         if (error)
@@ -594,6 +658,24 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
                                       std::to_string(rows.size()) + " keys kept in a fresh store"));
     if (recovery) *recovery = Recovery{aside, rows.size(), opened.why};
     return std::move(fresh.store);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenInMemoryFrom(const std::string& path, size_t* keysRead) {
+    std::unique_ptr<SettingsStore> store = OpenFile(kMemoryPath, Options{}).store;
+    std::error_code ec;
+    const NewEmptyFiles ownFiles(path);
+    const Rows rows =
+        std::filesystem::is_regular_file(path, ec) ? Salvage(OpenForReading(path).get()) : Rows{};
+    ownFiles.Sweep();
+    auto batch = store->BeginBatch();
+    for (const auto& [key, value] : rows) {
+        if (const int64_t* number = std::get_if<int64_t>(&value))
+            store->SetInt(key, *number);
+        else
+            store->SetString(key, std::get<std::string>(value));
+    }
+    if (keysRead) *keysRead = rows.size();
+    return store;
 }
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -55,6 +55,10 @@ class SettingsStore {
                                                         Recovery* recovery);
     static std::unique_ptr<SettingsStore> OpenOrRecover(const std::string& path, std::string* error,
                                                         Recovery* recovery, const Options& options);
+    // A store kept in memory only, for a file that cannot be written (a read-only folder, a full
+    // disk): it starts with whatever can be read from path, which is opened read-only and never
+    // changed. *keysRead (may be null) says how many keys that was; 0 when there is no file.
+    static std::unique_ptr<SettingsStore> OpenInMemoryFrom(const std::string& path, size_t* keysRead);
     ~SettingsStore();
 
     // Writes made while a batch lives are held back and committed together, in one transaction,

@@ -449,6 +449,48 @@ TEST(SettingsStoreRecoveryRuns, AFolderProblemIsNoDamageAndMovesNothing) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A file that cannot be written: the game plays on a copy in memory and the file stays as it was.
+
+TEST(SettingsStoreInMemory, StartsWithWhatTheFileHoldsAndNeverChangesIt) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    const auto written = WriteSample(path);
+    const auto bytes = [&] {
+        return std::string(std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {});
+    };
+    const std::string before = bytes();
+
+    size_t keysRead = 0;
+    auto store = SettingsStore::OpenInMemoryFrom(path.string(), &keysRead);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(keysRead, written.size());
+    for (const auto& [key, value] : written) EXPECT_EQ(ValueText(*store, key), value) << key;
+    EXPECT_TRUE(store->SetInt("key1000", -1));
+    EXPECT_TRUE(store->DeleteAll());
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(fs::directory_iterator(folder / "")->path(), path) << "nothing is left beside it";
+}
+
+TEST(SettingsStoreInMemory, APathThatCannotBeAStoreGivesAnEmptyOne) {
+    TempFolder folder;
+    std::ofstream(folder / "plain") << "x";
+    fs::create_directory(folder / "folder.db");
+    for (const fs::path& path : {folder / "plain" / "settings.db", folder / "no" / "settings.db",
+                                 folder / "folder.db", folder / "plain"}) {
+        SCOPED_TRACE(path.string());
+        size_t keysRead = 7;
+        auto store = SettingsStore::OpenInMemoryFrom(path.string(), &keysRead);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(keysRead, 0u);
+        EXPECT_TRUE(store->SetString("name", "hero"));
+        EXPECT_EQ(store->GetString("name"), "hero");
+    }
+    EXPECT_EQ(std::ifstream(folder / "plain").get(), 'x');
+}
+
+// ---------------------------------------------------------------------------------------------
 // Where the data lives between checkpoints.
 
 // Reads one text value from a copy of the database file alone, as a power cut would leave it if
