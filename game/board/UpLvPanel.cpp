@@ -176,13 +176,15 @@ void UpLvPanel::ComposeInforRead() {
             gridInfors.ClampLevels(heros->MaxLevel());
         } else
             engine::Log::Warn("stored board unreadable ({}); the board starts empty", stored.error);
-        // Tiles beyond the twelve slots are sold back at their table price.
-        while (gridInfors.gridList.size() > GridInfors::maxTiles) {
-            const Hero* hero = heros->HeroAt(gridInfors.gridList.back().heroLv);
-            const double price = hero ? hero->price : 0.0;
-            gridInfors.gridList.pop_back();
-            data.DateNumChange(0, 0, price);
-            ReportGold("1", price, "System");
+        // Tiles beyond the twelve slots are sold back at their table price, all in one change
+        // and one report however many an edited record holds.
+        double refund = 0;
+        for (size_t j = GridInfors::maxTiles; j < gridInfors.gridList.size(); ++j)
+            if (const Hero* hero = heros->HeroAt(gridInfors.gridList[j].heroLv)) refund += hero->price;
+        if (gridInfors.gridList.size() > GridInfors::maxTiles) {
+            gridInfors.gridList.resize(GridInfors::maxTiles);
+            data.DateNumChange(0, 0, refund);
+            ReportGold("1", refund, "System");
         }
         if (!gridInfors.gridList.empty()) {
             for (size_t j = 0; j < gridInfors.gridList.size(); ++j) {

@@ -1,5 +1,6 @@
 // Buying heroes on the merge board: the rising price, the free slot, the full board, missing
 // gold, loading and storing the board, the sort from the last slot and the glide.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,23 +139,30 @@ TEST_F(BoardPurchaseTest, ShortOfGoldOpensTheGoldOfferAndPaysNothing) {
     EXPECT_EQ(offer->transform->parent(), panel->transform->parent());
 }
 
-TEST_F(BoardPurchaseTest, BoardOfFourteenLoadsAsTwelveWithTheSurplusSoldBack) {
-    std::vector<int> stored(12, 0);
-    stored.push_back(3);
-    stored.push_back(5);
-    OpenBoard({.gold = 10, .tiles = stored});
-    EXPECT_EQ(panel->insGridList.size(), 12u);
-    EXPECT_EQ(StoredLevels(), std::vector<int>(12, 0));
-    EXPECT_EQ(Gold(), 10 + HeroPrice(3) + HeroPrice(5));
-    EXPECT_EQ(StoredRecord().goldNum, Gold());
-    const auto refunds = Reports(Http_OP::PROP);
-    ASSERT_EQ(refunds.size(), 2u);
-    for (const auto& r : refunds) {
-        EXPECT_EQ(Field(r, "prop_type"), "1");
-        EXPECT_EQ(Field(r, "prop_source"), "System");
+// An edited record may hold any number of tiles: the surplus is sold back in one change and
+// one report, so even a hundred thousand of them open the board at once.
+TEST_F(BoardPurchaseTest, AnOverfullBoardLoadsAsTwelveWithTheSurplusSoldBackInOneGo) {
+    for (size_t surplus : {2, 100'000 - 12}) {
+        SCOPED_TRACE(surplus);
+        Restart();
+        store->DeleteAll();
+        std::vector<int> stored(12, 0);
+        for (size_t i = 0; i < surplus; ++i) stored.push_back(i % 2 ? 5 : 3);
+        OpenBoard({.gold = 10, .tiles = stored});
+        EXPECT_EQ(panel->insGridList.size(), 12u);
+        EXPECT_EQ(StoredLevels(), std::vector<int>(12, 0));
+        const double refund = static_cast<double>(surplus / 2) * (HeroPrice(3) + HeroPrice(5));
+        EXPECT_EQ(Gold(), 10 + refund);
+        EXPECT_EQ(StoredRecord().goldNum, Gold());
+        const auto refunds = Reports(Http_OP::PROP);
+        ASSERT_EQ(refunds.size(), 1u);
+        EXPECT_EQ(Field(refunds[0], "prop_type"), "1");
+        EXPECT_EQ(Field(refunds[0], "prop_source"), "System");
+        EXPECT_EQ(Field(refunds[0], "prop_num"), fmt::format("{}", static_cast<long long>(refund)));
+        EXPECT_EQ(recorder.Count("headInforRead"), 1);
+        auto board = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
+        for (int j = 0; j < 12; ++j) EXPECT_EQ(board.value->gridList[j].gridNum, j);
     }
-    auto board = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
-    for (int j = 0; j < 12; ++j) EXPECT_EQ(board.value->gridList[j].gridNum, j);
 }
 
 TEST_F(BoardPurchaseTest, TilesFillTheSlotsFromTheLastAndRestOnTheirAnchors) {
