@@ -120,6 +120,7 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     rt->audio_->Start(world.GetSystem<engine::AudioMixer>());
     WireGame(options, rt->probe_);
     if (recovery.Happened()) TellStoreRecovered();
+    if (!recovery.lostFromLog.empty()) TellStoreRolledBack();
     if (keptInMemory) TellStoreNotKept();
     // The stand-in advertising service plays videos, has none, or pays at once (--ads).
     AdProvider::mode = options.game.ads == AdsMode::None      ? AdProvider::Mode::None

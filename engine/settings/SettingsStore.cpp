@@ -249,6 +249,8 @@ struct SettingsStore::Impl {
         return true;
     }
 
+    std::string CheckLog();
+
     bool Configure(std::string* why) {
         if (path != kMemoryPath) {
             if (QueryText(db.get(), "PRAGMA journal_mode=WAL", why) != "wal") {
@@ -563,7 +565,70 @@ struct SettingsStore::Opened {
     std::unique_ptr<SettingsStore> store;
     std::string why;
     bool damaged = false;
+    std::string lostFromLog;  // why saves in the write-ahead log were dropped; empty when none
 };
+
+namespace {
+
+uint32_t BigEndian32(const unsigned char* bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// Saves (commit frames of this log's generation) that the write-ahead log holds beyond its first
+// validFrames frames, the part SQLite replays. SQLite stops at the first frame that fails its
+// checksum and silently drops everything after it, so a damaged frame in the middle of the log
+// loses every later save. A process killed in the middle of a commit leaves at most one such
+// save half-written, which was never reported as saved: only two or more are a loss.
+int SavesPastTheReplayedLog(const std::string& walPath, int validFrames) {
+    constexpr size_t kHeaderBytes = 32;
+    constexpr size_t kFrameHeaderBytes = 24;
+    std::FILE* file = std::fopen(walPath.c_str(), "rb");
+    if (!file) return 0;
+    unsigned char header[kHeaderBytes];
+    int saves = 0;
+    if (std::fread(header, 1, kHeaderBytes, file) == kHeaderBytes) {
+        const uint32_t magic = BigEndian32(header);
+        const uint32_t pageSize = BigEndian32(header + 8);
+        const bool isLog =
+            (magic == 0x377f0682 || magic == 0x377f0683) && pageSize >= 512 && pageSize <= 65536;
+        const long frameBytes = static_cast<long>(kFrameHeaderBytes + pageSize);
+        unsigned char frame[kFrameHeaderBytes];
+        for (long index = validFrames; isLog; ++index) {
+            if (std::fseek(file, static_cast<long>(kHeaderBytes) + index * frameBytes, SEEK_SET) != 0 ||
+                std::fread(frame, 1, kFrameHeaderBytes, file) != kFrameHeaderBytes)
+                break;
+            const bool thisGeneration = std::memcmp(frame + 8, header + 16, 8) == 0;
+            if (thisGeneration && BigEndian32(frame + 4) != 0) ++saves;
+        }
+    }
+    std::fclose(file);
+    return saves;
+}
+
+}  // namespace
+
+// Replays the write-ahead log a previous run left (SQLite does so on the first read) and finds
+// out whether saves in it were dropped because a frame was damaged. Nothing is written.
+std::string SettingsStore::Impl::CheckLog() {
+    if (path == kMemoryPath) return {};
+    const std::string walPath = path + "-wal";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(walPath, ec)) return {};
+    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return {};  // the checks that follow report what is wrong
+    int logFrames = 0;
+    int doneFrames = 0;
+    if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &doneFrames) !=
+            SQLITE_OK ||
+        logFrames < 0)
+        return {};
+    const int lost = SavesPastTheReplayedLog(walPath, logFrames);
+    if (lost < 2) return {};
+    return fmt::format(
+        "the write-ahead log was damaged after its first {} frames; {} saves after that point "
+        "were lost and the store is back at its last whole save",
+        logFrames, lost);
+}
 
 SettingsStore::Opened SettingsStore::OpenFile(const std::string& path, const Options& options) {
     Opened result;
@@ -586,6 +651,7 @@ SettingsStore::Opened SettingsStore::OpenFile(const std::string& path, const Opt
         return fail(why, nullptr);
     }
     sqlite3_busy_timeout(impl->db.get(), kWriterBusyMs);
+    const std::string lostFromLog = impl->CheckLog();
     if (!impl->Configure(&why) || !impl->CheckIntegrity(&why) || !impl->CheckLayout(&why) ||
         !impl->LoadValues(&why) || !impl->PrepareWrites(&why) ||
         !impl->StartCheckpointer(options.checkpointInterval, &why)) {
@@ -594,6 +660,8 @@ SettingsStore::Opened SettingsStore::OpenFile(const std::string& path, const Opt
         ownFiles.Sweep();
         return failed;
     }
+    if (!lostFromLog.empty()) Log::Error("{}", Reason(path, lostFromLog));
+    result.lostFromLog = lostFromLog;
     result.store.reset(new SettingsStore(std::move(impl)));
     return result;
 }
@@ -617,6 +685,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
 std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& path, std::string* error,
                                                             Recovery* recovery, const Options& options) {
     Opened opened = OpenFile(path, options);
+    if (opened.store && recovery) recovery->lostFromLog = opened.lostFromLog;
     if (opened.store || !opened.damaged || path == kMemoryPath) {
         if (!opened.store && error) *error = Reason(path, "cannot open: " + opened.why);
         return std::move(opened.store);
@@ -656,7 +725,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
     }
     Log::Error("{}", Reason(path, "damaged (" + opened.why + "); moved to '" + aside + "', " +
                                       std::to_string(rows.size()) + " keys kept in a fresh store"));
-    if (recovery) *recovery = Recovery{aside, rows.size(), opened.why};
+    if (recovery) *recovery = Recovery{aside, rows.size(), opened.why, {}};
     return std::move(fresh.store);
 }
 
