@@ -75,6 +75,10 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     if (keptInMemory) {
         size_t keysRead = 0;
         rt->settings_ = engine::SettingsStore::OpenInMemoryFrom(storePath, &keysRead);
+        if (!rt->settings_) {
+            *error = "cannot open the settings store: " + storeError;
+            return nullptr;
+        }
         engine::Log::Error(
             "{}; playing on a store in memory ({} keys read), this session's progress "
             "will not be kept",

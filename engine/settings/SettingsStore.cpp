@@ -731,6 +731,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemoryFrom(const std::string& path, size_t* keysRead) {
     std::unique_ptr<SettingsStore> store = OpenFile(kMemoryPath, Options{}).store;
+    if (!store) return nullptr;
     std::error_code ec;
     const NewEmptyFiles ownFiles(path);
     const Rows rows =

@@ -62,6 +62,7 @@ class SettingsStore {
     // A store kept in memory only, for a file that cannot be written (a read-only folder, a full
     // disk): it starts with whatever can be read from path, which is opened read-only and never
     // changed. *keysRead (may be null) says how many keys that was; 0 when there is no file.
+    // Null only if SQLite cannot open a store in memory at all.
     static std::unique_ptr<SettingsStore> OpenInMemoryFrom(const std::string& path, size_t* keysRead);
     ~SettingsStore();
 

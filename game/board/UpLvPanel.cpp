@@ -170,10 +170,15 @@ void UpLvPanel::ComposeInforRead() {
     }
 
     if (store && store->HasKey(KeepString::gridInforStr)) {
-        auto stored = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
+        std::vector<std::string> reset;
+        auto stored = GridInfors::FromStoredJson(store->GetString(KeepString::gridInforStr), &reset);
         if (stored.Ok()) {
             gridInfors = std::move(*stored.value);
             gridInfors.ClampLevels(heros->MaxLevel());
+            if (!reset.empty())
+                engine::Log::Error(
+                    "stored board: {} values could not be read and took their defaults, first {}",
+                    reset.size(), reset.front());
         } else
             engine::Log::Warn("stored board unreadable ({}); the board starts empty", stored.error);
         // Tiles beyond the twelve slots are sold back at their table price, all in one change

@@ -231,6 +231,18 @@ TEST_F(BoardPurchaseTest, ReopeningDoesNotReloadAndTheBoardSurvivesARestart) {
     for (int j = 0; j < 4; ++j) EXPECT_NEAR(glm::distance(TilePos(j), AnchorPos(j)), 0, 0.01) << j;
 }
 
+// One value that cannot be read costs that tile its level, not the player the board.
+TEST_F(BoardPurchaseTest, ATileValueThatCannotBeReadResetsThatValueOnly) {
+    store->SetString(
+        KeepString::gridInforStr,
+        R"({"gridList":[{"gridNum":0,"heroImage":"3","heroLv":null},7,)"
+        R"({"gridNum":1,"heroImage":"4","heroLv":4},{"gridNum":"x","heroImage":"2","heroLv":2}]})");
+    OpenBoard({.maxHeroLv = 6});
+    EXPECT_EQ(Levels(), (std::vector<int>{0, 4, 2}));
+    EXPECT_EQ(StoredLevels(), Levels());
+    EXPECT_EQ(Tile(0)->name, "0");
+}
+
 // A stored price no table could hold once made gold infinite: saved as null, it cost the player
 // the whole record and the stage reached. Such a price is taken from the table again.
 TEST_F(BoardPurchaseTest, AStoredPriceOutOfRangeIsTakenFromTheTableAndGoldStaysFinite) {
