@@ -497,6 +497,17 @@ class NewEmptyFiles {
 
 using Rows = std::map<std::string, std::variant<int64_t, std::string>, std::less<>>;
 
+// Writes rows read from another file into store, in one transaction.
+void CopyRows(const Rows& rows, SettingsStore& store) {
+    auto batch = store.BeginBatch();
+    for (const auto& [key, value] : rows) {
+        if (const int64_t* number = std::get_if<int64_t>(&value))
+            store.SetInt(key, *number);
+        else
+            store.SetString(key, std::get<std::string>(value));
+    }
+}
+
 // A file name as an SQLite URI, so that options can follow it.
 std::string FileUri(const std::string& path, const char* options) {
     std::string uri = "file:";
@@ -714,15 +725,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
                 Reason(path, "cannot open a fresh store after moving the damaged one aside: " + fresh.why);
         return nullptr;
     }
-    {
-        auto batch = fresh.store->BeginBatch();
-        for (const auto& [key, value] : rows) {
-            if (const int64_t* number = std::get_if<int64_t>(&value))
-                fresh.store->SetInt(key, *number);
-            else
-                fresh.store->SetString(key, std::get<std::string>(value));
-        }
-    }
+    CopyRows(rows, *fresh.store);
     Log::Error("{}", Reason(path, "damaged (" + opened.why + "); moved to '" + aside + "', " +
                                       std::to_string(rows.size()) + " keys kept in a fresh store"));
     if (recovery) *recovery = Recovery{aside, rows.size(), opened.why, {}};
@@ -737,13 +740,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemoryFrom(const std::string
     const Rows rows =
         std::filesystem::is_regular_file(path, ec) ? Salvage(OpenForReading(path).get()) : Rows{};
     ownFiles.Sweep();
-    auto batch = store->BeginBatch();
-    for (const auto& [key, value] : rows) {
-        if (const int64_t* number = std::get_if<int64_t>(&value))
-            store->SetInt(key, *number);
-        else
-            store->SetString(key, std::get<std::string>(value));
-    }
+    CopyRows(rows, *store);
     if (keysRead) *keysRead = rows.size();
     return store;
 }
