@@ -14,6 +14,7 @@
 #include "game/core/SceneNames.h"
 #include "game/services/AdProvider.h"
 #include "platform/linux/CurlHttpClient.h"
+#include "platform/linux/DataFolderLock.h"
 #include "platform/linux/FolderAssetSource.h"
 #include "platform/linux/LinuxDeviceInfo.h"
 
@@ -57,14 +58,32 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     rt->options_ = options;
     *exitStatus = 1;
 
+    std::string lockError;
+    if (platform::DataFolderLock::Take(options.dataDir, &rt->folderLock_, &lockError) ==
+        platform::DataFolderLock::Outcome::HeldByOther) {
+        *error = lockError + "; close it first, or start this one with another --data-dir";
+        return nullptr;
+    }
+
     std::string storeError;
     // A damaged store is moved aside rather than locking the player out of the game.
     engine::SettingsStore::Recovery recovery;
-    rt->settings_ = engine::SettingsStore::OpenOrRecover((options.dataDir / "settings.db").string(),
-                                                         &storeError, &recovery);
-    if (!rt->settings_) {
-        *error = "cannot open the settings store: " + storeError;
-        return nullptr;
+    const std::string storePath = (options.dataDir / "settings.db").string();
+    rt->settings_ = engine::SettingsStore::OpenOrRecover(storePath, &storeError, &recovery);
+    // A store that cannot be written (a read-only folder, a full disk) must not stop the game:
+    // it plays on a copy in memory, and the file stays as it was.
+    const bool keptInMemory = !rt->settings_;
+    if (keptInMemory) {
+        size_t keysRead = 0;
+        rt->settings_ = engine::SettingsStore::OpenInMemoryFrom(storePath, &keysRead);
+        if (!rt->settings_) {
+            *error = "cannot open the settings store: " + storeError;
+            return nullptr;
+        }
+        engine::Log::Error(
+            "{}; playing on a store in memory ({} keys read), this session's progress "
+            "will not be kept",
+            storeError, keysRead);
     }
     rt->assets_ = std::make_unique<platform::FolderAssetSource>(options.assetsDir);
     if (!std::filesystem::is_directory(options.assetsDir))
@@ -106,6 +125,8 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     rt->audio_->Start(world.GetSystem<engine::AudioMixer>());
     WireGame(options, rt->probe_);
     if (recovery.Happened()) TellStoreRecovered();
+    if (!recovery.lostFromLog.empty()) TellStoreRolledBack();
+    if (keptInMemory) TellStoreNotKept();
     // The stand-in advertising service plays videos, has none, or pays at once (--ads).
     AdProvider::mode = options.game.ads == AdsMode::None      ? AdProvider::Mode::None
                        : options.game.ads == AdsMode::Instant ? AdProvider::Mode::Instant

@@ -16,6 +16,7 @@
 #include "engine/services/Http.h"
 #include "engine/services/Renderer.h"
 #include "engine/settings/SettingsStore.h"
+#include "platform/linux/DataFolderLock.h"
 
 namespace app {
 
@@ -47,6 +48,8 @@ class Runtime {
     Runtime() = default;
 
     Options options_;
+    // Held until everything else is gone, the store last of all.
+    std::unique_ptr<platform::DataFolderLock> folderLock_;
     std::unique_ptr<engine::SettingsStore> settings_;
     std::unique_ptr<engine::AssetSource> assets_;
     engine::NullRenderer nullRenderer_;
@@ -62,8 +65,9 @@ class Runtime {
 };
 
 // Boots the game. The start scene is requested and built by the first frame. On failure
-// returns null with a reason and the exit status to use (1: the data could not be opened,
-// 2: the command line named something that does not exist).
+// returns null with a reason and the exit status to use (1: another copy of the game holds the
+// data folder, or the authored files have faults; 2: the command line named something that does
+// not exist). A store that cannot be written is no failure: the game plays on one in memory.
 std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& platform, std::string* error,
                               int* exitStatus);
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 namespace app {
 
 namespace {
@@ -223,12 +225,9 @@ bool ResolveFolders(Options& options, const std::filesystem::path& executable, s
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
-    if (ec || !std::filesystem::is_directory(options.dataDir)) {
-        if (error)
-            *error = "cannot create the data folder " + options.dataDir.string() + ": " +
-                     (ec ? ec.message() : "not a folder");
-        return false;
-    }
+    if (ec || !std::filesystem::is_directory(options.dataDir))
+        engine::Log::Error("cannot create the data folder {}: {}", options.dataDir.string(),
+                           ec ? ec.message() : "not a folder");
     return true;
 }
 

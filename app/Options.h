@@ -56,7 +56,8 @@ std::string UsageText();
 // Fills the folders the command line left open: the data folder ($XDG_DATA_HOME/ringfire,
 // else ~/.local/share/ringfire, created if missing) and the assets folder (the build tree's
 // assets when compiled in, else <exe dir>/../share/ringfire/assets). Returns false with a
-// reason when the data folder cannot be created.
+// reason when there is no data folder to name. A data folder that cannot be created (a
+// read-only home) is no reason to stop: the game then plays on a store kept in memory.
 bool ResolveFolders(Options& options, const std::filesystem::path& executable, std::string* error);
 
 }  // namespace app

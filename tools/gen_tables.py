@@ -342,6 +342,8 @@ TEXTS = [
     ("请稍等！", "Please wait a moment!"),
     ("存档失败：磁盘已满", "Could not save: disk full"),
     ("存档损坏，已恢复可读部分", "Save damaged; readable data kept"),
+    ("存档无法写入，本次进度不会保存", "Can't save: progress won't be kept"),
+    ("最近的进度已丢失，已回到上次存档", "Latest saves lost; last one restored"),
     # information panels
     ("等级:", "Level:"),
     ("子弹数:", "Bullets:"),
