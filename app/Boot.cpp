@@ -27,6 +27,14 @@ Runtime::~Runtime() {
         engine::Log::Error("settings not saved: {}", settings_->LastError());
 }
 
+bool Runtime::SetClock(long long nanosecondsSince1970) {
+    if (!manualClock_) return false;
+    manualClock_->Set(
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds(nanosecondsSince1970))));
+    return true;
+}
+
 std::string ChooseStartScene(const engine::World& world, const std::string& requested) {
     if (!requested.empty()) return requested;
     if (std::string first = world.SceneNameAt(0); !first.empty()) return first;
@@ -88,15 +96,22 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
         else
             rt->http_ = std::make_unique<platform::CurlHttpClient>();
     } else {
-        rt->systemClock_ = std::make_unique<engine::SystemClock>();
-        services.clock = rt->systemClock_.get();
+        // A replayed calendar keeps its own clock in the window too.
+        if (options.scriptSetsClock) {
+            rt->manualClock_ = std::make_unique<engine::ManualClock>();
+            services.clock = rt->manualClock_.get();
+        } else {
+            rt->systemClock_ = std::make_unique<engine::SystemClock>();
+            services.clock = rt->systemClock_.get();
+        }
         rt->device_ = std::make_unique<platform::LinuxDeviceInfo>(options.dataDir);
         rt->http_ = std::make_unique<platform::CurlHttpClient>();
     }
     services.device = rt->device_.get();
     services.http = rt->http_.get();
 
-    engine::Random::InitState(ChooseSeed(options));
+    rt->seed_ = ChooseSeed(options);
+    engine::Random::InitState(rt->seed_);
     rt->world_ = std::make_unique<engine::World>(services);
     engine::World& world = *rt->world_;
     // Input first, then the event system that turns it into widget events.

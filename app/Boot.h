@@ -38,6 +38,10 @@ class Runtime {
     void AdvanceClock(double seconds) {
         if (manualClock_) manualClock_->Advance(std::chrono::duration<double>(seconds));
     }
+    // Sets the run's own clock (a replayed calendar); false when the run follows the wall.
+    bool SetClock(long long nanosecondsSince1970);
+    // The random source's seed, as given or as chosen.
+    uint64_t seed() const { return seed_; }
     const std::string& startScene() const { return startScene_; }
     // Filled in by the program from the game; read by the automation driver.
     GameProbe& probe() { return probe_; }
@@ -58,6 +62,7 @@ class Runtime {
     engine::IAudioOutput* audio_ = nullptr;
     GameProbe probe_;
     std::string startScene_;
+    uint64_t seed_ = 0;
     std::unique_ptr<engine::World> world_;
 };
 

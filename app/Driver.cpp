@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/ApplicationState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Renderer.h"
 #include "engine/settings/SettingsStore.h"
@@ -27,7 +29,6 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kScriptPointer = 0;  // the driver plays the mouse
 // The start scene is built at the end of the first frame; the second frame starts its
 // behaviours and lays out its widgets, so lines that look at the game wait for both.
 constexpr long long kStartFrames = 2;
@@ -150,8 +151,8 @@ bool Compare(const json& found, const Expected& e) {
     return e.op == CompareOp::Equal ? same : !same;
 }
 
-Driver::Driver(engine::World& world, const GameProbe& probe, std::function<bool()> runFrame)
-    : world_(world), probe_(probe), runFrame_(std::move(runFrame)) {}
+Driver::Driver(engine::World& world, const GameProbe& probe, std::function<bool(double)> runFrame)
+    : world_(world), probe_(probe), runFrame_(std::move(runFrame)), frameSeconds_(1.0 / kScriptFrameRate) {}
 
 RunOutcome Driver::Run(const Script& script) {
     for (const Command& c : script.commands) {
@@ -171,7 +172,7 @@ RunOutcome Driver::Run(const Script& script) {
 
 void Driver::RunFrames(long long count) {
     for (long long i = 0; i < count; ++i)
-        if (!runFrame_()) throw StopRun{};
+        if (!runFrame_(frameSeconds_)) throw StopRun{};
 }
 
 void Driver::EnsureStarted() {
@@ -180,44 +181,69 @@ void Driver::EnsureStarted() {
     RunFrames(kStartFrames - world_.time().frameCount);
 }
 
+// Recorded lines keep their own time: they never wait for the start frames.
+bool KeepsItsOwnTime(Command::Kind kind) {
+    using Kind = Command::Kind;
+    switch (kind) {
+        case Kind::SetPref:
+        case Kind::ExpectPref:
+        case Kind::Wait:
+        case Kind::Frames:
+        case Kind::Tick:
+        case Kind::Clock:
+        case Kind::ResetPrefs:
+        case Kind::WaitScene:
+        case Kind::RandomState:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Driver::Execute(const Command& c) {
     using Kind = Command::Kind;
     auto& input = world_.GetSystem<engine::InputSystem>();
-    if (c.kind != Kind::SetPref && c.kind != Kind::ExpectPref && c.kind != Kind::Wait &&
-        c.kind != Kind::Frames)
-        EnsureStarted();
+    if (c.atFrame >= 0) {
+        RunUntilFrame(frameOrigin_ + c.atFrame - 1, c.line);
+        ExecuteAtFrame(c);
+        return;
+    }
+    if (!KeepsItsOwnTime(c.kind)) EnsureStarted();
     switch (c.kind) {
         case Kind::Wait:
         case Kind::Frames:
             RunFrames(c.frames);
             break;
-        case Kind::Tap:
-            pointer_ = Resolve(c.a);
-            input.PointerDown(kScriptPointer, pointer_);
+        case Kind::Tap: {
+            glm::vec2& at = pointers_[c.pointer];
+            at = Resolve(c.a);
+            input.PointerDown(c.pointer, at);
             RunFrames(1);
-            input.PointerUp(kScriptPointer, pointer_);
+            input.PointerUp(c.pointer, at);
             RunFrames(1);
             break;
+        }
         case Kind::Down:
-            pointer_ = Resolve(c.a);
-            input.PointerDown(kScriptPointer, pointer_);
+            pointers_[c.pointer] = Resolve(c.a);
+            input.PointerDown(c.pointer, pointers_[c.pointer]);
             RunFrames(1);
             break;
         case Kind::Move:
-            Glide(Resolve(c.a), c.frames);
+            Glide(c.pointer, Resolve(c.a), c.frames);
             break;
         case Kind::Up:
-            input.PointerUp(kScriptPointer, pointer_);
+            if (c.a.point || !c.a.path.empty()) pointers_[c.pointer] = Resolve(c.a);
+            input.PointerUp(c.pointer, pointers_[c.pointer]);
             RunFrames(1);
             break;
         case Kind::Drag: {
             glm::vec2 from = Resolve(c.a);
             glm::vec2 to = Resolve(c.b);  // aimed before the press moves anything
-            pointer_ = from;
-            input.PointerDown(kScriptPointer, from);
+            pointers_[c.pointer] = from;
+            input.PointerDown(c.pointer, from);
             RunFrames(1);
-            Glide(to, c.frames);
-            input.PointerUp(kScriptPointer, pointer_);
+            Glide(c.pointer, to, c.frames);
+            input.PointerUp(c.pointer, pointers_[c.pointer]);
             RunFrames(1);
             break;
         }
@@ -259,17 +285,139 @@ void Driver::Execute(const Command& c) {
             break;
         case Kind::Quit:
             break;
+        default:
+            ExecuteRecordingLine(c);
+            break;
     }
 }
 
-// Moves the pointer in equal steps, one per frame (at least one), ending exactly on `to`.
-void Driver::Glide(glm::vec2 to, long long frames) {
+// Runs frames until `frame` frames have run; a line whose frame has passed is a fault of the
+// script (its lines are out of order).
+void Driver::RunUntilFrame(long long frame, int line) {
+    const long long now = world_.time().frameCount;
+    if (now > frame)
+        FailLine(fmt::format("at {} comes after frame {} (line {} is out of order)", frame + 1 - frameOrigin_,
+                             now - frameOrigin_, line));
+    RunFrames(frame - now);
+}
+
+// The events of one frame: queued for it without running a frame.
+void Driver::ExecuteAtFrame(const Command& c) {
+    using Kind = Command::Kind;
     auto& input = world_.GetSystem<engine::InputSystem>();
-    glm::vec2 from = pointer_;
+    glm::vec2& at = pointers_[c.pointer];
+    switch (c.kind) {
+        case Kind::Down:
+            at = Resolve(c.a);
+            input.PointerDown(c.pointer, at);
+            return;
+        case Kind::Move:
+            at = Resolve(c.a);
+            input.PointerMove(c.pointer, at);
+            return;
+        case Kind::Up:
+            if (c.a.point || !c.a.path.empty()) at = Resolve(c.a);
+            input.PointerUp(c.pointer, at);
+            return;
+        case Kind::KeyDown:
+            input.KeyDown(c.key);
+            if (onKey) onKey(c.key);
+            return;
+        case Kind::KeyUp:
+            input.KeyUp(c.key);
+            return;
+        case Kind::Quit:
+            throw StopRun{};
+        default: {
+            Command once = c;
+            once.frames = 0;  // a line at a frame runs no frames of its own
+            ExecuteRecordingLine(once);
+            return;
+        }
+    }
+}
+
+void Driver::ExecuteRecordingLine(const Command& c) {
+    using Kind = Command::Kind;
+    auto& input = world_.GetSystem<engine::InputSystem>();
+    auto& app = world_.GetSystem<engine::ApplicationState>();
+    // Outside "at", event lines run one frame after their event, as down and up do.
+    const long long framesAfter = c.atFrame < 0 ? 1 : 0;
+    switch (c.kind) {
+        case Kind::KeyDown:
+            input.KeyDown(c.key);
+            if (onKey) onKey(c.key);
+            RunFrames(framesAfter);
+            break;
+        case Kind::KeyUp:
+            input.KeyUp(c.key);
+            RunFrames(framesAfter);
+            break;
+        case Kind::Focus:
+            app.SetFocused(c.flag);
+            RunFrames(framesAfter);
+            break;
+        case Kind::Window:
+            if (!c.a.point)
+                app.SetMinimized(c.name == "minimized");
+            else if (onWindow)
+                onWindow(*c.a.point);
+            else
+                engine::Canvas::SetScreenAspect(c.a.point->y / c.a.point->x);
+            RunFrames(framesAfter);
+            break;
+        case Kind::Tick:
+            frameSeconds_ = c.seconds;
+            RunFrames(c.frames);
+            break;
+        case Kind::Clock:
+            if (!onClock) FailLine("this run has no clock a script can set");
+            onClock(c.intValue);
+            break;
+        case Kind::ResetPrefs: {
+            auto* store = world_.services().settings;
+            if (!store || !store->DeleteAll())
+                FailLine(
+                    fmt::format("could not clear the settings store: {}", store ? store->LastError() : ""));
+            break;
+        }
+        case Kind::WaitScene:
+            WaitForScene(c.name);
+            break;
+        case Kind::RandomState: {
+            std::istringstream state(c.value);
+            state >> engine::Random::Engine();
+            if (!state) FailLine("the random state is not one the random source wrote");
+            break;
+        }
+        default:
+            FailLine("this line cannot run here");
+    }
+}
+
+// Runs frames until the named scene is the active one; the frames of later `at` lines count
+// from here.
+void Driver::WaitForScene(const std::string& name) {
+    constexpr long long kPatienceFrames = 60 * 60;  // a scene that takes a minute never comes
+    for (long long i = 0; i <= kPatienceFrames; ++i) {
+        if (world_.activeScene() && world_.activeScene()->name == name) {
+            frameOrigin_ = world_.time().frameCount;
+            return;
+        }
+        RunFrames(1);
+    }
+    FailLine(fmt::format("scene {} did not come within a minute", Quote(name)));
+}
+
+// Moves a pointer in equal steps, one per frame (at least one), ending exactly on `to`.
+void Driver::Glide(int pointer, glm::vec2 to, long long frames) {
+    auto& input = world_.GetSystem<engine::InputSystem>();
+    glm::vec2& at = pointers_[pointer];
+    const glm::vec2 from = at;
     long long steps = std::max(1LL, frames);
     for (long long i = 1; i <= steps; ++i) {
-        pointer_ = i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-        input.PointerMove(kScriptPointer, pointer_);
+        at = i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        input.PointerMove(pointer, at);
         RunFrames(1);
     }
 }

@@ -74,6 +74,11 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
                                    &SetPanel::MusicButtonClick);
     panel->seDuiHao =
         SwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -270, ref, &SetPanel::SEButtonClick);
+    engine::Button* report =
+        Bind(MakeButton(w, "BugReportButtonClick", "", Place{{0, -400}, {420, 100}}, "button_blue"), ref,
+             &SetPanel::BugReportButtonClick);
+    Label(report->transform, "BugReportButtonClickText", "问题报告", Place{{0, 4}, {400, 96}}, 44,
+          Palette::White, engine::TextAnchor::MiddleCenter, false);
     return root;
 }
 
