@@ -45,6 +45,8 @@ struct Options {
     // Set when the script replays a recorded calendar: the run then keeps a clock of its own,
     // moved by the frames, even in the window.
     bool scriptSetsClock = false;
+    // Set from a script's `device` lines: the run plays on this device instead of the machine.
+    std::vector<std::pair<std::string, std::string>> deviceFacts;
     GameLaunchSettings game;
 };
 

@@ -43,6 +43,20 @@ std::vector<std::string> LaunchArgs(Runtime& rt) {
             "--window", fmt::format("{}x{}", o.windowWidth, o.windowHeight)};
 }
 
+// What the game may read of the device, so a replay elsewhere plays on the same one.
+std::vector<std::pair<std::string, std::string>> DeviceFacts(engine::IDeviceInfo* device) {
+    if (!device) return {};
+    return {{"id", device->UniqueId()},
+            {"country", device->CountryCode()},
+            {"brand", device->Brand()},
+            {"model", device->Model()},
+            {"ram", device->RamInfo()},
+            {"rom", device->RomInfo()},
+            {"os", device->OsVersion()},
+            {"system", device->SystemName()},
+            {"appstore", device->HasAppStore() ? "true" : "false"}};
+}
+
 }  // namespace
 
 std::unique_ptr<RunRecording> RunRecording::Start(Runtime& rt, engine::IRenderer* renderer,
@@ -52,6 +66,7 @@ std::unique_ptr<RunRecording> RunRecording::Start(Runtime& rt, engine::IRenderer
     RecorderSetup setup;
     setup.version = RINGFIRE_VERSION;
     setup.launchArgs = LaunchArgs(rt);
+    setup.deviceFacts = DeviceFacts(rt.world().services().device);
     setup.homeScene = kHomeScene;
     recorder.Start(std::move(setup));
     recording->recorder_ = &recorder;

@@ -405,6 +405,14 @@ bool ParseRecordingLine(LineReader& r, const std::string& verb, Command& c) {
     } else if (verb == "wait-scene") {
         c.kind = Kind::WaitScene;
         c.name = r.Text("a scene name");
+    } else if (verb == "device") {
+        c.kind = Kind::Device;
+        c.name = r.Text("a fact (id, country, brand, model, ram, rom, os, system or appstore) and a value");
+        if (!IsDeviceFact(c.name))
+            throw ParseFailure{fmt::format(
+                "unknown device fact '{}': use id, country, brand, model, ram, rom, os, system or appstore",
+                c.name)};
+        c.value = r.Text("a value");
     } else if (verb == "random-state") {
         c.kind = Kind::RandomState;
         c.value = r.Text("the random source's state");
@@ -540,6 +548,13 @@ void ParseLine(std::vector<Word>& words, Command& c) {
 
 }  // namespace
 
+bool IsDeviceFact(std::string_view field) {
+    for (std::string_view fact :
+         {"id", "country", "brand", "model", "ram", "rom", "os", "system", "appstore"})
+        if (field == fact) return true;
+    return false;
+}
+
 bool IsLaunchOption(std::string_view flag) {
     return flag == "--seed" || flag == "--ads" || flag == "--lang" || flag == "--window";
 }
@@ -562,9 +577,15 @@ std::variant<Script, ScriptError> ParseScript(std::string_view source) {
         c.line = lineNumber;
         try {
             ParseLine(words, c);
-            if (c.kind == Kind::Launch) {
-                if (!script.commands.empty()) throw ParseFailure{"launch must come before every other line"};
-                script.launchArgs.insert(script.launchArgs.end(), c.launchArgs.begin(), c.launchArgs.end());
+            // Both describe the start of the run; they are applied before it.
+            if (c.kind == Kind::Launch || c.kind == Kind::Device) {
+                if (!script.commands.empty())
+                    throw ParseFailure{fmt::format("{} must come before every other line", words[0].text)};
+                if (c.kind == Kind::Launch)
+                    script.launchArgs.insert(script.launchArgs.end(), c.launchArgs.begin(),
+                                             c.launchArgs.end());
+                else
+                    script.deviceFacts.emplace_back(c.name, c.value);
                 continue;
             }
         } catch (const ParseFailure& failure) {

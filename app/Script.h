@@ -67,6 +67,7 @@ struct Command {
         ResetPrefs,   //
         WaitScene,    // name
         RandomState,  // value
+        Device,       // name (the fact), value
     };
     Kind kind = Kind::Quit;
     int line = 0;
@@ -99,7 +100,12 @@ struct Script {
     std::vector<std::string> launchArgs;
     // Whether a `clock` line sets the calendar: the run then keeps a clock of its own.
     bool setsClock = false;
+    // The device a `device` line describes (field, value), in place of the machine's own.
+    std::vector<std::pair<std::string, std::string>> deviceFacts;
 };
+
+// The facts a `device` line may set: id, country, brand, model, ram, rom, os, system, appstore.
+bool IsDeviceFact(std::string_view field);
 
 // The options a `launch` line may carry: those that decide what a replay plays.
 bool IsLaunchOption(std::string_view flag);

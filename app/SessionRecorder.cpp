@@ -89,6 +89,7 @@ void SessionRecorder::EarlyUpdate() {
         runStartLines_ = restarts_.front().lines;
         runStartReady_.store(true, std::memory_order_release);
         scene_ = world_.activeScene();
+        sceneName_ = scene_ ? scene_->name : "";
     } else {
         NoticeScene(frame, clockBefore, seconds);
     }
@@ -162,8 +163,10 @@ void SessionRecorder::RecordInput(long long frame) {
 void SessionRecorder::NoticeScene(long long frame, long long clockBefore, double seconds) {
     const engine::Scene* scene = world_.activeScene();
     if (scene == scene_) return;
-    const bool leftHome = scene_ && scene_->name == setup_.homeScene;
+    // The scene before is gone; only its name is left to read.
+    const bool leftHome = sceneName_ == setup_.homeScene;
     scene_ = scene;
+    sceneName_ = scene ? scene->name : "";
     if (leftHome) outingStart_ = static_cast<int>(restarts_.size()) - 1;
     // The scene became active at the end of the frame before this one.
     if (scene && scene->name == setup_.homeScene) TakeRestartPoint(frame - 1, true, clockBefore, seconds);
@@ -178,6 +181,8 @@ std::string SessionRecorder::RestartLines(bool midRun, long long clock, double s
     fmt::format_to(to, "# Ringfire {} recorded run; replay: ringfire --headless --script FILE\n",
                    setup_.version);
     if (!setup_.launchArgs.empty()) fmt::format_to(to, "launch {}\n", fmt::join(setup_.launchArgs, " "));
+    for (const auto& [fact, value] : setup_.deviceFacts)
+        fmt::format_to(to, "device {} {}\n", fact, ScriptWord(value));
     fmt::format_to(to, "clock {}\nreset-prefs\n", clock);
     if (const engine::SettingsStore* store = world_.services().settings)
         for (const std::string& key : store->Keys()) {

@@ -34,8 +34,9 @@ namespace app {
 struct RecorderSetup {
     std::string version;
     std::vector<std::string> launchArgs;  // --seed N --ads MODE --lang L --window WxH
-    std::string homeScene;                // where restart points are taken
-    size_t capacity = size_t{1} << 16;    // events kept (about 2.5 MB)
+    std::vector<std::pair<std::string, std::string>> deviceFacts;  // the device the run plays on
+    std::string homeScene;                                         // where restart points are taken
+    size_t capacity = size_t{1} << 16;                             // events kept (about 2.5 MB)
 };
 
 class SessionRecorder : public engine::System {
@@ -94,8 +95,9 @@ class SessionRecorder : public engine::System {
     std::vector<RestartPoint> restarts_;
     std::string runStartLines_;
     std::atomic<bool> runStartReady_{false};
-    int outingStart_ = 0;  // restart point the last trip away from home began at
-    const engine::Scene* scene_ = nullptr;
+    int outingStart_ = 0;                   // restart point the last trip away from home began at
+    const engine::Scene* scene_ = nullptr;  // compared only: it may be destroyed
+    std::string sceneName_;
     double lastSeconds_ = 0;
     long long expectedClock_ = 0;  // nanoseconds the calendar should show if nothing else moved it
     glm::vec2 canvasSize_{0};

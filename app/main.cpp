@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
             options = parsed.options;
         }
         options.scriptSetsClock = script->setsClock;
+        options.deviceFacts = script->deviceFacts;
     }
     std::string error;
     if (!app::ResolveFolders(options, ExecutablePath(argv[0]), &error)) {

@@ -2,9 +2,10 @@
 #include "game/core/TestFaults.h"
 
 #ifdef RINGFIRE_TEST_FAULTS
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/core/Log.h"
 #endif
 
 namespace TestFaults {
@@ -36,7 +37,8 @@ void Reached(Site site) {
     static long passes = 0;
     static const long planted = PlantedCount(site);
     if (planted <= 0 || ++passes != planted) return;
-    std::fprintf(stderr, "ringfire: planted fault: %s %ld\n", SiteName(site), planted);
+    // Through the log, so the crash report's log shows what was planted.
+    engine::Log::Error("planted fault: {} {}", SiteName(site), planted);
     std::abort();
 }
 
