@@ -28,7 +28,7 @@ Runtime::~Runtime() {
 }
 
 bool Runtime::SetClock(long long nanosecondsSince1970) {
-    if (!manualClock_) return false;
+    if (!manualClock_ || followsWall_) return false;
     manualClock_->Set(
         std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::nanoseconds(nanosecondsSince1970))));
@@ -112,14 +112,10 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
         else
             rt->http_ = std::make_unique<platform::CurlHttpClient>();
     } else {
-        // A replayed calendar keeps its own clock in the window too.
-        if (options.scriptSetsClock) {
-            rt->manualClock_ = std::make_unique<engine::ManualClock>();
-            services.clock = rt->manualClock_.get();
-        } else {
-            rt->systemClock_ = std::make_unique<engine::SystemClock>();
-            services.clock = rt->systemClock_.get();
-        }
+        // The window's calendar follows the wall, unless a script replays a recorded one.
+        rt->manualClock_ = std::make_unique<engine::ManualClock>();
+        services.clock = rt->manualClock_.get();
+        rt->followsWall_ = !options.scriptSetsClock;
         if (options.deviceFacts.empty())
             rt->device_ = std::make_unique<platform::LinuxDeviceInfo>(options.dataDir);
         else
