@@ -78,7 +78,12 @@ std::unique_ptr<RunRecording> RunRecording::Start(Runtime& rt, engine::IRenderer
     recording->reports_ = std::make_unique<BugReports>(recorder, o.dataDir, renderer);
     recording->reports_->InstallCrashCapture();
     BugReports* reports = recording->reports_.get();
-    BugReport::writer = [reports] { return reports->Capture(); };
+    // The player reads the report's name in the data folder; the full path goes to stderr.
+    BugReport::writer = [reports] {
+        const std::filesystem::path script = reports->Capture();
+        if (script.empty()) return std::string();
+        return (script.parent_path().filename() / script.stem()).string();
+    };
     return recording;
 }
 

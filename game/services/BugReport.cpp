@@ -7,7 +7,7 @@
 std::function<std::string()> BugReport::writer;
 
 void BugReport::Request() {
-    const std::string path = writer ? writer() : std::string();
-    // The notice translates whole texts; the path follows the translated words.
-    SaveNotice::Post(path.empty() ? kNotSaved : StrUtil::GetText(kSaved) + path);
+    const std::string where = writer ? writer() : std::string();
+    // The notice translates whole texts; the place follows the translated words.
+    SaveNotice::Post(where.empty() ? kNotSaved : StrUtil::GetText(kSaved) + where);
 }

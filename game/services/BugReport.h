@@ -11,7 +11,8 @@ class BugReport {
     static constexpr const char* kSaved = "问题报告已保存：";
     static constexpr const char* kNotSaved = "问题报告未能保存";
 
-    // Writes the report and returns its script's path, or empty when it could not.
+    // Writes the report and returns where it is, as the player is shown it (the name of its
+    // files in the data folder), or empty when it could not be written.
     static std::function<std::string()> writer;
 
     // Writes a report and tells the player where it is (or that it could not be written).
