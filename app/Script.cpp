@@ -216,6 +216,8 @@ class LineReader {
         return ParsePath(first);
     }
 
+    bool NextIsNumber() const { return HasMore() && !words_[next_].quoted && ToNumber(words_[next_].text); }
+
     // An optional trailing "pointer=N".
     bool NextIsPointer() const {
         return HasMore() && !words_[next_].quoted && words_[next_].text.starts_with(kPointerPrefix);
@@ -460,7 +462,8 @@ void ParseArguments(LineReader& r, const std::string& verb, Command& c) {
         c.pointer = r.Pointer();
     } else if (verb == "up") {
         c.kind = Kind::Up;
-        if (r.HasMore() && !r.NextIsPointer()) c.a = r.ReadTarget("a target (object path or X Y)", true);
+        // A recording says where the pointer rose: X Y.
+        if (r.NextIsNumber()) c.a = r.ReadTarget("a point X Y", true);
         c.pointer = r.Pointer();
     } else if (verb == "drag") {
         c.kind = Kind::Drag;

@@ -110,6 +110,7 @@ void SessionRecorder::RecordFrameTiming(long long frame, double seconds) {
     }
     // A replay's clock moves by the frame length; anything else (a window run's wall clock,
     // a stall) is written down as it happened.
+    if (!world_.services().clock) return;
     const long long now = ClockNanoseconds(world_);
     expectedClock_ += ClockStep(seconds);
     if (now != expectedClock_) {
@@ -183,8 +184,10 @@ std::string SessionRecorder::RestartLines(bool midRun, long long clock, double s
     if (!setup_.launchArgs.empty()) fmt::format_to(to, "launch {}\n", fmt::join(setup_.launchArgs, " "));
     for (const auto& [fact, value] : setup_.deviceFacts)
         fmt::format_to(to, "device {} {}\n", fact, ScriptWord(value));
-    fmt::format_to(to, "clock {}\nreset-prefs\n", clock);
-    if (const engine::SettingsStore* store = world_.services().settings)
+    const bool hasClock = world_.services().clock != nullptr;
+    if (hasClock) fmt::format_to(to, "clock {}\n", clock);
+    if (const engine::SettingsStore* store = world_.services().settings) {
+        fmt::format_to(to, "reset-prefs\n");
         for (const std::string& key : store->Keys()) {
             if (store->IsInt(key))
                 fmt::format_to(to, "set-pref {} int {}\n", ScriptWord(key), store->GetInt(key));
@@ -192,12 +195,14 @@ std::string SessionRecorder::RestartLines(bool midRun, long long clock, double s
                 fmt::format_to(to, "set-pref {} text {}\n", ScriptWord(key),
                                ScriptWord(store->GetString(key)));
         }
+    }
     if (seconds != 1.0 / kScriptFrameRate) fmt::format_to(to, "tick {}\n", seconds);
     if (midRun) {
         std::ostringstream random;
         random << engine::Random::Engine();
-        fmt::format_to(to, "wait-scene {}\nrandom-state {}\nclock {}\n", ScriptWord(setup_.homeScene),
-                       ScriptWord(random.str()), clock);
+        fmt::format_to(to, "wait-scene {}\nrandom-state {}\n", ScriptWord(setup_.homeScene),
+                       ScriptWord(random.str()));
+        if (hasClock) fmt::format_to(to, "clock {}\n", clock);
         if (canvasSize_ != glm::vec2(1080, 1920))
             fmt::format_to(to, "at 1 window {}x{}\n", canvasSize_.x, canvasSize_.y);
     }
