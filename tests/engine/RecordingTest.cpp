@@ -239,4 +239,59 @@ TEST_F(SessionRecorderTest, AFullRingDropsTheOldestEventsAndSaysSo) {
     EXPECT_NE(text.find("frames 1\n"), std::string::npos) << "the run ends at frame 40";
 }
 
+// A script must start where a fresh start can take it: the run's start, or an arrival on the
+// home screen, with the random source as it was there.
+TEST_F(SessionRecorderTest, AScriptOfTheLastSecondsStartsAtTheHomeArrivalBeforeThem) {
+    auto scenes = [](engine::World& world) {
+        world.RegisterScene("home", 0, [](engine::World&) {});
+        world.RegisterScene("away", 1, [](engine::World&) {});
+        world.LoadScene("home");
+    };
+    engine::World world;
+    scenes(world);
+    auto& recorder = world.GetSystem<app::SessionRecorder>();
+    recorder.Start(app::RecorderSetup{"test", {}, {}, "home"});
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) world.Tick(1.0 / 60);
+    };
+    run(60);
+    world.LoadScene("away");
+    run(60);
+    world.LoadScene("home");
+    run(600);
+    world.GetSystem<engine::InputSystem>().PointerDown(0, {5, 5});
+    run(1);
+
+    auto script = [&](auto append) {
+        fmt::memory_buffer out;
+        append(out);
+        return fmt::to_string(out);
+    };
+    const std::string recent = script([&](auto& out) { recorder.AppendRecent(out, 5); });
+    EXPECT_NE(recent.find("wait-scene \"home\"\nrandom-state \""), std::string::npos) << recent;
+    // The press came 600 frames after the second arrival on the home screen (the end of frame 121).
+    EXPECT_NE(recent.find("at 600 down 5 5 pointer=0"), std::string::npos) << recent;
+    const std::string whole = script([&](auto& out) { recorder.AppendRecent(out, 1000); });
+    EXPECT_EQ(whole.find("wait-scene"), std::string::npos) << "the run's start: " << whole;
+    EXPECT_NE(whole.find("at 721 down 5 5 pointer=0"), std::string::npos) << whole;
+    // The last trip away from home began at the first arrival.
+    const std::string outing = script([&](auto& out) { recorder.AppendLastOuting(out); });
+    EXPECT_NE(outing.find("wait-scene"), std::string::npos);
+    EXPECT_NE(outing.find("at 720 down 5 5 pointer=0"), std::string::npos) << outing;
+
+    // A fresh start takes the script to the same frame of the home screen.
+    engine::World replay;
+    scenes(replay);
+    app::GameProbe probe;
+    long long pressedAt = -1;
+    app::Driver driver(replay, probe, [&](double seconds) {
+        replay.Tick(seconds);
+        if (replay.GetSystem<engine::InputSystem>().GetMouseButtonDown(0))
+            pressedAt = replay.time().frameCount;
+        return true;
+    });
+    ASSERT_EQ(driver.Run(ParseOrFail(recent)), app::RunOutcome::Finished);
+    EXPECT_EQ(pressedAt, 601) << "home at the end of frame 1, then the press 600 frames later";
+}
+
 }  // namespace
