@@ -82,7 +82,7 @@ void SessionRecorder::EarlyUpdate() {
     // What a replay's clock must show before it runs this frame.
     const long long clockBefore = ClockNanoseconds(world_) - ClockStep(seconds);
     // A restart point comes before the events of its first frame.
-    if (frame == 1 || restarts_.empty()) {
+    if (restarts_.empty()) {
         expectedClock_ = clockBefore;
         lastSeconds_ = seconds;
         TakeRestartPoint(frame - 1, false, clockBefore, seconds);

@@ -48,7 +48,6 @@ class SessionRecorder : public engine::System {
 
     // Starts recording with the first frame; call before it.
     void Start(RecorderSetup setup);
-    bool started() const { return started_; }
 
     // A script of at least the last `seconds` of the run, from the newest restart point at or
     // before them (the oldest one still whole when the ring holds less).
@@ -63,10 +62,8 @@ class SessionRecorder : public engine::System {
     // Copies the events from sequence number `from` on into `out` (cleared first) and returns
     // the next sequence number; events overwritten before they were read are counted in *lost.
     uint64_t CopySince(uint64_t from, std::vector<RecordedEvent>& out, uint64_t* lost) const;
-    // The frames run so far and the frame length of the last one.
+    // The frames run so far (safe from another thread).
     long long framesRun() const { return framesRun_.load(std::memory_order_acquire); }
-    // The last frame's length (valid once a frame has run).
-    double lastFrameSeconds() const { return lastSeconds_; }
 
   private:
     struct RestartPoint {
