@@ -16,7 +16,10 @@ binary, case = sys.argv[1], sys.argv[2]
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "recording")
 work = tempfile.mkdtemp(prefix="ringfire-record-")
 # The window runs offscreen, as fast as it can; its frames still follow the script's 1/60 s.
-window_env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", RINGFIRE_UNCAPPED="1")
+# The GL drivers SDL loads keep allocations until exit: not ours, so the leak check is off there.
+asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+window_env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", RINGFIRE_UNCAPPED="1",
+                  ASAN_OPTIONS=asan)
 # Network answers are not part of a recording: both runs talk to the same closed port.
 telemetry = ["--telemetry-url", "http://127.0.0.1:9/collect/log/"]
 
