@@ -157,7 +157,10 @@ Driver::Driver(engine::World& world, const GameProbe& probe, std::function<bool(
 RunOutcome Driver::Run(const Script& script) {
     for (const Command& c : script.commands) {
         try {
-            if (c.kind == Command::Kind::Quit) return RunOutcome::Finished;
+            if (c.kind == Command::Kind::Quit) {
+                if (c.atFrame >= 0) RunUntilFrame(frameOrigin_ + c.atFrame - 1, c.line);
+                return RunOutcome::Finished;
+            }
             Execute(c);
         } catch (const StopRun&) {
             return RunOutcome::Stopped;
@@ -326,8 +329,6 @@ void Driver::ExecuteAtFrame(const Command& c) {
         case Kind::KeyUp:
             input.KeyUp(c.key);
             return;
-        case Kind::Quit:
-            throw StopRun{};
         default: {
             Command once = c;
             once.frames = 0;  // a line at a frame runs no frames of its own

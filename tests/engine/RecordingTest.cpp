@@ -120,6 +120,22 @@ TEST(RecordingLines, TextValuesSurviveTheirQuoting) {
     }
 }
 
+TEST(RecordingLines, AtRunsTheFramesBeforeItsLine) {
+    engine::World world;
+    app::GameProbe probe;
+    std::vector<double> lengths;
+    app::Driver driver(world, probe, [&](double seconds) {
+        world.Tick(seconds);
+        lengths.push_back(seconds);
+        return true;
+    });
+    EXPECT_EQ(driver.Run(ParseOrFail("at 3 tick 0.02\nat 5 quit\nframes 100\n")), app::RunOutcome::Finished);
+    EXPECT_EQ(lengths, (std::vector<double>{1.0 / 60, 1.0 / 60, 0.02, 0.02}))
+        << "frames 1-4, the 3rd on at 0.02 s";
+    // A line whose frame has passed is out of order.
+    EXPECT_EQ(driver.Run(ParseOrFail("at 2 down 1 1\n")), app::RunOutcome::Failed);
+}
+
 // What the input system applied in one frame, and whether the window had focus.
 struct FrameInput {
     std::vector<engine::PointerChange> changes;
