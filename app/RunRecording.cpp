@@ -29,7 +29,7 @@ const char* AdsWord(AdsMode mode) {
 }
 
 // The launch options that decide what a replay plays: the seed, the advertising stand-in,
-// the language a first start picks, and the window.
+// the language a first start picks, the window and a start scene chosen by hand.
 std::vector<std::string> LaunchArgs(Runtime& rt) {
     const Options& o = rt.options();
     std::string language = o.game.languageOverride;
@@ -37,10 +37,12 @@ std::vector<std::string> LaunchArgs(Runtime& rt) {
         engine::IDeviceInfo* device = rt.world().services().device;
         language = device && device->SystemLanguage() == "zh" ? "zh" : "en";
     }
-    return {"--seed",   std::to_string(rt.seed()),
-            "--ads",    AdsWord(o.game.ads),
-            "--lang",   language,
-            "--window", fmt::format("{}x{}", o.windowWidth, o.windowHeight)};
+    std::vector<std::string> args{"--seed",   std::to_string(rt.seed()),
+                                  "--ads",    AdsWord(o.game.ads),
+                                  "--lang",   language,
+                                  "--window", fmt::format("{}x{}", o.windowWidth, o.windowHeight)};
+    if (!o.startScene.empty()) args.insert(args.end(), {"--scene", o.startScene});
+    return args;
 }
 
 // What the game may read of the device, so a replay elsewhere plays on the same one.

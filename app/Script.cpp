@@ -362,7 +362,7 @@ void ReadLaunch(LineReader& r, Command& c) {
         const std::string flag = r.Text("options");
         if (!IsLaunchOption(flag))
             throw ParseFailure{
-                fmt::format("launch takes --seed, --ads, --lang and --window, not '{}'", flag)};
+                fmt::format("launch takes --seed, --ads, --lang, --window and --scene, not '{}'", flag)};
         c.launchArgs.push_back(flag);
         c.launchArgs.push_back(r.Text("a value for the option"));
     }
@@ -559,7 +559,7 @@ bool IsDeviceFact(std::string_view field) {
 }
 
 bool IsLaunchOption(std::string_view flag) {
-    return flag == "--seed" || flag == "--ads" || flag == "--lang" || flag == "--window";
+    return flag == "--seed" || flag == "--ads" || flag == "--lang" || flag == "--window" || flag == "--scene";
 }
 
 std::variant<Script, ScriptError> ParseScript(std::string_view source) {

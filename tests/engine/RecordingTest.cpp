@@ -95,7 +95,7 @@ TEST(RecordingLines, RefuseWhatCannotReplay) {
         {"window big", "bad window 'big'"},
         {"clock -5", "bad clock '-5'"},
         {"key-down hyper", "unknown key 'hyper'"},
-        {"launch --data-dir /tmp", "launch takes --seed, --ads, --lang and --window"},
+        {"launch --data-dir /tmp", "launch takes --seed, --ads, --lang, --window and --scene"},
         {"launch --telemetry-url http://x/", "launch takes"},
         {"launch --seed many", "--seed needs a whole number"},
         {"launch --ads", "needs a value"},
