@@ -29,6 +29,14 @@ Runtime::~Runtime() {
         engine::Log::Error("settings not saved: {}", settings_->LastError());
 }
 
+bool Runtime::SetClock(long long nanosecondsSince1970) {
+    if (!manualClock_ || followsWall_) return false;
+    manualClock_->Set(
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds(nanosecondsSince1970))));
+    return true;
+}
+
 std::string ChooseStartScene(const engine::World& world, const std::string& requested) {
     if (!requested.empty()) return requested;
     if (std::string first = world.SceneNameAt(0); !first.empty()) return first;
@@ -36,6 +44,24 @@ std::string ChooseStartScene(const engine::World& world, const std::string& requ
 }
 
 namespace {
+
+// A device described by a script (a recording of another machine), else the fixed one.
+std::unique_ptr<engine::HeadlessDeviceInfo> DescribedDevice(const Options& options) {
+    auto device = std::make_unique<engine::HeadlessDeviceInfo>();
+    if (!options.game.languageOverride.empty()) device->language = options.game.languageOverride;
+    for (const auto& [fact, value] : options.deviceFacts) {
+        if (fact == "id") device->uniqueId = value;
+        if (fact == "country") device->country = value;
+        if (fact == "brand") device->brand = value;
+        if (fact == "model") device->model = value;
+        if (fact == "ram") device->ram = value;
+        if (fact == "rom") device->rom = value;
+        if (fact == "os") device->osVersion = value;
+        if (fact == "system") device->systemName = value;
+        if (fact == "appstore") device->appStore = value == "true";
+    }
+    return device;
+}
 
 uint64_t ChooseSeed(const Options& options) {
     if (options.seed) return *options.seed;
@@ -100,23 +126,27 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
         // the network is only reached when a collection server was named.
         rt->manualClock_ = std::make_unique<engine::ManualClock>();
         services.clock = rt->manualClock_.get();
-        auto device = std::make_unique<engine::HeadlessDeviceInfo>();
-        if (!options.game.languageOverride.empty()) device->language = options.game.languageOverride;
-        rt->device_ = std::move(device);
+        rt->device_ = DescribedDevice(options);
         if (options.game.telemetryUrl.empty())
             rt->http_ = std::make_unique<engine::OfflineHttpClient>();
         else
             rt->http_ = std::make_unique<platform::CurlHttpClient>();
     } else {
-        rt->systemClock_ = std::make_unique<engine::SystemClock>();
-        services.clock = rt->systemClock_.get();
-        rt->device_ = std::make_unique<platform::LinuxDeviceInfo>(options.dataDir);
+        // The window's calendar follows the wall, unless a script replays a recorded one.
+        rt->manualClock_ = std::make_unique<engine::ManualClock>();
+        services.clock = rt->manualClock_.get();
+        rt->followsWall_ = !options.scriptSetsClock;
+        if (options.deviceFacts.empty())
+            rt->device_ = std::make_unique<platform::LinuxDeviceInfo>(options.dataDir);
+        else
+            rt->device_ = DescribedDevice(options);
         rt->http_ = std::make_unique<platform::CurlHttpClient>();
     }
     services.device = rt->device_.get();
     services.http = rt->http_.get();
 
-    engine::Random::InitState(ChooseSeed(options));
+    rt->seed_ = ChooseSeed(options);
+    engine::Random::InitState(rt->seed_);
     rt->world_ = std::make_unique<engine::World>(services);
     engine::World& world = *rt->world_;
     // Input first, then the event system that turns it into widget events.

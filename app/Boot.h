@@ -35,10 +35,19 @@ class Runtime {
     const Options& options() const { return options_; }
     engine::World& world() { return *world_; }
     engine::SettingsStore& settings() { return *settings_; }
-    // Moves the headless clock on by one frame; the desktop clock follows the wall.
+    // Moves the calendar clock to the frame about to run: on by the frame's length, or, in the
+    // window, to the wall clock's time. The game reads one time per frame, so a recording of
+    // the run knows every time the game saw.
     void AdvanceClock(double seconds) {
-        if (manualClock_) manualClock_->Advance(std::chrono::duration<double>(seconds));
+        if (followsWall_)
+            manualClock_->Set(std::chrono::system_clock::now());
+        else
+            manualClock_->Advance(std::chrono::duration<double>(seconds));
     }
+    // Sets the run's own clock (a replayed calendar); false when the run follows the wall.
+    bool SetClock(long long nanosecondsSince1970);
+    // The random source's seed, as given or as chosen.
+    uint64_t seed() const { return seed_; }
     const std::string& startScene() const { return startScene_; }
     // Filled in by the program from the game; read by the automation driver.
     GameProbe& probe() { return probe_; }
@@ -55,12 +64,13 @@ class Runtime {
     engine::NullRenderer nullRenderer_;
     engine::NullAudioOutput nullAudio_;
     std::unique_ptr<engine::ManualClock> manualClock_;
-    std::unique_ptr<engine::IClock> systemClock_;
+    bool followsWall_ = false;
     std::unique_ptr<engine::IDeviceInfo> device_;
     std::unique_ptr<engine::IHttpClient> http_;
     engine::IAudioOutput* audio_ = nullptr;
     GameProbe probe_;
     std::string startScene_;
+    uint64_t seed_ = 0;
     std::unique_ptr<engine::World> world_;
 };
 

@@ -40,6 +40,13 @@ struct Options {
     bool autoplay = false;
     long long autoplayBattles = 0;
     std::filesystem::path reportPath;
+    // --record: the run written as a script (with --autoplay, one script per battle beside it).
+    std::filesystem::path recordPath;
+    // Set when the script replays a recorded calendar: the run then keeps a clock of its own,
+    // moved by the frames, even in the window.
+    bool scriptSetsClock = false;
+    // Set from a script's `device` lines: the run plays on this device instead of the machine.
+    std::vector<std::pair<std::string, std::string>> deviceFacts;
     GameLaunchSettings game;
 };
 

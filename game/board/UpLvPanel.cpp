@@ -30,6 +30,7 @@
 #include "game/core/Sys.h"
 #include "game/core/TagNames.h"
 #include "game/core/TemplatePaths.h"
+#include "game/core/TestFaults.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
@@ -501,6 +502,7 @@ void UpLvPanel::GridHandFire() {
     const int targetIndex = IndexOfTile(targetTile.get());
     if (targetIndex >= 0) RaiseHighestIfNew(gridInfors.gridList[static_cast<size_t>(targetIndex)].heroLv);
     ChooseHeroInforShow();
+    TestFaults::Reached(TestFaults::Site::Merge);
 }
 
 void UpLvPanel::RemoveTileAt(int index) {
