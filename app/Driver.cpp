@@ -197,6 +197,7 @@ bool KeepsItsOwnTime(Command::Kind kind) {
         case Kind::ResetPrefs:
         case Kind::WaitScene:
         case Kind::RandomState:
+        case Kind::FixedStepCarry:
             return true;
         default:
             return false;
@@ -391,6 +392,11 @@ void Driver::ExecuteRecordingLine(const Command& c) {
             if (!state) FailLine("the random state is not one the random source wrote");
             break;
         }
+        case Kind::FixedStepCarry:
+            if (!world_.SetFixedStepCarry(c.seconds))
+                FailLine(fmt::format("a fixed-step carry is less than one step ({} s)",
+                                     world_.time().fixedDeltaTime));
+            break;
         default:
             FailLine("this line cannot run here");
     }

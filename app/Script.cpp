@@ -418,6 +418,13 @@ bool ParseRecordingLine(LineReader& r, const std::string& verb, Command& c) {
     } else if (verb == "random-state") {
         c.kind = Kind::RandomState;
         c.value = r.Text("the random source's state");
+    } else if (verb == "fixed-step-carry") {
+        c.kind = Kind::FixedStepCarry;
+        const std::string text = r.Text("the seconds the fixed-step clock carries");
+        auto v = ToNumber(text);
+        if (!v || std::fabs(*v) >= 1)
+            throw ParseFailure{fmt::format("bad carry '{}': seconds, less than one fixed step", text)};
+        c.seconds = *v;
     } else {
         return false;
     }

@@ -57,17 +57,18 @@ struct Command {
         Screenshot,    // name (file)
         Quit,
         // The lines a recording is written in (they also serve hand-written scripts).
-        KeyDown,      // key
-        KeyUp,        // key
-        Focus,        // flag: gained
-        Window,       // name: "minimized" or "restored", or a.point: the screen's size
-        Tick,         // seconds (the frame length from here on), frames
-        Clock,        // intValue: the calendar clock in nanoseconds since 1970
-        Launch,       // launchArgs
-        ResetPrefs,   //
-        WaitScene,    // name
-        RandomState,  // value
-        Device,       // name (the fact), value
+        KeyDown,         // key
+        KeyUp,           // key
+        Focus,           // flag: gained
+        Window,          // name: "minimized" or "restored", or a.point: the screen's size
+        Tick,            // seconds (the frame length from here on), frames
+        Clock,           // intValue: the calendar clock in nanoseconds since 1970
+        Launch,          // launchArgs
+        ResetPrefs,      //
+        WaitScene,       // name
+        RandomState,     // value
+        FixedStepCarry,  // seconds: what the fixed-step clock carried into the next frame
+        Device,          // name (the fact), value
     };
     Kind kind = Kind::Quit;
     int line = 0;

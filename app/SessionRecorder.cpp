@@ -175,7 +175,7 @@ void SessionRecorder::NoticeScene(long long frame, long long clockBefore, double
 
 // The lines that bring a fresh start of the game to this moment: the launch options and the
 // clock, the store as it is now, and for a point mid-run the wait for the home screen and the
-// random source's state there.
+// random source's state and the fixed-step carry there.
 std::string SessionRecorder::RestartLines(bool midRun, long long clock, double seconds) const {
     fmt::memory_buffer out;
     auto to = std::back_inserter(out);
@@ -202,6 +202,8 @@ std::string SessionRecorder::RestartLines(bool midRun, long long clock, double s
         random << engine::Random::Engine();
         fmt::format_to(to, "wait-scene {}\nrandom-state {}\n", ScriptWord(setup_.homeScene),
                        ScriptWord(random.str()));
+        // Where the fixed steps fall: a fresh start reaches the home screen with its own carry.
+        fmt::format_to(to, "fixed-step-carry {}\n", world_.fixedStepCarry());
         if (hasClock) fmt::format_to(to, "clock {}\n", clock);
         if (canvasSize_ != glm::vec2(1080, 1920))
             fmt::format_to(to, "at 1 window {}x{}\n", canvasSize_.x, canvasSize_.y);

@@ -7,8 +7,9 @@
 // allocating, and when the ring is full the oldest events are dropped. A script must start
 // where a fresh start of the game can take a replay: the run's start, or an arrival on the
 // home screen (the main menu). At each of these "restart points" the recorder keeps the
-// lines that lead there: the settings store as set-pref lines, the random source's state and
-// the clock. A script of the last two minutes starts at the newest restart point before them.
+// lines that lead there: the settings store as set-pref lines, the random source's state, the
+// clock and the fixed-step clock's carry. A script of the last two minutes starts at the newest restart point
+// before them.
 //
 // Writing never happens here: the --record stream copies events on its own thread, and bug
 // reports format them when they are asked for.

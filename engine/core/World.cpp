@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/services/Http.h"
@@ -73,6 +74,12 @@ void World::Tick(double unscaledDt) {
     SwitchSceneIfPending();
     FlushDestroyed();
     CompactBehaviours();
+}
+
+bool World::SetFixedStepCarry(double seconds) {
+    if (!(std::fabs(seconds) < time_.fixedDeltaTime)) return false;
+    fixedAccumulator_ = seconds;
+    return true;
 }
 
 void World::RunFixedSteps() {

@@ -46,6 +46,12 @@ class World {
     void Tick(double unscaledDt);
 
     TimeState& time() { return time_; }
+    // The scaled seconds the fixed-step clock carries into the next frame (under one step). Which
+    // frames run a fixed step follows from it, so a replay that starts mid-run must set it as
+    // the run had it. A step may end a hair early (within the clock's slack), leaving a carry
+    // just below zero; false (nothing changed) for a carry of a whole step or more either way.
+    double fixedStepCarry() const { return fixedAccumulator_; }
+    bool SetFixedStepCarry(double seconds);
     const Services& services() const { return services_; }
     Services& services() { return services_; }
 

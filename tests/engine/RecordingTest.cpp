@@ -2,6 +2,7 @@
 // script must give a fresh world frame for frame the input the recorded one received.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "app/Driver.h"
@@ -44,8 +45,9 @@ TEST(RecordingLines, ParseIntoTheirCommands) {
         "at 10 clock 123\n"
         "reset-prefs\n"
         "wait-scene beingUI\n"
-        "random-state \"1 2 3\"\n");
-    ASSERT_EQ(s.commands.size(), 12u);
+        "random-state \"1 2 3\"\n"
+        "fixed-step-carry -1e-12\n");
+    ASSERT_EQ(s.commands.size(), 13u);
     const Command& down = s.commands[0];
     EXPECT_EQ(down.kind, Kind::Down);
     EXPECT_EQ(down.atFrame, 5);
@@ -67,6 +69,8 @@ TEST(RecordingLines, ParseIntoTheirCommands) {
     EXPECT_EQ(s.commands[9].kind, Kind::ResetPrefs);
     EXPECT_EQ(s.commands[10].name, "beingUI");
     EXPECT_EQ(s.commands[11].value, "1 2 3");
+    EXPECT_EQ(s.commands[12].kind, Kind::FixedStepCarry);
+    EXPECT_EQ(s.commands[12].seconds, -1e-12);  // a step may end a hair early
 }
 
 TEST(RecordingLines, LaunchAndDeviceDescribeTheStart) {
@@ -102,6 +106,9 @@ TEST(RecordingLines, RefuseWhatCannotReplay) {
         {"frames 1\nlaunch --seed 1", "launch must come before every other line"},
         {"frames 1\ndevice country CN", "device must come before every other line"},
         {"device colour red", "unknown device fact 'colour'"},
+        {"fixed-step-carry", "needs the seconds"},
+        {"fixed-step-carry 2", "bad carry '2'"},
+        {"fixed-step-carry soon", "bad carry 'soon'"},
     };
     for (auto [text, reason] : cases) {
         auto result = Parse(text);
@@ -308,6 +315,56 @@ TEST_F(SessionRecorderTest, AScriptOfTheLastSecondsStartsAtTheHomeArrivalBeforeT
     });
     ASSERT_EQ(driver.Run(ParseOrFail(recent)), app::RunOutcome::Finished);
     EXPECT_EQ(pressedAt, 601) << "home at the end of frame 1, then the press 600 frames later";
+}
+
+// The fixed steps of a frame follow from what the fixed-step clock carried out of the frame
+// before. A run that comes home after its own number of frames carries something else than a
+// fresh start arriving there, so a replay from that arrival must take the run's carry, or its
+// physics (bullets, enemies, the battle's outcome) falls on other frames.
+TEST_F(SessionRecorderTest, AReplayFromAHomeArrivalRunsItsFixedStepsOnTheRunsFrames) {
+    auto scenes = [](engine::World& world) {
+        world.RegisterScene("home", 0, [](engine::World&) {});
+        world.RegisterScene("away", 1, [](engine::World&) {});
+        world.LoadScene("home");
+    };
+    // Fixed steps per frame, frame by frame.
+    auto stepsOf = [](engine::World& world, std::vector<int>& steps) {
+        const double before = world.time().fixedTime;
+        world.Tick(1.0 / 60);
+        steps.push_back(static_cast<int>(std::lround((world.time().fixedTime - before) / 0.02)));
+    };
+    engine::World world;
+    scenes(world);
+    auto& recorder = world.GetSystem<app::SessionRecorder>();
+    recorder.Start(app::RecorderSetup{"test", {}, {}, "home"});
+    std::vector<int> played;
+    stepsOf(world, played);
+    world.LoadScene("away");
+    stepsOf(world, played);
+    world.LoadScene("home");  // home again at the end of frame 3, a fresh start is there after one
+    stepsOf(world, played);
+    ASSERT_NE(world.fixedStepCarry(), 1.0 / 60) << "the run must come home with a carry of its own";
+    played.clear();
+    for (int i = 0; i < 30; ++i) stepsOf(world, played);
+
+    fmt::memory_buffer out;
+    recorder.AppendRecent(out, 0.1);
+    const std::string script = fmt::to_string(out);
+    ASSERT_NE(script.find("wait-scene \"home\""), std::string::npos) << script;
+    ASSERT_NE(script.find("fixed-step-carry "), std::string::npos) << script;
+
+    engine::World replay;
+    scenes(replay);
+    app::GameProbe probe;
+    std::vector<int> replayed;
+    app::Driver driver(replay, probe, [&](double) {
+        stepsOf(replay, replayed);
+        return true;
+    });
+    ASSERT_EQ(driver.Run(ParseOrFail(script)), app::RunOutcome::Finished);
+    ASSERT_GE(replayed.size(), played.size());
+    replayed.erase(replayed.begin(), replayed.end() - static_cast<std::ptrdiff_t>(played.size()));
+    EXPECT_EQ(replayed, played);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -192,6 +193,25 @@ TEST_F(WorldTest, FixedStepsFollowScaledTimeAndCapCatchUp) {
     EXPECT_EQ(countFixed(), world.time().maxFixedStepsPerFrame);
     world.Tick(0.02);
     EXPECT_LE(countFixed(), 2) << "the rest of the stall is dropped";
+}
+
+TEST_F(WorldTest, ASetCarryDecidesTheNextFixedStepAndAWholeStepIsRefused) {
+    GameObject* go = world.CreateGameObject("a");
+    go->AddComponent<Recorder>();
+    auto fixedAfterAFrame = [&] {
+        g_calls.clear();
+        world.Tick(1.0 / 60);
+        return std::count(g_calls.begin(), g_calls.end(), "FixedUpdate");
+    };
+    ASSERT_TRUE(world.SetFixedStepCarry(0.005));
+    EXPECT_EQ(fixedAfterAFrame(), 1);
+    EXPECT_NEAR(world.fixedStepCarry(), 0.005 + 1.0 / 60 - 0.02, 1e-12);
+    ASSERT_TRUE(world.SetFixedStepCarry(0));
+    EXPECT_EQ(fixedAfterAFrame(), 0);
+    for (double refused : {0.02, -0.02, 1.0, std::nan("")}) {
+        EXPECT_FALSE(world.SetFixedStepCarry(refused)) << refused;
+        EXPECT_NEAR(world.fixedStepCarry(), 1.0 / 60, 1e-12) << "a refused carry changes nothing";
+    }
 }
 
 TEST_F(WorldTest, TimeScaleScalesDeltaButNotUnscaled) {
