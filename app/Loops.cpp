@@ -84,6 +84,8 @@ int PlayAutomatically(Runtime& rt, const std::function<bool()>& runFrame) {
     settings.battles = options.autoplayBattles;
     settings.instantVideos = options.game.ads == AdsMode::Instant;
     settings.report = file.is_open() ? &file : nullptr;
+    settings.skill = options.autoplaySkill.value_or(AutoplaySkill::Perfect);
+    settings.seed = options.seed.value_or(0);
     Autoplay player(rt.world(), rt.probe(), runFrame, settings);
     int status = player.Run();
     if (!file.is_open()) return status;

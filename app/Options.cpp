@@ -90,6 +90,13 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
         if (!ParseUnsigned(value, battles) || battles == 0 || battles > 1000000)
             return "--battles needs a positive whole number, got '" + value + "'";
         o.autoplayBattles = static_cast<long long>(battles);
+    } else if (flag == "--skill") {
+        if (value == "perfect")
+            o.autoplaySkill = AutoplaySkill::Perfect;
+        else if (value == "human")
+            o.autoplaySkill = AutoplaySkill::Human;
+        else
+            return "--skill takes perfect or human, got '" + value + "'";
     } else if (flag == "--report") {
         if (value.empty()) return "--report needs a file";
         o.reportPath = value;
@@ -103,7 +110,7 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
 bool TakesValue(const std::string& flag) {
     static const char* const kValueFlags[] = {
         "--data-dir", "--assets", "--script", "--screenshot", "--scene",   "--telemetry-url", "--seed",
-        "--frames",   "--window", "--ads",    "--lang",       "--battles", "--report"};
+        "--frames",   "--window", "--ads",    "--lang",       "--battles", "--report",        "--skill"};
     for (const char* f : kValueFlags)
         if (flag == f) return true;
     return false;
@@ -155,8 +162,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--screenshot needs --frames N (the frame to capture)";
     else if (o.autoplay && !o.scriptPath.empty())
         result.error = "--autoplay and --script both want to play: choose one";
-    else if (!o.autoplay && (o.autoplayBattles || !o.reportPath.empty()))
-        result.error = std::string(o.autoplayBattles ? "--battles" : "--report") + " needs --autoplay";
+    else if (!o.autoplay && (o.autoplayBattles || !o.reportPath.empty() || o.autoplaySkill))
+        result.error = std::string(o.autoplayBattles ? "--battles"
+                                   : o.autoplaySkill ? "--skill"
+                                                     : "--report") +
+                       " needs --autoplay";
     return result;
 }
 
@@ -177,6 +187,7 @@ std::string UsageText() {
            "  --scene NAME             start in a registered scene (for development)\n"
            "  --autoplay               let a simple player play the game through its own input\n"
            "  --battles N              with --autoplay, stop after N battles\n"
+           "  --skill perfect|human    with --autoplay, aim every frame or like a human thumb\n"
            "  --report FILE            with --autoplay, one JSON line per battle (default stdout)\n"
            "  --log                    write the log to stderr\n"
            "  -h, --help               show this help\n"

@@ -11,6 +11,10 @@ namespace app {
 
 enum class AdsMode { Available, None, Instant };
 
+// How well the autoplay player plays: re-aims every frame without error, or with a human's
+// reaction time, aim and thumb.
+enum class AutoplaySkill { Perfect, Human };
+
 // The few launch choices the game itself reads (the rest only concern the program).
 struct GameLaunchSettings {
     AdsMode ads = AdsMode::Available;
@@ -39,6 +43,7 @@ struct Options {
     // until the run is stopped. Its report gets one JSON line per battle (stdout when empty).
     bool autoplay = false;
     long long autoplayBattles = 0;
+    std::optional<AutoplaySkill> autoplaySkill;  // perfect unless --skill says otherwise
     std::filesystem::path reportPath;
     GameLaunchSettings game;
 };
