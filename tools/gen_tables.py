@@ -18,7 +18,9 @@ Balance model in short:
     points (the autoplay campaign in docs/balance/ shows how that plays).
   * The gold of a stage is three quarters of what the board costs to climb from the hero
     level this stage expects to the level the next stage expects; videos, the flying gift
-    and packs cover the rest.
+    and packs cover the rest. A lost battle pays LOSS_SHARE of its kills' gold (awardsRate),
+    so a win always pays clearly more; a gold video pays the gold of the stage ahead, never
+    more than winning it.
 """
 
 import json
@@ -160,6 +162,7 @@ SPECIAL_HP_WAVES = {101: 6.0, 102: 7.2, 103: 3.0, 104: 3.0}  # in average ordina
 WAVE_SECONDS = 2.0     # of steady fire for a wave: the gunner also turns, misses and is pushed about
 WAVE_GAP_MS = 8000     # the first stages' pause between waves; later stages come faster
 FIRST_SPECIAL_MS = 12000
+LOSS_SHARE = 0.5       # of the kills' gold a lost battle pays
 # Seconds of the expected fire each boss stands; the spider queen's brood makes her fight the
 # hardest, so she herself falls sooner.
 BOSS_SECONDS = {1001: 3.0, 1002: 10.0, 1003: 10.0}
@@ -217,7 +220,7 @@ def stages():
             "bossAppear": 30000 if boss else 0,
             "bossHp": int(round(expected_dps(stage) * BOSS_SECONDS[boss])) if boss else 0,
             "awardsSum": awards[stage],
-            "awardsRate": 1.0,
+            "awardsRate": LOSS_SHARE,
             "stageNameEng": f"Stage {stage + 1}",
             "backGroundNum": chapter % 3,
             "bornEffect": "bornEffect",
@@ -373,7 +376,7 @@ TEXTS = [
     ("战斗力", "Power"),
     ("购买", "Buy"),
     ("领取", "Collect"),
-    ("三倍领取", "Collect x3"),
+    ("双倍领取", "Collect x2"),
     ("奖励", "Reward"),
     ("已领取", "Collected"),
     ("胜利", "Victory"),
@@ -392,7 +395,7 @@ TEXTS = [
     ("点击手雷消灭全屏僵尸", "Tap the grenade to clear the field"),
     ("僵尸从这边来了，转向它！", "A zombie comes from here: turn toward it!"),
     ("你获得了火焰喷射器，烧光僵尸群！", "You got a flamethrower: burn the whole horde!"),
-    ("观看视频获得三倍奖励", "Watch a video for triple the reward"),
+    ("观看视频获得双倍奖励", "Watch a video for double the reward"),
     ("观看视频直接提升三级", "Watch a video to jump three levels"),
     ("菜鸟", "Rookie"),
     ("战斗", "Fight"),

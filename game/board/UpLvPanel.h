@@ -130,6 +130,7 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
 
     // Bonuses.
     void FlyButtonNew();
+    void ShowGiftWhileAnyLeft();
     void ButtonFly();
     void FlyButtonClick();
     void FlyGiftRequest();

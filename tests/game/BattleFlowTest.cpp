@@ -111,12 +111,14 @@ TEST_F(BattleFlowTest, ALossKeepsTheStageAndOpensThePanelOnceTwoSecondsLater) {
     EXPECT_EQ(PanelCount(), 1);
     EXPECT_TRUE(ActiveNamed("gameOverPanel"));
     EXPECT_TRUE(ActiveNamed("lostTitle"));
-    // The reward comes from the stage just played.
+    // The reward comes from the stage just played, and a loss pays only the stage's share.
     Sys::Instance().deadEnemyNum = 5;
     Tap("FirstButtonClick");
     const Stage& played = GameDate::Instance().stages.stageArray[2];
+    ASSERT_LT(played.awardsRate, 1.0f);
     EXPECT_EQ(TextOf("getNumText"),
-              fmt::format("{:.0f}", GameOverUI::RewardFor(5, played.enemyNum, played.awardsSum)));
+              fmt::format("{:.0f}",
+                          GameOverUI::RewardFor(5, played.enemyNum, played.awardsSum, played.awardsRate)));
 }
 
 TEST_F(BattleFlowTest, AWinAdvancesOnceAndTheRewardComesFromTheNextStage) {
@@ -150,7 +152,7 @@ TEST_F(BattleFlowTest, AWinAdvancesOnceAndTheRewardComesFromTheNextStage) {
     EXPECT_EQ(Sys::Instance().sceneName, "beingUI");
 }
 
-TEST_F(BattleFlowTest, TheVideoPaysThreeTimesInsteadOfOnce) {
+TEST_F(BattleFlowTest, TheVideoPaysTwiceInsteadOfOnce) {
     OpenBattle(0);
     Ads();
     Sys::Instance().deadEnemyNum = 10;
@@ -158,11 +160,11 @@ TEST_F(BattleFlowTest, TheVideoPaysThreeTimesInsteadOfOnce) {
     Frames(130);
     Tap("FirstButtonClick");
     const Stage& played = GameDate::Instance().stages.stageArray[0];
-    const double reward = GameOverUI::RewardFor(10, played.enemyNum, played.awardsSum);
-    EXPECT_EQ(TextOf("threeNumText"), fmt::format("{:.0f}", reward * 3));
+    const double reward = GameOverUI::RewardFor(10, played.enemyNum, played.awardsSum, played.awardsRate);
+    EXPECT_EQ(TextOf("threeNumText"), fmt::format("{:.0f}", reward * 2));
     Tap("secondButtons1");
     Frames(3);
-    EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward * 3);
+    EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward * 2);
     EXPECT_EQ(recorder.Count("CoinFlyEffectBig"), 1);
 }
 

@@ -8,12 +8,12 @@
 #include "engine/math/Random.h"
 #include "game/board/BoardRules.h"
 #include "game/core/MessageNames.h"
+#include "game/core/Sys.h"
+#include "game/data/VideoRewards.h"
 
 namespace {
 
-TEST(BoardGift, GoldAndHeroRewardsFollowTheHighestLevel) {
-    const std::pair<int, int> gold[] = {{0, 500}, {3, 8000}, {4, 12500}, {10, 60500}};
-    for (auto [highest, amount] : gold) EXPECT_EQ(BoardRules::GoldRewardFor(highest), amount) << highest;
+TEST(BoardGift, HeroRewardsFollowTheHighestLevel) {
     struct Case {
         int highest, lo, hi;
     };
@@ -69,7 +69,8 @@ TEST_F(BoardBonusTest, GiftStartsFlying20SecondsAfterOpeningAndAfterEachClosing)
 }
 
 TEST_F(BoardBonusTest, TappingTheGiftDrawsOneOfThreeRewards) {
-    OpenBoard({.maxHeroLv = 10});
+    OpenBoard({.maxHeroLv = 10, .nowLv = 12});
+    const int stageGold = GameDate::Instance().stages.stageArray[12].awardsSum;
     std::set<int> kinds;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
         engine::Random::InitState(seed);
@@ -87,7 +88,7 @@ TEST_F(BoardBonusTest, TappingTheGiftDrawsOneOfThreeRewards) {
                 EXPECT_EQ(panel->getNumText[1]->text, "X" + std::to_string(panel->flyGiveNum));
                 break;
             case 1:
-                EXPECT_EQ(panel->flyGiveNum, 60500);
+                EXPECT_EQ(panel->flyGiveNum, stageGold) << "one gift pays what the stage ahead pays";
                 EXPECT_EQ(panel->luckImage[1]->sprite, panel->luckSprite[0]);
                 break;
             case 2:
@@ -128,6 +129,31 @@ TEST_F(BoardBonusTest, GiftRewardsArriveWithTheVideoMessage) {
         EXPECT_EQ(Field(items[0], "prop_source"), "Video");
         EXPECT_EQ(Field(items[0], "prop_num"), std::to_string(c.amount));
     }
+}
+
+TEST_F(BoardBonusTest, TheGiftStaysAwayOnceTodaysGiftsAreTaken) {
+    const std::string today = VideoRewards::FlyGiftCountKey(Sys::Instance().GetTodayText());
+    // Yesterday's gifts do not count against today.
+    store->SetInt(VideoRewards::FlyGiftCountKey("2000-01-01 00:00:00"), VideoRewards::kFlyGiftsPerDay);
+    OpenBoard({.gold = 0});
+    for (int taken = 0; taken < VideoRewards::kFlyGiftsPerDay; ++taken) {
+        SCOPED_TRACE(taken);
+        ASSERT_TRUE(panel->flyButton->gameObject->activeSelf());
+        panel->FlyButtonClick();
+        panel->flyType = 1;
+        panel->flyGiveNum = 10;
+        FrameWork::cmessage_center::Post(FrameWork::msg::FlyGiftGive);
+        Frames(3);
+        EXPECT_EQ(store->GetInt(today), taken + 1);
+    }
+    EXPECT_EQ(Gold(), 10 * VideoRewards::kFlyGiftsPerDay);
+    EXPECT_FALSE(panel->flyButton->gameObject->activeSelf());
+    // Closing the panel without a video takes nothing; reopening the board keeps it away.
+    panel->gameObject->SetActive(false);
+    panel->gameObject->SetActive(true);
+    Frames(60 * 25);
+    EXPECT_FALSE(panel->flyButton->gameObject->activeSelf());
+    EXPECT_FALSE(panel->canFly);
 }
 
 TEST_F(BoardBonusTest, HeroGiftBeyondTheFreeSlotsIsLost) {

@@ -1,4 +1,5 @@
-// The shipped design tables keep the economy sound: no buy-merge-sell loop makes gold, every
+// The shipped design tables keep the economy sound: no buy-merge-sell loop makes gold, no video
+// pays more than winning the battle ahead, a loss pays clearly less than a win, every
 // diamond-priced partner step can be paid with the diamonds a player ever has, and the hero's
 // damage grows smoothly where one gun hands over to the next.
 #include <gtest/gtest.h>
@@ -6,12 +7,18 @@
 #include <cmath>
 #include <string>
 
+#include "game/battle/enemies/FightManager.h"
+#include "game/battle/enemies/GameOverUI.h"
 #include "game/battle/player/Bullet.h"
 #include "game/battle/player/Gun.h"
 #include "game/data/Date.h"
 #include "game/data/DesignTable.h"
 #include "game/data/HeroManager.h"
 #include "game/data/Partners.h"
+#include "game/data/Shops.h"
+#include "game/data/Stages.h"
+#include "game/data/VideoRewards.h"
+#include "game/services/NeedMorePanel.h"
 #include "platform/linux/FolderAssetSource.h"
 #include "tests/game/GameFixture.h"
 
@@ -45,6 +52,33 @@ TEST(EconomyTables, NoBuyMergeSellLoopMakesGold) {
             const double cost = BuyInARow(heroes[o], 1LL << (n - o));
             EXPECT_LT(heroes[n].price, cost) << "level " << n + 1 << " built from level " << o + 1;
         }
+    }
+}
+
+TEST(EconomyTables, NoVideoPaysMoreThanWinningTheBattleAhead) {
+    const auto stages = Shipped<Stages>();
+    const auto shops = Shipped<Shops>();
+    ASSERT_NE(shops.GrenadeVideoOffer(), nullptr);
+    const auto& rows = stages.stageArray;
+    // A grenade clears the field once: at most a wave's share of the battle's gold.
+    const int grenadeVideos[] = {3 * shops.GrenadeVideoOffer()->num, NeedMorePanel::kGrenadesGiven,
+                                 3 /* the flying gift's most */};
+    for (size_t s = 0; s < rows.size(); ++s) {
+        SCOPED_TRACE("stage " + std::to_string(s + 1));
+        const Stage& played = rows[s];
+        const Stage& next = stages.ClampedStage(static_cast<int>(s) + 1);  // a win pays from it
+        const int all = FightManager::TotalEnemiesOf(played);              // a win has killed them all
+        const double win = GameOverUI::RewardFor(all, next.enemyNum, next.awardsSum);
+        EXPECT_LE(VideoRewards::GoldFor(stages, static_cast<int>(s)), win) << "a gold video";
+        for (int grenades : grenadeVideos)
+            EXPECT_LE(grenades * static_cast<double>(played.awardsSum) / played.enemyWave, win)
+                << grenades << " grenades";
+        // The game-over video adds at most one more battle's reward.
+        EXPECT_LE(VideoRewards::kBattleRewardTimes - 1, 1);
+        // The best a loss can do is everything but one enemy.
+        const double loss =
+            GameOverUI::RewardFor(all - 1, played.enemyNum, played.awardsSum, played.awardsRate);
+        EXPECT_LE(loss, 0.6 * win) << "a loss pays clearly less than a win";
     }
 }
 

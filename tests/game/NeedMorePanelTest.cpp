@@ -11,8 +11,8 @@ namespace {
 
 class NeedMorePanelTest : public BoardFixture {
   protected:
-    void Start(int maxHeroLv = 0) {
-        SaveRecord({.gold = 0, .maxHeroLv = maxHeroLv});
+    void Start(int nowLv = 0) {
+        SaveRecord({.gold = 0, .nowLv = nowLv});
         GameDate::Instance();
         RegisterContent();
         canvas = world->CreateGameObject<engine::RectTransform>("Canvas");
@@ -32,12 +32,13 @@ class NeedMorePanelTest : public BoardFixture {
     }
 };
 
-TEST_F(NeedMorePanelTest, GoldOfferGrowsWithTheHighestHero) {
-    for (auto [highest, amount] : {std::pair{0, 500}, {4, 12500}}) {
-        SCOPED_TRACE(highest);
+TEST_F(NeedMorePanelTest, GoldOfferPaysTheGoldOfTheStageAhead) {
+    for (int stage : {0, 7}) {
+        SCOPED_TRACE(stage);
         Restart();
         store->DeleteAll();
-        Start(highest);
+        Start(stage);
+        const int amount = GameDate::Instance().stages.stageArray[static_cast<size_t>(stage)].awardsSum;
         NeedMorePanel* offer = Offer(1);
         ASSERT_NE(offer, nullptr);
         EXPECT_EQ(offer->getGoldNum, amount);
@@ -119,7 +120,7 @@ TEST_F(NeedMorePanelTest, TwoGoldOffersInOneScenePayOnceEach) {
     ASSERT_NE(first, second);
     FrameWork::cmessage_center::Post(FrameWork::msg::GiveMoreThing);
     Frames(2);
-    EXPECT_EQ(Gold(), 1000);
+    EXPECT_EQ(Gold(), 2 * GameDate::Instance().stages.stageArray[0].awardsSum);
     EXPECT_EQ(store->GetInt(TodayKey(1)), 2);
 }
 

@@ -44,25 +44,24 @@ TEST_F(ShopTest, FirstVisitCreatesTodaysCountsAndOffersBothVideos) {
     EXPECT_EQ(Field(Reports(Http_OP::UIINTERFACE).back(), "interface_id"), "shopUI");
 }
 
-TEST_F(ShopTest, GoldVideoPaysBySquaredHeroLevel) {
+TEST_F(ShopTest, GoldVideoPaysTheGoldOfTheStageAhead) {
     struct Case {
-        int maxHeroLv;
+        int nowLv;
         int gold;
-        std::string shown;
     };
-    const std::string thousands = Sys::Instance().NumToString("1000").substr(3);  // the suffix of 10^3
-    for (const Case& c : std::vector<Case>{{0, 500, "X500"},
-                                           {1, 2000, "X2.0" + thousands},
-                                           {4, 12500, "X12.5" + thousands},
-                                           {9, 50000, "X50.0" + thousands}}) {
-        EXPECT_EQ(ShopPanel::GoldForVideo(c.maxHeroLv), c.gold);
+    const auto& stages = GameDate::Instance().stages.stageArray;
+    const int last = static_cast<int>(stages.size()) - 1;
+    for (const Case& c : std::vector<Case>{{0, stages[0].awardsSum},
+                                           {9, stages[9].awardsSum},
+                                           {last, stages.back().awardsSum},
+                                           {last + 5, stages.back().awardsSum}}) {
         store->DeleteKey("ShopString1");
-        date().maxHeroLv = c.maxHeroLv;
+        date().nowLv = c.nowLv;
         ShopPanel* shop = OpenShop();
-        EXPECT_EQ(TextOf("adOneText2"), c.shown) << c.maxHeroLv;
+        EXPECT_EQ(TextOf("adOneText2"), "X" + Sys::Instance().NumToString(std::to_string(c.gold))) << c.nowLv;
         const double before = date().goldNum;
         Tap("adOneButton");
-        EXPECT_EQ(date().goldNum - before, c.gold) << c.maxHeroLv;
+        EXPECT_EQ(date().goldNum - before, c.gold) << c.nowLv;
         const HttpForm prop = Reports(Http_OP::PROP).back();
         EXPECT_EQ(Field(prop, "prop_id"), "Item_0");
         EXPECT_EQ(Field(prop, "prop_num"), std::to_string(c.gold));
@@ -176,7 +175,7 @@ TEST_F(ShopTest, AVideoClosedEarlyPaysNothing) {
     // Watched to the end, it pays.
     Tap("adOneButton");
     Frames(5 * 60 + 2);
-    EXPECT_EQ(date().goldNum, gold + 500);
+    EXPECT_EQ(date().goldNum, gold + GameDate::Instance().stages.stageArray[0].awardsSum);
 }
 
 TEST_F(ShopTest, PacksPayAfterTheStoreConfirms) {

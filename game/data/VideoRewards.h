@@ -1,0 +1,24 @@
+// What the rewarded videos pay. A video stands in for playing, so none pays more than winning
+// the battle the player stands before: the gold videos (the shop's, the missing-gold offer's
+// and the flying gift's) pay the gold of the stage the player plays now, which a win of it
+// always exceeds, and the game-over video doubles a battle's reward.
+#pragma once
+
+#include <string>
+
+class Stages;
+
+namespace VideoRewards {
+
+// Gifts a day the flying gift pays at most; once they are taken it stays away until tomorrow.
+inline constexpr int kFlyGiftsPerDay = 5;
+// The game-over video pays this many times the battle's reward instead of once.
+inline constexpr int kBattleRewardTimes = 2;
+
+// Gold of one gold video for a player whose next stage is `nowLv` (clamped to the table).
+int GoldFor(const Stages& stages, int nowLv);
+
+// The settings key of today's count of flying gifts, given today's date text.
+std::string FlyGiftCountKey(const std::string& today);
+
+}  // namespace VideoRewards
