@@ -10,7 +10,7 @@ namespace VideoRewards {
 
 int GoldFor(const Stages& stages, int nowLv) {
     if (stages.stageArray.empty()) return 1;
-    return std::max(1, stages.ClampedStage(nowLv).awardsSum);
+    return std::max(1, stages.ClampedStage(nowLv + 1).awardsSum);
 }
 
 std::string FlyGiftCountKey(const std::string& today) {

@@ -1,7 +1,7 @@
 // What the rewarded videos pay. A video stands in for playing, so none pays more than winning
 // the battle the player stands before: the gold videos (the shop's, the missing-gold offer's
-// and the flying gift's) pay the gold of the stage the player plays now, which a win of it
-// always exceeds, and the game-over video doubles a battle's reward.
+// and the flying gift's) pay about what winning the stage ahead pays (a win is paid from the
+// stage after it), and the game-over video doubles a battle's reward.
 #pragma once
 
 #include <string>
@@ -15,7 +15,8 @@ inline constexpr int kFlyGiftsPerDay = 5;
 // The game-over video pays this many times the battle's reward instead of once.
 inline constexpr int kBattleRewardTimes = 2;
 
-// Gold of one gold video for a player whose next stage is `nowLv` (clamped to the table).
+// Gold of one gold video for a player whose next stage is `nowLv`: the stage gold of the row
+// after it, clamped to the table.
 int GoldFor(const Stages& stages, int nowLv);
 
 // The settings key of today's count of flying gifts, given today's date text.

@@ -70,7 +70,7 @@ TEST_F(BoardBonusTest, GiftStartsFlying20SecondsAfterOpeningAndAfterEachClosing)
 
 TEST_F(BoardBonusTest, TappingTheGiftDrawsOneOfThreeRewards) {
     OpenBoard({.maxHeroLv = 10, .nowLv = 12});
-    const int stageGold = GameDate::Instance().stages.stageArray[12].awardsSum;
+    const int stageGold = GameDate::Instance().stages.stageArray[13].awardsSum;
     std::set<int> kinds;
     for (uint64_t seed = 1; seed <= 60; ++seed) {
         engine::Random::InitState(seed);

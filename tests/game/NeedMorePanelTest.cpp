@@ -38,7 +38,7 @@ TEST_F(NeedMorePanelTest, GoldOfferPaysTheGoldOfTheStageAhead) {
         Restart();
         store->DeleteAll();
         Start(stage);
-        const int amount = GameDate::Instance().stages.stageArray[static_cast<size_t>(stage)].awardsSum;
+        const int amount = GameDate::Instance().stages.stageArray[static_cast<size_t>(stage) + 1].awardsSum;
         NeedMorePanel* offer = Offer(1);
         ASSERT_NE(offer, nullptr);
         EXPECT_EQ(offer->getGoldNum, amount);
@@ -120,7 +120,7 @@ TEST_F(NeedMorePanelTest, TwoGoldOffersInOneScenePayOnceEach) {
     ASSERT_NE(first, second);
     FrameWork::cmessage_center::Post(FrameWork::msg::GiveMoreThing);
     Frames(2);
-    EXPECT_EQ(Gold(), 2 * GameDate::Instance().stages.stageArray[0].awardsSum);
+    EXPECT_EQ(Gold(), 2 * GameDate::Instance().stages.stageArray[1].awardsSum);
     EXPECT_EQ(store->GetInt(TodayKey(1)), 2);
 }
 

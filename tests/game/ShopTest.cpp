@@ -51,8 +51,8 @@ TEST_F(ShopTest, GoldVideoPaysTheGoldOfTheStageAhead) {
     };
     const auto& stages = GameDate::Instance().stages.stageArray;
     const int last = static_cast<int>(stages.size()) - 1;
-    for (const Case& c : std::vector<Case>{{0, stages[0].awardsSum},
-                                           {9, stages[9].awardsSum},
+    for (const Case& c : std::vector<Case>{{0, stages[1].awardsSum},
+                                           {9, stages[10].awardsSum},
                                            {last, stages.back().awardsSum},
                                            {last + 5, stages.back().awardsSum}}) {
         store->DeleteKey("ShopString1");
@@ -175,7 +175,7 @@ TEST_F(ShopTest, AVideoClosedEarlyPaysNothing) {
     // Watched to the end, it pays.
     Tap("adOneButton");
     Frames(5 * 60 + 2);
-    EXPECT_EQ(date().goldNum, gold + GameDate::Instance().stages.stageArray[0].awardsSum);
+    EXPECT_EQ(date().goldNum, gold + GameDate::Instance().stages.stageArray[1].awardsSum);
 }
 
 TEST_F(ShopTest, PacksPayAfterTheStoreConfirms) {
