@@ -350,6 +350,7 @@ TEXTS = [
     ("子弹数:", "Bullets:"),
     ("攻击力:", "Attack:"),
     ("攻击间隔:", "Fire interval:"),
+    ("每秒伤害:", "Damage/s:"),
     ("已解锁", "Unlocked"),
     ("金币解锁", "Unlock with gold"),
     ("广告解锁", "Unlock with videos"),

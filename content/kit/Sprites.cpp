@@ -834,7 +834,7 @@ Bust HeroBust(int level) {
     const ModelDesc* d = desc.get();
     Bust b;
     b.gun = 1 + (level - 1) / 12;
-    b.rank = (level - 1) / 3;
+    b.rank = std::min(11, level - 1);  // the bust gains trim with each level, as the model does
     b.chevrons = (level - 1) % 3 + 1;
     b.body = ColorOf(d, {"torso"}, b.body);
     b.head = ColorOf(d, {"face"}, b.head);

@@ -1,7 +1,14 @@
 // Hero lookups by level.
 #include "game/data/HeroManager.h"
 
+#include <cmath>
+
 #include "game/data/TableRanges.h"
+
+int Hero::DamagePerSecond() const {
+    if (coolDown <= 0) return 0;
+    return static_cast<int>(std::lround(static_cast<double>(attack) * bulletNum * 1000.0 / coolDown));
+}
 
 const Hero* HeroManager::HeroAt(int level) const {
     if (level < 0 || level >= static_cast<int>(heroArray.size())) return nullptr;

@@ -23,6 +23,11 @@ class Hero {
     std::string avatar;  // portrait under "Heros/"
     int attackType = 0;  // 1 machine gun, 2 flamethrower, 3 lightning coil
 
+    // Damage a second against the zombie in front, rounded: every sub-bullet of a shot reaches
+    // it, so this is what rises with each level even where a new gun fires fewer, slower
+    // bullets. 0 for a row that never fires.
+    int DamagePerSecond() const;
+
     static constexpr auto Fields() {
         using game::Field;
         return std::tuple{Field{"id", &Hero::id},

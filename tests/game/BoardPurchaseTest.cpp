@@ -69,6 +69,28 @@ TEST_F(BoardPurchaseTest, FirstStartHasNoTilesAndOffersLevelZeroAtItsTablePrice)
     for (const auto& slot : panel->grids) EXPECT_FALSE(slot->gameObject->activeSelf());
 }
 
+TEST_F(BoardPurchaseTest, TheHeroCardSumsUpEachColumnInDamagePerSecond) {
+    // Level 12 to 13 is where the flamethrower takes over: fewer, slower bullets that still
+    // deal more, which only the fifth line tells.
+    OpenBoard({.maxHeroLv = 11});
+    const auto& heroes = GameDate::Instance().heroManager.heroArray;
+    const Hero& now = heroes.at(11);
+    const Hero& next = heroes.at(12);
+    ASSERT_LT(next.bulletNum, now.bulletNum);
+    EXPECT_EQ(now.DamagePerSecond(), std::lround(now.attack * now.bulletNum * 1000.0 / now.coolDown));
+    EXPECT_GT(next.DamagePerSecond(), now.DamagePerSecond());
+    ASSERT_EQ(panel->nowInforTexts.size(), 5u);
+    ASSERT_EQ(panel->nextInforTexts.size(), 5u);
+    EXPECT_NE(panel->nowInforTexts[4]->text.find("每秒伤害:"), std::string::npos);
+    EXPECT_NE(panel->nowInforTexts[4]->text.find(">" + std::to_string(now.DamagePerSecond()) + "<"),
+              std::string::npos)
+        << panel->nowInforTexts[4]->text;
+    EXPECT_NE(panel->nextInforTexts[4]->text.find(">" + std::to_string(next.DamagePerSecond()) + "<"),
+              std::string::npos)
+        << panel->nextInforTexts[4]->text;
+    EXPECT_EQ(Hero{}.DamagePerSecond(), 0) << "a row that never fires";
+}
+
 TEST_F(BoardPurchaseTest, ThreePurchasesInARowRaiseThePriceEachTime) {
     struct Case {
         int maxHeroLv;

@@ -111,7 +111,7 @@ TEST_F(GunHandover, DamagePerSecondGrowsSmoothlyAndTheTableMatchesTheShots) {
         if (!made || !made->GetComponent<Bullet>()) return -1;
         return static_cast<int>(made->GetComponent<Bullet>()->bulletSons.size());
     };
-    auto dps = [](const Hero& h) { return h.attack * h.bulletNum * 1000.0 / h.coolDown; };
+    auto dps = [](const Hero& h) { return static_cast<double>(h.DamagePerSecond()); };
     for (std::size_t i = 0; i < heroes.size(); ++i) {
         const Hero& h = heroes[i];
         EXPECT_EQ(subBullets(h), h.bulletNum) << "level " << i + 1 << ": the table's bullets are the shot's";
