@@ -53,6 +53,8 @@ constexpr float kAimErrorRadians = 4 * std::numbers::pi_v<float> / 180;
 constexpr float kThumbRadiansPerSecond = 300 * std::numbers::pi_v<float> / 180;
 constexpr float kCrowdSeconds = 2.5f;
 constexpr int kCrowdSize = 5;
+// Enemies within this many units of the nearest one count as about as near.
+constexpr float kSweepMargin = 1.5f;
 constexpr double kBattleLimitSeconds = 15 * 60;
 constexpr double kMenuLimitSeconds = 5 * 60;
 constexpr int kBoardSlots = 12;
@@ -468,9 +470,10 @@ void Autoplay::PlayBattle(bool tutorial) {
     }
 }
 
-Autoplay::Sight Autoplay::LookAround() const {
+Autoplay::Sight Autoplay::LookAround(std::optional<float> aim) const {
     Sight sight;
     float nearestDistance = std::numeric_limits<float>::max();
+    std::vector<std::pair<engine::GameObject*, float>> walking;
     world_.ForEachInHierarchy(
         [&](engine::GameObject* g) {
             if (g->tag != "enemy" || !g->activeInHierarchy()) return;
@@ -481,12 +484,26 @@ Autoplay::Sight Autoplay::LookAround() const {
             const float speed = walker ? walker->enemySpeed : 2.0f;
             if (distance < kContactReach + speed * kDangerSeconds) sight.danger = true;
             if (distance < kContactReach + speed * kCrowdSeconds) ++sight.crowd;
+            walking.emplace_back(g, distance);
             if (distance < nearestDistance) {
                 nearestDistance = distance;
                 sight.nearest = g;
             }
         },
         false);
+    sight.nextInSweep = sight.nearest;
+    if (!aim) return sight;
+    float smallestTurn = std::numeric_limits<float>::max();
+    for (auto [g, distance] : walking) {
+        if (distance > nearestDistance + kSweepMargin) continue;
+        const glm::vec3 p = g->transform->position();
+        const float turn =
+            std::abs(std::remainder(std::atan2(p.z, p.x) - *aim, 2 * std::numbers::pi_v<float>));
+        if (turn < smallestTurn) {
+            smallestTurn = turn;
+            sight.nextInSweep = g;
+        }
+    }
     return sight;
 }
 
@@ -503,8 +520,8 @@ glm::vec2 Autoplay::HumanStick(const Sight& sight, bool& throwGrenade) {
     if (now >= nextLookAt_) {
         nextLookAt_ = now + kReactionSeconds;
         crowdSeen_ = sight.crowd >= kCrowdSize;
-        if (sight.nearest) {
-            const glm::vec3 p = sight.nearest->transform->position();
+        if (sight.nextInSweep) {
+            const glm::vec3 p = sight.nextInSweep->transform->position();
             std::uniform_real_distribution<float> error(-kAimErrorRadians, kAimErrorRadians);
             wantedAim_ = std::atan2(p.z, p.x) + error(hand_);
         }
@@ -519,10 +536,11 @@ glm::vec2 Autoplay::HumanStick(const Sight& sight, bool& throwGrenade) {
 }
 
 void Autoplay::SteerAndDefend(bool tutorial) {
-    const Sight sight = LookAround();
+    const bool human = settings_.skill == AutoplaySkill::Human;
+    const Sight sight = LookAround(human ? thumbAim_ : std::nullopt);
     bool throwGrenade = sight.danger;
     glm::vec2 offset{0, 0};
-    if (settings_.skill == AutoplaySkill::Human) {
+    if (human) {
         offset = HumanStick(sight, throwGrenade);
     } else if (sight.nearest) {
         offset = StickOffsetToward(sight.nearest->transform->position(), kStickReach);

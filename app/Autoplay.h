@@ -88,10 +88,13 @@ class Autoplay {
     void SteerAndDefend(bool tutorial);
     struct Sight {
         engine::GameObject* nearest = nullptr;
+        // The human's pick: of the enemies about as near as the nearest, the one closest to
+        // where its thumb points, so that it sweeps a ring instead of jumping across it.
+        engine::GameObject* nextInSweep = nullptr;
         bool danger = false;  // an enemy reaches the gunner within moments
         int crowd = 0;        // enemies close enough that a grenade is worth it
     };
-    Sight LookAround() const;
+    Sight LookAround(std::optional<float> aim) const;
     glm::vec2 HumanStick(const Sight& sight, bool& throwGrenade);
     void HoldStick(glm::vec2 offset);
     void ReleaseStick();

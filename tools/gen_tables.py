@@ -158,7 +158,7 @@ def expected_dps(stage):
 # ---------------------------------------------------------------- stages
 
 SPECIAL_ORDER = [101, 103, 102, 104]
-SPECIAL_HP_WAVES = {101: 6.0, 102: 7.2, 103: 3.0, 104: 3.0}  # in average ordinary enemies
+SPECIAL_HP_WAVES = {101: 6.0, 102: 3.0, 103: 3.0, 104: 3.0}  # in average ordinary enemies
 WAVE_SECONDS = 2.0     # of steady fire for a wave: the gunner also turns, misses and is pushed about
 WAVE_GAP_MS = 8000     # the first stages' pause between waves; later stages come faster
 FIRST_SPECIAL_MS = 12000
