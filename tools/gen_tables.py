@@ -158,14 +158,18 @@ def expected_dps(stage):
 # ---------------------------------------------------------------- stages
 
 SPECIAL_ORDER = [101, 103, 102, 104]
-SPECIAL_HP_WAVES = {101: 6.0, 102: 3.0, 103: 3.0, 104: 3.0}  # in average ordinary enemies
-WAVE_SECONDS = 2.0     # of steady fire for a wave: the gunner also turns, misses and is pushed about
+SPECIAL_HP_WAVES = {101: 4.0, 102: 3.0, 103: 3.0, 104: 3.0}  # in average ordinary enemies
+WAVE_SECONDS = 1.6     # of steady fire for a wave: the gunner also turns, misses and is pushed about
 WAVE_GAP_MS = 8000     # the first stages' pause between waves; later stages come faster
 FIRST_SPECIAL_MS = 12000
 LOSS_SHARE = 0.5       # of the kills' gold a lost battle pays
 # Seconds of the expected fire each boss stands; the spider queen's brood makes her fight the
 # hardest, so she herself falls sooner.
-BOSS_SECONDS = {1001: 3.0, 1002: 10.0, 1003: 10.0}
+BOSS_SECONDS = {1001: 3.0, 1002: 7.0, 1003: 7.0}
+
+
+def is_boss_stage(stage):
+    return stage % 5 == 4
 
 
 def stage_specials(stage):
@@ -173,7 +177,9 @@ def stage_specials(stage):
         return []
     if stage <= 4:  # one new kind per early stage, so each is met alone first
         return [SPECIAL_ORDER[stage - 1]]
-    count = min(4, 1 + stage // 8)
+    count = min(4, 1 + stage // 12)  # one more kind every twelve stages
+    if is_boss_stage(stage):
+        count = max(1, count - 1)  # the boss is the stage's big threat: one kind fewer beside it
     return [SPECIAL_ORDER[(stage + i) % 4] for i in range(count)]
 
 
@@ -190,7 +196,7 @@ def stages():
 
     for stage in range(STAGE_COUNT):
         chapter = stage // 10
-        boss = BOSSES[(stage // 5) % 3] if stage % 5 == 4 else 0
+        boss = BOSSES[(stage // 5) % 3] if is_boss_stage(stage) else 0
         enemy_num = 20 + int(round(stage * 1.6))
         waves = 4 + chapter
         wave_size = enemy_num / waves
