@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/battle/enemies/EnemyBorn.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/FightManager.h"
@@ -16,6 +17,8 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/services/AdProvider.h"
+#include "game/services/AdVideoPlay.h"
 
 namespace {
 
@@ -28,7 +31,8 @@ class BattleFlowTest : public MenuFixture {
         date().handboomNum = grenades;
         date().goldNum = 1000;
         GameDate::Instance().SaveInfor();
-        RegisterContent();
+        if (!contentRegistered) RegisterContent();
+        contentRegistered = true;
         world->LoadScene("fight1");
         Frames(2);
         manager = FightManager::Instance.get();
@@ -79,6 +83,7 @@ class BattleFlowTest : public MenuFixture {
     }
 
     FightManager* manager = nullptr;
+    bool contentRegistered = false;
 };
 
 TEST_F(BattleFlowTest, TheFightBeginsAfterTheFlyInAndTheFirstWaveWalksIn) {
@@ -166,6 +171,79 @@ TEST_F(BattleFlowTest, TheVideoPaysTwiceInsteadOfOnce) {
     Frames(3);
     EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward * 2);
     EXPECT_EQ(recorder.Count("CoinFlyEffectBig"), 1);
+}
+
+// After Collect the video pays nothing more, whether it would end at once (advertising off,
+// or an instant provider) or play for real: both buttons are off and a late reward is ignored.
+TEST_F(BattleFlowTest, AfterCollectTheVideoButtonIsOffAndPaysNothing) {
+    struct Case {
+        const char* name;
+        AdProvider::Mode mode;
+        bool adOpen;
+    };
+    for (const Case& c : std::vector<Case>{{"instant", AdProvider::Mode::Instant, true},
+                                           {"ad0", AdProvider::Mode::Available, false},
+                                           {"video", AdProvider::Mode::Available, true}}) {
+        AdProvider::mode = c.mode;
+        AdVideoPlay& ads = Ads();
+        ads.adOpen = c.adOpen;
+        OpenBattle(0);
+        Sys::Instance().deadEnemyNum = 10;
+        Post(FrameWork::msg::gameFailed);
+        Frames(130);
+        Tap("FirstButtonClick");
+        const Stage& played = GameDate::Instance().stages.stageArray[0];
+        const double reward = GameOverUI::RewardFor(10, played.enemyNum, played.awardsSum);
+        Tap("secondButtons0");
+        EXPECT_FALSE(Named("secondButtons1")->GetComponent<engine::Button>()->interactable) << c.name;
+        // A click that reaches the panel anyway, and a reward message that arrives late.
+        Named("gameOverPanel")->GetComponentInChildren<GameOverUI>()->AdButtonClick();
+        Post(FrameWork::msg::GameOverUIAD);
+        Frames(3);
+        EXPECT_EQ(AdProvider::rewardedVideoShown(), nullptr) << c.name;
+        EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward) << c.name;
+        EXPECT_EQ(recorder.Count("CoinFlyEffectBig"), 0) << c.name;
+    }
+}
+
+// The interstitial on the way out of a battle shows over the scenes that follow until the
+// player closes it, and is reported once.
+TEST_F(BattleFlowTest, TheInterstitialOnTheWayOutStaysOverTheNextScene) {
+    AdProvider::mode = AdProvider::Mode::Available;
+    AdVideoPlay& ads = Ads();
+    ads.LoadInterstitial();
+    ads.adInsTime = 500;
+    OpenBattle(0);
+    Post(FrameWork::msg::gameFailed);
+    Frames(130);
+    Tap("FirstButtonClick");
+    Tap("secondButtons0");
+    ASSERT_GT(FramesUntil([&] { return ActiveScene() != "fight1"; }, 200), 0);
+    Frames(30);
+    EXPECT_NE(ActiveScene(), "fight1");
+    EXPECT_TRUE(ActiveNamed("Interstitial"));
+    ASSERT_NE(AdProvider::interstitialShown(), nullptr);
+    const auto full = Reports(Http_OP::AD);
+    ASSERT_EQ(full.size(), 1u);
+    EXPECT_EQ(Field(full[0], "advertise_id"), "Full");
+    EXPECT_LT(ads.adInsTime, 1.0f);
+    Tap("InterstitialClose");
+    EXPECT_EQ(AdProvider::interstitialShown(), nullptr);
+    EXPECT_FALSE(ActiveNamed("Interstitial"));
+}
+
+// The boss's second skill flashes the screen green: the controller plays the camera's effect.
+TEST_F(BattleFlowTest, TheGreenScreenPlaysTheCamerasEffect) {
+    OpenBattle(0);
+    engine::ParticleSystem* effect = manager->screenEffect.get();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->gameObject->name, "screenEffect");
+    EXPECT_EQ(effect->transform->parent()->gameObject->tag, "MainCamera");
+    EXPECT_FALSE(effect->isPlaying());
+    Post(FrameWork::msg::screenGreen);
+    Frames(2);
+    EXPECT_TRUE(effect->isPlaying());
+    EXPECT_GT(effect->particleCount(), 0);
 }
 
 TEST_F(BattleFlowTest, WinningTheLastStageReplaysIt) {
@@ -274,6 +352,36 @@ TEST_F(BattleFlowTest, LightningReachesEnemiesWithinSixUnits) {
     Frames(35);
     EXPECT_EQ(nearOne->HP, 93);
     EXPECT_EQ(farOne->HP, 100);
+}
+
+// The link puts itself back in the pool after 0.6 s; a later strike takes one back from the
+// pool (the pool hands out only once two wait) and shows it, so the chain stays visible for
+// the whole battle.
+TEST_F(BattleFlowTest, ALightningLinkTakenBackFromThePoolIsShown) {
+    OpenBattle(0);
+    Frames(80);
+    Sys::Instance().fightIsRun = false;
+    Sys::Instance().bulletDamage = 1;
+    EnemyMove* enemy = Release(100, {0, 0, 12});
+    Frames(60);
+    const PoolQueue& pool = Sys::Instance().recyclePool["雷电枪链接雷电"];
+    auto strike = [&] {
+        Post(FrameWork::msg::lighting, {0, 0, 10});
+        Frames(35);
+        return enemy->lightingEffect.get();
+    };
+    for (int fresh = 0; fresh < 2; ++fresh) {
+        engine::GameObject* link = strike();
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(link->activeSelf());
+        Frames(60);
+        EXPECT_FALSE(link->activeSelf()) << "back in the pool";
+    }
+    ASSERT_EQ(pool.size(), 2u);
+    engine::GameObject* reused = strike();
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(pool.size(), 1u) << "taken back, not made anew";
+    EXPECT_TRUE(reused->activeSelf());
 }
 
 TEST_F(BattleFlowTest, AfterALossTheGrenadeMessageStillKillsAndCounts) {
