@@ -193,7 +193,7 @@ TEST_F(BattleFlowTest, AfterCollectTheVideoButtonIsOffAndPaysNothing) {
         Frames(130);
         Tap("FirstButtonClick");
         const Stage& played = GameDate::Instance().stages.stageArray[0];
-        const double reward = GameOverUI::RewardFor(10, played.enemyNum, played.awardsSum);
+        const double reward = GameOverUI::RewardFor(10, played.enemyNum, played.awardsSum, played.awardsRate);
         Tap("secondButtons0");
         EXPECT_FALSE(Named("secondButtons1")->GetComponent<engine::Button>()->interactable) << c.name;
         // A click that reaches the panel anyway, and a reward message that arrives late.
