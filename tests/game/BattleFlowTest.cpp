@@ -10,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "game/battle/enemies/EnemyBorn.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/FightManager.h"
@@ -398,6 +399,44 @@ TEST_F(BattleFlowTest, AfterALossTheGrenadeMessageStillKillsAndCounts) {
     EXPECT_EQ(Sys::Instance().deadEnemyNum, dead + 1);
 }
 
+TEST_F(BattleFlowTest, DeathsAfterTheLossStillCountButNeverTurnItIntoAWin) {
+    OpenBattle(2);
+    OwnEnemiesOnly();
+    // The grenade's last kills land in the frame the gunner is touched.
+    Post(FrameWork::msg::gameFailed);
+    Sys::Instance().deadEnemyNum = manager->totalEnemyNum;
+    Post(FrameWork::msg::enemyDead);
+    Frames(2);
+    EXPECT_EQ(Sys::Instance().endState, 1);
+    EXPECT_EQ(Stored().nowLv, 2);
+    EXPECT_FLOAT_EQ(Named("lvSliderImage")->GetComponent<engine::Image>()->fillAmount, 1.0f)
+        << "the deaths are still shown";
+    Frames(125);
+    EXPECT_EQ(PanelCount(), 1);
+    EXPECT_TRUE(ActiveNamed("lostTitle"));
+}
+
+TEST_F(BattleFlowTest, AReusedEnemyStandsStillWhileItAppears) {
+    OpenBattle(0);
+    OwnEnemiesOnly();
+    Sys::Instance().fightIsRun = false;  // only the physics may move them
+    // The pool keeps its last copy back: empty it down to that one first.
+    std::vector<EnemyMove*> standing;
+    while (Sys::Instance().recyclePool["enemy"].size() >= 2) standing.push_back(Release(10, {30, 0, 30}));
+    ASSERT_FALSE(standing.empty());
+    EnemyMove* enemy = Release(10, {0, 0, 12});
+    Frames(60);
+    ASSERT_TRUE(enemy->beginMove);
+    enemy->OnTriggerEnter(Bullet("30", "bulletSon"));  // killed and pushed in one step
+    ASSERT_FALSE(enemy->gameObject->activeSelf());
+    Sys::Instance().Recycle("enemy", standing[0]->gameObject);
+    EnemyMove* again = nullptr;
+    for (int i = 0; i < 3 && again != enemy; ++i) again = Release(10, {6, 0, 6});
+    ASSERT_EQ(again, enemy);
+    Frames(50);
+    EXPECT_EQ(again->transform->position(), glm::vec3(6, 0, 6));
+}
+
 TEST_F(BattleFlowTest, TheLastOrdinaryDeathsPullTheBossFiveSecondsForwardOnce) {
     OpenBattle(4);  // stage 5 has its boss 30 s in
     EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
@@ -434,6 +473,31 @@ TEST_F(BattleFlowTest, ASpecialOfAnUnknownKindIsConsumedAndTheNextStillComes) {
     FramesUntil([&] { return born->canAttack; }, 120);
     Frames(3);
     EXPECT_EQ(born->specialNum, 2);
+}
+
+TEST_F(BattleFlowTest, EmptyWavesAreSkippedSoEveryEnemyComes) {
+    OpenBattle(0);
+    EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
+    // Fewer enemies than waves leave some waves empty, before and between the others.
+    born->stage.enemyNum = 3;
+    born->stage.enemyWave = 4;
+    born->enemyNumlist = {0, 1, 0, 2};
+    born->bornNeedTime = 0.1f;
+    FramesUntil([&] { return born->canAttack; }, 120);
+    Frames(120);
+    EXPECT_EQ(born->enemyNowNum, 3);
+}
+
+TEST_F(BattleFlowTest, SpecialsWithoutTimingsAreNeverReleased) {
+    OpenBattle(0);
+    EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
+    born->stage.specialId = {101, 103};
+    born->stage.specialAppear.clear();
+    born->stage.specialHp.clear();
+    FramesUntil([&] { return born->canAttack; }, 120);
+    Frames(60);
+    EXPECT_EQ(born->specialNum, 0);
+    EXPECT_EQ(manager->totalEnemyNum, born->stage.enemyNum) << "nor counted";
 }
 
 }  // namespace
