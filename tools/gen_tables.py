@@ -14,8 +14,10 @@ Balance model in short:
     of the level before it: two heroes bought and merged always cost more than the merged hero
     sells for, and no buy-merge-sell loop makes gold.
   * A stage expects a hero level (fast through chapter 1, then about 0.57 levels per stage).
-    A wave must fall to that hero in about 2 s of steady fire, which fixes the enemies' hit
-    points (the autoplay campaign in docs/balance/ shows how that plays).
+    A wave must fall to that hero in about 1.6 s of steady fire, which fixes the enemies' hit
+    points. The numbers are tuned on the autoplay's human profile (a quarter second to react,
+    a few degrees of aim error, a thumb's turning speed); tools/balance_campaign.py plays it
+    beside the perfect player into docs/balance/.
   * The gold of a stage is three quarters of what the board costs to climb from the hero
     level this stage expects to the level the next stage expects; videos, the flying gift
     and packs cover the rest. A lost battle pays LOSS_SHARE of its kills' gold (awardsRate),
@@ -163,9 +165,17 @@ WAVE_SECONDS = 1.6     # of steady fire for a wave: the gunner also turns, misse
 WAVE_GAP_MS = 8000     # the first stages' pause between waves; later stages come faster
 FIRST_SPECIAL_MS = 12000
 LOSS_SHARE = 0.5       # of the kills' gold a lost battle pays
-# Seconds of the expected fire each boss stands; the spider queen's brood makes her fight the
-# hardest, so she herself falls sooner.
+# Seconds of the expected fire each boss stands. In the first two chapters, where a boss is
+# met for the first time, the spider queen falls sooner because of her brood. From stage 20 on
+# every boss stands longer, which also spreads its two skills apart: fired in quick
+# succession (a brood on a brood, a stun on a stun) they ended most battles a thumb lost there.
 BOSS_SECONDS = {1001: 3.0, 1002: 7.0, 1003: 7.0}
+LATE_BOSS_STAGE = 19
+LATE_BOSS_SECONDS = {1001: 10.0, 1002: 12.0, 1003: 12.0}
+
+
+def boss_seconds(stage, boss):
+    return (LATE_BOSS_SECONDS if stage >= LATE_BOSS_STAGE else BOSS_SECONDS)[boss]
 
 
 def is_boss_stage(stage):
@@ -224,7 +234,7 @@ def stages():
             "specialHp": [int(round(average * SPECIAL_HP_WAVES[s])) for s in specials],
             "bossId": boss,
             "bossAppear": 30000 if boss else 0,
-            "bossHp": int(round(expected_dps(stage) * BOSS_SECONDS[boss])) if boss else 0,
+            "bossHp": int(round(expected_dps(stage) * boss_seconds(stage, boss))) if boss else 0,
             "awardsSum": awards[stage],
             "awardsRate": LOSS_SHARE,
             "stageNameEng": f"Stage {stage + 1}",
