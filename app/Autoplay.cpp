@@ -59,6 +59,8 @@ constexpr float kSweepMargin = 1.5f;
 constexpr double kBattleLimitSeconds = 15 * 60;
 constexpr double kMenuLimitSeconds = 5 * 60;
 constexpr int kBoardSlots = 12;
+// Heroes get at most this share of the gold a board visit starts with; the partners the rest.
+constexpr double kBoardShare = 0.7;
 
 // A memory figure of this process in kilobytes ("VmRSS:", "VmHWM:"), where the system has one.
 std::optional<long long> ProcessMemoryKb(const std::string& field) {
@@ -261,6 +263,7 @@ void Autoplay::PlayBoard() {
         if (!Tap("clickButtons1")) return;
         Seconds(0.8);
     }
+    boardGoldAtStart_ = GameDate::Instance().date.goldNum;
     for (int step = 0; step < 400 && Scene() == "beingUI"; ++step) {
         if (HandleMenuPrompts()) continue;
         if (!BoardStep()) break;
@@ -286,7 +289,10 @@ bool Autoplay::BoardStep() {
     }
     UpLvPanel* board = world_.FindObjectOfType<UpLvPanel>();
     if (!board) return false;
-    if (tiles < kBoardSlots && data.date.goldNum >= board->heroNeedGold) {
+    const double spent = boardGoldAtStart_ - data.date.goldNum;
+    const bool withinBudget = spent + board->heroNeedGold <= kBoardShare * boardGoldAtStart_ ||
+                              data.date.newHandTeacherNum != 0;  // the tutorials ask for their buys
+    if (tiles < kBoardSlots && data.date.goldNum >= board->heroNeedGold && withinBudget) {
         if (!Tap("HeroBorn")) return false;
         Seconds(0.5);
         return true;

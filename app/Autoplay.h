@@ -3,8 +3,9 @@
 // one JSON line per battle. Used to watch the game play itself, to soak it for hours, and to
 // measure its balance.
 //
-// Between battles it buys heroes with its gold, merges every pair it can, sells a straggler
-// when the board is full, levels the partners it can afford, and starts the next battle. In
+// Between battles it buys heroes with up to 70 % of its gold, merges every pair it can, sells
+// a straggler when the board is full, levels the partners it can afford with the rest, and
+// starts the next battle. In
 // battle it turns toward the nearest walking enemy and throws a grenade when an enemy comes
 // too close and one is left. The human profile (--skill human) looks again only every quarter
 // of a second, aims a few degrees off, turns the stick no faster than a thumb sweeps it, and
@@ -117,6 +118,7 @@ class Autoplay {
     glm::vec2 stickBase_{0};
     double lastGrenadeAt_ = -100;
     bool offerVideoTried_ = false;
+    double boardGoldAtStart_ = 0;
 
     // The human profile: what it saw when it last looked, and where its thumb points.
     std::mt19937_64 hand_;
