@@ -38,6 +38,9 @@ struct AutoplaySettings {
     AutoplaySkill skill = AutoplaySkill::Perfect;
     unsigned long long seed = 0;  // the human's aim errors; the game's own random source is apart
     std::ostream* report = nullptr;
+    // With --record: writes the battle just reported as a script and returns its file, which
+    // the report line names ("replay").
+    std::function<std::string(long long battle)> recordBattle;
 };
 
 class Autoplay {

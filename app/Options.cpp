@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 namespace app {
 
 namespace {
@@ -100,6 +102,9 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
     } else if (flag == "--report") {
         if (value.empty()) return "--report needs a file";
         o.reportPath = value;
+    } else if (flag == "--record") {
+        if (value.empty()) return "--record needs a file";
+        o.recordPath = value;
     } else if (flag == "--lang") {
         if (value != "zh" && value != "en") return "--lang takes zh or en, got '" + value + "'";
         o.game.languageOverride = value;
@@ -108,9 +113,10 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
 }
 
 bool TakesValue(const std::string& flag) {
-    static const char* const kValueFlags[] = {
-        "--data-dir", "--assets", "--script", "--screenshot", "--scene",   "--telemetry-url", "--seed",
-        "--frames",   "--window", "--ads",    "--lang",       "--battles", "--report",        "--skill"};
+    static const char* const kValueFlags[] = {"--data-dir", "--assets",        "--script", "--screenshot",
+                                              "--scene",    "--telemetry-url", "--seed",   "--frames",
+                                              "--window",   "--ads",           "--lang",   "--battles",
+                                              "--report",   "--record",        "--skill"};
     for (const char* f : kValueFlags)
         if (flag == f) return true;
     return false;
@@ -189,6 +195,8 @@ std::string UsageText() {
            "  --battles N              with --autoplay, stop after N battles\n"
            "  --skill perfect|human    with --autoplay, aim every frame or like a human thumb\n"
            "  --report FILE            with --autoplay, one JSON line per battle (default stdout)\n"
+           "  --record FILE            write the run as a replayable script (with --autoplay,\n"
+           "                           also one script per battle: FILE-battle-N.rfs)\n"
            "  --log                    write the log to stderr\n"
            "  -h, --help               show this help\n"
            "  --version                show the version\n";
@@ -234,12 +242,9 @@ bool ResolveFolders(Options& options, const std::filesystem::path& executable, s
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
-    if (ec || !std::filesystem::is_directory(options.dataDir)) {
-        if (error)
-            *error = "cannot create the data folder " + options.dataDir.string() + ": " +
-                     (ec ? ec.message() : "not a folder");
-        return false;
-    }
+    if (ec || !std::filesystem::is_directory(options.dataDir))
+        engine::Log::Error("cannot create the data folder {}: {}", options.dataDir.string(),
+                           ec ? ec.message() : "not a folder");
     return true;
 }
 
