@@ -189,8 +189,9 @@ void GameDate::KeepInRange(engine::SettingsStore& store) {
     for (const std::string& key : store.Keys()) {
         if (partnerKeys.count(key)) {
             ClampStoredInt(store, key, 0, Partners::levelsPerPartner);
-        } else if (key.find(KeepString::shopStr) != std::string::npos) {
-            ClampStoredInt(store, key, 0, kMostCount);  // daily video counts (times are text)
+        } else if (key.find(KeepString::shopStr) != std::string::npos ||
+                   key.find(KeepString::flyGiftStr) != std::string::npos) {
+            ClampStoredInt(store, key, 0, kMostCount);  // daily video and gift counts (times are text)
         } else {
             // Videos watched toward a partner's next level: its name, then the level.
             for (const std::string& name : partnerKeys)
