@@ -40,11 +40,11 @@ def run(path, preexec=None):
 
 def snapshot():
     found = {}
-    for name in sorted(os.listdir(data)):
-        if os.path.isdir(os.path.join(data, name)):
-            continue  # the bug-report folder, empty on a run without a report
-        with open(os.path.join(data, name), "rb") as f:
-            found[name] = hashlib.sha256(f.read()).hexdigest()
+    for folder, _, files in os.walk(data):
+        for name in files:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, data)] = hashlib.sha256(f.read()).hexdigest()
     return found
 
 
