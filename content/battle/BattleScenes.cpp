@@ -183,7 +183,7 @@ GameObject* BuildGameOverPanel(World& world, Transform* parent) {
         false;
     over->threeNumText = ui::Label(video->transform, "threeNumText", "0", Place{{160, 0}, {300, 120}}, 70,
                                    Palette::Ink, engine::TextAnchor::MiddleLeft, false);
-    ui::Label(window->transform, "videoTipText", "观看视频获得双倍奖励", Place{{0, 90}, {760, 70}}, 40,
+    ui::Label(window->transform, "videoTipText", "观看视频获得三倍奖励", Place{{0, 90}, {760, 70}}, 40,
               Palette::Ink);
     over->secondButtons = {collect, video};
     second->SetActive(false);

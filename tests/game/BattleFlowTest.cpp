@@ -164,7 +164,7 @@ TEST_F(BattleFlowTest, AWinAdvancesOnceAndTheRewardComesFromTheNextStage) {
     EXPECT_EQ(Sys::Instance().sceneName, "beingUI");
 }
 
-TEST_F(BattleFlowTest, TheVideoPaysTwiceInsteadOfOnce) {
+TEST_F(BattleFlowTest, TheVideoPaysThreeTimesInsteadOfOnce) {
     OpenBattle(0);
     Ads();
     Sys::Instance().deadEnemyNum = 10;
@@ -173,10 +173,10 @@ TEST_F(BattleFlowTest, TheVideoPaysTwiceInsteadOfOnce) {
     Tap("FirstButtonClick");
     const Stage& played = GameDate::Instance().stages.stageArray[0];
     const double reward = GameOverUI::RewardFor(10, played.enemyNum, played.awardsSum, played.awardsRate);
-    EXPECT_EQ(TextOf("threeNumText"), fmt::format("{:.0f}", reward * 2));
+    EXPECT_EQ(TextOf("threeNumText"), fmt::format("{:.0f}", reward * 3));
     Tap("secondButtons1");
     Frames(3);
-    EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward * 2);
+    EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward * 3);
     EXPECT_EQ(recorder.Count("CoinFlyEffectBig"), 1);
 }
 

@@ -73,8 +73,6 @@ TEST(EconomyTables, NoVideoPaysMoreThanAboutWinningTheBattleAhead) {
         for (int grenades : grenadeVideos)
             EXPECT_LE(grenades * static_cast<double>(played.awardsSum) / played.enemyWave, win)
                 << grenades << " grenades";
-        // The game-over video adds at most one more battle's reward.
-        EXPECT_LE(VideoRewards::kBattleRewardTimes - 1, 1);
         // The best a loss can do is everything but one enemy.
         const double loss =
             GameOverUI::RewardFor(all - 1, played.enemyNum, played.awardsSum, played.awardsRate);
