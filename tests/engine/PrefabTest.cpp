@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/linux/FolderAssetSource.h"
+#include "tests/TempFolder.h"
 
 using namespace engine;
 
@@ -253,8 +254,8 @@ TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
 
 TEST(PrefabFiles, IndexListsThePrefabsAndEffectsLoadFromFiles) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / "ringfire-prefab-test";
-    fs::remove_all(root);
+    testing_support::TempFolder folder("ringfire-prefab");
+    const fs::path& root = folder.path();
     fs::create_directories(root / "prefabs/little");
     fs::create_directories(root / "effects");
     auto write = [&](const char* file, const char* text) { std::ofstream(root / file) << text; };
@@ -296,7 +297,6 @@ TEST(PrefabFiles, IndexListsThePrefabsAndEffectsLoadFromFiles) {
     GameObject* g = world.Instantiate("little/puff");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GetComponent<ParticleSystem>()->preset, "test/puff");
-    fs::remove_all(root);
 }
 
 }  // namespace

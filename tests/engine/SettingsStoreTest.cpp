@@ -20,29 +20,17 @@
 #include <thread>
 
 #include "engine/settings/SettingsStore.h"
+#include "tests/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system temporary folder, removed with everything in it.
-class TempFolder {
+// Each test's own folder, removed with everything in it.
+class TempFolder : public testing_support::TempFolder {
   public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "ringfire-settings-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    fs::path path_;
+    TempFolder() : testing_support::TempFolder("ringfire-settings") {}
 };
 
 std::unique_ptr<SettingsStore> OpenOrFail(const fs::path& path, SettingsStore::Options options = {}) {
