@@ -25,7 +25,7 @@ target_include_directories(ringfire_glad PUBLIC ${RINGFIRE_GLAD_DIR}/include)
 set_target_properties(ringfire_glad PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_compile_options(ringfire_glad PRIVATE -w)  # generated code
 
-file(GLOB desktop_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/desktop/*.cpp)
+ringfire_staged_sources(platform platform/desktop desktop_srcs)
 add_library(ringfire_desktop STATIC ${desktop_srcs})
 target_include_directories(ringfire_desktop PRIVATE ${RINGFIRE_STAGING_DIR}/platform)
 target_link_libraries(ringfire_desktop
