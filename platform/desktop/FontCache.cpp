@@ -2,8 +2,8 @@
 #include "platform/desktop/FontCache.h"
 
 // The FreeType header by its own name, not the FT_FREETYPE_H macro, so the layer check can read it.
-#include <ft2build.h>
 #include <freetype/freetype.h>
+#include <ft2build.h>
 
 #include <algorithm>
 #include <vector>
