@@ -27,7 +27,6 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kScriptPointer = 0;  // the driver plays the mouse
 // The start scene is built at the end of the first frame; the second frame starts its
 // behaviours and lays out its widgets, so lines that look at the game wait for both.
 constexpr long long kStartFrames = 2;
@@ -191,33 +190,35 @@ void Driver::Execute(const Command& c) {
         case Kind::Frames:
             RunFrames(c.frames);
             break;
-        case Kind::Tap:
-            pointer_ = Resolve(c.a);
-            input.PointerDown(kScriptPointer, pointer_);
+        case Kind::Tap: {
+            glm::vec2& at = pointers_[c.pointer];
+            at = Resolve(c.a);
+            input.PointerDown(c.pointer, at);
             RunFrames(1);
-            input.PointerUp(kScriptPointer, pointer_);
+            input.PointerUp(c.pointer, at);
             RunFrames(1);
             break;
+        }
         case Kind::Down:
-            pointer_ = Resolve(c.a);
-            input.PointerDown(kScriptPointer, pointer_);
+            pointers_[c.pointer] = Resolve(c.a);
+            input.PointerDown(c.pointer, pointers_[c.pointer]);
             RunFrames(1);
             break;
         case Kind::Move:
-            Glide(Resolve(c.a), c.frames);
+            Glide(c.pointer, Resolve(c.a), c.frames);
             break;
         case Kind::Up:
-            input.PointerUp(kScriptPointer, pointer_);
+            input.PointerUp(c.pointer, pointers_[c.pointer]);
             RunFrames(1);
             break;
         case Kind::Drag: {
             glm::vec2 from = Resolve(c.a);
             glm::vec2 to = Resolve(c.b);  // aimed before the press moves anything
-            pointer_ = from;
-            input.PointerDown(kScriptPointer, from);
+            pointers_[c.pointer] = from;
+            input.PointerDown(c.pointer, from);
             RunFrames(1);
-            Glide(to, c.frames);
-            input.PointerUp(kScriptPointer, pointer_);
+            Glide(c.pointer, to, c.frames);
+            input.PointerUp(c.pointer, pointers_[c.pointer]);
             RunFrames(1);
             break;
         }
@@ -262,14 +263,15 @@ void Driver::Execute(const Command& c) {
     }
 }
 
-// Moves the pointer in equal steps, one per frame (at least one), ending exactly on `to`.
-void Driver::Glide(glm::vec2 to, long long frames) {
+// Moves a pointer in equal steps, one per frame (at least one), ending exactly on `to`.
+void Driver::Glide(int pointer, glm::vec2 to, long long frames) {
     auto& input = world_.GetSystem<engine::InputSystem>();
-    glm::vec2 from = pointer_;
+    glm::vec2& at = pointers_[pointer];
+    const glm::vec2 from = at;
     long long steps = std::max(1LL, frames);
     for (long long i = 1; i <= steps; ++i) {
-        pointer_ = i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-        input.PointerMove(kScriptPointer, pointer_);
+        at = i == steps ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        input.PointerMove(pointer, at);
         RunFrames(1);
     }
 }

@@ -3,6 +3,7 @@
 // world (headless or desktop) hands in how to run one frame.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -55,7 +56,7 @@ class Driver {
     void EnsureStarted();
     void RunFrames(long long count);
     glm::vec2 Resolve(const Target& target);
-    void Glide(glm::vec2 to, long long frames);
+    void Glide(int pointer, glm::vec2 to, long long frames);
     void CheckObject(const Command& c);
     void CheckPref(const Command& c);
     void CheckRecord(const Command& c);
@@ -65,7 +66,8 @@ class Driver {
     engine::World& world_;
     const GameProbe& probe_;
     std::function<bool()> runFrame_;
-    glm::vec2 pointer_{0};
+    // Where each scripted pointer was last put; pointer 0 plays the mouse.
+    std::array<glm::vec2, kScriptPointers> pointers_{};
     bool stopped_ = false;
     bool started_ = false;
 };

@@ -112,6 +112,7 @@ struct ParseFailure {
 constexpr double kMaxSeconds = 24 * 3600;
 constexpr long long kMaxFrames = 24 * 3600 * 60;
 constexpr double kMaxCoordinate = 100000;
+constexpr std::string_view kPointerPrefix = "pointer=";
 
 std::optional<double> ToNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -185,6 +186,20 @@ class LineReader {
             return t;
         }
         return ParsePath(first);
+    }
+
+    // An optional trailing "pointer=N".
+    bool NextIsPointer() const {
+        return HasMore() && !words_[next_].quoted && words_[next_].text.starts_with(kPointerPrefix);
+    }
+    int Pointer() {
+        if (!NextIsPointer()) return 0;
+        const std::string& text = words_[next_++].text;
+        auto v = ToInteger(text.substr(kPointerPrefix.size()));
+        if (!v || *v < 0 || *v >= kScriptPointers)
+            throw ParseFailure{fmt::format("bad pointer '{}': use pointer=N with N from 0 to {}", text,
+                                           kScriptPointers - 1)};
+        return static_cast<int>(*v);
     }
 
     void End() {
@@ -302,17 +317,22 @@ void ParseArguments(LineReader& r, const std::string& verb, Command& c) {
     } else if (verb == "tap" || verb == "down") {
         c.kind = verb == "tap" ? Kind::Tap : Kind::Down;
         c.a = r.ReadTarget("a target (object path or X Y)", true);
+        c.pointer = r.Pointer();
     } else if (verb == "move") {
         c.kind = Kind::Move;
         c.a = r.ReadTarget("a target (object path or X Y)", true);
-        c.frames = r.HasMore() ? SecondsToFrames(r.Seconds("seconds")) : 0;
+        c.frames = r.HasMore() && !r.NextIsPointer() ? SecondsToFrames(r.Seconds("seconds")) : 0;
+        c.pointer = r.Pointer();
     } else if (verb == "up") {
         c.kind = Kind::Up;
+        c.pointer = r.Pointer();
     } else if (verb == "drag") {
         c.kind = Kind::Drag;
         c.a = r.ReadTarget("a start and an end target", true);
         c.b = r.ReadTarget("an end target", true);
-        c.frames = SecondsToFrames(r.HasMore() ? r.Seconds("seconds") : kDefaultDragSeconds);
+        const bool seconds = r.HasMore() && !r.NextIsPointer();
+        c.frames = SecondsToFrames(seconds ? r.Seconds("seconds") : kDefaultDragSeconds);
+        c.pointer = r.Pointer();
     } else if (verb == "key") {
         c.kind = Kind::Key;
         c.name = r.Text("a key name (escape, f11, space)");

@@ -60,6 +60,7 @@ struct Command {
     Kind kind = Kind::Quit;
     int line = 0;
     Target a, b;
+    int pointer = 0;       // tap, down, move, up, drag: which finger (0 is also the mouse)
     long long frames = 0;  // seconds are turned into 1/60 s frames when parsed
     engine::Key key = engine::Key::Escape;
     std::string name;
@@ -80,6 +81,9 @@ struct Script {
 };
 
 constexpr double kScriptFrameRate = 60.0;
+// Pointer lines end with an optional "pointer=N", N from 0 to kScriptPointers - 1, as a phone
+// tracks ten fingers.
+constexpr int kScriptPointers = 10;
 constexpr double kDefaultDragSeconds = 0.3;
 
 // Parses a whole script; the first malformed line is reported and nothing is returned.

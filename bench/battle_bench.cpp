@@ -1,6 +1,7 @@
 // The real battle scene "fight1", headless, with a fixed crowd: N enemies released through
 // the pool as the spawner does (hit points too high to die, kept walking on the ring) and a
-// stream of machine-gun bullets from the gunner keeping about 300 in flight. The boss stage
+// stream of machine-gun bullets from the gunner keeping about 300 in flight, beside the
+// gunner's own gun: the strongest machine gun (hero level 12), firing as in play. The boss stage
 // adds stage 5's giant spider on the ring and all six partners, levelled to 30, firing at the
 // crowd. Each benchmark iteration is one 1/60 s frame; the counters give the frame time's p50
 // and p99 and the heap allocations per steady frame.
@@ -113,6 +114,8 @@ struct Battle {
     }
 
     enum class Stage { Waves, Boss };
+    // The gunner: hero level 12 (index 11), the strongest machine gun, five bullets every 240 ms.
+    static constexpr int kHeroLevel = 11;
 
     explicit Battle(int enemyCount, Stage kind = Stage::Waves) {
         ResetGame();
@@ -129,9 +132,11 @@ struct Battle {
         world = std::make_unique<engine::World>(services);
         GameDate& data = GameDate::Instance();
         content::RegisterAll(*world);
+        data.LoadInfor();
+        data.date.maxHeroLv = kHeroLevel;
+        data.SaveInfor();
         if (kind == Stage::Boss) {
             // Stage 5 (the giant spider's) with every partner owned at level 30.
-            data.LoadInfor();
             data.date.nowLv = kBossStage;
             data.SaveInfor();
             for (const char* partner : {"Rex", "Bruno", "Ember", "Magma Mech", "Volt", "Whiskers"})
@@ -139,10 +144,9 @@ struct Battle {
         }
         world->LoadScene("fight1");
         for (int i = 0; i < 150 && !Sys::Instance().fightIsRun; ++i) world->Tick(kFrame);
-        // The stage's own waves and the gun stop; the crowd below is the load.
+        // The stage's own waves stop; the crowd below is the load, and the gun fires on.
         if (auto* born = world->FindObjectOfType<EnemyBorn>()) born->gameObject->SetActive(false);
-        Gun* gun = world->FindObjectOfType<Gun>();
-        if (gun) gun->SetEnabled(false);
+        gun = world->FindObjectOfType<Gun>();
         auto* keeper = world->CreateGameObject("crowdKeeper")->AddComponent<CrowdKeeper>();
         keeper->muzzle = gun ? gun->transform : nullptr;
         keeper->bulletsPerStep = kBulletsInFlight * static_cast<float>(world->time().fixedDeltaTime) / 0.9f;
@@ -190,6 +194,14 @@ struct Battle {
         return n;
     }
     int LiveBullets() const { return static_cast<int>(world->FindObjectsOfType<Bullet>().size()); }
+    // Bullets of the gunner's own gun in flight (the stream's are single bullets).
+    int GunBullets() const {
+        const std::string shot = Gun::ShotOf(Gun::kMachineGun, gun ? gun->bulletNum : 0).bulletKey;
+        int n = 0;
+        for (auto* b : world->FindObjectsOfType<Bullet>()) n += b->recycleStr == shot;
+        return n;
+    }
+    engine::Ref<Gun> gun;
 };
 
 // The frame's processor time on this thread: what the frame costs, whatever else the machine runs.
@@ -323,12 +335,16 @@ void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(samples.size());
     state.counters["enemies"] = battle.LiveEnemies();
     state.counters["bullets"] = battle.LiveBullets();
+    state.counters["gun_bullets"] = battle.GunBullets();
     state.counters["pairs"] =
         static_cast<double>(battle.world->GetSystem<engine::PhysicsWorld>().triggerPairs().size());
     state.counters["listed_u"] = static_cast<double>(battle.world->updateListSize());
     state.counters["listed_f"] = static_cast<double>(battle.world->fixedUpdateListSize());
     state.counters["listed_l"] = static_cast<double>(battle.world->lateUpdateListSize());
     if (!Sys::Instance().fightIsRun) state.SkipWithError("the fight ended during the run");
+    if (battle.GunBullets() == 0) state.SkipWithError("the gunner's gun fired nothing");
+    // A steady battle frame allocates nothing: not the gun's shots, not the crowd's hits.
+    if (allocations > 0) state.SkipWithError("steady frames allocated");
 }
 
 // The same fixed work every "frame" (walking a megabyte and summing it, about as long as a boss

@@ -51,7 +51,7 @@ if(RINGFIRE_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)
     add_executable(desktop_tests ${srcs})
-    target_link_libraries(desktop_tests PRIVATE ringfire_source_root ringfire_desktop ringfire_engine GTest::gtest GTest::gtest_main)
+    target_link_libraries(desktop_tests PRIVATE ringfire_source_root ringfire_desktop ringfire_engine SDL2::SDL2 GTest::gtest GTest::gtest_main)
     gtest_discover_tests(desktop_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 60)
     # The real binary in a window (offscreen GL, or Xvfb with RINGFIRE_XVFB=1) on 16:9, 20:9
     # and 21:9 phones: each start-up scene and every menu screen must show a picture, not a

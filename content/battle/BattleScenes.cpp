@@ -279,6 +279,12 @@ GameObject* BuildCamera(World& world) {
     return camera;
 }
 
+// The boss's green flash the battle controller plays, built with the camera.
+engine::ParticleSystem* ScreenEffectOf(GameObject* camera) {
+    Transform* effect = camera->transform->Find("screenEffect");
+    return effect ? effect->gameObject->GetComponent<engine::ParticleSystem>() : nullptr;
+}
+
 // The small stage the end-of-battle models stand on, filmed into the game-over panel.
 std::vector<engine::Ref<Transform>> BuildGameOverStage(World& world) {
     GameObject* stage = world.CreateGameObject("GameOverStage");
@@ -303,7 +309,7 @@ void BuildBattle(World& world, const std::string& sceneName) {
     managers->AddComponent<FrameWork::Manager>();
     managers->AddComponent<AudioManager>();
 
-    BuildCamera(world);
+    GameObject* camera = BuildCamera(world);
     GameObject* light = world.CreateGameObject("Directional Light");
     light->AddComponent<engine::Light>();
     light->transform->SetEulerAngles({50, 30, 0});
@@ -314,6 +320,7 @@ void BuildBattle(World& world, const std::string& sceneName) {
     (void)bars;
     GameObject* canvas = ui::MakeCanvas(world, "Canvas");
     Hud hud = BuildHud(world, canvas);
+    hud.manager->screenEffect = ScreenEffectOf(camera);
     hud.manager->heroScale = kActorScale;
     hud.manager->heroModelFather = BuildGameOverStage(world);
 

@@ -223,6 +223,9 @@ void PhysicsWorld::FindTriggerPairs() {
 void PhysicsWorld::DiffPairs() {
     // Both lists are sorted by key: one merge yields the exits, enters and stays in key order.
     events_.clear();
+    // Room for the merge's events and for an exit of every new pair whose collider leaves
+    // while they are delivered, so a busier step than any before does not grow the list then.
+    ReserveGrowing(events_, activePairs_.size() + 2 * newPairs_.size());
     size_t i = 0, j = 0;
     while (i < activePairs_.size() || j < newPairs_.size()) {
         if (j == newPairs_.size() || (i < activePairs_.size() && activePairs_[i].key < newPairs_[j].key)) {

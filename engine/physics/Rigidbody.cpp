@@ -46,6 +46,8 @@ glm::vec3 Rigidbody::position() const {
 }
 
 void Rigidbody::OnEnable() {
+    // A pooled object comes back still: a push it took in its last step must not carry over.
+    velocity = angularVelocity = accumulatedAcceleration_ = glm::vec3(0.0f);
     world().GetSystem<PhysicsWorld>().Register(this);
 }
 

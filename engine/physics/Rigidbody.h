@@ -37,6 +37,7 @@ class Rigidbody : public Component {
     void MoveRotation(const glm::quat& rotation);
     glm::vec3 position() const;
 
+    // Activation leaves the body still: no velocity and no force waiting for the next step.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

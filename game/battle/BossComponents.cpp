@@ -20,6 +20,7 @@ void ReadSpecialEnemyTwo(GameObject& go, const PrefabFields& f) {
     f.Component("enemyAnim", c->enemyAnim);
     c->skillId = f.Int("skillId", c->skillId);
     c->enemySpeed = f.Float("enemySpeed", c->enemySpeed);
+    c->barHeight = f.Float("barHeight", c->barHeight);
     c->castingShow = f.Object("castingShow");
 }
 

@@ -2,6 +2,7 @@
 #include "game/data/Stages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "game/data/TableRanges.h"
@@ -22,6 +23,23 @@ int Stages::ChapterCount() const {
     return static_cast<int>(stageArray.size()) / stagesPerChapter;
 }
 
+namespace {
+
+constexpr int kBossIds[] = {1001, 1002, 1003};
+constexpr int kSpecialIds[] = {101, 102, 103, 104};
+
+// A stage is won when every enemy counted in its total is dead: with none counted, no death
+// ever comes to end it.
+bool HasSomethingToKill(const Stage& s) {
+    if (s.enemyNum > 0 || s.bossId != 0) return true;
+    if (s.specialAppear.empty()) return false;
+    return std::any_of(s.specialId.begin(), s.specialId.end(), [](int id) {
+        return std::find(std::begin(kSpecialIds), std::end(kSpecialIds), id) != std::end(kSpecialIds);
+    });
+}
+
+}  // namespace
+
 std::string Stages::CheckRanges(const Stages& table) {
     game::TableRanges ranges("stageArray");
     const int amount = game::kMaxTableAmount;
@@ -36,13 +54,24 @@ std::string Stages::CheckRanges(const Stages& table) {
         ranges.Check(i, "flashAppear", s.flashAppear, 0.0f, static_cast<float>(ms));
         ranges.CheckEach(i, "specialAppear", s.specialAppear, 0, ms);
         ranges.CheckEach(i, "specialHp", s.specialHp, 0, amount);
-        if (s.specialAppear.size() != s.specialId.size() || s.specialHp.size() != s.specialId.size())
+        // Without timings the specials are neither released nor counted; with them, each
+        // special needs its timing and its hit points.
+        if (!s.specialAppear.empty() &&
+            (s.specialAppear.size() != s.specialId.size() || s.specialHp.size() != s.specialId.size()))
             ranges.Fail(i, "specialId", "specialId, specialAppear and specialHp must be of one length");
+        if (s.bossId != 0 &&
+            std::find(std::begin(kBossIds), std::end(kBossIds), s.bossId) == std::end(kBossIds))
+            ranges.Fail(i, "bossId",
+                        fmt::format("{} is no boss (0 for none, or 1001 to 1003); the stage would wait for "
+                                    "it forever",
+                                    s.bossId));
         ranges.Check(i, "bossAppear", s.bossAppear, 0, ms);
         ranges.Check(i, "bossHp", s.bossHp, 0, amount);
         ranges.Check(i, "awardsSum", s.awardsSum, 0, amount);
         ranges.Check(i, "awardsRate", s.awardsRate, 0.0f, 1000.0f);
         ranges.Check(i, "backGroundNum", s.backGroundNum, 0, 1000);
+        if (!HasSomethingToKill(s))
+            ranges.Fail(i, "enemyNum", "a stage without enemies, specials or a boss never ends");
     }
     return ranges.error();
 }

@@ -65,6 +65,9 @@ bool AdProvider::ShowInterstitial() {
     if (mode == Mode::Instant) return true;
     engine::GameObject* overlay = ShowOverlay(kInterstitialTemplate);
     if (!overlay) return false;
+    // Interstitials come on the way out of a screen: the overlay stays over the next scene
+    // until the player closes it.
+    engine::DontDestroyOnLoad(overlay);
     interstitial_ = overlay;
     return true;
 }

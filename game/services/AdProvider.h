@@ -47,6 +47,7 @@ class AdProvider {
 
     static void LoadInterstitial();
     static bool IsInterstitialReady();
+    // Shows the interstitial over every scene until it is closed; false when none could be shown.
     static bool ShowInterstitial();
     // The interstitial overlay's close button.
     static void CloseInterstitial();

@@ -114,10 +114,11 @@ void AdVideoPlay::PlaySuccess() {
 void AdVideoPlay::PlayInsAdVideo() {
     if (!adOpen || !AdProvider::IsInterstitialReady() || adInsTime <= kInterstitialSpacing || !isGoogle)
         return;
+    // Only an interstitial the player saw is reported and restarts the spacing.
+    if (!AdProvider::ShowInterstitial()) return;
     engine::Log::Info("advertising: interstitial after {:.0f} s", adInsTime);
     if (Net_http* telemetry = Net_http::instance())
         telemetry->SetInfo(Http_OP::AD, telemetry->SetAD("Full", "F"), 30);
-    AdProvider::ShowInterstitial();
     adInsTime = 0;
 }
 

@@ -50,7 +50,8 @@ class AdVideoPlay : public engine::Component {
     // Nothing happens when no placement is pending.
     void PlaySuccess();
     // Shows an interstitial when advertising is on, one is ready and the last was more than
-    // two minutes of game time ago.
+    // two minutes of game time ago. Only one that was shown is reported ("Full") and restarts
+    // the two minutes.
     void PlayInsAdVideo();
     void PlayInsTimeToZero() { adInsTime = 0; }
     // Asks the service to have an interstitial ready (the main menu does it when it starts).

@@ -209,7 +209,9 @@ bool DesktopPlatform::PumpEvents(engine::World& world) {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION:
-                HandlePointer(event, world);
+                pointers_.Handle(
+                    event, glm::vec2(windowSize_), [this](glm::vec2 p) { return ToCanvas(p); },
+                    world.GetSystem<engine::InputSystem>());
                 break;
             default:
                 break;
@@ -230,8 +232,7 @@ void DesktopPlatform::HandleWindowEvent(const SDL_Event& event, engine::World& w
             minimized_ = true;
             world.GetSystem<engine::ApplicationState>().SetMinimized(true);
             world.GetSystem<engine::InputSystem>().ReleaseAll();
-            mouseHeld_ = false;
-            std::fill(std::begin(slotUsed_), std::end(slotUsed_), false);
+            pointers_.Forget();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -245,8 +246,7 @@ void DesktopPlatform::HandleWindowEvent(const SDL_Event& event, engine::World& w
             world.GetSystem<engine::ApplicationState>().SetFocused(false);
             // A button held while the window lost focus would never see its release.
             world.GetSystem<engine::InputSystem>().ReleaseAll();
-            mouseHeld_ = false;
-            std::fill(std::begin(slotUsed_), std::end(slotUsed_), false);
+            pointers_.Forget();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;
@@ -273,70 +273,6 @@ void DesktopPlatform::HandleKey(const SDL_Event& event, engine::World& world) {
         input.KeyDown(*key);
     else
         input.KeyUp(*key);
-}
-
-int DesktopPlatform::TouchSlot(long long fingerId, bool allocate) {
-    for (int i = 0; i < kMaxPointers; ++i)
-        if (slotUsed_[i] && slots_[i] == fingerId) return i;
-    if (!allocate) return -1;
-    // The mouse owns slot 0 while its button is held.
-    for (int i = mouseHeld_ ? 1 : 0; i < kMaxPointers; ++i) {
-        if (slotUsed_[i]) continue;
-        slotUsed_[i] = true;
-        slots_[i] = fingerId;
-        return i;
-    }
-    return -1;  // more fingers than we track
-}
-
-void DesktopPlatform::HandlePointer(const SDL_Event& event, engine::World& world) {
-    auto& input = world.GetSystem<engine::InputSystem>();
-    switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            // Mouse events made up from touches would handle every drag twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
-            const glm::vec2 p =
-                ToCanvas({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (down == mouseHeld_) return;
-            // A finger already holds slot 0: the mouse waits until it lifts.
-            if (down && slotUsed_[0]) return;
-            mouseHeld_ = down;
-            if (down)
-                input.PointerDown(0, p);
-            else
-                input.PointerUp(0, p);
-            return;
-        }
-        case SDL_MOUSEMOTION: {
-            if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-            if (slotUsed_[0]) return;  // pointer 0 belongs to a finger
-            input.PointerMove(
-                0, ToCanvas({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
-            return;
-        }
-        default:
-            break;
-    }
-    // Touch: positions are fractions of the window.
-    if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made up from the mouse
-    const glm::vec2 windowPoint{event.tfinger.x * static_cast<float>(windowSize_.x),
-                                event.tfinger.y * static_cast<float>(windowSize_.y)};
-    const glm::vec2 p = ToCanvas(windowPoint);
-    const long long finger = static_cast<long long>(event.tfinger.fingerId);
-    if (event.type == SDL_FINGERDOWN) {
-        const int id = TouchSlot(finger, true);
-        if (id >= 0) input.PointerDown(id, p);
-    } else if (event.type == SDL_FINGERMOTION) {
-        const int id = TouchSlot(finger, false);
-        if (id >= 0) input.PointerMove(id, p);
-    } else {
-        const int id = TouchSlot(finger, false);
-        if (id < 0) return;
-        input.PointerUp(id, p);
-        slotUsed_[id] = false;
-    }
 }
 
 void DesktopPlatform::Present() {

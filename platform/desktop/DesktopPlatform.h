@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/desktop/Letterbox.h"
+#include "platform/desktop/PointerLayer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -76,9 +77,7 @@ class DesktopPlatform {
     void UpdateLayout();
     void HandleWindowEvent(const SDL_Event& event, engine::World& world);
     void HandleKey(const SDL_Event& event, engine::World& world);
-    void HandlePointer(const SDL_Event& event, engine::World& world);
     glm::vec2 ToCanvas(glm::vec2 windowPoint) const;
-    int TouchSlot(long long fingerId, bool allocate);
     void WaitForFrameSlot();
 
     SDL_Window* window_ = nullptr;
@@ -88,12 +87,7 @@ class DesktopPlatform {
     Letterbox letterbox_;
     glm::ivec2 windowSize_{0}, drawableSize_{0};
     bool minimized_ = false, focused_ = true, fullscreen_ = false;
-    bool mouseHeld_ = false;
-    // Pointer ids of the fingers down: slot index = pointer id. The mouse holds slot 0 while
-    // its button is down; a finger takes the lowest free slot, as phones number fingers.
-    static constexpr int kMaxPointers = 10;
-    long long slots_[kMaxPointers] = {};
-    bool slotUsed_[kMaxPointers] = {};
+    PointerLayer pointers_;
     int maxFramesPerSecond_ = 60;
     std::chrono::steady_clock::time_point lastPresent_{};
 };

@@ -586,6 +586,25 @@ TEST_F(PhysicsTest, DragGravityAndKinematicBodies) {
     EXPECT_EQ(kinematic->position(), glm::vec3(3, 0, 0));
 }
 
+TEST_F(PhysicsTest, ReactivatedBodyStartsStillWhateverItCarriedIntoThePool) {
+    // A pooled enemy is pushed in the step it dies and put away before that step integrates.
+    GameObject* go = world.CreateGameObject("body");
+    auto* body = go->AddComponent<Rigidbody>();
+    body->velocity = {2, 0, 0};
+    body->angularVelocity = {0, 1, 0};
+    body->AddForce({30, 0, 0});
+    go->SetActive(false);
+    go->transform->SetPosition({5, 0, 5});
+    go->SetActive(true);
+    EXPECT_EQ(body->velocity, glm::vec3(0.0f));
+    EXPECT_EQ(body->angularVelocity, glm::vec3(0.0f));
+    Step(10);
+    EXPECT_EQ(go->transform->position(), glm::vec3(5, 0, 5)) << "no force left over from before";
+    body->AddForce({30, 0, 0});
+    Step();
+    EXPECT_GT(go->transform->position().x, 5.0f) << "a push after activation still acts";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Queries
 

@@ -2,6 +2,8 @@
 // that names the fault, well-formed lines become the commands the driver carries out.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/Script.h"
 
 namespace {
@@ -44,6 +46,11 @@ TEST(ScriptParser, RefusesMalformedLinesNamingTheFault) {
         {"drag a", "drag needs an end target"},
         {"drag 1 2 3", "bad target '3'"},
         {"up now", "unexpected 'now'"},
+        {"up pointer=10", "bad pointer 'pointer=10'"},
+        {"tap a pointer=-1", "bad pointer"},
+        {"down 5 5 pointer=one", "bad pointer"},
+        {"move a 0.2 pointer=1 pointer=2", "unexpected 'pointer=2'"},
+        {"move a pointer=1 0.2", "unexpected '0.2'"},
         {"key", "key needs"},
         {"key hyper", "unknown key 'hyper'"},
         {"set-pref gold", "set-pref needs a type"},
@@ -137,6 +144,28 @@ TEST(ScriptParser, ReadsTargetsAsPathsIndexesOrPoints) {
     Command quoted = ParseOne("tap \"Panel/my button@2\"");
     EXPECT_EQ(quoted.a.path, "Panel/my button@2");
     EXPECT_EQ(quoted.a.index, -1);
+}
+
+TEST(ScriptParser, PointerLinesNameTheirFingerLastAndDefaultToTheFirst) {
+    struct Case {
+        const char* line;
+        int pointer;
+        long long frames;
+    };
+    for (const Case& c : std::vector<Case>{{"tap AllDestroy", 0, 0},
+                                           {"tap AllDestroy pointer=1", 1, 0},
+                                           {"down 540 300 pointer=9", 9, 0},
+                                           {"move joystick 0.2 pointer=0", 0, 12},
+                                           {"move joystick pointer=2", 2, 0},
+                                           {"up pointer=1", 1, 0},
+                                           {"drag a b pointer=3", 3, 18},
+                                           {"drag a b 1 pointer=3", 3, 60}}) {
+        const Command command = ParseOne(c.line);
+        EXPECT_EQ(command.pointer, c.pointer) << c.line;
+        EXPECT_EQ(command.frames, c.frames) << c.line;
+    }
+    // A quoted word is a path, never a pointer.
+    EXPECT_EQ(ParseOne("tap \"pointer=1\"").a.path, "pointer=1");
 }
 
 TEST(ScriptParser, ReadsExpectationsWithQuotedValuesAndComments) {

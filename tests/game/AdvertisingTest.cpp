@@ -216,4 +216,21 @@ TEST_F(AdvertisingTest, TheStartUpObjectSurvivesSceneChanges) {
     EXPECT_EQ(world->FindObjectsOfType<AdVideoPlay>(true).size(), 1u);
 }
 
+// A world without the overlay to show: nothing was seen, so nothing is reported and the
+// spacing does not restart.
+class AdvertisingWithoutOverlaysTest : public GameFixture {};
+
+TEST_F(AdvertisingWithoutOverlaysTest, AnInterstitialThatCouldNotBeShownIsNotReported) {
+    AdProvider::Reset();
+    AdProvider::mode = AdProvider::Mode::Available;
+    AdVideoPlay* ads = AdVideoPlay::Instance();
+    Frames(1);
+    ads->LoadInterstitial();
+    ads->adInsTime = 500;
+    ads->PlayInsAdVideo();
+    EXPECT_EQ(AdProvider::interstitialShown(), nullptr);
+    EXPECT_TRUE(Reports(Http_OP::AD).empty());
+    EXPECT_GT(ads->adInsTime, 400);
+}
+
 }  // namespace

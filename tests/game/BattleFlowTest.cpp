@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "game/battle/enemies/EnemyBorn.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/FightManager.h"
@@ -16,6 +18,8 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/services/AdProvider.h"
+#include "game/services/AdVideoPlay.h"
 
 namespace {
 
@@ -28,7 +32,8 @@ class BattleFlowTest : public MenuFixture {
         date().handboomNum = grenades;
         date().goldNum = 1000;
         GameDate::Instance().SaveInfor();
-        RegisterContent();
+        if (!contentRegistered) RegisterContent();
+        contentRegistered = true;
         world->LoadScene("fight1");
         Frames(2);
         manager = FightManager::Instance.get();
@@ -79,6 +84,7 @@ class BattleFlowTest : public MenuFixture {
     }
 
     FightManager* manager = nullptr;
+    bool contentRegistered = false;
 };
 
 TEST_F(BattleFlowTest, TheFightBeginsAfterTheFlyInAndTheFirstWaveWalksIn) {
@@ -164,6 +170,79 @@ TEST_F(BattleFlowTest, TheVideoPaysThreeTimesInsteadOfOnce) {
     Frames(3);
     EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward * 3);
     EXPECT_EQ(recorder.Count("CoinFlyEffectBig"), 1);
+}
+
+// After Collect the video pays nothing more, whether it would end at once (advertising off,
+// or an instant provider) or play for real: both buttons are off and a late reward is ignored.
+TEST_F(BattleFlowTest, AfterCollectTheVideoButtonIsOffAndPaysNothing) {
+    struct Case {
+        const char* name;
+        AdProvider::Mode mode;
+        bool adOpen;
+    };
+    for (const Case& c : std::vector<Case>{{"instant", AdProvider::Mode::Instant, true},
+                                           {"ad0", AdProvider::Mode::Available, false},
+                                           {"video", AdProvider::Mode::Available, true}}) {
+        AdProvider::mode = c.mode;
+        AdVideoPlay& ads = Ads();
+        ads.adOpen = c.adOpen;
+        OpenBattle(0);
+        Sys::Instance().deadEnemyNum = 10;
+        Post(FrameWork::msg::gameFailed);
+        Frames(130);
+        Tap("FirstButtonClick");
+        const Stage& played = GameDate::Instance().stages.stageArray[0];
+        const double reward = GameOverUI::RewardFor(10, played.enemyNum, played.awardsSum);
+        Tap("secondButtons0");
+        EXPECT_FALSE(Named("secondButtons1")->GetComponent<engine::Button>()->interactable) << c.name;
+        // A click that reaches the panel anyway, and a reward message that arrives late.
+        Named("gameOverPanel")->GetComponentInChildren<GameOverUI>()->AdButtonClick();
+        Post(FrameWork::msg::GameOverUIAD);
+        Frames(3);
+        EXPECT_EQ(AdProvider::rewardedVideoShown(), nullptr) << c.name;
+        EXPECT_DOUBLE_EQ(Stored().goldNum, 1000 + reward) << c.name;
+        EXPECT_EQ(recorder.Count("CoinFlyEffectBig"), 0) << c.name;
+    }
+}
+
+// The interstitial on the way out of a battle shows over the scenes that follow until the
+// player closes it, and is reported once.
+TEST_F(BattleFlowTest, TheInterstitialOnTheWayOutStaysOverTheNextScene) {
+    AdProvider::mode = AdProvider::Mode::Available;
+    AdVideoPlay& ads = Ads();
+    ads.LoadInterstitial();
+    ads.adInsTime = 500;
+    OpenBattle(0);
+    Post(FrameWork::msg::gameFailed);
+    Frames(130);
+    Tap("FirstButtonClick");
+    Tap("secondButtons0");
+    ASSERT_GT(FramesUntil([&] { return ActiveScene() != "fight1"; }, 200), 0);
+    Frames(30);
+    EXPECT_NE(ActiveScene(), "fight1");
+    EXPECT_TRUE(ActiveNamed("Interstitial"));
+    ASSERT_NE(AdProvider::interstitialShown(), nullptr);
+    const auto full = Reports(Http_OP::AD);
+    ASSERT_EQ(full.size(), 1u);
+    EXPECT_EQ(Field(full[0], "advertise_id"), "Full");
+    EXPECT_LT(ads.adInsTime, 1.0f);
+    Tap("InterstitialClose");
+    EXPECT_EQ(AdProvider::interstitialShown(), nullptr);
+    EXPECT_FALSE(ActiveNamed("Interstitial"));
+}
+
+// The boss's second skill flashes the screen green: the controller plays the camera's effect.
+TEST_F(BattleFlowTest, TheGreenScreenPlaysTheCamerasEffect) {
+    OpenBattle(0);
+    engine::ParticleSystem* effect = manager->screenEffect.get();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->gameObject->name, "screenEffect");
+    EXPECT_EQ(effect->transform->parent()->gameObject->tag, "MainCamera");
+    EXPECT_FALSE(effect->isPlaying());
+    Post(FrameWork::msg::screenGreen);
+    Frames(2);
+    EXPECT_TRUE(effect->isPlaying());
+    EXPECT_GT(effect->particleCount(), 0);
 }
 
 TEST_F(BattleFlowTest, WinningTheLastStageReplaysIt) {
@@ -274,6 +353,36 @@ TEST_F(BattleFlowTest, LightningReachesEnemiesWithinSixUnits) {
     EXPECT_EQ(farOne->HP, 100);
 }
 
+// The link puts itself back in the pool after 0.6 s; a later strike takes one back from the
+// pool (the pool hands out only once two wait) and shows it, so the chain stays visible for
+// the whole battle.
+TEST_F(BattleFlowTest, ALightningLinkTakenBackFromThePoolIsShown) {
+    OpenBattle(0);
+    Frames(80);
+    Sys::Instance().fightIsRun = false;
+    Sys::Instance().bulletDamage = 1;
+    EnemyMove* enemy = Release(100, {0, 0, 12});
+    Frames(60);
+    const PoolQueue& pool = Sys::Instance().recyclePool["雷电枪链接雷电"];
+    auto strike = [&] {
+        Post(FrameWork::msg::lighting, {0, 0, 10});
+        Frames(35);
+        return enemy->lightingEffect.get();
+    };
+    for (int fresh = 0; fresh < 2; ++fresh) {
+        engine::GameObject* link = strike();
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(link->activeSelf());
+        Frames(60);
+        EXPECT_FALSE(link->activeSelf()) << "back in the pool";
+    }
+    ASSERT_EQ(pool.size(), 2u);
+    engine::GameObject* reused = strike();
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(pool.size(), 1u) << "taken back, not made anew";
+    EXPECT_TRUE(reused->activeSelf());
+}
+
 TEST_F(BattleFlowTest, AfterALossTheGrenadeMessageStillKillsAndCounts) {
     OpenBattle(0);
     OwnEnemiesOnly();
@@ -286,6 +395,44 @@ TEST_F(BattleFlowTest, AfterALossTheGrenadeMessageStillKillsAndCounts) {
     Frames(2);
     EXPECT_EQ(ActiveEnemies(), 0);
     EXPECT_EQ(Sys::Instance().deadEnemyNum, dead + 1);
+}
+
+TEST_F(BattleFlowTest, DeathsAfterTheLossStillCountButNeverTurnItIntoAWin) {
+    OpenBattle(2);
+    OwnEnemiesOnly();
+    // The grenade's last kills land in the frame the gunner is touched.
+    Post(FrameWork::msg::gameFailed);
+    Sys::Instance().deadEnemyNum = manager->totalEnemyNum;
+    Post(FrameWork::msg::enemyDead);
+    Frames(2);
+    EXPECT_EQ(Sys::Instance().endState, 1);
+    EXPECT_EQ(Stored().nowLv, 2);
+    EXPECT_FLOAT_EQ(Named("lvSliderImage")->GetComponent<engine::Image>()->fillAmount, 1.0f)
+        << "the deaths are still shown";
+    Frames(125);
+    EXPECT_EQ(PanelCount(), 1);
+    EXPECT_TRUE(ActiveNamed("lostTitle"));
+}
+
+TEST_F(BattleFlowTest, AReusedEnemyStandsStillWhileItAppears) {
+    OpenBattle(0);
+    OwnEnemiesOnly();
+    Sys::Instance().fightIsRun = false;  // only the physics may move them
+    // The pool keeps its last copy back: empty it down to that one first.
+    std::vector<EnemyMove*> standing;
+    while (Sys::Instance().recyclePool["enemy"].size() >= 2) standing.push_back(Release(10, {30, 0, 30}));
+    ASSERT_FALSE(standing.empty());
+    EnemyMove* enemy = Release(10, {0, 0, 12});
+    Frames(60);
+    ASSERT_TRUE(enemy->beginMove);
+    enemy->OnTriggerEnter(Bullet("30", "bulletSon"));  // killed and pushed in one step
+    ASSERT_FALSE(enemy->gameObject->activeSelf());
+    Sys::Instance().Recycle("enemy", standing[0]->gameObject);
+    EnemyMove* again = nullptr;
+    for (int i = 0; i < 3 && again != enemy; ++i) again = Release(10, {6, 0, 6});
+    ASSERT_EQ(again, enemy);
+    Frames(50);
+    EXPECT_EQ(again->transform->position(), glm::vec3(6, 0, 6));
 }
 
 TEST_F(BattleFlowTest, TheLastOrdinaryDeathsPullTheBossFiveSecondsForwardOnce) {
@@ -324,6 +471,31 @@ TEST_F(BattleFlowTest, ASpecialOfAnUnknownKindIsConsumedAndTheNextStillComes) {
     FramesUntil([&] { return born->canAttack; }, 120);
     Frames(3);
     EXPECT_EQ(born->specialNum, 2);
+}
+
+TEST_F(BattleFlowTest, EmptyWavesAreSkippedSoEveryEnemyComes) {
+    OpenBattle(0);
+    EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
+    // Fewer enemies than waves leave some waves empty, before and between the others.
+    born->stage.enemyNum = 3;
+    born->stage.enemyWave = 4;
+    born->enemyNumlist = {0, 1, 0, 2};
+    born->bornNeedTime = 0.1f;
+    FramesUntil([&] { return born->canAttack; }, 120);
+    Frames(120);
+    EXPECT_EQ(born->enemyNowNum, 3);
+}
+
+TEST_F(BattleFlowTest, SpecialsWithoutTimingsAreNeverReleased) {
+    OpenBattle(0);
+    EnemyBorn* born = Named("EnemyBorn")->GetComponent<EnemyBorn>();
+    born->stage.specialId = {101, 103};
+    born->stage.specialAppear.clear();
+    born->stage.specialHp.clear();
+    FramesUntil([&] { return born->canAttack; }, 120);
+    Frames(60);
+    EXPECT_EQ(born->specialNum, 0);
+    EXPECT_EQ(manager->totalEnemyNum, born->stage.enemyNum) << "nor counted";
 }
 
 }  // namespace

@@ -162,6 +162,20 @@ TEST_F(GunTest, EachKindFiresItsOwnShotAndOthersNothing) {
     }
 }
 
+TEST_F(GunTest, HitEffectsAreMadeAheadForAtMostOneShotAFrame) {
+    // Intervals shorter than a frame all fire once a frame: the same effects are made ahead.
+    Hero& hero = GameDate::Instance().heroManager.heroArray[0];
+    std::vector<size_t> waiting;
+    for (int coolDown : {16, 1}) {
+        Sys::Instance().recyclePool.clear();
+        hero.coolDown = coolDown;
+        MakeGun(0);
+        waiting.push_back(Sys::Instance().recyclePool["enemyHurtEffect"].size());
+    }
+    EXPECT_GT(waiting[0], 2u);
+    EXPECT_EQ(waiting[1], waiting[0]);
+}
+
 TEST_F(GunTest, ABulletCarriesTheDamageInItsNameAndLeavesFromTheGun) {
     Gun* gun = MakeGun(3);  // two parallel bullets
     gun->transform->SetEulerAngles({0, 90, 0});

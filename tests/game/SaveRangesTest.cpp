@@ -46,15 +46,37 @@ TEST(TableRanges, NumbersOutsideTheGamesRangesAreRefusedNamingRowAndField) {
         {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"enemyHp":-1}]})", "stageArray[0].enemyHp"},
         {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"bossAppear":-2147483648}]})",
          "stageArray[0].bossAppear"},
-        {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"specialId":[101],"specialAppear":[]}]})",
+        {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"specialId":[101,102],"specialAppear":[5]}]})",
          "must be of one length"},
+        {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"enemyNum":0}]})",
+         "stageArray[0].enemyNum: a stage without enemies, specials or a boss never ends"},
+        {Parser<Stages>(),
+         "{\"stageArray\":[{" + stage + R"(,"enemyNum":0,"specialId":[101],"specialAppear":[]}]})",
+         "never ends"},
+        {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"enemyNum":9,"bossId":1005}]})",
+         "stageArray[0].bossId: 1005 is no boss"},
     };
     for (const Case& c : cases) {
         const std::string error = c.parse(c.text);
         EXPECT_EQ(error.rfind("t.json: ", 0), 0u) << c.text << " -> " << error;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
     }
-    EXPECT_EQ(Parser<Stages>()("{\"stageArray\":[{" + stage + "}]}"), "");
+}
+
+// Every stage and hero the battle plays through is accepted, however odd.
+TEST(TableRanges, WhatTheBattleHandlesIsAccepted) {
+    const std::string stage = R"({"stageArray":[{"stageMap":"fight1","enemyWave":3,"enemyNum":9)";
+    for (const std::string& text : {
+             stage + "}]}",
+             stage + R"(,"specialId":[101,103],"specialAppear":[],"specialHp":[]}]})",  // never released
+             stage + R"(,"specialId":[105],"specialAppear":[0],"specialHp":[5]}]})",    // consumed
+             stage + R"(,"enemyNum":3,"enemyWave":4}]})",                               // empty waves
+             stage + R"(,"enemyNum":0,"bossId":1001}]})",                               // the boss alone
+             stage + R"(,"enemyNum":0,"specialId":[104],"specialAppear":[0],"specialHp":[5]}]})",
+         })
+        EXPECT_EQ(Parser<Stages>()(text), "") << text;
+    EXPECT_EQ(Parser<HeroManager>()(R"({"heroArray":[{"attackType":4},{"attackType":0}]})"), "")
+        << "a hero without a gun fires nothing";
 }
 
 TEST(TableRanges, AStageMustNameARegisteredBattleScene) {

@@ -1,5 +1,6 @@
 // Every registered template, built from code or from a prefab file, builds and names only
-// sprites, effects and sounds that exist; the authored files load without a fault.
+// sprites, effects and sounds that exist; the authored files load without a fault; and every
+// model, sprite and effect a design table names exists.
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
@@ -7,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Image.h"
+#include "game/data/GameDate.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -48,6 +50,42 @@ TEST_F(TemplateNames, EveryTemplateBuildsAndNamesWhatExists) {
             continue;
         }
         CheckTree(*made, path, faults);
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+TEST_F(TemplateNames, EveryModelSpriteAndEffectATableNamesExists) {
+    RegisterContent();
+    GameDate& data = GameDate::Instance();
+    data.LoadInfor();
+    ASSERT_FALSE(data.heroManager.heroArray.empty());
+    std::vector<std::string> faults;
+    auto needTemplate = [&](const std::string& row, const std::string& path) {
+        if (!world->HasTemplate(path))
+            faults.push_back(row + " names the missing model or effect '" + path + "'");
+    };
+    auto needSprite = [&](const std::string& row, const std::string& sprite) {
+        if (!engine::SpriteAtlas::Has(sprite))
+            faults.push_back(row + " names the missing sprite '" + sprite + "'");
+    };
+    for (size_t i = 0; i < data.heroManager.heroArray.size(); ++i) {
+        const Hero& h = data.heroManager.heroArray[i];
+        const std::string row = "Hero.json heroArray[" + std::to_string(i) + "]";
+        needTemplate(row, "HeroModel/" + h.model);
+        needSprite(row, "Heros/" + h.avatar);
+    }
+    for (size_t i = 0; i < data.partners.partnerArray.size(); ++i) {
+        const Partner& p = data.partners.partnerArray[i];
+        const std::string row = "Partners.json partnerArray[" + std::to_string(i) + "]";
+        needTemplate(row, "friendModel/" + p.modelNum);
+        needSprite(row, "friends/" + p.avatar);
+    }
+    for (size_t i = 0; i < data.stages.stageArray.size(); ++i) {
+        const Stage& s = data.stages.stageArray[i];
+        const std::string row = "Stages.json stageArray[" + std::to_string(i) + "]";
+        needTemplate(row, "little/" + s.bornEffect);
+        needSprite(row, s.chapterId);
+        needSprite(row, s.stagePic);
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }

@@ -1,11 +1,13 @@
 // Shared battle steps.
 #include "game/battle/enemies/BattleEffects.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -32,6 +34,13 @@ engine::GameObject* ShowEffect(const std::string& key, const glm::vec3& position
     auto it = paths.find(key);
     if (it == paths.end()) it = paths.emplace(key, "little/" + key).first;
     return ShowEffectFrom(key, it->second, position, rotation);
+}
+
+float ShotsPerSecond(float interval) {
+    constexpr int kUsualFrameRate = 60;  // when the frame rate is left unlimited
+    const int rate = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : kUsualFrameRate;
+    const float frame = 1.0f / static_cast<float>(rate);
+    return interval > 0 ? 1.0f / std::max(interval, frame) : 0.0f;
 }
 
 int PrewarmEffect(const std::string& key, const std::string& path, float perSecond) {

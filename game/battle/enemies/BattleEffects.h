@@ -24,6 +24,9 @@ engine::GameObject* ShowEffectFrom(const std::string& key, const std::string& pa
 // copies to those already waiting: the gun and every partner call it for the hits they cause.
 // Only effects that put themselves away are made ahead. Returns the copies then waiting.
 int PrewarmEffect(const std::string& key, const std::string& path, float perSecond);
+// Shots a second of a weapon with this interval: it fires at most once a frame, so an
+// interval shorter than a frame counts as one frame.
+float ShotsPerSecond(float interval);
 // Plays a numbered sound once (under the sound-effect switch).
 void PlaySound(int clip, float volume = 1.0f);
 // Heading in degrees about the vertical axis from world forward to d: the unsigned angle,

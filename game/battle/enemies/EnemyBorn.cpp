@@ -184,6 +184,10 @@ void EnemyBorn::EnemyBornControl() {
     countTime += dt;
     if (countTime <= bornNeedTime) return;
     if (bornVectList.empty()) {
+        // More waves than enemies leave some empty: they are passed over, not waited on.
+        while (enemyNowWaveNum < static_cast<int>(enemyNumlist.size()) &&
+               enemyNumlist[static_cast<size_t>(enemyNowWaveNum)] <= 0)
+            enemyNowWaveNum += 1;
         if (enemyNowWaveNum < static_cast<int>(enemyNumlist.size()))
             bornVectList = GetPosList(enemyNumlist[static_cast<size_t>(enemyNowWaveNum)]);
         return;
@@ -212,8 +216,9 @@ void EnemyBorn::EnemyBornControl() {
 }
 
 void EnemyBorn::SpecialEnemyBorn() {
-    if (specialNum >= static_cast<int>(stage.specialId.size()) || !Sys::Instance().fightIsRun || !canAttack)
-        return;
+    // Specials without timings are neither released nor counted in the stage's total.
+    const size_t timed = stage.specialAppear.empty() ? 0 : stage.specialId.size();
+    if (specialNum >= static_cast<int>(timed) || !Sys::Instance().fightIsRun || !canAttack) return;
     specialCountTime += static_cast<float>(engine::Time::deltaTime());
     const size_t k = static_cast<size_t>(specialNum);
     // Whole seconds: 1500 ms waits for more than 1 s.

@@ -18,6 +18,7 @@ void ReadEnemyMove(engine::GameObject& go, const engine::PrefabFields& f) {
     enemy->enemySpeed = f.Float("enemySpeed", enemy->enemySpeed);
     enemy->enemyName = f.String("enemyName", enemy->enemyName);
     enemy->beColl = f.Bool("beColl", enemy->beColl);
+    enemy->barHeight = f.Float("barHeight", enemy->barHeight);
     f.Component("enemyAnim", enemy->enemyAnim);
     enemy->skinnedMeshRenderer = f.Object("skinnedMeshRenderer");
     for (engine::GameObject* skin : f.ObjectList("materials")) enemy->materials.emplace_back(skin);

@@ -75,7 +75,7 @@ void EnemyMove::ChooseSkin() {
 void EnemyMove::LoadHp() {
     engine::GameObject* bar = Sys::Instance().Get(BloodShow::kPoolKey, BloodShow::kTemplatePath, transform);
     if (!bar) return;
-    bar->transform->SetLocalPosition({0, kBarHeight, 0});
+    bar->transform->SetLocalPosition({0, barHeight, 0});
     bar->SetActive(true);
     bloodShowObj = bar;
     bloodShow = bar->GetComponent<BloodShow>();

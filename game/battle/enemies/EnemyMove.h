@@ -28,7 +28,6 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     static constexpr float kCurveAngle = 70.0f;  // degrees left of the direct way
     static constexpr float kPushForce = 30.0f;
     static constexpr float kLightningReach = 6.0f;
-    static constexpr float kBarHeight = 7.0f;
 
     int moveType = 0;
     float enemySpeed = 2;
@@ -41,6 +40,9 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     std::string enemyName = "enemy";
     bool beColl = true;
     int HP = 0;
+    // How far above its origin, in its own units, the hit-point bar sits: just over the
+    // model's head, set by each template for its model.
+    float barHeight = 7.0f;
     engine::Ref<engine::GameObject> bloodShowObj;
     engine::Ref<BloodShow> bloodShow;
     // The skin shown; one of the skins below, chosen at random at the first start.

@@ -149,6 +149,8 @@ void FightManager::message(const FrameWork::s_message& message) {
     if (type == FrameWork::msg::enemyDead) {
         WinTest();
     } else if (type == FrameWork::msg::gameFailed) {
+        if (outcome_ == Outcome::Won) return;
+        outcome_ = Outcome::Lost;
         Sys::Instance().fightIsRun = false;
         Sys::Instance().endState = 1;
         StartRoutine(OverShow());
@@ -167,7 +169,8 @@ void FightManager::WinTest() {
     Sys& sys = Sys::Instance();
     if (engine::Image* bar = lvSliderImage.get())
         bar->SetFillAmount(static_cast<float>(static_cast<double>(sys.deadEnemyNum) / totalEnemyNum));
-    if (sys.deadEnemyNum < totalEnemyNum) return;
+    if (sys.deadEnemyNum < totalEnemyNum || outcome_ == Outcome::Lost) return;
+    outcome_ = Outcome::Won;
     engine::Log::Info("过关");
     if (sys.fightIsRun) {
         auto batch = GameDate::BeginBatch();

@@ -72,5 +72,8 @@ class FightManager : public engine::Component, public FrameWork::IMessage {
     engine::Routine OverShow();
     engine::Routine Boom();
     void WinTest();
+    // The first outcome holds: deaths after a loss still count but never make it a win.
+    enum class Outcome { Open, Won, Lost };
+    Outcome outcome_ = Outcome::Open;
     bool registered_ = false;
 };

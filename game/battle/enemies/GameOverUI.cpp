@@ -112,17 +112,22 @@ void GameOverUI::FirstButtonClick() {
 }
 
 void GameOverUI::SecondPanelClick() {
+    if (paid_) return;
+    paid_ = true;
     Click();
     auto batch = GameDate::BeginBatch();
     GameDate::Instance().DateNumChange(0, 0, getNum);
     ReportGold(getNum, "System");
     PostAt(FrameWork::msg::CoinFlyEffect, secondButtons[0].get());
-    if (engine::Button* collect = secondButtons[0].get()) collect->interactable = false;
+    // The video pays three times instead of once, never on top of it: both buttons go off.
+    for (auto& button : secondButtons)
+        if (engine::Button* b = button.get()) b->interactable = false;
     StartRoutine(Change());
     insAdShow = true;
 }
 
 void GameOverUI::AdButtonClick() {
+    if (paid_) return;
     Click();
     if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
         ads->adNum = AdPlacement::GameOver;
@@ -132,6 +137,8 @@ void GameOverUI::AdButtonClick() {
 }
 
 void GameOverUI::AdSuccess() {
+    if (paid_) return;
+    paid_ = true;
     PostAt(FrameWork::msg::CoinFlyEffectBig, secondButtons[1].get());
     for (auto& button : secondButtons)
         if (engine::Button* b = button.get()) b->interactable = false;

@@ -1,8 +1,8 @@
 // The game-over panel: the outcome page (win or lose over a turning background), then the
 // reward page with the battle's gold and two ways to take it: collect it, or watch a video for
-// three times as much. Either pays into the save, sends coins flying to the gold counter and,
-// 1.5 s later, clears the battle and goes back to the main menu (with an interstitial on the
-// way when the player did not ask for a video).
+// three times as much. The first of them to pay turns both off. Either pays into the save, sends coins flying
+// to the gold counter and, 1.5 s later, clears the battle and goes back to the main menu (with an
+// interstitial on the way when the player did not ask for a video).
 //
 // The reward depends only on the kills: deaths over the stage's enemies times its gold, read
 // from the stage record at the (possibly advanced) current stage.
@@ -57,4 +57,5 @@ class GameOverUI : public engine::Component, public FrameWork::IMessage {
   private:
     engine::Routine Change();
     bool registered_ = false;
+    bool paid_ = false;  // the reward is paid once, by collect or by a watched video
 };

@@ -108,7 +108,7 @@ void SpecialEnemyTwo::OnDestroy() {
 void SpecialEnemyTwo::LoadHp() {
     engine::GameObject* bar = Sys::Instance().Get("bloodShow", "UI/bloodShow", transform);
     if (!bar) return;
-    bar->transform->SetLocalPosition(glm::vec3(0, 7, 0));
+    bar->transform->SetLocalPosition(glm::vec3(0, barHeight, 0));
     bar->SetActive(true);
     bloodShowObj = bar;
     bloodShow = bar->GetComponent<BloodShow>();

@@ -45,6 +45,8 @@ class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage, pu
     int totalHp = 1;
     std::array<int, 2> triggerHps{0, 0};
     int triggerNum = 0;
+    // How far above its origin, in its own units, the hit-point bar sits (set per template).
+    float barHeight = 7.0f;
     engine::Ref<engine::GameObject> bloodShowObj;
     engine::Ref<BloodShow> bloodShow;
     engine::Ref<engine::GameObject> deadEffect;

@@ -80,8 +80,8 @@ void FriendControl::LoadInfor() {
     collideRadius = static_cast<float>(p.range);
     if (engine::SphereCollider* sight = sphereCollider.get()) sight->radius = static_cast<float>(p.range);
     attackType = p.attackType;
-    gunShotKey_ = "bulletFather" + std::to_string(bulletNum);
-    gunShotPath_ = "little/" + gunShotKey_;
+    gunShotPath_ = ShotPathOf(1, bulletNum);
+    gunShotKey_ = PoolKeyOf(gunShotPath_);
     PrewarmHitEffects();
     // A thrower keeps a few grenades ready in the pool, so throws in the fight create none.
     if (attackType == 3)
@@ -100,11 +100,27 @@ void FriendControl::LoadInfor() {
     }
 }
 
+std::string FriendControl::ShotPathOf(int attackType, int bulletNum) {
+    switch (attackType) {
+        case 1:
+            return "little/bulletFather" + std::to_string(bulletNum);
+        case 2:
+            return kFireShot.path;
+        case 4:
+            return kFlameShot.path;
+        case 5:
+            return kLightningShot.path;
+        default:
+            return {};
+    }
+}
+
 void FriendControl::PrewarmHitEffects() const {
     // Every shot can hit: each of its sub-bullets goes on its first enemy, but every enemy
     // it touches in that physics step flinches.
     if (bornNeedTime <= 0) return;
-    const float shots = static_cast<float>(std::max<size_t>(1, gun.size())) / bornNeedTime;
+    const float shots =
+        static_cast<float>(std::max<size_t>(1, gun.size())) * battle::ShotsPerSecond(bornNeedTime);
     auto hitsOf = [&](const std::string& key, const std::string& path) {
         return shots * static_cast<float>(SubBulletsOf(key, path) * kEnemiesASubBulletTouches);
     };
@@ -122,7 +138,8 @@ void FriendControl::PrewarmHitEffects() const {
         case 5:
             battle::PrewarmEffect("雷击受击", "little/雷击受击",
                                   hitsOf(kLightningShot.key, kLightningShot.path));
-            battle::PrewarmEffect(kLightningMuzzle.key, kLightningMuzzle.path, 1.0f / bornNeedTime);
+            battle::PrewarmEffect(kLightningMuzzle.key, kLightningMuzzle.path,
+                                  battle::ShotsPerSecond(bornNeedTime));
             break;
         default:
             break;

@@ -87,6 +87,10 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     void OnDestroy() override;
     std::string TypeName() const override { return "FriendControl"; }
 
+    // The template a partner of this kind fires from its barrels; empty for the thrower, whose
+    // grenade (HandBoomControl) lands on its target, and for unknown kinds.
+    static std::string ShotPathOf(int attackType, int bulletNum);
+
   private:
     // Fills the pools of the hit effects this partner's shots cause.
     void PrewarmHitEffects() const;

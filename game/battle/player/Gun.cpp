@@ -73,7 +73,7 @@ void Gun::PrewarmHitEffects() const {
     // Every bullet can hit, and every hit can kill: as many flinches and deaths a second as
     // bullets leave the gun.
     if (bornNeedTime <= 0) return;
-    const float perSecond = static_cast<float>(std::max(1, bulletNum)) / bornNeedTime;
+    const float perSecond = static_cast<float>(std::max(1, bulletNum)) * battle::ShotsPerSecond(bornNeedTime);
     const char* hurt = attackType == kLightningGun   ? "雷击受击"
                        : attackType == kFlamethrower ? "喷火受击"
                                                      : "enemyHurtEffect";
@@ -92,12 +92,29 @@ void Gun::ButtletToBorn(float frameSeconds) {
     Fire();
 }
 
+const Gun::Shot& Gun::CurrentShot() {
+    if (shotKind_ != attackType || shotBullets_ != bulletNum) {
+        shot_ = ShotOf(attackType, bulletNum);
+        shotKind_ = attackType;
+        shotBullets_ = bulletNum;
+    }
+    return shot_;
+}
+
+const std::string& Gun::DamageName(int damage) {
+    if (damageOfName_ != damage) {
+        damageName_ = std::to_string(damage);
+        damageOfName_ = damage;
+    }
+    return damageName_;
+}
+
 void Gun::Fire() {
     Sys& sys = Sys::Instance();
-    const Shot shot = ShotOf(attackType, bulletNum);
+    const Shot& shot = CurrentShot();
     if (engine::GameObject* bullet =
             sys.Get(shot.bulletKey, shot.bulletPath, GameParentManager::bulletParent.get())) {
-        bullet->name = std::to_string(sys.bulletDamage);
+        bullet->name = DamageName(sys.bulletDamage);
         bullet->transform->SetPosition(transform->position());
         bullet->transform->SetRotation(transform->rotation());
         bullet->SetActive(true);

@@ -18,6 +18,10 @@ glm::vec3 NormalizedOrZero(const glm::vec3& v) {
 
 }  // namespace
 
+void YaoGanControl::OnEnable() {
+    engine::Input::SetMultiTouchEnabled(true);
+}
+
 void YaoGanControl::Start() {
     if (!Instance) Instance = this;
     if (yaoGanTouch) moveBackPos = yaoGanTouch->position();
@@ -29,6 +33,7 @@ void YaoGanControl::Update() {
 }
 
 void YaoGanControl::OnDisable() {
+    dragPointer_ = kNoPointer;
     thumbDown_ = false;
     keyboardTurning_ = false;
 }
@@ -106,9 +111,13 @@ void YaoGanControl::SetAlpha(float alpha) {
 }
 
 void YaoGanControl::OnDrag(engine::PointerEventData& data) {
+    if (dragPointer_ != kNoPointer && data.pointerId != dragPointer_) return;
+    dragPointer_ = data.pointerId;
     OnDragIng(glm::vec3(data.position, 0.0f));
 }
 
-void YaoGanControl::OnEndDrag(engine::PointerEventData&) {
+void YaoGanControl::OnEndDrag(engine::PointerEventData& data) {
+    if (dragPointer_ != kNoPointer && data.pointerId != dragPointer_) return;
+    dragPointer_ = kNoPointer;
     OnDragEnd();
 }

@@ -4,6 +4,10 @@
 // world x, screen y to world z) that the gunner turns towards. On the desktop the arrow keys
 // and WASD publish the same direction while no thumb is on the stick.
 //
+// The battle is played with two fingers: the thumb holds the stick while another finger taps
+// the buttons, so the stick turns multi-touch on, and it follows the one finger that began
+// dragging it until that finger lifts.
+//
 // Positions are canvas pixels, as pointer positions are. The knob is expected to rest at the
 // centre of the base.
 #pragma once
@@ -35,6 +39,7 @@ class YaoGanControl : public engine::Component, public engine::IDragHandler, pub
     bool isturn = false;
     bool yaoganfatherbeCreat = true;
 
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;
@@ -59,4 +64,6 @@ class YaoGanControl : public engine::Component, public engine::IDragHandler, pub
     glm::vec3 touchPoint_{0.0f};
     bool thumbDown_ = false;
     bool keyboardTurning_ = false;
+    static constexpr int kNoPointer = -1;
+    int dragPointer_ = kNoPointer;  // the finger on the stick
 };
