@@ -40,11 +40,11 @@ if(RINGFIRE_BENCH)
   target_link_libraries(ringfire_render_bench PRIVATE ringfire_source_root ringfire_desktop ringfire_engine ringfire_glad SDL2::SDL2)
 endif()
 
-# Tests of the front end's GL-free parts (layout, meshes). Defined once the top directory is
+# Tests of the front end's GL-free parts (letterbox, layout, meshes, pointers). Defined once the top directory is
 # done, so the project's test setup (enable_testing) is in place.
 if(RINGFIRE_TESTS)
   function(ringfire_desktop_tests)
-    file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/desktop/*.cpp)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/platform/desktop/*.cpp)
     if(NOT srcs)
       return()
     endif()

@@ -1,0 +1,239 @@
+// Buying heroes on the merge board: the rising price, the free slot, the full board, missing
+// gold, loading and storing the board, the sort from the last slot and the glide.
+#include <gtest/gtest.h>
+
+#include "tests/game/BoardFixture.h"
+#include "engine/core/Time.h"
+#include "game/board/BoardRules.h"
+#include "game/data/HeroManager.h"
+#include "game/data/MyHeros.h"
+#include "game/services/NeedMorePanel.h"
+
+namespace {
+
+TEST(BoardPrice, RisesByIdSquaredTimesTwoPerPurchaseInSinglePrecision) {
+    struct Case {
+        double base;
+        int id;
+        int bought;
+        double price;
+    };
+    const Case cases[] = {
+        {100, 3, 0, 100},
+        {100, 3, 3, 154},  // 100 + 9 × 6
+        {100, 3, 4, 172},
+        {100, 1, 1, 102},
+        {900, 3, 2, 936},
+        // 9 × 11184812 = 100663308 is not a float; the product rounds to 100663312 before
+        // it joins the double base.
+        {100, 3, 5592406, 100663412},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BoardRules::HeroPrice(c.base, c.id, c.bought), c.price)
+            << "base " << c.base << " id " << c.id << " bought " << c.bought;
+}
+
+TEST(BoardPrice, OfferedLevelIsFiveBelowTheHighestNeverBelowZero) {
+    const std::pair<int, int> cases[] = {{0, 0}, {4, 0}, {5, 0}, {6, 1}, {10, 5}, {35, 30}};
+    for (auto [highest, offered] : cases)
+        EXPECT_EQ(BoardRules::OfferedLevel(highest, 36), offered) << highest;
+}
+
+TEST(BoardPrice, StoredListGrowsWithTheTableAndKeepsItsEntries) {
+    HeroManager table;
+    for (int i = 0; i < 5; ++i) table.heroArray.push_back(Hero{.id = i + 1, .price = 100.0 * (i + 1)});
+    MyHeros list;
+    list.myHeroList = {{1, 1, 55}, {2, 2, 66}};
+    EXPECT_TRUE(BoardRules::ExtendPriceList(list, table));
+    ASSERT_EQ(list.myHeroList.size(), 5u);
+    EXPECT_EQ(list.myHeroList[0].heroPrice, 55);
+    EXPECT_EQ(list.myHeroList[1].heroPrice, 66);
+    EXPECT_EQ(list.myHeroList[4].id, 5);
+    EXPECT_EQ(list.myHeroList[4].heroPrice, 500);
+    EXPECT_FALSE(BoardRules::ExtendPriceList(list, table));  // nothing left to add
+}
+
+class BoardPurchaseTest : public BoardFixture {
+  protected:
+    double HeroPrice(int level) const { return GameDate::Instance().heroManager.heroArray.at(level).price; }
+};
+
+TEST_F(BoardPurchaseTest, FirstStartHasNoTilesAndOffersLevelZeroAtItsTablePrice) {
+    OpenBoard();
+    EXPECT_TRUE(panel->insGridList.empty());
+    EXPECT_EQ(panel->heroBornLvNum, 0);
+    EXPECT_EQ(panel->heroNeedGold, HeroPrice(0));
+    EXPECT_FALSE(store->HasKey(KeepString::gridInforStr));
+    EXPECT_TRUE(store->HasKey(KeepString::heroInforStr));
+    EXPECT_EQ(panel->bornHeroText[0]->text, "LV.1");
+    for (const auto& slot : panel->grids) EXPECT_FALSE(slot->gameObject->activeSelf());
+}
+
+TEST_F(BoardPurchaseTest, ThreePurchasesInARowRaiseThePriceEachTime) {
+    struct Case {
+        int maxHeroLv;
+        int offered;
+    };
+    for (Case c : {Case{0, 0}, Case{7, 2}}) {
+        SCOPED_TRACE(c.maxHeroLv);
+        Restart();
+        store->DeleteAll();
+        OpenBoard({.gold = 1e6, .maxHeroLv = c.maxHeroLv});
+        const MyHero& entry = panel->myHeros.myHeroList.at(c.offered);
+        double gold = Gold();
+        for (int k = 0; k < 3; ++k) {
+            const double price = entry.heroPrice + entry.id * entry.id * 2.0 * k;
+            EXPECT_EQ(panel->heroNeedGold, price) << k;
+            panel->HeroBorn();
+            gold -= price;
+            EXPECT_EQ(Gold(), gold);
+            EXPECT_EQ(store->GetInt(KeepString::heroUpStr + std::to_string(c.offered)), k + 1);
+        }
+        EXPECT_EQ(Levels(), std::vector<int>(3, c.offered));
+        EXPECT_EQ(StoredLevels(), Levels());
+        EXPECT_EQ(StoredRecord().goldNum, gold);
+        const auto spent = Reports(Http_OP::PROP);
+        ASSERT_EQ(spent.size(), 3u);
+        EXPECT_EQ(Field(spent[1], "prop_type"), "0");
+        EXPECT_EQ(Field(spent[1], "prop_source"), "Consume");
+        EXPECT_EQ(Field(spent[1], "prop_num"),
+                  fmt::format("{:.0f}", entry.heroPrice + entry.id * entry.id * 2.0));
+    }
+}
+
+TEST_F(BoardPurchaseTest, GoldExactlyEqualToThePriceBuys) {
+    OpenBoard({.gold = 100});
+    panel->HeroBorn();
+    EXPECT_EQ(Gold(), 0);
+    EXPECT_EQ(Levels(), std::vector<int>{0});
+    EXPECT_EQ(panel->heroNeedGold, 102);
+}
+
+TEST_F(BoardPurchaseTest, FullBoardOnlySaysThereIsNoRoomWhateverTheGold) {
+    for (double gold : {1e6, 0.0}) {
+        SCOPED_TRACE(gold);
+        Restart();
+        store->DeleteAll();
+        OpenBoard({.gold = gold, .tiles = std::vector<int>(12, 0)});
+        Sys::Instance().showInforStr.clear();
+        panel->HeroBorn();
+        EXPECT_EQ(Sys::Instance().showInforStr, "空间不足!");
+        EXPECT_EQ(Gold(), gold);
+        EXPECT_EQ(panel->insGridList.size(), 12u);
+        EXPECT_EQ(world->FindObjectOfType<NeedMorePanel>(), nullptr);
+    }
+}
+
+TEST_F(BoardPurchaseTest, ShortOfGoldOpensTheGoldOfferAndPaysNothing) {
+    OpenBoard({.gold = 99});
+    panel->HeroBorn();
+    Frames(2);
+    EXPECT_EQ(Gold(), 99);
+    EXPECT_TRUE(panel->insGridList.empty());
+    auto* offer = world->FindObjectOfType<NeedMorePanel>();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(Sys::Instance().needMoreType, 1);
+    EXPECT_EQ(offer->transform->parent(), panel->transform->parent());
+}
+
+TEST_F(BoardPurchaseTest, BoardOfFourteenLoadsAsTwelveWithTheSurplusSoldBack) {
+    std::vector<int> stored(12, 0);
+    stored.push_back(3);
+    stored.push_back(5);
+    OpenBoard({.gold = 10, .tiles = stored});
+    EXPECT_EQ(panel->insGridList.size(), 12u);
+    EXPECT_EQ(StoredLevels(), std::vector<int>(12, 0));
+    EXPECT_EQ(Gold(), 10 + HeroPrice(3) + HeroPrice(5));
+    EXPECT_EQ(StoredRecord().goldNum, Gold());
+    const auto refunds = Reports(Http_OP::PROP);
+    ASSERT_EQ(refunds.size(), 2u);
+    for (const auto& r : refunds) {
+        EXPECT_EQ(Field(r, "prop_type"), "1");
+        EXPECT_EQ(Field(r, "prop_source"), "System");
+    }
+    auto board = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
+    for (int j = 0; j < 12; ++j) EXPECT_EQ(board.value->gridList[j].gridNum, j);
+}
+
+TEST_F(BoardPurchaseTest, TilesFillTheSlotsFromTheLastAndRestOnTheirAnchors) {
+    OpenBoard();
+    for (int i = 0; i < 3; ++i) panel->HeroBorn();
+    Frames(60);
+    for (int s = 0; s < 12; ++s) EXPECT_EQ(panel->grids[s]->gameObject->activeSelf(), s >= 9) << s;
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(panel->insGridList[j]->GetComponent<HeroGrid>()->targetFather.get(),
+                  HeroGrid::AnchorOf(panel->grids[11 - j].get()));
+        EXPECT_NEAR(glm::distance(TilePos(j), AnchorPos(j)), 0, 0.01) << j;
+        EXPECT_EQ(Tile(j)->name, "0");
+        EXPECT_EQ(Tile(j)->CompareTag("heroGrid"), true);
+    }
+}
+
+TEST_F(BoardPurchaseTest, DistantTileGlidesAt1200PixelsPerSecondAndNearOneSnaps) {
+    struct Case {
+        float offset;
+        int minFrames, maxFrames;  // frames from the sort's message to the tile resting
+    };
+    // 500 px: (500 − 100) / 1200 s ≈ 20 frames; 80 px snaps with the message.
+    for (Case c : {Case{500, 19, 22}, Case{80, 0, 1}}) {
+        SCOPED_TRACE(c.offset);
+        Restart();
+        store->DeleteAll();
+        OpenBoard({.tiles = {0}});
+        recorder.seen.clear();
+        Tile(0)->transform->SetPosition(glm::vec3(AnchorPos(0) + glm::vec2(0, -c.offset), 0));
+        panel->GridSort(0.1f);
+        const int sortFrames = FramesUntil([&] { return recorder.Count("GridBeginSort") > 0; });
+        ASSERT_GT(sortFrames, 0);
+        const int frames = glm::distance(TilePos(0), AnchorPos(0)) < 0.01f
+                               ? 0
+                               : FramesUntil([&] { return glm::distance(TilePos(0), AnchorPos(0)) < 0.01f; });
+        EXPECT_GE(frames, c.minFrames);
+        EXPECT_LE(frames, c.maxFrames);
+    }
+}
+
+TEST_F(BoardPurchaseTest, OnlyTheLastOfTwoSortsWithinTheDelayPostsItsMessage) {
+    OpenBoard();
+    recorder.seen.clear();
+    panel->GridSort(0.3f);
+    Frames(6);
+    panel->GridSort(0.3f);
+    const int frames = FramesUntil([&] { return recorder.Count("GridBeginSort") > 0; });
+    EXPECT_NEAR(frames / 60.0, 0.3, 2.5 / 60);
+    Frames(60);
+    EXPECT_EQ(recorder.Count("GridBeginSort"), 1);
+}
+
+TEST_F(BoardPurchaseTest, ReopeningDoesNotReloadAndTheBoardSurvivesARestart) {
+    OpenBoard();
+    for (int i = 0; i < 4; ++i) panel->HeroBorn();
+    panel->gameObject->SetActive(false);
+    Frames(2);
+    Sys::Instance().CreatePanel("UpLvPanel", uiParent->transform);
+    Frames(40);
+    EXPECT_EQ(panel->insGridList.size(), 4u);
+
+    Restart();
+    OpenBoard({.gold = Gold(), .maxHeroLv = 0});
+    EXPECT_EQ(Levels(), std::vector<int>(4, 0));
+    EXPECT_EQ(panel->heroNeedGold, 108);  // the counter of the offered level came back too
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(glm::distance(TilePos(j), AnchorPos(j)), 0, 0.01) << j;
+}
+
+TEST_F(BoardPurchaseTest, StoredPriceListGainsTheLevelsTheTableAdded) {
+    MyHeros shortList;
+    shortList.myHeroList = {{1, 1, 77}, {2, 2, 88}};
+    store->SetString(KeepString::heroInforStr, shortList.ToJson());
+    OpenBoard({.maxHeroLv = 10});
+    const auto& rows = GameDate::Instance().heroManager.heroArray;
+    ASSERT_EQ(panel->myHeros.myHeroList.size(), rows.size());
+    EXPECT_EQ(panel->myHeros.myHeroList[0].heroPrice, 77);
+    EXPECT_EQ(panel->myHeros.myHeroList[1].heroPrice, 88);
+    EXPECT_EQ(panel->heroNeedGold, rows[5].price);  // offered level 5 now has its own price
+    auto stored = MyHeros::FromJson(store->GetString(KeepString::heroInforStr));
+    EXPECT_EQ(stored.value->myHeroList.size(), rows.size());
+    EXPECT_EQ(stored.value->myHeroList[0].heroPrice, 77);
+}
+
+}  // namespace
