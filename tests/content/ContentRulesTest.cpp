@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/MenuFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
@@ -25,6 +24,7 @@
 #include "game/battle/player/HandBoomControl.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/Sys.h"
+#include "tests/game/MenuFixture.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "tests/game/GameFixture.h"
 #include "content/kit/Effects.h"
 #include "content/kit/Kit.h"
 #include "content/kit/ModelLibrary.h"
@@ -27,6 +26,7 @@
 #include "game/data/HeroManager.h"
 #include "game/data/Partners.h"
 #include "game/data/Stages.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

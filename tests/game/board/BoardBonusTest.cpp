@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "tests/game/BoardFixture.h"
 #include "engine/math/Random.h"
 #include "game/board/BoardRules.h"
 #include "game/core/MessageNames.h"
+#include "tests/game/BoardFixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "tests/game/BoardFixture.h"
 #include "engine/math/Random.h"
 #include "engine/ui/EventSystem.h"
+#include "tests/game/BoardFixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // sell zone, the new highest hero and its announcement, and the sale's delayed removal.
 #include <gtest/gtest.h>
 
-#include "tests/game/BoardFixture.h"
 #include "engine/math/Random.h"
 #include "game/board/BoardRules.h"
+#include "tests/game/BoardFixture.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // gold, loading and storing the board, the sort from the last slot and the glide.
 #include <gtest/gtest.h>
 
-#include "tests/game/BoardFixture.h"
 #include "engine/core/Time.h"
 #include "game/board/BoardRules.h"
 #include "game/data/HeroManager.h"
 #include "game/data/MyHeros.h"
 #include "game/services/NeedMorePanel.h"
+#include "tests/game/BoardFixture.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "tests/game/GameFixture.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,6 +15,7 @@
 #include "game/board/UIShowSmallToBig.h"
 #include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +22,7 @@
 #include "game/services/Net_http.h"
 #include "game/services/SdkStartup.h"
 #include "game/ui/HeadInfor.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // the fixed set of players.
 #include <gtest/gtest.h>
 
-#include "tests/game/GameFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "game/core/AudioManager.h"
 #include "game/core/SoundBank.h"
 #include "game/core/SoundManager.h"
 #include "game/data/KeepString.h"
+#include "tests/game/GameFixture.h"
 
 using FrameWork::SoundClip;
 using FrameWork::SoundManager;

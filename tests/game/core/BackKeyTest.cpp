@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BackKeyTarget.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Translation at display time and the widgets that follow the language switch.
 #include <gtest/gtest.h>
 
-#include "tests/game/GameFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -11,6 +10,7 @@
 #include "game/core/UIText.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/KeepString.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "tests/game/GameFixture.h"
 #include "engine/core/Time.h"
 #include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
+#include "tests/game/GameFixture.h"
 
 using FrameWork::cmessage_center;
 using FrameWork::IMessage;

@@ -2,13 +2,13 @@
 // singletons, battle parents and tasks.
 #include <gtest/gtest.h>
 
-#include "tests/game/GameFixture.h"
 #include "engine/core/Time.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/RoutineRunner.h"
 #include "game/core/Task.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/KeepString.h"
+#include "tests/game/GameFixture.h"
 
 using FrameWork::cmessage_center;
 

@@ -4,10 +4,10 @@
 // all the objects made for it; effects made ahead for a battle add up over their sources.
 #include <gtest/gtest.h>
 
-#include "tests/game/GameFixture.h"
 #include "game/battle/enemies/AllEffect.h"
 #include "game/battle/enemies/BattleEffects.h"
 #include "game/core/GameParentManager.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/KeepString.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

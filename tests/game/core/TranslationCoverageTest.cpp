@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "tests/game/GameFixture.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/UIText.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameFixture.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/KeepString.h"
+#include "tests/game/GameFixture.h"
 
 using FrameWork::cmessage_center;
 using FrameWork::IMessage;

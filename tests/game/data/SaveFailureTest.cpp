@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/game/GameFixture.h"
 #include "content/ui/UiKit.h"
 #include "game/battle/enemies/InforShow.h"
 #include "game/data/KeepString.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <map>
 #include <string>
 
-#include "tests/game/BoardFixture.h"
 #include "content/screens/MenuPanels.h"
 #include "engine/ui/Button.h"
 #include "game/board/FriendUI.h"
@@ -19,6 +18,7 @@
 #include "game/services/AdProvider.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/SdkStartup.h"
+#include "tests/game/BoardFixture.h"
 
 namespace {
 

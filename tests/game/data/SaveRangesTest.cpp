@@ -9,8 +9,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "tests/game/BoardFixture.h"
 #include "game/data/DesignTable.h"
+#include "tests/game/BoardFixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/game/MenuFixture.h"
 #include "engine/core/Time.h"
 #include "game/services/ADVideoCall.h"
 #include "game/services/SdkSettings.h"
+#include "tests/game/MenuFixture.h"
 
 namespace {
 

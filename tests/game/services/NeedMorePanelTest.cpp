@@ -2,10 +2,10 @@
 // with the shop, the battle freezing behind a grenade offer, and the refusal after five.
 #include <gtest/gtest.h>
 
-#include "tests/game/BoardFixture.h"
 #include "engine/core/Time.h"
 #include "game/core/MessageNames.h"
 #include "game/services/NeedMorePanel.h"
+#include "tests/game/BoardFixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "tests/game/GameFixture.h"
 #include "engine/services/Http.h"
 #include "game/core/RoutineRunner.h"
 #include "game/services/Net_http.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

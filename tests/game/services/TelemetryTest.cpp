@@ -13,13 +13,13 @@
 #include <set>
 #include <thread>
 
-#include "tests/game/CollectServer.h"
-#include "tests/game/GameFixture.h"
 #include "engine/core/Log.h"
 #include "game/data/KeepString.h"
 #include "game/services/KeptQueueLimit.h"
 #include "game/services/Net_http.h"
 #include "platform/linux/CurlHttpClient.h"
+#include "tests/game/CollectServer.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,6 +18,7 @@
 #include "game/data/KeepString.h"
 #include "game/ui/BeginUI.h"
 #include "game/ui/HeadInfor.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // once, and all three persist in the save record.
 #include <gtest/gtest.h>
 
-#include "tests/game/MenuFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/SoundManager.h"
 #include "game/ui/SetPanel.h"
+#include "tests/game/MenuFixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // and gold packs through the purchase dialog.
 #include <gtest/gtest.h>
 
-#include "tests/game/MenuFixture.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/services/PurchaseDialog.h"
 #include "game/ui/ShopPanel.h"
+#include "tests/game/MenuFixture.h"
 
 namespace {
 

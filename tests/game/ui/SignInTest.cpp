@@ -2,10 +2,10 @@
 // the device clock, and the grand prize of the seventh day.
 #include <gtest/gtest.h>
 
-#include "tests/game/MenuFixture.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/MessageNames.h"
 #include "game/ui/SignPanel.h"
+#include "tests/game/MenuFixture.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "tests/game/MenuFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -20,6 +19,7 @@
 #include "game/core/Sys.h"
 #include "game/services/AdProvider.h"
 #include "game/services/AdVideoPlay.h"
+#include "tests/game/MenuFixture.h"
 
 namespace {
 

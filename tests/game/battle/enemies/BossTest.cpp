@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "tests/game/BattleActorFixture.h"
 #include "content/kit/ModelLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Random.h"
 #include "game/battle/enemies/KingMissile.h"
 #include "game/battle/enemies/SpecialEnemyTwo.h"
 #include "game/core/MessageNames.h"
+#include "tests/game/BattleActorFixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // battle counts for them, given their hit points by the group.
 #include <gtest/gtest.h>
 
-#include "tests/game/BattleActorFixture.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/SpecialEnemy.h"
+#include "tests/game/BattleActorFixture.h"
 
 class SpecialGroupTest : public BattleActorFixture {};
 

@@ -2,7 +2,6 @@
 // clock and sounds under the pause panel until the player resumes.
 #include <gtest/gtest.h>
 
-#include "tests/game/GameFixture.h"
 #include "content/battle/BattleSceneParts.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/ApplicationState.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/player/BattlePause.h"
 #include "game/services/NeedMorePanel.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

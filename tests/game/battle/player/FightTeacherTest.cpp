@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "tests/game/MenuFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "game/battle/player/FightTeacher.h"
 #include "game/core/Sys.h"
+#include "tests/game/MenuFixture.h"
 
 namespace {
 

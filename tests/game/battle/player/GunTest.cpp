@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/battle/player/Bullet.h"
@@ -21,6 +20,7 @@
 #include "game/core/IMessage.h"
 #include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -19,6 +18,7 @@
 #include "game/battle/player/YaoGanControl.h"
 #include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <map>
 
-#include "tests/game/BattleActorFixture.h"
 #include "content/battle/BattleSceneParts.h"
 #include "game/battle/player/FriendControl.h"
 #include "game/battle/player/HandBoomControl.h"
 #include "game/core/MessageNames.h"
+#include "tests/game/BattleActorFixture.h"
 
 namespace {
 
