@@ -102,7 +102,8 @@ SYSTEM_HEADERS = {
     "engine": COMMON_LIBRARIES + ("sqlite3.h", "unistd.h", "cxxabi.h"),
     "game": COMMON_LIBRARIES,
     "content": COMMON_LIBRARIES,
-    "app": COMMON_LIBRARIES,
+    # A crash report is written from the signal handler with the calls that are safe there.
+    "app": COMMON_LIBRARIES + ("unistd.h", "fcntl.h"),
     "platform/linux": COMMON_LIBRARIES + POSIX + ("curl/",),
     "platform/desktop": COMMON_LIBRARIES + POSIX
     + ("SDL.h", "SDL2/", "glad/", "GL/", "GLES3/", "KHR/", "ft2build.h", "freetype/", "png.h"),

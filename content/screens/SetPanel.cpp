@@ -21,10 +21,11 @@ engine::Button* Bind(engine::Button* button, engine::Ref<SetPanel> panel, void (
     return button;
 }
 
-// A switch row: icon, name, and a toggle button whose "off" cover is the panel's mark.
-engine::GameObject* SwitchRow(engine::Transform* window, const char* icon, const char* title,
-                              const char* buttonName, const char* markName, float y,
-                              engine::Ref<SetPanel> panel, void (SetPanel::*operation)()) {
+}  // namespace
+
+engine::GameObject* SettingSwitchRow(engine::Transform* window, const char* icon, const char* title,
+                                     const char* buttonName, const char* markName, float y,
+                                     engine::Ref<SetPanel> panel, void (SetPanel::*operation)()) {
     MakeImage(window, std::string(icon) + "Icon", icon, Place{{-270, y}, {100, 100}});
     Label(window, std::string(icon) + "Text", title, Place{{-80, y}, {260, 90}}, 48, Palette::Ink,
           engine::TextAnchor::MiddleLeft);
@@ -36,8 +37,6 @@ engine::GameObject* SwitchRow(engine::Transform* window, const char* icon, const
     return off->gameObject;
 }
 
-}  // namespace
-
 engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* parent) {
     engine::GameObject* root = PanelRoot(world, parent, "setPanel", 20);
     auto* panel = root->AddComponent<SetPanel>();
@@ -48,12 +47,12 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     Bind(close, ref, &SetPanel::CloseButton);
     BackKeyTarget::PressOnBack(root, close);
 
-    MakeImage(w, "languageIcon", "language", Place{{-270, 220}, {100, 100}});
-    Label(w, "languageText", "语言", Place{{-80, 220}, {260, 90}}, 48, Palette::Ink,
+    MakeImage(w, "languageIcon", "language", Place{{-270, 250}, {100, 100}});
+    Label(w, "languageText", "语言", Place{{-80, 250}, {260, 90}}, 48, Palette::Ink,
           engine::TextAnchor::MiddleLeft);
     // Each language is named in itself, so a player can always find their own.
     engine::Button* cn =
-        Bind(MakeButton(w, "CNButtonClick", "", Place{{-150, 80}, {280, 116}}, "button_blue"), ref,
+        Bind(MakeButton(w, "CNButtonClick", "", Place{{-150, 125}, {280, 116}}, "button_blue"), ref,
              &SetPanel::CNButtonClick);
     Label(cn->transform, "CNButtonClickText", "中文", Place{{20, 4}, {200, 110}}, 48, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
@@ -61,7 +60,7 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     cnMark->raycastTarget = false;
     panel->cnDuiHao = cnMark->gameObject;
     engine::Button* en =
-        Bind(MakeButton(w, "EngButtonClick", "", Place{{150, 80}, {280, 116}}, "button_blue"), ref,
+        Bind(MakeButton(w, "EngButtonClick", "", Place{{150, 125}, {280, 116}}, "button_blue"), ref,
              &SetPanel::EngButtonClick);
     Label(en->transform, "EngButtonClickText", "English", Place{{20, 4}, {220, 110}}, 44, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
@@ -70,10 +69,15 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     enMark->gameObject->SetActive(false);
     panel->engDuiHao = enMark->gameObject;
 
-    panel->musicDuiHao = SwitchRow(w, "music", "音乐", "MusicButtonClick", "musicDuiHao", -110, ref,
-                                   &SetPanel::MusicButtonClick);
-    panel->seDuiHao =
-        SwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -270, ref, &SetPanel::SEButtonClick);
+    panel->musicDuiHao = SettingSwitchRow(w, "music", "音乐", "MusicButtonClick", "musicDuiHao", -25, ref,
+                                          &SetPanel::MusicButtonClick);
+    panel->seDuiHao = SettingSwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -165, ref,
+                                       &SetPanel::SEButtonClick);
+    engine::Button* report =
+        Bind(MakeButton(w, "BugReportButtonClick", "", Place{{0, -290}, {420, 100}}, "button_blue"), ref,
+             &SetPanel::BugReportButtonClick);
+    Label(report->transform, "BugReportButtonClickText", "问题报告", Place{{0, 4}, {400, 96}}, 44,
+          Palette::White, engine::TextAnchor::MiddleCenter, false);
     return root;
 }
 

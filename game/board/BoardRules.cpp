@@ -2,7 +2,9 @@
 #include "game/board/BoardRules.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/data/Date.h"
 #include "game/data/HeroManager.h"
 #include "game/data/MyHeros.h"
 
@@ -35,20 +37,45 @@ bool ExtendPriceList(MyHeros& list, const HeroManager& heroes) {
     return list.myHeroList.size() > had;
 }
 
-int FindDropTarget(const std::vector<glm::vec2>& tiles, int held, glm::vec2 containerOrigin) {
+bool MendPriceList(MyHeros& list, const HeroManager& heroes) {
+    bool mended = false;
+    for (size_t i = 0; i < list.myHeroList.size(); ++i) {
+        MyHero& entry = list.myHeroList[i];
+        const double price = entry.heroPrice;
+        if (std::isfinite(price) && price >= 0 && price <= Date::kMostCurrency) continue;
+        entry.heroPrice = i < heroes.heroArray.size() ? heroes.heroArray[i].price : 0.0;
+        mended = true;
+    }
+    return mended;
+}
+
+int FindDropTarget(const std::vector<glm::vec2>& tiles, int held, glm::vec2 containerOrigin,
+                   const std::vector<int>& levels) {
     if (held < 0 || held >= static_cast<int>(tiles.size())) return -1;
     const glm::vec2 from = tiles[static_cast<size_t>(held)];
-    float best = glm::distance(from, containerOrigin);
-    int found = -1;
-    for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
-        if (i == held) continue;
-        const float d = glm::distance(tiles[static_cast<size_t>(i)], from);
-        if (d < kDropReach && d < best) {
-            found = i;
-            best = d;
+    const float originDistance = glm::distance(from, containerOrigin);
+    const bool knowLevels = levels.size() == tiles.size();
+    auto nearest = [&](float reach, bool sameLevelOnly) {
+        float best = originDistance;
+        int found = -1;
+        for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+            if (i == held) continue;
+            if (sameLevelOnly && levels[static_cast<size_t>(i)] != levels[static_cast<size_t>(held)])
+                continue;
+            const float d = glm::distance(tiles[static_cast<size_t>(i)], from);
+            if (d < reach && d < best) {
+                found = i;
+                best = d;
+            }
         }
-    }
-    return found;
+        return found;
+    };
+    const int found = nearest(kDropReach, false);
+    if (found < 0 || !knowLevels || levels[static_cast<size_t>(found)] == levels[static_cast<size_t>(held)])
+        return found;
+    // Two heroes under the drop (one still gliding past the other): the one it can merge with.
+    const int twin = nearest(kUnderDrop, true);
+    return twin >= 0 ? twin : found;
 }
 
 float PlaneDistance(glm::vec3 a, glm::vec3 b) {

@@ -5,6 +5,7 @@
 #include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
+#include "game/services/BugReport.h"
 #include "game/ui/MenuHelpers.h"
 
 void SetPanel::Start() {
@@ -50,10 +51,10 @@ void SetPanel::MusicButtonClick() {
     AudioManager* audio = AudioManager::Instance.get();
     if (data.date.music == 1) {
         data.date.music = 0;
-        if (audio) audio->StopBgMusci();
+        if (audio) audio->StopAllLoops();  // in a battle the gun loops go quiet too
     } else if (data.date.music == 0) {
         data.date.music = 1;
-        if (audio) audio->PlayBgMusic();
+        if (audio && startsMenuMusic) audio->PlayBgMusic();
     }
     data.SaveInfor();
     ShowOffMark(musicDuiHao.get(), data.date.music);
@@ -71,4 +72,9 @@ void SetPanel::SEButtonClick() {
 void SetPanel::CloseButton() {
     AudioManager::ClickSound();
     gameObject->SetActive(false);
+}
+
+void SetPanel::BugReportButtonClick() {
+    AudioManager::ClickSound();
+    BugReport::Request();
 }

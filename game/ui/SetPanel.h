@@ -15,12 +15,17 @@ class SetPanel : public engine::Component {
     engine::Ref<engine::GameObject> engDuiHao;    // mark on the English option
     engine::Ref<engine::GameObject> musicDuiHao;  // shown while the music is off
     engine::Ref<engine::GameObject> seDuiHao;     // shown while the sound effects are off
+    // The menu's settings start the menu's music when it is switched on; the battle's pause
+    // panel, which shows the same switches, has no music to start.
+    bool startsMenuMusic = true;
 
     void CNButtonClick();
     void EngButtonClick();
     void MusicButtonClick();
     void SEButtonClick();
     void CloseButton();
+    // Writes a bug report of the last two minutes and shows where it went.
+    void BugReportButtonClick();
 
     void Start() override;
     std::string TypeName() const override { return "SetPanel"; }
