@@ -222,14 +222,26 @@ std::filesystem::path DefaultLogDir() {
 }
 
 std::filesystem::path DefaultAssetsDir(const std::filesystem::path& executable) {
-#ifdef RINGFIRE_SOURCE_ASSETS
-    if (std::error_code ec; std::filesystem::is_directory(RINGFIRE_SOURCE_ASSETS, ec))
-        return RINGFIRE_SOURCE_ASSETS;
+#if defined(RINGFIRE_SOURCE_ASSETS) && defined(RINGFIRE_BUILD_TREE)
+    return AssetsDirFor(executable, RINGFIRE_BUILD_TREE, RINGFIRE_SOURCE_ASSETS);
+#else
+    return AssetsDirFor(executable, {}, {});
 #endif
-    return executable.parent_path() / ".." / "share" / "ringfire" / "assets";
 }
 
 }  // namespace
+
+std::filesystem::path AssetsDirFor(const std::filesystem::path& executable,
+                                   const std::filesystem::path& buildTree,
+                                   const std::filesystem::path& sourceAssets) {
+    // An installed copy keeps to its own assets even while the source tree it was built from is
+    // still there: they are what was installed with it, and the source tree may have moved on.
+    std::error_code ec;
+    if (!buildTree.empty() && std::filesystem::equivalent(executable.parent_path(), buildTree, ec) &&
+        std::filesystem::is_directory(sourceAssets, ec))
+        return sourceAssets;
+    return executable.parent_path() / ".." / "share" / "ringfire" / "assets";
+}
 
 bool ResolveFolders(Options& options, const std::filesystem::path& executable, std::string* error) {
     if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir(executable).lexically_normal();

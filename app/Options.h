@@ -66,10 +66,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
 // Fills the folders the command line left open: the data folder ($XDG_DATA_HOME/ringfire,
-// else ~/.local/share/ringfire, created if missing) and the assets folder (the build tree's
-// assets when compiled in, else <exe dir>/../share/ringfire/assets). Returns false with a
-// reason when there is no data folder to name. A data folder that cannot be created (a
-// read-only home) is no reason to stop: the game then plays on a store kept in memory.
+// else ~/.local/share/ringfire, created if missing) and the assets folder (AssetsDirFor the
+// running program). Returns false with a reason when there is no data folder to name. A data
+// folder that cannot be created (a read-only home) is no reason to stop: the game then plays on
+// a store kept in memory.
 bool ResolveFolders(Options& options, const std::filesystem::path& executable, std::string* error);
+
+// Where a program at `executable` reads its packaged assets: the source tree's `sourceAssets`
+// when it is the binary in `buildTree` (the folder the build writes it to), else the folder
+// installed beside it, <exe dir>/../share/ringfire/assets.
+std::filesystem::path AssetsDirFor(const std::filesystem::path& executable,
+                                   const std::filesystem::path& buildTree,
+                                   const std::filesystem::path& sourceAssets);
 
 }  // namespace app
