@@ -12,6 +12,7 @@
 #include "game/data/Date.h"
 #include "game/data/Enemys.h"
 #include "game/data/HeroManager.h"
+#include "game/data/KindTables.h"
 #include "game/data/Partners.h"
 #include "game/data/Shops.h"
 #include "game/data/Stages.h"
@@ -33,6 +34,7 @@ class GameDate {
     Stages stages;
     Enemys enemys;
     Shops shops;
+    KindTableSet kinds;
     Stage stage;  // the row of date.nowLv, clamped to the table
 
     // (Re)reads the record, the tables and the current stage. A store holding nothing of the
@@ -80,6 +82,8 @@ class GameDate {
     void StartRecordAfresh();
     void KeepInRange(engine::SettingsStore& store);
     void CheckBattleScenes();
+    // Loads the kind tables and checks every id the other tables name has its kind.
+    void LoadKinds(const engine::AssetSource* assets);
     void FillDeviceFacts();
     void LoadTables();
 };

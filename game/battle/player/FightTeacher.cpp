@@ -21,8 +21,6 @@
 namespace {
 
 constexpr int kLoadingScene = 1;
-constexpr int kGunLoop = 8;
-constexpr int kFlameLoop = 14;
 constexpr int kBoomSound = 9;
 constexpr int kFlamethrower = 2;
 constexpr int kGroupHp = 4;
@@ -40,13 +38,6 @@ T* FindOn(engine::GameObject* object) {
     for (const auto& c : object->components())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
-}
-
-void StopGunLoops() {
-    if (AudioManager* audio = AudioManager::Instance.get()) {
-        audio->StopLoopMusic(kGunLoop);
-        audio->StopLoopMusic(kFlameLoop);
-    }
 }
 
 }  // namespace
@@ -217,7 +208,7 @@ engine::Routine FightTeacher::ClosingSequence() {
 
 void FightTeacher::LeaveScene(const std::string& nextScene) {
     leaving_ = true;
-    StopGunLoops();
+    battle::StopGunLoops();
     Sys& sys = Sys::Instance();
     sys.PoolClear();
     GameParentManager::DestroyChildren();

@@ -1,0 +1,201 @@
+// The kind tables of special groups, bosses and guns.
+#include "game/data/KindTables.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetSource.h"
+#include "game/data/DesignTable.h"
+#include "game/data/HeroManager.h"
+#include "game/data/RecordJsonText.h"
+#include "game/data/Stages.h"
+#include "game/data/TableRanges.h"
+
+namespace {
+
+template <class Row>
+const Row* FindById(const std::vector<Row>& rows, int id) {
+    for (const Row& row : rows)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+// The first id that appears twice in a table; a kind is written once.
+template <class Row>
+void CheckUnique(game::TableRanges& ranges, const std::vector<Row>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (rows[j].id == rows[i].id)
+                ranges.Fail(i, "id", fmt::format("{} is written twice (also row {})", rows[i].id, j));
+}
+
+void NeedPath(game::TableRanges& ranges, size_t row, const char* field, const std::string& path) {
+    if (path.empty()) ranges.Fail(row, field, "a template path is needed");
+}
+
+// How many members a group template hands its hit points to: its SpecialEnemy's list.
+std::optional<int> MembersIn(const engine::AssetSource& assets, const std::string& templatePath,
+                             std::string& error) {
+    const std::string file = "prefabs/" + templatePath + ".json";
+    auto text = assets.ReadText(file);
+    if (!text) {
+        error = file + ": the group's template is missing";
+        return std::nullopt;
+    }
+    auto json = game::recordjson::ParseText(*text, error);
+    if (!json || !json->is_object()) {
+        error = file + ": " + (error.empty() ? "expected an object" : error);
+        return std::nullopt;
+    }
+    if (auto components = json->find("components"); components != json->end() && components->is_array())
+        for (const auto& component : *components)
+            if (component.is_object() && component.value("type", "") == "SpecialEnemy") {
+                auto moves = component.find("enemyMoves");
+                if (moves != component.end() && moves->is_array()) return static_cast<int>(moves->size());
+            }
+    error = file + ": the group's template has no SpecialEnemy listing its enemyMoves";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string game::PoolKeyOf(std::string_view templatePath) {
+    const size_t slash = templatePath.rfind('/');
+    return std::string(slash == std::string_view::npos ? templatePath : templatePath.substr(slash + 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Specials
+
+const SpecialKind* SpecialKinds::Find(int id) const {
+    return FindById(specialArray, id);
+}
+
+std::string SpecialKinds::CheckRanges(const SpecialKinds& table) {
+    game::TableRanges ranges("specialArray");
+    CheckUnique(ranges, table.specialArray);
+    for (size_t i = 0; i < table.specialArray.size(); ++i) {
+        const SpecialKind& k = table.specialArray[i];
+        ranges.Check(i, "id", k.id, 1, 999'999);
+        NeedPath(ranges, i, "templatePath", k.templatePath);
+        NeedPath(ranges, i, "memberTemplate", k.memberTemplate);
+        if (k.poolKey.empty()) ranges.Fail(i, "poolKey", "a pool key is needed");
+        ranges.Check(i, "otherFromRoll", k.otherFromRoll, 0, 9);
+        if (k.otherFromRoll > 0) NeedPath(ranges, i, "otherTemplatePath", k.otherTemplatePath);
+        ranges.Check(i, "hpShare", k.hpShare, 1, 1000);
+        if (k.placement != "ring" && k.placement != "centre")
+            ranges.Fail(i, "placement",
+                        fmt::format("\"{}\" is neither \"ring\" nor \"centre\"", k.placement));
+        ranges.Check(i, "stillFirst", k.stillFirst, 0, 1);
+    }
+    return ranges.error();
+}
+
+std::string SpecialKinds::CountMembers(const engine::AssetSource& assets) {
+    const std::string file = game::TableFileName(assetPath);
+    for (size_t i = 0; i < specialArray.size(); ++i) {
+        SpecialKind& k = specialArray[i];
+        std::string error;
+        auto members = MembersIn(assets, k.templatePath, error);
+        if (!members) return error;
+        if (k.otherFromRoll > 0) {
+            auto other = MembersIn(assets, k.otherTemplatePath, error);
+            if (!other) return error;
+            // The battle counts a group before it knows which look it takes.
+            if (*other != *members)
+                return fmt::format("{}: specialArray[{}]: {} has {} members but {} has {}", file, i,
+                                   k.templatePath, *members, k.otherTemplatePath, *other);
+        }
+        k.members = *members;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bosses
+
+const BossKind* BossKinds::Find(int id) const {
+    return FindById(bossArray, id);
+}
+
+std::string BossKinds::CheckRanges(const BossKinds& table) {
+    game::TableRanges ranges("bossArray");
+    CheckUnique(ranges, table.bossArray);
+    for (size_t i = 0; i < table.bossArray.size(); ++i) {
+        const BossKind& k = table.bossArray[i];
+        ranges.Check(i, "id", k.id, 1, 999'999);
+        NeedPath(ranges, i, "templatePath", k.templatePath);
+        ranges.Check(i, "summoned", k.summoned, 0, 1);
+        if (!k.summoned) NeedPath(ranges, i, "entranceEffect", k.entranceEffect);
+        NeedPath(ranges, i, "deathEffect", k.deathEffect);
+        ranges.Check(i, "afterSkillWait", k.afterSkillWait, 0.0f, 60.0f);
+    }
+    return ranges.error();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Guns
+
+std::string GunKind::BulletPath(int bullets) const {
+    static constexpr std::string_view kBullets = "{bullets}";
+    std::string path = bulletTemplate;
+    if (size_t at = path.find(kBullets); at != std::string::npos)
+        path.replace(at, kBullets.size(), std::to_string(bullets));
+    return path;
+}
+
+const GunKind* GunKinds::Find(int id) const {
+    return FindById(gunArray, id);
+}
+
+std::vector<int> GunKinds::LoopSounds() const {
+    std::vector<int> loops;
+    for (const GunKind& k : gunArray)
+        if (k.loopSound != 0 && std::find(loops.begin(), loops.end(), k.loopSound) == loops.end())
+            loops.push_back(k.loopSound);
+    return loops;
+}
+
+std::string GunKinds::CheckRanges(const GunKinds& table) {
+    game::TableRanges ranges("gunArray");
+    CheckUnique(ranges, table.gunArray);
+    for (size_t i = 0; i < table.gunArray.size(); ++i) {
+        const GunKind& k = table.gunArray[i];
+        // 0 is a hero without a gun.
+        ranges.Check(i, "id", k.id, 1, 999);
+        NeedPath(ranges, i, "bulletTemplate", k.bulletTemplate);
+        NeedPath(ranges, i, "hitEffect", k.hitEffect);
+        NeedPath(ranges, i, "deathEffect", k.deathEffect);
+        ranges.Check(i, "loopSound", k.loopSound, 0, 1000);
+        ranges.Check(i, "shotSound", k.shotSound, 0, 1000);
+        ranges.Check(i, "firesOnlyInFight", k.firesOnlyInFight, 0, 1);
+    }
+    return ranges.error();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ids the other tables name
+
+std::string game::CheckKindIds(const Stages& stages, const HeroManager& heroes, const KindTableSet& kinds) {
+    const std::string stagesFile = TableFileName(Stages::assetPath);
+    for (size_t i = 0; i < stages.stageArray.size(); ++i) {
+        const Stage& s = stages.stageArray[i];
+        for (int id : s.specialId)
+            if (!kinds.specials.Find(id))
+                return fmt::format("{}: stageArray[{}].specialId: {} has no entry in {}", stagesFile, i, id,
+                                   TableFileName(SpecialKinds::assetPath));
+        const BossKind* boss = s.bossId != 0 ? kinds.bosses.Find(s.bossId) : nullptr;
+        if (s.bossId != 0 && (!boss || boss->summoned))
+            return fmt::format(
+                "{}: stageArray[{}].bossId: {} is no boss of {} (0 for none); the stage would "
+                "wait for it forever",
+                stagesFile, i, s.bossId, TableFileName(BossKinds::assetPath));
+    }
+    for (size_t i = 0; i < heroes.heroArray.size(); ++i) {
+        const int type = heroes.heroArray[i].attackType;
+        if (type != 0 && !kinds.guns.Find(type))
+            return fmt::format("{}: heroArray[{}].attackType: {} is no gun of {} (0 for none)",
+                               TableFileName(HeroManager::assetPath), i, type,
+                               TableFileName(GunKinds::assetPath));
+    }
+    return {};
+}
