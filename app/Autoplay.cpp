@@ -25,6 +25,7 @@
 #include "game/board/HeroGrid.h"
 #include "game/board/UpLvPanel.h"
 #include "game/core/Sys.h"
+#include "game/core/TagNames.h"
 #include "game/data/GameDate.h"
 
 namespace app {
@@ -261,7 +262,7 @@ bool Autoplay::BoardStep() {
     std::map<int, std::vector<engine::GameObject*>> byLevel;
     int tiles = 0;
     for (HeroGrid* grid : world_.FindObjectsOfType<HeroGrid>()) {
-        if (grid->lv < 0 || grid->gameObject->tag != "heroGrid") continue;
+        if (grid->lv < 0 || grid->gameObject->tag != FrameWork::tag::heroGrid) continue;
         byLevel[grid->lv].push_back(grid->gameObject);
         ++tiles;
     }
@@ -459,7 +460,7 @@ void Autoplay::SteerAndDefend(bool tutorial) {
     bool danger = false;
     world_.ForEachInHierarchy(
         [&](engine::GameObject* g) {
-            if (g->tag != "enemy" || !g->activeInHierarchy()) return;
+            if (g->tag != FrameWork::tag::enemy || !g->activeInHierarchy()) return;
             auto* walker = g->GetComponent<EnemyMove>();
             if (walker && !walker->beginMove) return;
             glm::vec3 p = g->transform->position();

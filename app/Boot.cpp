@@ -11,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/SceneNames.h"
 #include "game/services/AdProvider.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "platform/linux/FolderAssetSource.h"
@@ -30,7 +31,7 @@ Runtime::~Runtime() {
 std::string ChooseStartScene(const engine::World& world, const std::string& requested) {
     if (!requested.empty()) return requested;
     if (std::string first = world.SceneNameAt(0); !first.empty()) return first;
-    return content::demo::kSceneName;
+    return FrameWork::scene::demo.copy();
 }
 
 namespace {

@@ -29,6 +29,9 @@
 #include "game/battle/enemies/ScreenShake.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Manager.h"
+#include "game/core/SceneNames.h"
+#include "game/core/TagNames.h"
+#include "game/core/TemplatePaths.h"
 
 namespace content::battle {
 
@@ -42,7 +45,6 @@ namespace Palette = ui::Palette;
 using ui::Place;
 using ui::RectOf;
 
-constexpr int kFirstBattleIndex = 4;
 const std::array<const char*, 3> kBattleScenes{"fight1", "fight2", "fight3"};
 
 // The battle's actors are drawn twice life size against the ring of radius 12.
@@ -261,7 +263,7 @@ Hud BuildHud(World& world, GameObject* canvas) {
 
 GameObject* BuildCamera(World& world) {
     GameObject* camera = world.CreateGameObject("Main Camera");
-    camera->tag = "MainCamera";
+    camera->tag = FrameWork::tag::mainCamera;
     auto* cam = camera->AddComponent<engine::Camera>();
     cam->fieldOfView = kCameraFieldOfView;
     cam->farClipPlane = 300;
@@ -345,10 +347,10 @@ GameObject* BuildBattleCamera(World& world) {
 }
 
 void RegisterBattleScenes(World& world) {
-    world.RegisterTemplate("UI/gameOverPanel", BuildGameOverPanel);
+    world.RegisterTemplate(std::string(FrameWork::tpl::gameOverPanel.path()), BuildGameOverPanel);
     for (size_t i = 0; i < kBattleScenes.size(); ++i) {
         const std::string name = kBattleScenes[i];
-        world.RegisterScene(name, kFirstBattleIndex + static_cast<int>(i),
+        world.RegisterScene(name, FrameWork::scene::kFirstBattleIndex + static_cast<int>(i),
                             [name](World& w) { BuildBattle(w, name); });
     }
 }

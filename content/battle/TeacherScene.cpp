@@ -23,6 +23,7 @@
 #include "game/battle/player/Player.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Manager.h"
+#include "game/core/SceneNames.h"
 #include "game/data/GameDate.h"
 
 namespace content::battle {
@@ -35,7 +36,6 @@ using engine::World;
 namespace Palette = ui::Palette;
 using ui::Place;
 
-constexpr int kTeacherIndex = 3;
 constexpr float kActorScale = 2.0f;  // as in the battle scenes
 const char* const kField = "ArenaModel/fight1";
 
@@ -175,7 +175,7 @@ void BuildTeacher(World& world) {
         Prompt(hud->transform, "newTeacherPanels2", {0, 540}, "你获得了火焰喷射器，烧光僵尸群！"));
 
     BattleSceneParts parts;
-    parts.sceneName = FightTeacher::kSceneName;
+    parts.sceneName = FrameWork::scene::teacher.copy();
     parts.hud = hud->transform;
     parts.uiParent = ui::Fill(canvas->transform, "uiParent")->transform;
     parts.world = field->transform;
@@ -186,7 +186,7 @@ void BuildTeacher(World& world) {
 }  // namespace
 
 void RegisterTeacherScene(World& world) {
-    world.RegisterScene(FightTeacher::kSceneName, kTeacherIndex, BuildTeacher);
+    world.RegisterScene(FrameWork::scene::teacher.copy(), FrameWork::scene::teacher.index, BuildTeacher);
 }
 
 }  // namespace content::battle

@@ -13,6 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/UI.h"
+#include "game/core/SceneNames.h"
+#include "game/core/TagNames.h"
 
 namespace content::demo {
 
@@ -96,7 +98,7 @@ engine::Text* AddText(engine::World& world, const std::string& name, engine::Tra
 
 void BuildWorld(engine::World& world) {
     GameObject* camera = world.CreateGameObject("Main Camera");
-    camera->tag = "MainCamera";
+    camera->tag = FrameWork::tag::mainCamera;
     camera->AddComponent<engine::Camera>();
     camera->transform->SetPosition({0, 6, -8});
     camera->transform->LookAt({0, 0, 0});
@@ -145,7 +147,7 @@ void BuildCanvas(engine::World& world) {
 }  // namespace
 
 void Register(engine::World& world) {
-    world.RegisterScene(kSceneName, kBuildIndex, [](engine::World& w) {
+    world.RegisterScene(FrameWork::scene::demo.copy(), FrameWork::scene::demo.index, [](engine::World& w) {
         BuildWorld(w);
         BuildCanvas(w);
     });

@@ -11,8 +11,6 @@ class World;
 
 namespace content::demo {
 
-inline constexpr const char* kSceneName = "demo";
-inline constexpr int kBuildIndex = 100;
 inline constexpr const char* kClicksKey = "demoClicks";
 
 // The counter label reads "点击 N".

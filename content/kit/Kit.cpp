@@ -21,7 +21,7 @@ void Register(engine::World& world) {
     // Sprites, sounds and presets live in process-wide registries: make them once, and again
     // only if something cleared them.
     if (!engine::SpriteAtlas::Has("coin")) RegisterSprites();
-    if (!SoundBank::Get(7)) RegisterSounds();
+    if (!SoundBank::Get(FrameWork::SoundClip::Click)) RegisterSounds();
     if (!engine::ParticlePresets::Has("bornEffect"))
         for (std::string& error : RegisterEffects(world.services().assets)) ReportLoadError(std::move(error));
     // Prefabs name sounds by clip number and animator controllers by model kind.
@@ -29,7 +29,7 @@ void Register(engine::World& world) {
         [](const std::string& name) -> std::shared_ptr<engine::AudioClip> {
             if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 6)
                 return nullptr;
-            return SoundBank::Get(std::stoi(name));
+            return SoundBank::Get(static_cast<FrameWork::SoundClip>(std::stoi(name)));  // null when unknown
         });
     engine::ComponentRegistry::SetControllerResolver(
         [](const std::string& name) -> std::shared_ptr<const engine::AnimatorController> {

@@ -11,6 +11,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UI.h"
+#include "game/core/SceneNames.h"
+#include "game/core/TagNames.h"
 
 namespace content::kit {
 
@@ -61,7 +63,7 @@ const char* const kSprites[] = {"coin",         "grenade",   "power",     "diamo
 
 void BuildModels(engine::World& world) {
     GameObject* camera = world.CreateGameObject("Main Camera");
-    camera->tag = "MainCamera";
+    camera->tag = FrameWork::tag::mainCamera;
     auto* cam = camera->AddComponent<engine::Camera>();
     cam->fieldOfView = 50;
     cam->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
@@ -127,7 +129,7 @@ void BuildSpriteStrip(engine::World& world) {
 // All 36 heroes in six rows, so the growth from recruit to elite reads at a glance.
 void BuildHeroGrid(engine::World& world) {
     GameObject* camera = world.CreateGameObject("Main Camera");
-    camera->tag = "MainCamera";
+    camera->tag = FrameWork::tag::mainCamera;
     auto* cam = camera->AddComponent<engine::Camera>();
     cam->fieldOfView = 40;
     cam->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
@@ -149,12 +151,13 @@ void BuildHeroGrid(engine::World& world) {
 }  // namespace
 
 void RegisterShowcase(engine::World& world) {
-    if (world.HasScene(kShowcaseScene)) return;
-    world.RegisterScene(kShowcaseScene, kShowcaseBuildIndex, [](engine::World& w) {
-        BuildModels(w);
-        BuildSpriteStrip(w);
-    });
-    world.RegisterScene(kHeroGridScene, kShowcaseBuildIndex + 1, BuildHeroGrid);
+    if (world.HasScene(FrameWork::scene::kitShowcase.copy())) return;
+    world.RegisterScene(FrameWork::scene::kitShowcase.copy(), FrameWork::scene::kitShowcase.index,
+                        [](engine::World& w) {
+                            BuildModels(w);
+                            BuildSpriteStrip(w);
+                        });
+    world.RegisterScene(FrameWork::scene::kitHeroes.copy(), FrameWork::scene::kitHeroes.index, BuildHeroGrid);
 }
 
 }  // namespace content::kit

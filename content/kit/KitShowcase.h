@@ -8,10 +8,7 @@ class World;
 
 namespace content::kit {
 
-inline constexpr const char* kShowcaseScene = "kitShowcase";
-inline constexpr int kShowcaseBuildIndex = 101;
-// "kitHeroes": the 36 heroes in rows of six.
-inline constexpr const char* kHeroGridScene = "kitHeroes";
+// "kitShowcase" shows the kit; "kitHeroes" the 36 heroes in rows of six.
 
 void RegisterShowcase(engine::World& world);
 

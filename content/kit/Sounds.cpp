@@ -20,6 +20,7 @@ constexpr float kTau = 6.2831853f;
 constexpr float kRate = float(kSampleRate);
 
 using Samples = std::vector<float>;
+using FrameWork::SoundClip;
 
 // A small deterministic noise source, so every start-up makes the same sounds.
 class Noise {
@@ -421,71 +422,65 @@ Samples MelodyLoop() {
     return s;
 }
 
-Samples Make(int clip) {
+Samples Make(SoundClip clip) {
     switch (clip) {
-        case 0:
+        case SoundClip::EnemyAppearLow:
             return Groan(110, 0.8f, 1);
-        case 1:
+        case SoundClip::EnemyAppearMid:
             return Groan(88, 0.9f, 2);
-        case 2:
+        case SoundClip::EnemyAppearHigh:
             return Groan(130, 0.7f, 3);
-        case 3:
+        case SoundClip::EnemyDies:
             return ZombieDeath();
-        case 4:
+        case SoundClip::BulletHit:
             return BulletHit();
-        case 5:
+        case SoundClip::BgDrums:
             return DrumLoop();
-        case 6:
+        case SoundClip::BattleStart:
             return BattleHorn();
-        case 7:
+        case SoundClip::Click:
             return Click();
-        case 8:
+        case SoundClip::MachineGunLoop:
             return MachineGunLoop();
-        case 9:
+        case SoundClip::GrenadeBlast:
             return Explosion();
-        case 10:
+        case SoundClip::BattleLost:
             return LoseJingle();
-        case 11:
+        case SoundClip::BattleWon:
             return WinJingle();
-        case 12:
+        case SoundClip::Coin:
             return Coin();
-        case 13:
+        case SoundClip::BgMelody:
             return MelodyLoop();
-        case 14:
+        case SoundClip::FlameLoop:
             return FlameLoop();
-        case 15:
+        case SoundClip::LightningShot:
             return Zap(0.25f, 71, 2400);
-        case 16:
+        case SoundClip::FireHit:
             return FireHit();
-        case 17:
+        case SoundClip::LightningHit:
             return Zap(0.18f, 81, 1600);
-        default:
-            return {};
     }
+    return {};
 }
 
 }  // namespace
 
-std::vector<int> SoundClipNumbers() {
-    std::vector<int> out;
-    for (int i = 0; i <= 17; ++i) out.push_back(i);
-    return out;
-}
-
-std::shared_ptr<engine::AudioClip> SynthesizeClip(int clip) {
+std::shared_ptr<engine::AudioClip> SynthesizeClip(SoundClip clip) {
     Samples s = Make(clip);
     if (s.empty()) return nullptr;
-    return engine::AudioClip::Create(fmt::format("clip{}", clip), kSampleRate, 1, std::move(s));
+    return engine::AudioClip::Create(fmt::format("clip{}", FrameWork::ClipNumber(clip)), kSampleRate, 1,
+                                     std::move(s));
 }
 
 int RegisterSounds() {
     // Each clip is synthesized on its own thread (the music loops take the longest); the
     // bank is filled afterwards on the caller's thread.
-    const std::vector<int> numbers = SoundClipNumbers();
+    constexpr auto& numbers = FrameWork::kAllSoundClips;
     std::vector<std::shared_ptr<engine::AudioClip>> clips(numbers.size());
     std::vector<std::thread> threads;
     for (size_t i = 0; i < numbers.size(); ++i)
-        threads.emplace_back([&clips, &numbers, i] { clips[i] = SynthesizeClip(numbers[i]); });
+        threads.emplace_back([&clips, i] { clips[i] = SynthesizeClip(numbers[i]); });
     for (auto& t : threads) t.join();
     int count = 0;
     for (size_t i = 0; i < numbers.size(); ++i)

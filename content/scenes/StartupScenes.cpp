@@ -15,6 +15,7 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/Loading.h"
 #include "game/core/Manager.h"
+#include "game/core/SceneNames.h"
 #include "game/core/UIText.h"
 #include "game/services/SdkStartup.h"
 
@@ -157,8 +158,9 @@ GameObject* BuildAllparent(World& world, engine::Transform* parent) {
 }  // namespace
 
 void RegisterStartupScenes(World& world) {
-    world.RegisterScene("beginLogo", 0, BuildLogo);
-    world.RegisterScene("beginLoading", 1, BuildLoading);
+    world.RegisterScene(FrameWork::scene::beginLogo.copy(), FrameWork::scene::beginLogo.index, BuildLogo);
+    world.RegisterScene(FrameWork::scene::beginLoading.copy(), FrameWork::scene::beginLoading.index,
+                        BuildLoading);
     world.RegisterTemplate(GameParentManager::kTemplatePath, BuildAllparent);
 }
 

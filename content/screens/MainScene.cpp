@@ -26,6 +26,8 @@
 #include "game/core/AudioManager.h"
 #include "game/core/BackKeyTarget.h"
 #include "game/core/Manager.h"
+#include "game/core/SceneNames.h"
+#include "game/core/TemplatePaths.h"
 #include "game/ui/BeginUI.h"
 #include "game/ui/HeadInfor.h"
 
@@ -41,7 +43,6 @@ namespace Palette = ui::Palette;
 using ui::Place;
 using ui::RectOf;
 
-constexpr int kMainSceneIndex = 2;
 constexpr int kStageTextureSize = 768;
 // The fight tab's models stand on two turntables; the stage camera looks at them from +z,
 // where screen-left is world +x.
@@ -487,8 +488,8 @@ GameObject* BuildFlyIcon(World& world, Transform* parent, int kind) {
 }  // namespace
 
 void RegisterMainScene(World& world) {
-    world.RegisterScene("beingUI", kMainSceneIndex, BuildMainScene);
-    world.RegisterTemplate(InforShow::kTemplatePath, BuildInforShow);
+    world.RegisterScene(FrameWork::scene::beingUI.copy(), FrameWork::scene::beingUI.index, BuildMainScene);
+    world.RegisterTemplate(std::string(FrameWork::tpl::inforShow.path()), BuildInforShow);
     world.RegisterTemplate("UI/coinFlyParent", [](World& w, Transform* parent) {
         GameObject* box = w.CreateGameObject<RectTransform>("coinFlyParent", parent);
         RectOf(box)->SetSizeDelta({10, 10});

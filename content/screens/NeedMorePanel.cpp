@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BackKeyTarget.h"
+#include "game/core/TemplatePaths.h"
 #include "game/services/NeedMorePanel.h"
 
 namespace content {
@@ -57,7 +58,7 @@ GameObject* BuildNeedMorePanel(engine::World& world, engine::Transform* parent) 
 }  // namespace
 
 void RegisterNeedMorePanel(engine::World& world) {
-    world.RegisterTemplate("UI/needMoreAdPanel", BuildNeedMorePanel);
+    world.RegisterTemplate(std::string(FrameWork::tpl::needMoreAdPanel.path()), BuildNeedMorePanel);
 }
 
 }  // namespace content

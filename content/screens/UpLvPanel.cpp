@@ -26,6 +26,8 @@
 #include "game/board/HeroGrid.h"
 #include "game/board/UpLvPanel.h"
 #include "game/core/BackKeyTarget.h"
+#include "game/core/TagNames.h"
+#include "game/core/TemplatePaths.h"
 
 namespace content {
 
@@ -104,7 +106,7 @@ engine::Text* Number(Transform* parent, const std::string& name, const Place& pl
 GameObject* BuildHeroGrid(engine::World& world, Transform* parent) {
     GameObject* root = world.CreateGameObject<engine::RectTransform>("heroGrid", parent);
     RectOf(root)->SetSizeDelta(kTileSize);
-    root->tag = HeroGrid::kRestTag;
+    root->tag = FrameWork::tag::heroGrid;
     auto* grid = root->AddComponent<HeroGrid>();
     grid->heldLayer = root->AddComponent<engine::Canvas>();
 
@@ -402,7 +404,7 @@ GameObject* BuildUpLvPanel(engine::World& world, Transform* parent) {
 
 void RegisterBoardScreens(engine::World& world) {
     world.RegisterTemplate("UI/UpLvPanel", BuildUpLvPanel);
-    world.RegisterTemplate("UI/heroGrid", BuildHeroGrid);
+    world.RegisterTemplate(std::string(FrameWork::tpl::heroGrid.path()), BuildHeroGrid);
     RegisterNeedMorePanel(world);
 }
 

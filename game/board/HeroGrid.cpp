@@ -15,6 +15,7 @@
 #include "game/board/AllModelRenderControl.h"
 #include "game/board/BoardRules.h"
 #include "game/core/MessageNames.h"
+#include "game/core/TagNames.h"
 #include "game/core/cmessage_center.h"
 
 engine::Transform* HeroGrid::AnchorOf(engine::Toggle* slot) {
@@ -52,7 +53,7 @@ void HeroGrid::BeginMove() {
     engine::Transform* anchor = targetFather.get();
     if (!anchor) return;
     targetDis = BoardRules::PlaneDistance(transform->position(), anchor->position());
-    if (targetDis > BoardRules::kMoveThreshold && gameObject->CompareTag(kRestTag)) {
+    if (targetDis > BoardRules::kMoveThreshold && gameObject->CompareTag(FrameWork::tag::heroGrid)) {
         beginMove = true;
         StopRoutine(glide_);
         glide_ = StartRoutine(Move());
@@ -89,7 +90,7 @@ void HeroGrid::ButtonDown() {
         if (auto* slot =
                 anchor->parent() ? anchor->parent()->gameObject->GetComponent<engine::Toggle>() : nullptr)
             slot->SetIsOn(true);
-    gameObject->tag = kHeldTag;
+    gameObject->tag = FrameWork::tag::fishGrid;
     if (hitGraphic) hitGraphic->raycastTarget = false;
     Lift(true);
     FrameWork::cmessage_center::Post(FrameWork::msg::gridButtonDown);
@@ -98,7 +99,7 @@ void HeroGrid::ButtonDown() {
 }
 
 void HeroGrid::ButtonUp() {
-    gameObject->tag = kRestTag;
+    gameObject->tag = FrameWork::tag::heroGrid;
     if (hitGraphic) hitGraphic->raycastTarget = true;
     Lift(false);
     FrameWork::cmessage_center::Post(FrameWork::msg::gridButtonUp);

@@ -22,9 +22,6 @@ class Transform;
 
 class HeroGrid : public engine::Component, public FrameWork::IMessage {
   public:
-    static constexpr const char* kRestTag = "heroGrid";
-    static constexpr const char* kHeldTag = "fishGrid";
-
     int lv = -1;
     engine::Ref<engine::Text> fishText;           // the display level, lv + 1
     engine::Ref<engine::RawImage> heroRawImage;   // the hero's rendered model

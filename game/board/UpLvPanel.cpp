@@ -28,6 +28,8 @@
 #include "game/core/MessageNames.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
+#include "game/core/TagNames.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
@@ -186,7 +188,7 @@ void UpLvPanel::ComposeInforRead() {
                 GridInfor& record = gridInfors.gridList[j];
                 record.gridNum = static_cast<int>(j);
                 engine::GameObject* tile =
-                    Sys::Instance().Get("heroGrid", "UI/heroGrid", gridFather ? gridFather.get() : transform);
+                    Sys::Instance().Get(FrameWork::tpl::heroGrid, gridFather ? gridFather.get() : transform);
                 insGridList.emplace_back(tile);
                 PlaceTile(static_cast<int>(j), tile, record, false);
             }
@@ -292,7 +294,7 @@ int UpLvPanel::FindEmptyGrid() {
 void UpLvPanel::HeroIns(int level) {
     if (FindEmptyGrid() < 0) return;
     engine::GameObject* tile =
-        Sys::Instance().Get("heroGrid", "UI/heroGrid", gridFather ? gridFather.get() : transform);
+        Sys::Instance().Get(FrameWork::tpl::heroGrid, gridFather ? gridFather.get() : transform);
     if (!tile) return;
     tile->SetActive(true);
     bornGrid->gameObject->SetActive(true);
@@ -387,7 +389,7 @@ void UpLvPanel::GridsChoose() {
     if (chooseHeroGrid) return;
     for (size_t i = 0; i < insGridList.size(); ++i) {
         engine::GameObject* tile = insGridList[i].get();
-        if (tile && tile->CompareTag(HeroGrid::kHeldTag)) {
+        if (tile && tile->CompareTag(FrameWork::tag::fishGrid)) {
             chooseGridNum = static_cast<int>(i);
             chooseHeroGrid = tile;
             chooseGridInfor = gridInfors.gridList[i];

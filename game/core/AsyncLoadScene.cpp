@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Globe.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
 
@@ -21,13 +22,13 @@ bool TutorialUnfinished(int step) {
 void AsyncLoadScene::Start() {
     engine::Time::SetTimeScale(1);
     engine::Time::SetTargetFrameRate(60);
-    Sys::Instance().sceneName = "beingUI";
+    Sys::Instance().sceneName = FrameWork::scene::beingUI.copy();
     if (TutorialUnfinished(GameDate::Instance().date.newHandTeacherNum))
-        Sys::Instance().sceneName = "teacher";
+        Sys::Instance().sceneName = FrameWork::scene::teacher.copy();
     FrameWork::GameEvents::Raise(FrameWork::GameEvent::SessionStart);
-    Globe::nextSceneName = "beginLoading";
+    Globe::nextSceneName = FrameWork::scene::beginLoading.copy();
     engine::Scene* active = engine::SceneManager::GetActiveScene();
-    if (active && active->name == "beginLogo") StartRoutine(HoldActivation());
+    if (active && active->name == FrameWork::scene::beginLogo) StartRoutine(HoldActivation());
     operation = engine::SceneManager::LoadSceneAsync(Globe::nextSceneName);
 }
 

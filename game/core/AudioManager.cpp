@@ -19,47 +19,49 @@ bool EffectsOn() {
 void AudioManager::Awake() {
     if (!Instance) Instance = this;
     if (!allMusic.empty()) return;
-    for (int i = 0; i < SoundBank::Count(); ++i) allMusic.push_back(SoundBank::Get(i));
+    for (int i = 0; i < SoundBank::Count(); ++i)
+        allMusic.push_back(SoundBank::Get(static_cast<FrameWork::SoundClip>(i)));
 }
 
-std::shared_ptr<engine::AudioClip> AudioManager::ClipAt(int id) const {
+std::shared_ptr<engine::AudioClip> AudioManager::ClipAt(FrameWork::SoundClip clip) const {
+    const int id = FrameWork::ClipNumber(clip);
     if (id < 0 || id >= static_cast<int>(allMusic.size())) return nullptr;
     return allMusic[static_cast<size_t>(id)];
 }
 
 void AudioManager::PlayBgMusic() {
     if (!MusicOn()) return;
-    PlayLoopMusic(kBgMusicA, 1);
-    PlayLoopMusic(kBgMusicB, 1);
+    PlayLoopMusic(FrameWork::SoundClip::BgDrums, 1);
+    PlayLoopMusic(FrameWork::SoundClip::BgMelody, 1);
 }
 
 void AudioManager::StopBgMusci() {
-    StopLoopMusic(kBgMusicA);
-    StopLoopMusic(kBgMusicB);
+    StopLoopMusic(FrameWork::SoundClip::BgDrums);
+    StopLoopMusic(FrameWork::SoundClip::BgMelody);
 }
 
 void AudioManager::ClickButtonMusic() {
-    PlayNoLoopMusic(kClick, 1);
+    PlayNoLoopMusic(FrameWork::SoundClip::Click, 1);
 }
 
 void AudioManager::ClickSound() {
     if (AudioManager* audio = Instance.get()) audio->ClickButtonMusic();
 }
 
-void AudioManager::PlayLoopMusic(int id, float volume) {
+void AudioManager::PlayLoopMusic(FrameWork::SoundClip id, float volume) {
     if (!MusicOn()) return;
     auto clip = ClipAt(id);
     if (!clip) return;
     if (auto* sound = FrameWork::SoundManager::instance()) sound->PlayClip(clip, volume, true);
 }
 
-void AudioManager::StopLoopMusic(int id) {
+void AudioManager::StopLoopMusic(FrameWork::SoundClip id) {
     auto clip = ClipAt(id);
     if (!clip) return;
     if (auto* sound = FrameWork::SoundManager::instance()) sound->StopClip(clip);
 }
 
-void AudioManager::PlayNoLoopMusic(int id, float volume) {
+void AudioManager::PlayNoLoopMusic(FrameWork::SoundClip id, float volume) {
     if (!EffectsOn()) return;
     auto clip = ClipAt(id);
     if (!clip) return;

@@ -1,10 +1,6 @@
 // The game's sound entry: operations by clip number, gated by the music and sound-effect
 // switches of the save record. Each scene that makes a sound holds one; the newest live one
-// answers AudioManager::Instance.
-//
-// Clip numbers: 0-2 enemy appears, 3 enemy dies, 4 bullet hit, 5 and 13 background music,
-// 6 battle starts, 7 button click, 8 gun firing loop, 9 grenade blast, 10 battle lost,
-// 11 battle won, 14 flame thrower loop, 15 a shot, 16 fire hit, 17 lightning hit.
+// answers AudioManager::Instance. The clips are named in SoundClips.h.
 #pragma once
 
 #include <memory>
@@ -14,13 +10,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/SoundClips.h"
 
 class AudioManager : public engine::Component {
   public:
-    static constexpr int kBgMusicA = 5;
-    static constexpr int kBgMusicB = 13;
-    static constexpr int kClick = 7;
-
     // The live instance; a destroyed one reads as none, so the next scene's takes over.
     static engine::Ref<AudioManager> Instance;
 
@@ -32,13 +25,19 @@ class AudioManager : public engine::Component {
     void ClickButtonMusic();
     // The button click on the live instance; silent when the scene has no audio manager.
     static void ClickSound();
-    void PlayLoopMusic(int id, float volume);
-    void StopLoopMusic(int id);
-    void PlayNoLoopMusic(int id, float volume);
+    void PlayLoopMusic(FrameWork::SoundClip clip, float volume);
+    void StopLoopMusic(FrameWork::SoundClip clip);
+    void PlayNoLoopMusic(FrameWork::SoundClip clip, float volume);
+    // By bare number, for callers not yet moved to the names.
+    void PlayLoopMusic(int id, float volume) { PlayLoopMusic(static_cast<FrameWork::SoundClip>(id), volume); }
+    void StopLoopMusic(int id) { StopLoopMusic(static_cast<FrameWork::SoundClip>(id)); }
+    void PlayNoLoopMusic(int id, float volume) {
+        PlayNoLoopMusic(static_cast<FrameWork::SoundClip>(id), volume);
+    }
 
     void Awake() override;
     std::string TypeName() const override { return "AudioManager"; }
 
   private:
-    std::shared_ptr<engine::AudioClip> ClipAt(int id) const;
+    std::shared_ptr<engine::AudioClip> ClipAt(FrameWork::SoundClip clip) const;
 };

@@ -1,4 +1,4 @@
-// The registry of sound clips by number.
+// The registry of sound clips by name.
 #include "game/core/SoundBank.h"
 
 std::map<int, std::shared_ptr<engine::AudioClip>>& SoundBank::Clips() {
@@ -6,13 +6,13 @@ std::map<int, std::shared_ptr<engine::AudioClip>>& SoundBank::Clips() {
     return clips;
 }
 
-void SoundBank::Register(int clip, std::shared_ptr<engine::AudioClip> sound) {
-    if (clip < 0) return;
-    Clips()[clip] = std::move(sound);
+void SoundBank::Register(FrameWork::SoundClip clip, std::shared_ptr<engine::AudioClip> sound) {
+    if (FrameWork::ClipNumber(clip) < 0) return;
+    Clips()[FrameWork::ClipNumber(clip)] = std::move(sound);
 }
 
-std::shared_ptr<engine::AudioClip> SoundBank::Get(int clip) {
-    auto it = Clips().find(clip);
+std::shared_ptr<engine::AudioClip> SoundBank::Get(FrameWork::SoundClip clip) {
+    auto it = Clips().find(FrameWork::ClipNumber(clip));
     return it == Clips().end() ? nullptr : it->second;
 }
 

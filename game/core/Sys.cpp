@@ -17,6 +17,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/StrUtil.h"
+#include "game/core/TemplatePaths.h"
 #include "game/data/DesignTable.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
@@ -67,6 +68,14 @@ void PoolQueue::reserve(size_t n) {
     for (size_t i = 0; i < count_; ++i) grown[i] = std::move(items_[Slot(i)]);
     items_.swap(grown);
     head_ = 0;
+}
+
+engine::GameObject* Sys::Get(FrameWork::TemplatePath path, engine::Transform* father) {
+    return Get(std::string(path.key()), std::string(path.path()), father);
+}
+
+engine::GameObject* Sys::Reload(FrameWork::TemplatePath path, engine::Transform* father) {
+    return Reload(std::string(path.key()), std::string(path.path()), father);
 }
 
 engine::GameObject* Sys::Get(const std::string& type, const std::string& strName, engine::Transform* father) {
@@ -327,7 +336,7 @@ void Sys::NeedMoreGoldOrHandBoom(engine::Transform* uiParent, int type) {
 
 void Sys::ShowInforPopup(engine::Transform* uiParent, const std::string& text) {
     showInforStr = text;
-    engine::GameObject* popup = Get("inforShow", "UI/inforShow", uiParent);
+    engine::GameObject* popup = Get(FrameWork::tpl::inforShow, uiParent);
     if (!popup) return;
     glm::vec3 centre = uiParent ? uiParent->position() : glm::vec3(0.0f);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(uiParent))
@@ -337,7 +346,7 @@ void Sys::ShowInforPopup(engine::Transform* uiParent, const std::string& text) {
 }
 
 void Sys::OpenNeedMoreOfferPanel(engine::Transform* uiParent) {
-    engine::GameObject* panel = Get("needMoreAdPanel", "UI/needMoreAdPanel", uiParent);
+    engine::GameObject* panel = Get(FrameWork::tpl::needMoreAdPanel, uiParent);
     if (!panel) {
         engine::Log::Warn("the offer panel UI/needMoreAdPanel is not authored yet");
         return;

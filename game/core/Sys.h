@@ -17,6 +17,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/core/SceneNames.h"
+#include "game/core/TemplatePath.h"
 #include "game/data/Numstrs.h"
 
 namespace engine {
@@ -82,7 +84,7 @@ class Sys {
     std::map<std::string, PoolQueue> recyclePool;
     std::map<std::string, engine::Ref<engine::GameObject>> insPrefbs;
 
-    std::string sceneName = "beingUI";
+    std::string sceneName{FrameWork::scene::beingUI.name};
     int enemyHp = 1;
     int bulletDamage = 1;
     int averangeHp = 1;
@@ -107,6 +109,8 @@ class Sys {
     // pooled object destroyed meanwhile (or being destroyed with its old parent) is dropped
     // and a fresh copy made instead.
     engine::GameObject* Get(const std::string& type, const std::string& strName, engine::Transform* father);
+    // The same, pooled under the path's last segment.
+    engine::GameObject* Get(FrameWork::TemplatePath path, engine::Transform* father);
     // Refused, with a log line, for an object already waiting in the pool under this key or
     // another (it would be handed out twice) and for one being destroyed (it would vanish).
     void Recycle(const std::string& name, engine::GameObject* ins);
@@ -116,6 +120,7 @@ class Sys {
     // null when there is no such template).
     engine::GameObject* Reload(const std::string& type, const std::string& strName,
                                engine::Transform* father);
+    engine::GameObject* Reload(FrameWork::TemplatePath path, engine::Transform* father);
     // Puts a fresh object made for the pool under name in it, and counts it as the pool's own.
     void Adopt(const std::string& name, engine::GameObject* ins);
     // Forgets every pooled object and cached panel (destroys nothing).

@@ -11,12 +11,8 @@
 #include "game/core/Manager.h"
 #include "game/core/StrUtil.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/data/GameDate.h"
-
-namespace {
-constexpr const char* kPopupPool = "inforShow";
-constexpr const char* kPopupTemplate = "UI/inforShow";
-}  // namespace
 
 std::vector<std::string>& SaveNotice::Waiting() {
     static std::vector<std::string> waiting;
@@ -50,7 +46,7 @@ bool SaveNotice::ShowOnCurrentCanvas(const std::string& text) {
     Sys& sys = Sys::Instance();
     GameDate::Instance().EnsureTranslations();
     sys.showInforStr = StrUtil::GetText(text);
-    engine::GameObject* popup = sys.Get(kPopupPool, kPopupTemplate, canvas->transform);
+    engine::GameObject* popup = sys.Get(FrameWork::tpl::inforShow, canvas->transform);
     if (!popup) return false;
     // In the middle of the screen, above whatever panel is open.
     if (auto* rect = dynamic_cast<engine::RectTransform*>(popup->transform)) {

@@ -18,7 +18,9 @@
 #include "game/core/AudioManager.h"
 #include "game/core/BackKeyTarget.h"
 #include "game/core/MessageNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
@@ -26,7 +28,6 @@
 #include "game/services/Net_http.h"
 
 namespace {
-constexpr int kLoadingScene = 1;
 constexpr float kDragTurnFactor = -2.0f;  // degrees per second per pixel the finger is ahead
 constexpr float kDragCatchUp = 3.0f;      // how fast the smoothed x follows the finger
 constexpr float kBoardModelYaw = 90.0f;
@@ -123,7 +124,7 @@ void BeginUI::BeginButtonClick() {
     data.date.nowLv = data.date.maxLv;
     data.SaveInfor();
     Sys::Instance().sceneName = data.stages.ClampedStage(data.date.maxLv).stageMap;
-    engine::SceneManager::LoadScene(kLoadingScene);
+    engine::SceneManager::LoadScene(FrameWork::scene::beginLoading.index);
 }
 
 void BeginUI::HeroRoundButtonDown() {
@@ -270,8 +271,8 @@ void BeginUI::TeacherTest() {
     const Date& date = GameDate::Instance().date;
     switch (RouteFor(date.newHandTeacherNum, date.maxLv)) {
         case TeacherRoute::BattleTutorial:
-            Sys::Instance().sceneName = "teacher";
-            engine::SceneManager::LoadScene(kLoadingScene);
+            Sys::Instance().sceneName = FrameWork::scene::teacher.copy();
+            engine::SceneManager::LoadScene(FrameWork::scene::beginLoading.index);
             break;
         case TeacherRoute::PromptSix:
             if (auto* prompt = teacherPanelSix.get()) prompt->SetActive(true);
@@ -387,7 +388,7 @@ void BeginUI::MaterialsChange(const std::vector<engine::Ref<engine::MeshRenderer
 }
 
 void BeginUI::InforShow() {
-    engine::GameObject* popup = Sys::Instance().Get("inforShow", "UI/inforShow", transform);
+    engine::GameObject* popup = Sys::Instance().Get(FrameWork::tpl::inforShow, transform);
     if (!popup) return;
     popup->transform->SetLocalPosition(glm::vec3(0.0f));
     popup->SetActive(true);

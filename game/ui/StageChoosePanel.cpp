@@ -8,12 +8,12 @@
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
 #include "game/core/AudioManager.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
 #include "game/data/GameDate.h"
 #include "game/ui/MenuHelpers.h"
 
 namespace {
-constexpr int kLoadingSceneIndex = 1;
 constexpr float kDialogPopSeconds = 0.25f;
 }  // namespace
 
@@ -108,7 +108,7 @@ void StageChoosePanel::SureBeginChallenge() {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->StopBgMusci();
     const Stage& stage = stages.ClampedStage(GameDate::Instance().date.nowLv);
     Sys::Instance().sceneName = stage.stageMap;
-    engine::SceneManager::LoadScene(kLoadingSceneIndex);
+    engine::SceneManager::LoadScene(FrameWork::scene::beginLoading.index);
     AudioManager::ClickSound();
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/SoundManager.h"
 #include "game/data/KeepString.h"
 
+using FrameWork::SoundClip;
 using FrameWork::SoundManager;
 
 namespace {
@@ -21,8 +22,9 @@ std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float seconds) 
 class AudioTest : public GameFixture {
   protected:
     AudioTest() {
-        for (int i = 0; i < 18; ++i)
-            SoundBank::Register(i, Tone("clip" + std::to_string(i), i == 3 ? 0.5f : 1.0f));
+        for (SoundClip clip : FrameWork::kAllSoundClips)
+            SoundBank::Register(clip, Tone(fmt::format("clip{}", FrameWork::ClipNumber(clip)),
+                                           clip == SoundClip::EnemyDies ? 0.5f : 1.0f));
         store->SetString(KeepString::keepStr, Date{}.ToJson());
         GameDate::Instance();
         audio = world->CreateGameObject("audio")->AddComponent<AudioManager>();
@@ -32,7 +34,7 @@ class AudioTest : public GameFixture {
     std::vector<engine::AudioSource*> Players() {
         return sounds().gameObject->GetComponents<engine::AudioSource>();
     }
-    int Sounding(int clip) {
+    int Sounding(SoundClip clip) {
         int n = 0;
         for (auto* p : Players()) n += p->clip == SoundBank::Get(clip) && p->isPlaying();
         return n;
@@ -62,8 +64,9 @@ TEST_F(AudioTest, TheSwitchesGateMusicAndEffects) {
         GameDate::Instance().date.se = c.se;
         audio->PlayBgMusic();
         audio->ClickButtonMusic();
-        EXPECT_EQ(Sounding(5) == 1 && Sounding(13) == 1, c.bgPlays) << c.music << "/" << c.se;
-        EXPECT_EQ(Sounding(7), c.clickPlays ? 1 : 0) << c.music << "/" << c.se;
+        EXPECT_EQ(Sounding(SoundClip::BgDrums) == 1 && Sounding(SoundClip::BgMelody) == 1, c.bgPlays)
+            << c.music << "/" << c.se;
+        EXPECT_EQ(Sounding(SoundClip::Click), c.clickPlays ? 1 : 0) << c.music << "/" << c.se;
     }
 }
 
@@ -71,41 +74,43 @@ TEST_F(AudioTest, StopBgMusicStopsWhateverTheSwitch) {
     audio->PlayBgMusic();
     GameDate::Instance().date.music = 0;
     audio->StopBgMusci();
-    EXPECT_EQ(Sounding(5), 0);
-    EXPECT_EQ(Sounding(13), 0);
+    EXPECT_EQ(Sounding(SoundClip::BgDrums), 0);
+    EXPECT_EQ(Sounding(SoundClip::BgMelody), 0);
 }
 
 TEST_F(AudioTest, ALoopPlaysOnceOnItsOwnPlayerAndThePlayerIsReused) {
-    audio->PlayLoopMusic(8, 1);
-    audio->PlayLoopMusic(8, 1);
+    audio->PlayLoopMusic(SoundClip::MachineGunLoop, 1);
+    audio->PlayLoopMusic(SoundClip::MachineGunLoop, 1);
     Frames(120);
-    EXPECT_EQ(Sounding(8), 1) << "still looping after its length";
-    engine::AudioSource* player = sounds().GetClipSource(SoundBank::Get(8));
+    EXPECT_EQ(Sounding(SoundClip::MachineGunLoop), 1) << "still looping after its length";
+    engine::AudioSource* player = sounds().GetClipSource(SoundBank::Get(SoundClip::MachineGunLoop));
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->loop);
-    audio->StopLoopMusic(8);
-    EXPECT_EQ(Sounding(8), 0);
-    EXPECT_EQ(sounds().GetClipSource(SoundBank::Get(8)), nullptr);
-    audio->PlayLoopMusic(14, 1);
-    EXPECT_EQ(sounds().GetClipSource(SoundBank::Get(14)), player) << "the idle player is taken again";
+    audio->StopLoopMusic(SoundClip::MachineGunLoop);
+    EXPECT_EQ(Sounding(SoundClip::MachineGunLoop), 0);
+    EXPECT_EQ(sounds().GetClipSource(SoundBank::Get(SoundClip::MachineGunLoop)), nullptr);
+    audio->PlayLoopMusic(SoundClip::FlameLoop, 1);
+    EXPECT_EQ(sounds().GetClipSource(SoundBank::Get(SoundClip::FlameLoop)), player)
+        << "the idle player is taken again";
 }
 
 struct BurstCase {
     const char* name;
-    std::vector<int> clips;  // one request each, in one frame
+    std::vector<SoundClip> clips;  // one request each, in one frame
     int soundingOfFirst;
     int playersDuring;
 };
 
 TEST_F(AudioTest, AtMostFiveInstancesOfAOneShotSoundTogether) {
+    constexpr SoundClip kHit = SoundClip::BulletHit, kShot = SoundClip::LightningShot;
     const std::vector<BurstCase> cases = {
-        {"five of one clip", {4, 4, 4, 4, 4}, 5, 5},
-        {"a sixth is refused", {4, 4, 4, 4, 4, 4}, 5, 5},
-        {"other clips still play", {4, 4, 4, 4, 4, 4, 15, 16}, 5, 7},
-        {"interleaved", {4, 15, 4, 15, 4, 15, 4, 15, 4, 15, 4}, 5, 10},
+        {"five of one clip", {kHit, kHit, kHit, kHit, kHit}, 5, 5},
+        {"a sixth is refused", {kHit, kHit, kHit, kHit, kHit, kHit}, 5, 5},
+        {"other clips still play", {kHit, kHit, kHit, kHit, kHit, kHit, kShot, SoundClip::FireHit}, 5, 7},
+        {"interleaved", {kHit, kShot, kHit, kShot, kHit, kShot, kHit, kShot, kHit, kShot, kHit}, 5, 10},
     };
     for (const BurstCase& c : cases) {
-        for (int clip : c.clips) audio->PlayNoLoopMusic(clip, 1);
+        for (SoundClip clip : c.clips) audio->PlayNoLoopMusic(clip, 1);
         EXPECT_EQ(Sounding(c.clips.front()), c.soundingOfFirst) << c.name;
         EXPECT_EQ(static_cast<int>(Players().size()), c.playersDuring) << c.name;
         Frames(70);  // every clip has ended
@@ -115,13 +120,14 @@ TEST_F(AudioTest, AtMostFiveInstancesOfAOneShotSoundTogether) {
 }
 
 TEST_F(AudioTest, WhenEveryPlayerIsBusyTheOldestOneShotGivesWayAndKeepsNoHoldOnIt) {
-    // Clip 3 is shorter than the others; the rest all last a second.
-    std::vector<int> fillers;
-    for (int clip = 0; static_cast<int>(fillers.size()) < SoundManager::kMaxPlayers; ++clip)
-        if (clip != 3) fillers.push_back(clip);
-    for (int clip : fillers) audio->PlayNoLoopMusic(clip, 1);
+    // The death sound is shorter than the others; the rest all last a second.
+    std::vector<SoundClip> fillers;
+    for (SoundClip clip : FrameWork::kAllSoundClips)
+        if (clip != SoundClip::EnemyDies && static_cast<int>(fillers.size()) < SoundManager::kMaxPlayers)
+            fillers.push_back(clip);
+    for (SoundClip clip : fillers) audio->PlayNoLoopMusic(clip, 1);
     Frames(30);
-    const int newcomer = 17;
+    const SoundClip newcomer = SoundClip::LightningHit;
     audio->PlayNoLoopMusic(newcomer, 1);
     EXPECT_EQ(static_cast<int>(Players().size()), SoundManager::kMaxPlayers) << "no player is added";
     EXPECT_EQ(Sounding(fillers.front()), 0) << "the first sound started gave way";
@@ -135,11 +141,11 @@ TEST_F(AudioTest, WhenEveryPlayerIsBusyTheOldestOneShotGivesWayAndKeepsNoHoldOnI
 }
 
 TEST_F(AudioTest, AFreedPlayerIsReusedForTheNextOneShot) {
-    audio->PlayNoLoopMusic(3, 1);  // half a second
+    audio->PlayNoLoopMusic(SoundClip::EnemyDies, 1);  // half a second
     Frames(40);
-    audio->PlayNoLoopMusic(4, 1);
+    audio->PlayNoLoopMusic(SoundClip::BulletHit, 1);
     EXPECT_EQ(Players().size(), 1u);
-    EXPECT_EQ(Sounding(4), 1);
+    EXPECT_EQ(Sounding(SoundClip::BulletHit), 1);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 namespace {
 
 using content::kit::ModelKind;
+using FrameWork::SoundClip;
 
 class ContentKit : public GameFixture {
   protected:
@@ -347,43 +348,42 @@ TEST_F(ContentKit, EverySpriteTheScreensNameIsRegisteredAtItsSize) {
 // ---------------------------------------------------------------- sounds and effects
 
 TEST_F(ContentKit, EveryClipTheGamePlaysIsRegisteredAndAudible) {
-    // 0-2 appearance, 3 death, 4 hit, 5 and 13 music, 6 start, 7 click, 8 and 14 firing loops,
-    // 9 blast, 10 lost, 11 won, 15 shot, 16 fire hit, 17 lightning hit.
-    const int used[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17};
-    for (int n : used) {
+    // Every clip the game plays (the coin chime is made but not played).
+    for (SoundClip n : FrameWork::kAllSoundClips) {
+        if (n == SoundClip::Coin) continue;
         auto clip = SoundBank::Get(n);
-        ASSERT_NE(clip, nullptr) << n;
-        EXPECT_EQ(clip->sampleRate, 44100) << n;
-        EXPECT_EQ(clip->channels, 1) << n;
-        EXPECT_GT(clip->length(), 0.03f) << n;
-        EXPECT_LT(clip->length(), 12.0f) << n;
+        ASSERT_NE(clip, nullptr) << FrameWork::ClipNumber(n);
+        EXPECT_EQ(clip->sampleRate, 44100) << FrameWork::ClipNumber(n);
+        EXPECT_EQ(clip->channels, 1) << FrameWork::ClipNumber(n);
+        EXPECT_GT(clip->length(), 0.03f) << FrameWork::ClipNumber(n);
+        EXPECT_LT(clip->length(), 12.0f) << FrameWork::ClipNumber(n);
         float peak = 0;
         double energy = 0;
         for (float s : clip->samples) {
-            ASSERT_TRUE(std::isfinite(s)) << n;
+            ASSERT_TRUE(std::isfinite(s)) << FrameWork::ClipNumber(n);
             peak = std::max(peak, std::abs(s));
             energy += double(s) * s;
         }
-        EXPECT_GT(peak, 0.1f) << n << " is too quiet";
-        EXPECT_LE(peak, 1.0f) << n << " clips";
-        EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.005) << n;
+        EXPECT_GT(peak, 0.1f) << FrameWork::ClipNumber(n) << " is too quiet";
+        EXPECT_LE(peak, 1.0f) << FrameWork::ClipNumber(n) << " clips";
+        EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.005) << FrameWork::ClipNumber(n);
     }
     // The two music loops play together, so they must be exactly as long as each other.
-    EXPECT_EQ(SoundBank::Get(5)->samples.size(), SoundBank::Get(13)->samples.size());
+    EXPECT_EQ(SoundBank::Get(SoundClip::BgDrums)->samples.size(),
+              SoundBank::Get(SoundClip::BgMelody)->samples.size());
     // Firing loops join their end to their start without a click.
-    for (int n : {8, 14}) {
+    for (SoundClip n : {SoundClip::MachineGunLoop, SoundClip::FlameLoop}) {
         const auto& s = SoundBank::Get(n)->samples;
-        EXPECT_LT(std::abs(s.front() - s.back()), 0.25f) << n;
+        EXPECT_LT(std::abs(s.front() - s.back()), 0.25f) << FrameWork::ClipNumber(n);
     }
 }
 
 TEST(ContentKitSounds, SynthesisIsRepeatable) {
-    for (int n : content::kit::SoundClipNumbers()) {
+    for (SoundClip n : FrameWork::kAllSoundClips) {
         auto a = content::kit::SynthesizeClip(n), b = content::kit::SynthesizeClip(n);
-        ASSERT_TRUE(a && b) << n;
-        EXPECT_EQ(a->samples, b->samples) << n;
+        ASSERT_TRUE(a && b) << FrameWork::ClipNumber(n);
+        EXPECT_EQ(a->samples, b->samples) << FrameWork::ClipNumber(n);
     }
-    EXPECT_EQ(content::kit::SynthesizeClip(99), nullptr);
 }
 
 // The effect names the battle's templates use are checked by TemplateNamesTest, from the

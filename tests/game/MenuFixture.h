@@ -52,9 +52,10 @@ class MenuFixture : public GameFixture {
     MenuFixture() {
         ResetOutsideServices();
         AdProvider::mode = AdProvider::Mode::Instant;
-        for (int i = 0; i < 18; ++i)
-            SoundBank::Register(i, engine::AudioClip::Create("tone" + std::to_string(i), 1000, 1,
-                                                             std::vector<float>(1000, 0.1f)));
+        for (FrameWork::SoundClip clip : FrameWork::kAllSoundClips)
+            SoundBank::Register(
+                clip, engine::AudioClip::Create(fmt::format("tone{}", FrameWork::ClipNumber(clip)), 1000, 1,
+                                                std::vector<float>(1000, 0.1f)));
         Date record;
         record.newHandTeacherNum = 0;
         store->SetString(KeepString::keepStr, record.ToJson());

@@ -20,7 +20,7 @@ class SettingsPanelTest : public MenuFixture {
     Date Stored() const {
         return Date::FromJson(store->GetString(KeepString::keepStr)).value.value_or(Date{});
     }
-    int Sounding(int clip) const {
+    int Sounding(FrameWork::SoundClip clip) const {
         int n = 0;
         if (auto* sounds = FrameWork::SoundManager::existingInstance())
             for (auto* p : sounds->gameObject->GetComponents<engine::AudioSource>())
@@ -69,13 +69,13 @@ TEST_F(SettingsPanelTest, SwitchingLanguageReTranslatesShownWidgetsAndPersists) 
 TEST_F(SettingsPanelTest, MusicStopsAndStartsAtOnce) {
     AudioManager::Instance->PlayBgMusic();
     OpenSettings();
-    ASSERT_EQ(Sounding(AudioManager::kBgMusicA), 1);
+    ASSERT_EQ(Sounding(FrameWork::SoundClip::BgDrums), 1);
     Tap("MusicButtonClick");
-    EXPECT_EQ(Sounding(AudioManager::kBgMusicA), 0);
+    EXPECT_EQ(Sounding(FrameWork::SoundClip::BgDrums), 0);
     EXPECT_EQ(Stored().music, 0);
     EXPECT_TRUE(ActiveNamed("musicDuiHao"));
     Tap("MusicButtonClick");
-    EXPECT_EQ(Sounding(AudioManager::kBgMusicA), 1);
+    EXPECT_EQ(Sounding(FrameWork::SoundClip::BgDrums), 1);
     EXPECT_EQ(Stored().music, 1);
     EXPECT_FALSE(ActiveNamed("musicDuiHao"));
 }
@@ -83,12 +83,12 @@ TEST_F(SettingsPanelTest, MusicStopsAndStartsAtOnce) {
 TEST_F(SettingsPanelTest, TheClickFollowsTheOldEffectsSetting) {
     OpenSettings();
     Tap("SEButtonClick");  // turning effects off: this tap still clicks
-    EXPECT_EQ(Sounding(AudioManager::kClick), 1);
+    EXPECT_EQ(Sounding(FrameWork::SoundClip::Click), 1);
     EXPECT_EQ(Stored().se, 0);
     EXPECT_TRUE(ActiveNamed("seDuiHao"));
     Frames(90);            // the click ends
     Tap("SEButtonClick");  // turning them on: silent
-    EXPECT_EQ(Sounding(AudioManager::kClick), 0);
+    EXPECT_EQ(Sounding(FrameWork::SoundClip::Click), 0);
     EXPECT_EQ(Stored().se, 1);
     EXPECT_FALSE(ActiveNamed("seDuiHao"));
 }
