@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/assets/AssetSource.h"
+#include "game/core/SoundClips.h"
 #include "game/data/DesignTable.h"
 #include "game/data/HeroManager.h"
 #include "game/data/RecordJsonText.h"
@@ -26,6 +27,14 @@ void CheckUnique(game::TableRanges& ranges, const std::vector<Row>& rows) {
         for (size_t j = 0; j < i; ++j)
             if (rows[j].id == rows[i].id)
                 ranges.Fail(i, "id", fmt::format("{} is written twice (also row {})", rows[i].id, j));
+}
+
+// A sound number the sound kit makes a clip for (0 stands for none where a field allows it).
+void NeedClip(game::TableRanges& ranges, size_t row, const char* field, int clip) {
+    if (clip == 0) return;
+    for (FrameWork::SoundClip known : FrameWork::kAllSoundClips)
+        if (FrameWork::ClipNumber(known) == clip) return;
+    ranges.Fail(row, field, fmt::format("{} is no sound clip", clip));
 }
 
 void NeedPath(game::TableRanges& ranges, size_t row, const char* field, const std::string& path) {
@@ -165,8 +174,8 @@ std::string GunKinds::CheckRanges(const GunKinds& table) {
         NeedPath(ranges, i, "bulletTemplate", k.bulletTemplate);
         NeedPath(ranges, i, "hitEffect", k.hitEffect);
         NeedPath(ranges, i, "deathEffect", k.deathEffect);
-        ranges.Check(i, "loopSound", k.loopSound, 0, 1000);
-        ranges.Check(i, "shotSound", k.shotSound, 0, 1000);
+        NeedClip(ranges, i, "loopSound", k.loopSound);
+        NeedClip(ranges, i, "shotSound", k.shotSound);
         ranges.Check(i, "firesOnlyInFight", k.firesOnlyInFight, 0, 1);
     }
     return ranges.error();

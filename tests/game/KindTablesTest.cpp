@@ -82,7 +82,8 @@ class KindTablesTest : public MenuFixture {
         folder.Write(file, table);
     }
     bool Looping(int clip) const {
-        return FrameWork::SoundManager::instance()->GetClipSource(SoundBank::Get(clip)) != nullptr;
+        return FrameWork::SoundManager::instance()->GetClipSource(
+                   SoundBank::Get(static_cast<FrameWork::SoundClip>(clip))) != nullptr;
     }
 
     FixtureAssets folder;
@@ -136,7 +137,8 @@ TEST_F(KindTablesTest, ANewSpecialGroupIsDataOnlyAndPlaysToTheEndOfItsStage) {
 }
 
 TEST_F(KindTablesTest, ANewGunIsDataOnlyAndItsLoopStopsAtEveryEndOfABattleAndOfTheTutorial) {
-    constexpr int kNewGun = 7, kItsLoop = 12;
+    constexpr int kNewGun = 7;
+    constexpr int kItsLoop = FrameWork::ClipNumber(FrameWork::SoundClip::Coin);  // any clip loops
     AddKind("kinds/guns.json", "gunArray",
             {{"id", kNewGun},
              {"bulletTemplate", "little/bulletFather{bullets}"},

@@ -18,6 +18,7 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 
@@ -323,7 +324,9 @@ void SpecialEnemyTwo::EnemyDead() {
     if (const BossKind* kind = Kind())
         ShowEffect(game::PoolKeyOf(kind->deathEffect), kind->deathEffect, transform->position());
     else
-        ShowEffect("enemyDeadEffect", "little/enemyDeadEffect", transform->position() + glm::vec3(0, 1, 0));
+        ShowEffect(std::string(FrameWork::tpl::enemyDeadEffect.key()),
+                   std::string(FrameWork::tpl::enemyDeadEffect.path()),
+                   transform->position() + glm::vec3(0, 1, 0));
     engine::Destroy(gameObject);
 }
 
