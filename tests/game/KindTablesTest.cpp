@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "MenuFixture.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Image.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/SpecialEnemy.h"
@@ -16,6 +18,7 @@
 #include "game/core/SoundManager.h"
 #include "game/data/DesignTable.h"
 #include "game/data/KindTables.h"
+#include "game/ui/StageChoosePanel.h"
 
 namespace {
 
@@ -257,6 +260,37 @@ TEST_F(KindTablesTest, TheTablesOwnRulesAreCheckedWhenTheyLoad) {
     EXPECT_NE(
         table.value->CountMembers(assets).find("little/enemy101 has 9 members but little/enemy102 has 14"),
         std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KindTablesTest, ATableOfSeventyStagesDrawsEveryChapterOnTheChooser) {
+    ordered_json stages = folder.Read("Configs/Stages.json");
+    auto& rows = stages["stageArray"];
+    ASSERT_EQ(rows.size() % Stages::stagesPerChapter, 0u);
+    while (rows.size() < 70) {
+        ordered_json row = rows[rows.size() - Stages::stagesPerChapter];
+        row["id"] = rows.back()["id"].get<int>() + 1;
+        row["chapterId"] = fmt::format("chapter{}", rows.size() / Stages::stagesPerChapter + 1);
+        rows.push_back(std::move(row));
+    }
+    folder.Write("Configs/Stages.json", stages);
+    UseFixtureAssets();
+    LoadTables();
+    ASSERT_EQ(GameDate::Instance().stages.ChapterCount(), 7);
+    RegisterContent();
+    auto* chooser = Open("UI/StageChoosePanel")->GetComponent<StageChoosePanel>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(chooser->bigStages.size(), 7u);
+    for (size_t chapter = 0; chapter < 7; ++chapter) {
+        engine::Transform* picture = chooser->bigStages[chapter]->transform->Find("bigStageImage");
+        ASSERT_NE(picture, nullptr);
+        const std::string& sprite = picture->gameObject->GetComponent<engine::Image>()->sprite;
+        EXPECT_EQ(sprite, rows[chapter * Stages::stagesPerChapter]["chapterId"].get<std::string>());
+        EXPECT_TRUE(engine::SpriteAtlas::Has(sprite)) << "chapter " << chapter + 1 << " has no picture";
+    }
 }
 
 }  // namespace
