@@ -7,40 +7,22 @@
 #include "content/kit/ModelLibrary.h"
 #include "content/kit/Sounds.h"
 #include "content/kit/Sprites.h"
+#include "content/scenes/StageManifest.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "game/core/SoundBank.h"
-#include "game/data/DesignTable.h"
-#include "game/data/Stages.h"
 
 namespace content::kit {
-
-namespace {
-
-// The picture each chapter of the packaged stage table names; none when it cannot be read (the
-// table's own load reports why).
-std::vector<std::string> ChapterPictures(const engine::AssetSource* assets) {
-    if (!assets) return {};
-    auto stages = game::LoadTable<Stages>(*assets);
-    if (!stages.Ok()) return {};
-    std::vector<std::string> pictures;
-    const auto& rows = stages.value->stageArray;
-    for (size_t first = 0; first < rows.size(); first += Stages::stagesPerChapter)
-        pictures.push_back(rows[first].chapterId);
-    return pictures;
-}
-
-}  // namespace
 
 void Register(engine::World& world) {
     auto models = RegisterModels(world);
     // Sprites, sounds and presets live in process-wide registries: make them once, and again
     // only if something cleared them.
     if (!engine::SpriteAtlas::Has("coin")) RegisterSprites();
-    RegisterChapterArt(ChapterPictures(world.services().assets));
+    RegisterChapterArt(ReadStageManifest(world.services().assets).chapterPictures);
     if (!SoundBank::Get(FrameWork::SoundClip::Click)) RegisterSounds();
     if (!engine::ParticlePresets::Has("bornEffect"))
         for (std::string& error : RegisterEffects(world.services().assets)) ReportLoadError(std::move(error));

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MenuFixture.h"
+#include "content/Content.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Image.h"
 #include "game/battle/enemies/EnemyMove.h"
@@ -15,6 +16,7 @@
 #include "game/battle/player/FightTeacher.h"
 #include "game/battle/player/Gun.h"
 #include "game/core/MessageNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/SoundManager.h"
 #include "game/data/DesignTable.h"
 #include "game/data/KindTables.h"
@@ -291,6 +293,43 @@ TEST_F(KindTablesTest, ATableOfSeventyStagesDrawsEveryChapterOnTheChooser) {
         EXPECT_EQ(sprite, rows[chapter * Stages::stagesPerChapter]["chapterId"].get<std::string>());
         EXPECT_TRUE(engine::SpriteAtlas::Has(sprite)) << "chapter " << chapter + 1 << " has no picture";
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KindTablesTest, TheBattleScenesAreTheArenasTheStagesName) {
+    ordered_json arena = folder.Read("models/fight3.json");
+    arena["name"] = "fight4";
+    arena["template"] = "ArenaModel/fight4";
+    folder.Write("models/fight4.json", arena);
+    ordered_json models = folder.Read("models/index.json");
+    models["models"].push_back("fight4.json");
+    folder.Write("models/index.json", models);
+    FirstStage([](ordered_json& stage) { stage["stageMap"] = "fight4"; });
+    UseFixtureAssets();
+    LoadTables();
+    RegisterContent();
+    EXPECT_EQ(world->SceneNameAt(FrameWork::scene::kFirstBattleIndex), "fight4")
+        << "first named, first built";
+    world->LoadScene("fight4");
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "fight4");
+    EXPECT_NE(FightManager::Instance.get(), nullptr);
+}
+
+TEST_F(KindTablesTest, AStageOnAnArenaWithoutItsModelStopsTheStart) {
+    FirstStage([](ordered_json& stage) { stage["stageMap"] = "fight9"; });
+    UseFixtureAssets();
+    RegisterContent();
+    ASSERT_FALSE(content::LoadErrors().empty());
+    EXPECT_NE(content::LoadErrors().front().find("stageMap \"fight9\" has no arena model ArenaModel/fight9"),
+              std::string::npos)
+        << content::LoadErrors().front();
+    GameDate::Instance().LoadInfor();
+    EXPECT_NE(GameDate::loadError().find("\"fight9\" is no registered battle scene"), std::string::npos)
+        << GameDate::loadError();
 }
 
 }  // namespace
