@@ -12,6 +12,7 @@
 #include "game/data/Enemys.h"
 #include "game/data/GridInfors.h"
 #include "game/data/HeroManager.h"
+#include "game/data/KindTables.h"
 #include "game/data/MyHeros.h"
 #include "game/data/Numstrs.h"
 #include "game/data/Partners.h"
@@ -43,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(game::ParseTable<Shops>(text, "fuzz"));
     Check(game::ParseTable<TranslationManager>(text, "fuzz"));
     Check(game::ParseTable<Numstrs>(text, "fuzz"));
+    Check(game::ParseTable<SpecialKinds>(text, "fuzz"));
+    Check(game::ParseTable<BossKinds>(text, "fuzz"));
+    Check(game::ParseTable<GunKinds>(text, "fuzz"));
     Check(Date::FromJson(text));
     Check(GridInfors::FromJson(text));
     Check(MyHeros::FromJson(text));
