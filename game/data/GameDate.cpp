@@ -256,9 +256,10 @@ void GameDate::LoadKinds(const engine::AssetSource* assets) {
     LoadInto(kinds.specials, assets);
     LoadInto(kinds.bosses, assets);
     LoadInto(kinds.guns, assets);
+    LoadInto(kinds.partners, assets);
     if (!assets) return;
     std::string fault = kinds.specials.CountMembers(*assets);
-    if (fault.empty()) fault = game::CheckKindIds(stages, heroManager, kinds);
+    if (fault.empty()) fault = game::CheckKindIds(stages, heroManager, partners, kinds);
     if (fault.empty()) return;
     engine::Log::Error("{}", fault);
     ReportLoadError(fault);

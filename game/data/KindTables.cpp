@@ -7,6 +7,7 @@
 #include "game/core/SoundClips.h"
 #include "game/data/DesignTable.h"
 #include "game/data/HeroManager.h"
+#include "game/data/Partners.h"
 #include "game/data/RecordJsonText.h"
 #include "game/data/Stages.h"
 #include "game/data/TableRanges.h"
@@ -144,12 +145,20 @@ std::string BossKinds::CheckRanges(const BossKinds& table) {
 // ---------------------------------------------------------------------------------------------
 // Guns
 
-std::string GunKind::BulletPath(int bullets) const {
+namespace {
+
+// A template path with "{bullets}" filled in.
+std::string WithBullets(std::string path, int bullets) {
     static constexpr std::string_view kBullets = "{bullets}";
-    std::string path = bulletTemplate;
     if (size_t at = path.find(kBullets); at != std::string::npos)
         path.replace(at, kBullets.size(), std::to_string(bullets));
     return path;
+}
+
+}  // namespace
+
+std::string GunKind::BulletPath(int bullets) const {
+    return WithBullets(bulletTemplate, bullets);
 }
 
 const GunKind* GunKinds::Find(int id) const {
@@ -182,9 +191,40 @@ std::string GunKinds::CheckRanges(const GunKinds& table) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Partner attack kinds
+
+std::string PartnerKind::ShotPath(int bullets) const {
+    return WithBullets(shotTemplate, bullets);
+}
+
+const PartnerKind* PartnerKinds::Find(int id) const {
+    return FindById(partnerKindArray, id);
+}
+
+std::string PartnerKinds::CheckRanges(const PartnerKinds& table) {
+    game::TableRanges ranges("partnerKindArray");
+    CheckUnique(ranges, table.partnerKindArray);
+    for (size_t i = 0; i < table.partnerKindArray.size(); ++i) {
+        const PartnerKind& k = table.partnerKindArray[i];
+        ranges.Check(i, "id", k.id, 1, 999);  // 0 is a partner that does not fight
+        if (k.firing != "everyBarrel" && k.firing != "firstBarrel" && k.firing != "throw")
+            ranges.Fail(
+                i, "firing",
+                fmt::format("\"{}\" is none of \"everyBarrel\", \"firstBarrel\", \"throw\"", k.firing));
+        if (!k.Throws()) NeedPath(ranges, i, "shotTemplate", k.shotTemplate);
+        if (k.damage != "own" && k.damage != "gunner")
+            ranges.Fail(i, "damage", fmt::format("\"{}\" is neither \"own\" nor \"gunner\"", k.damage));
+        ranges.Check(i, "barrelFlash", k.barrelFlash, 0, 1);
+        ranges.Check(i, "shootEffectWhileAttacking", k.shootEffectWhileAttacking, 0, 1);
+    }
+    return ranges.error();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Ids the other tables name
 
-std::string game::CheckKindIds(const Stages& stages, const HeroManager& heroes, const KindTableSet& kinds) {
+std::string game::CheckKindIds(const Stages& stages, const HeroManager& heroes, const Partners& partners,
+                               const KindTableSet& kinds) {
     const std::string stagesFile = TableFileName(Stages::assetPath);
     for (size_t i = 0; i < stages.stageArray.size(); ++i) {
         const Stage& s = stages.stageArray[i];
@@ -205,6 +245,13 @@ std::string game::CheckKindIds(const Stages& stages, const HeroManager& heroes, 
             return fmt::format("{}: heroArray[{}].attackType: {} is no gun of {} (0 for none)",
                                TableFileName(HeroManager::assetPath), i, type,
                                TableFileName(GunKinds::assetPath));
+    }
+    for (size_t i = 0; i < partners.partnerArray.size(); ++i) {
+        const int type = partners.partnerArray[i].attackType;
+        if (type != 0 && !kinds.partners.Find(type))
+            return fmt::format("{}: partnerArray[{}].attackType: {} is no attack kind of {} (0 for none)",
+                               TableFileName(Partners::assetPath), i, type,
+                               TableFileName(PartnerKinds::assetPath));
     }
     return {};
 }

@@ -9,6 +9,8 @@
 //   kinds/bosses.json    a boss (or a creature a boss calls up): its template, entrance and
 //                        death effects, the effect it leaves where it reaches the gunner and the
 //                        pause after its skill.
+//   kinds/partners.json  a partner's attack kind: which barrels fire, its shot, whose damage it
+//                        carries, its hit, muzzle and flame effects.
 //   kinds/guns.json      the gunner's gun per hero attackType: its bullet, muzzle and flame
 //                        effects, the hit and death effects its shots cause, its loop and shot
 //                        sounds.
@@ -146,21 +148,69 @@ class GunKinds {
     std::vector<int> LoopSounds() const;
 };
 
+class PartnerKind {
+  public:
+    int id = 0;
+    // "everyBarrel": a shot from each barrel; "firstBarrel": one from the first barrel;
+    // "throw": a grenade at the spot the target stood on, a moment after the swing.
+    std::string firing = "everyBarrel";
+    std::string shotTemplate;           // "{bullets}" stands for the partner's bulletNum; "" when it throws
+    std::string damage = "own";         // "own": the partner's attack; "gunner": the gunner's bullet damage
+    std::string hitEffect;              // made ahead in the pool for the hits its shots cause; "" for none
+    std::string muzzleEffect;           // shown at the barrel with every shot; "" for none
+    std::string flameEffect;            // kept on the first barrel, burning while it attacks; "" for none
+    int barrelFlash = 0;                // 1: the partner's own flash plays with every shot
+    int shootEffectWhileAttacking = 0;  // 1: the partner's shooting effect runs while it attacks
+
+    static constexpr auto Fields() {
+        using game::Field;
+        return std::tuple{Field{"id", &PartnerKind::id},
+                          Field{"firing", &PartnerKind::firing},
+                          Field{"shotTemplate", &PartnerKind::shotTemplate},
+                          Field{"damage", &PartnerKind::damage},
+                          Field{"hitEffect", &PartnerKind::hitEffect},
+                          Field{"muzzleEffect", &PartnerKind::muzzleEffect},
+                          Field{"flameEffect", &PartnerKind::flameEffect},
+                          Field{"barrelFlash", &PartnerKind::barrelFlash},
+                          Field{"shootEffectWhileAttacking", &PartnerKind::shootEffectWhileAttacking}};
+    }
+    bool Throws() const { return firing == "throw"; }
+    bool FiresEveryBarrel() const { return firing == "everyBarrel"; }
+    bool UsesGunnerDamage() const { return damage == "gunner"; }
+    // The shot's template for a number of bullets; "" for a thrower.
+    std::string ShotPath(int bullets) const;
+};
+
+class PartnerKinds {
+  public:
+    std::vector<PartnerKind> partnerKindArray;
+    static constexpr std::string_view assetPath = "kinds/partners";
+    static constexpr auto Fields() {
+        return std::tuple{game::Field{"partnerKindArray", &PartnerKinds::partnerKindArray}};
+    }
+    static std::string CheckRanges(const PartnerKinds& table);
+
+    const PartnerKind* Find(int id) const;
+};
+
 // The kind tables as the game holds them.
 struct KindTableSet {
     SpecialKinds specials;
     BossKinds bosses;
     GunKinds guns;
+    PartnerKinds partners;
 };
 
 class Stages;
 class HeroManager;
+class Partners;
 
 namespace game {
 
 // The first special or boss id of a stage, or gun of a hero, that has no entry in the kind
 // tables, as "file: row.field: ..."; empty when every id has one.
-std::string CheckKindIds(const Stages& stages, const HeroManager& heroes, const KindTableSet& kinds);
+std::string CheckKindIds(const Stages& stages, const HeroManager& heroes, const Partners& partners,
+                         const KindTableSet& kinds);
 
 // The last part of a template path, which is the pool key effects and bullets go under.
 std::string PoolKeyOf(std::string_view templatePath);

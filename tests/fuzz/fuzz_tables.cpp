@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(game::ParseTable<SpecialKinds>(text, "fuzz"));
     Check(game::ParseTable<BossKinds>(text, "fuzz"));
     Check(game::ParseTable<GunKinds>(text, "fuzz"));
+    Check(game::ParseTable<PartnerKinds>(text, "fuzz"));
     Check(Date::FromJson(text));
     Check(GridInfors::FromJson(text));
     Check(MyHeros::FromJson(text));

@@ -147,7 +147,9 @@ TEST_F(ContentRules, EveryEnemyCanBeHitByEveryShotAtTheHeightItFlies) {
         for (FriendControl* partner : world->FindObjectsOfType<FriendControl>(true)) {
             const Partner row = GameDate::Instance().partners.PartnerReturn(partner->friendId, 1);
             const std::string who = "partner " + row.partnerNameEng;
-            if (row.attackType == 3) {
+            const PartnerKind* kind = GameDate::Instance().kinds.partners.Find(row.attackType);
+            ASSERT_NE(kind, nullptr) << who;
+            if (kind->Throws()) {
                 engine::GameObject* grenade = Build(HandBoomControl::kTemplatePath, glm::vec3(0.0f));
                 for (const Band& b : VolumesOf(grenade, who + " grenade", {"bulletSon"})) shots.push_back(b);
                 continue;
@@ -240,6 +242,12 @@ TEST_F(ContentRules, EveryTemplateTheKindTablesNameExists) {
             need("guns", k.id, *path);
         for (const Hero& h : GameDate::Instance().heroManager.heroArray)
             if (h.attackType == k.id) need("guns", k.id, k.BulletPath(h.bulletNum));
+    }
+    for (const PartnerKind& k : kinds.partners.partnerKindArray) {
+        for (const std::string* path : {&k.hitEffect, &k.muzzleEffect, &k.flameEffect})
+            need("partners", k.id, *path);
+        for (const Partner& p : GameDate::Instance().partners.partnerArray)
+            if (p.attackType == k.id && !k.Throws()) need("partners", k.id, k.ShotPath(p.bulletNum));
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }

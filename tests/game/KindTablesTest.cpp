@@ -210,17 +210,22 @@ TEST_F(KindTablesTest, AnIdWithoutItsKindStopsTheStart) {
          "stageArray[0].bossId: 1004 is no boss"},
         {"gun", [](ordered_json&, ordered_json& h) { h["attackType"] = 9; },
          "Configs/Hero.json: heroArray[0].attackType: 9 is no gun of kinds/guns.json"},
+        {"partner", [](ordered_json&, ordered_json& h) { h["partnerAttackType"] = 6; },
+         "Configs/Partners.json: partnerArray[0].attackType: 6 is no attack kind of kinds/partners.json"},
     };
     for (const Case& c : cases) {
         Stages stages = *game::LoadTable<Stages>(assets).value;
         HeroManager heroes = *game::LoadTable<HeroManager>(assets).value;
+        Partners partners = *game::LoadTable<Partners>(assets).value;
         ordered_json stage = ordered_json::object(), hero = ordered_json::object();
         c.edit(stage, hero);
         if (stage.contains("specialId"))
             stages.stageArray[0].specialId = stage["specialId"].get<std::vector<int>>();
         if (stage.contains("bossId")) stages.stageArray[0].bossId = stage["bossId"];
         if (hero.contains("attackType")) heroes.heroArray[0].attackType = hero["attackType"];
-        const std::string error = game::CheckKindIds(stages, heroes, GameDate::Instance().kinds);
+        if (hero.contains("partnerAttackType"))
+            partners.partnerArray[0].attackType = hero["partnerAttackType"];
+        const std::string error = game::CheckKindIds(stages, heroes, partners, GameDate::Instance().kinds);
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.what << " -> " << error;
     }
     // Through the start itself: the stage naming a group nobody wrote down stops it.
