@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "engine/assets/AssetSource.h"
+#include "engine/assets/AuthoredJson.h"
 #include "game/core/SoundClips.h"
 #include "game/data/DesignTable.h"
 #include "game/data/HeroManager.h"
 #include "game/data/Partners.h"
-#include "game/data/RecordJsonText.h"
 #include "game/data/Stages.h"
 #include "game/data/TableRanges.h"
 
@@ -48,21 +48,24 @@ std::optional<int> MembersIn(const engine::AssetSource& assets, const std::strin
     const std::string file = "prefabs/" + templatePath + ".json";
     auto text = assets.ReadText(file);
     if (!text) {
-        error = file + ": the group's template is missing";
+        error = engine::AuthoredError(file, "", "", "the group's template is missing");
         return std::nullopt;
     }
-    auto json = game::recordjson::ParseText(*text, error);
-    if (!json || !json->is_object()) {
-        error = file + ": " + (error.empty() ? "expected an object" : error);
+    engine::JsonReadResult read = engine::ReadAuthoredJson(*text, file);
+    if (!read.ok()) {
+        error = read.error;
         return std::nullopt;
     }
-    if (auto components = json->find("components"); components != json->end() && components->is_array())
-        for (const auto& component : *components)
-            if (component.is_object() && component.value("type", "") == "SpecialEnemy") {
-                auto moves = component.find("enemyMoves");
-                if (moves != component.end() && moves->is_array()) return static_cast<int>(moves->size());
-            }
-    error = file + ": the group's template has no SpecialEnemy listing its enemyMoves";
+    const engine::AuthoredJson& json = *read.value;
+    if (json.is_object())
+        if (auto components = json.find("components"); components != json.end() && components->is_array())
+            for (const auto& component : *components)
+                if (component.is_object() && engine::TextMember(component, "type") == "SpecialEnemy") {
+                    auto moves = component.find("enemyMoves");
+                    if (moves != component.end() && moves->is_array()) return static_cast<int>(moves->size());
+                }
+    error = engine::AuthoredError(file, "", "SpecialEnemy.enemyMoves",
+                                  "the group's template lists no members for the battle to count");
     return std::nullopt;
 }
 
