@@ -23,6 +23,7 @@ namespace {
 constexpr int kLoadingScene = 1;
 constexpr int kBoomSound = 9;
 constexpr int kFlamethrower = 2;
+constexpr int kGroupId = 102;  // the grenade step's crowd
 constexpr int kGroupHp = 4;
 constexpr float kCheckEvery = 0.1f;
 
@@ -135,8 +136,11 @@ engine::GameObject* FightTeacher::SpawnEnemy(glm::vec3 point) {
 }
 
 void FightTeacher::SpawnGroup() {
+    // The large group of the special table, round the gunner as it enters in battle.
+    const SpecialKind* kind = GameDate::Instance().kinds.specials.Find(kGroupId);
+    if (!kind) return;
     engine::GameObject* group =
-        Sys::Instance().Get("enemy102", "little/enemy102", GameParentManager::enemyParent.get());
+        Sys::Instance().Get(kind->poolKey, kind->templatePath, GameParentManager::enemyParent.get());
     if (!group) return;
     group->transform->SetPosition(glm::vec3(0.0f));
     group->SetActive(true);
