@@ -274,6 +274,20 @@ void GameDate::LoadTables() {
     }
     LoadInto(enemys, assets);
     LoadInto(shops, assets);
+    LoadKinds(assets);
+}
+
+void GameDate::LoadKinds(const engine::AssetSource* assets) {
+    LoadInto(kinds.specials, assets);
+    LoadInto(kinds.bosses, assets);
+    LoadInto(kinds.guns, assets);
+    LoadInto(kinds.partners, assets);
+    if (!assets) return;
+    std::string fault = kinds.specials.CountMembers(*assets);
+    if (fault.empty()) fault = game::CheckKindIds(stages, heroManager, partners, kinds);
+    if (fault.empty()) return;
+    engine::Log::Error("{}", fault);
+    ReportLoadError(fault);
 }
 
 void GameDate::InitDate() {

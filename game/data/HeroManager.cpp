@@ -30,7 +30,7 @@ std::string HeroManager::CheckRanges(const HeroManager& table) {
         ranges.Check(i, "coolDown", h.coolDown, 0, game::kMaxTableMilliseconds);
         ranges.Check(i, "purchaseLevel", h.purchaseLevel, 0, 1'000'000);
         ranges.Check(i, "price", h.price, 0.0, game::kMaxTablePrice);
-        ranges.Check(i, "attackType", h.attackType, 0, 4);  // 0 and 4: a hero without a gun
+        // attackType names a row of the gun table (0 for none): the kind tables check it.
     }
     return ranges.error();
 }

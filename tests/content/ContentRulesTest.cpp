@@ -28,11 +28,18 @@
 
 namespace {
 
-// Every template the spawner or a boss releases.
-const char* const kEnemyTemplates[] = {
-    "little/enemy",    "little/enemy101",     "little/enemy102",  "little/enemy103",  "little/enemy103_2",
-    "little/enemy104", "little/littleSpider", "little/enemy1001", "little/enemy1002", "little/enemy1003",
-};
+// Every template the spawner or a boss releases: the common enemy and every look of every
+// special group and boss in the kind tables, so a kind is checked the day it is written down.
+std::vector<std::string> EnemyTemplates() {
+    const KindTableSet& kinds = GameDate::Instance().kinds;
+    std::vector<std::string> paths{"little/enemy"};
+    for (const SpecialKind& k : kinds.specials.specialArray) {
+        paths.push_back(k.templatePath);
+        if (k.otherFromRoll > 0) paths.push_back(k.otherTemplatePath);
+    }
+    for (const BossKind& k : kinds.bosses.bossArray) paths.push_back(k.templatePath);
+    return paths;
+}
 
 // A hit-point bar floats at most this far over the top of its model (world units): further up,
 // in a swarm nobody can tell whose bar it is.
@@ -127,7 +134,7 @@ TEST_F(ContentRules, EveryEnemyCanBeHitByEveryShotAtTheHeightItFlies) {
     std::set<std::string> modelsSeen;
     for (size_t level = 0; level < heroes.size(); ++level) {
         const Hero& hero = heroes[level];
-        if (hero.attackType < Gun::kMachineGun || hero.attackType > Gun::kLightningGun) continue;
+        if (!Gun::KindOf(hero.attackType)) continue;
         if (!modelsSeen.insert(hero.model + "/" + std::to_string(hero.attackType * 100 + hero.bulletNum))
                  .second)
             continue;
@@ -140,7 +147,9 @@ TEST_F(ContentRules, EveryEnemyCanBeHitByEveryShotAtTheHeightItFlies) {
         for (FriendControl* partner : world->FindObjectsOfType<FriendControl>(true)) {
             const Partner row = GameDate::Instance().partners.PartnerReturn(partner->friendId, 1);
             const std::string who = "partner " + row.partnerNameEng;
-            if (row.attackType == 3) {
+            const PartnerKind* kind = GameDate::Instance().kinds.partners.Find(row.attackType);
+            ASSERT_NE(kind, nullptr) << who;
+            if (kind->Throws()) {
                 engine::GameObject* grenade = Build(HandBoomControl::kTemplatePath, glm::vec3(0.0f));
                 for (const Band& b : VolumesOf(grenade, who + " grenade", {"bulletSon"})) shots.push_back(b);
                 continue;
@@ -162,7 +171,7 @@ TEST_F(ContentRules, EveryEnemyCanBeHitByEveryShotAtTheHeightItFlies) {
     ASSERT_GT(partnerShots, 0);
     ASSERT_GT(shots.size(), static_cast<size_t>(partnerShots));
     std::vector<Band> targets;
-    for (const char* path : kEnemyTemplates)
+    for (const std::string& path : EnemyTemplates())
         if (engine::GameObject* enemy = Build(path, glm::vec3(0.0f)))
             for (const Band& b : VolumesOf(enemy, path, {"enemy"})) targets.push_back(b);
     ASSERT_FALSE(targets.empty());
@@ -181,7 +190,9 @@ TEST_F(ContentRules, EveryBarSitsJustAboveItsModel) {
     Sys::Instance().enemyHp = 100;
     float x = 0;
     std::vector<std::pair<std::string, engine::GameObject*>> made;
-    for (const char* path : kEnemyTemplates) {
+    const std::vector<std::string> templates = EnemyTemplates();
+    ASSERT_GT(templates.size(), 1u);
+    for (const std::string& path : templates) {
         engine::GameObject* enemy = engine::Instantiate(path, GameParentManager::enemyParent.get());
         ASSERT_NE(enemy, nullptr) << path;
         enemy->transform->SetPosition({x += 40, 0, 0});
@@ -206,7 +217,39 @@ TEST_F(ContentRules, EveryBarSitsJustAboveItsModel) {
         for (SpecialEnemyTwo* e : enemy->GetComponentsInChildren<SpecialEnemyTwo>(false))
             check(e->gameObject, e->bloodShowObj.get());
     }
-    EXPECT_GT(bars, static_cast<int>(std::size(kEnemyTemplates)));
+    EXPECT_GT(bars, static_cast<int>(templates.size()));
+}
+
+TEST_F(ContentRules, EveryTemplateTheKindTablesNameExists) {
+    RegisterContent();
+    const KindTableSet& kinds = GameDate::Instance().kinds;
+    std::vector<std::string> faults;
+    auto need = [&](const std::string& table, int id, const std::string& path) {
+        if (!path.empty() && !world->HasTemplate(path))
+            faults.push_back(fmt::format("{} {} names the missing template '{}'", table, id, path));
+    };
+    for (const SpecialKind& k : kinds.specials.specialArray) {
+        for (const std::string* path :
+             {&k.templatePath, &k.memberTemplate, &k.otherTemplatePath, &k.otherMemberTemplate})
+            need("specials", k.id, *path);
+        EXPECT_GT(k.members, 0) << "special " << k.id;
+    }
+    for (const BossKind& k : kinds.bosses.bossArray)
+        for (const std::string* path : {&k.templatePath, &k.entranceEffect, &k.deathEffect, &k.reachEffect})
+            need("bosses", k.id, *path);
+    for (const GunKind& k : kinds.guns.gunArray) {
+        for (const std::string* path : {&k.muzzleEffect, &k.flameEffect, &k.hitEffect, &k.deathEffect})
+            need("guns", k.id, *path);
+        for (const Hero& h : GameDate::Instance().heroManager.heroArray)
+            if (h.attackType == k.id) need("guns", k.id, k.BulletPath(h.bulletNum));
+    }
+    for (const PartnerKind& k : kinds.partners.partnerKindArray) {
+        for (const std::string* path : {&k.hitEffect, &k.muzzleEffect, &k.flameEffect})
+            need("partners", k.id, *path);
+        for (const Partner& p : GameDate::Instance().partners.partnerArray)
+            if (p.attackType == k.id && !k.Throws()) need("partners", k.id, k.ShotPath(p.bulletNum));
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 TEST_F(ContentRules, EveryStageDrawsNoEmptyWaveAndCanEnd) {

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kGunLoop = 8;
-constexpr int kFlameLoop = 14;
 constexpr int kLostSound = 10;
 constexpr int kWonSound = 11;
 constexpr int kLoadingScene = 1;
@@ -62,10 +60,7 @@ double GameOverUI::RewardFor(int deadEnemyNum, int enemyNum, int awardsSum, floa
 }
 
 void GameOverUI::Start() {
-    if (AudioManager* audio = AudioManager::Instance.get()) {
-        audio->StopLoopMusic(kGunLoop);
-        audio->StopLoopMusic(kFlameLoop);
-    }
+    battle::StopGunLoops();
     const int endState = Sys::Instance().endState;
     if (engine::Animator* anim = winOrLostAnim.get()) anim->SetInteger("win", endState);
     engine::Image* bg = roundBg ? roundBg->gameObject->GetComponent<engine::Image>() : nullptr;

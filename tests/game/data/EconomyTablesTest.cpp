@@ -99,6 +99,7 @@ class GunHandover : public GameFixture {};
 
 TEST_F(GunHandover, DamagePerSecondGrowsSmoothlyAndTheTableMatchesTheShots) {
     RegisterContent();
+    GameDate::Instance().LoadInfor();  // the first launch loads no tables; the next load does
     auto heroes = Shipped<HeroManager>().heroArray;
     // What one shot of each gun can land on the zombie in front: its sub-bullets.
     engine::GameObject* holder = world->CreateGameObject("holder");

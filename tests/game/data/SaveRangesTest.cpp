@@ -53,8 +53,6 @@ TEST(TableRanges, NumbersOutsideTheGamesRangesAreRefusedNamingRowAndField) {
         {Parser<Stages>(),
          "{\"stageArray\":[{" + stage + R"(,"enemyNum":0,"specialId":[101],"specialAppear":[]}]})",
          "never ends"},
-        {Parser<Stages>(), "{\"stageArray\":[{" + stage + R"(,"enemyNum":9,"bossId":1005}]})",
-         "stageArray[0].bossId: 1005 is no boss"},
     };
     for (const Case& c : cases) {
         const std::string error = c.parse(c.text);

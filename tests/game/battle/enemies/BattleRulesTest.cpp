@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "game/battle/enemies/BattleEffects.h"
@@ -113,7 +114,10 @@ TEST(SpawnRing, PointsLieOnTheRingAndEachIsClearOfThePointItWasLastComparedWith)
     }
 }
 
-TEST(StageTotal, CountsSpecialMembersOnlyWithTimingsAndTheBoss) {
+class StageTotal : public GameFixture {};
+
+TEST_F(StageTotal, CountsSpecialMembersOnlyWithTimingsAndTheBoss) {
+    GameDate::Instance().LoadInfor();  // the first launch loads no tables; the next load does
     Stage stage;
     stage.enemyNum = 20;
     stage.specialId = {101, 104};
@@ -122,13 +126,13 @@ TEST(StageTotal, CountsSpecialMembersOnlyWithTimingsAndTheBoss) {
     EXPECT_EQ(FightManager::TotalEnemiesOf(stage), 20 + 9 + 1 + 1);
     stage.specialAppear.clear();
     EXPECT_EQ(FightManager::TotalEnemiesOf(stage), 21) << "no timings: the groups add nothing";
-    stage.specialId = {102, 103, 105};
-    stage.specialAppear = {1, 1, 1};
+    stage.specialId = {102, 103};
+    stage.specialAppear = {1, 1};
     stage.bossId = 0;
     EXPECT_EQ(FightManager::TotalEnemiesOf(stage), 20 + 14 + 1 + 0);
 }
 
-TEST(StageTotal, ShownStageNumbersStayWithinTheTable) {
+TEST(StageNumber, ShownStageNumbersStayWithinTheTable) {
     EXPECT_EQ(FightManager::ShownStageNumber(1, 60), 1);
     EXPECT_EQ(FightManager::ShownStageNumber(61, 60), 60);
     EXPECT_EQ(FightManager::ShownStageNumber(-3, 60), 0);

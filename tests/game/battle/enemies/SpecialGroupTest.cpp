@@ -3,27 +3,28 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/enemies/EnemyMove.h"
+#include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/SpecialEnemy.h"
 #include "tests/game/BattleActorFixture.h"
 
 class SpecialGroupTest : public BattleActorFixture {};
 
 TEST_F(SpecialGroupTest, MembersMatchWhatTheBattleCountsForEachKind) {
-    struct Case {
-        const char* path;
-        size_t members;
-    } cases[] = {{"little/enemy101", 9},
-                 {"little/enemy102", 14},
-                 {"little/enemy103", 1},
-                 {"little/enemy103_2", 1},
-                 {"little/enemy104", 1}};
-    for (const auto& c : cases) {
-        engine::GameObject* group = world->Instantiate(c.path);
-        ASSERT_NE(group, nullptr) << c.path;
-        auto* special = group->GetComponent<SpecialEnemy>();
-        ASSERT_NE(special, nullptr) << c.path;
-        EXPECT_EQ(special->enemyMoves.size(), c.members) << c.path;
-        EXPECT_EQ(group->GetComponentsInChildren<EnemyMove>(true).size(), c.members) << c.path;
+    const auto& kinds = GameDate::Instance().kinds.specials.specialArray;
+    ASSERT_FALSE(kinds.empty());
+    for (const SpecialKind& kind : kinds) {
+        std::vector<std::string> looks{kind.templatePath};
+        if (kind.otherFromRoll > 0) looks.push_back(kind.otherTemplatePath);
+        for (const std::string& path : looks) {
+            engine::GameObject* group = world->Instantiate(path);
+            ASSERT_NE(group, nullptr) << path;
+            auto* special = group->GetComponent<SpecialEnemy>();
+            ASSERT_NE(special, nullptr) << path;
+            EXPECT_EQ(static_cast<int>(special->enemyMoves.size()), FightManager::SpecialMembers(kind.id))
+                << path;
+            EXPECT_EQ(static_cast<int>(group->GetComponentsInChildren<EnemyMove>(true).size()), kind.members)
+                << path << ": every member is counted";
+        }
     }
 }
 
