@@ -244,8 +244,10 @@ std::string game::CheckKindIds(const Stages& stages, const HeroManager& heroes, 
     }
     for (size_t i = 0; i < heroes.heroArray.size(); ++i) {
         const int type = heroes.heroArray[i].attackType;
-        if (type != 0 && !kinds.guns.Find(type))
-            return fmt::format("{}: heroArray[{}].attackType: {} is no gun of {} (0 for none)",
+        // A hero of kind 0 or 4 carries no gun: it fires nothing.
+        const bool unarmed = type == 0 || type == 4;
+        if (!unarmed && !kinds.guns.Find(type))
+            return fmt::format("{}: heroArray[{}].attackType: {} is no gun of {} (0 or 4 for none)",
                                TableFileName(HeroManager::assetPath), i, type,
                                TableFileName(GunKinds::assetPath));
     }

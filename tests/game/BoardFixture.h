@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -23,6 +22,7 @@
 #include "game/data/GridInfors.h"
 #include "game/data/KeepString.h"
 #include "game/services/Net_http.h"
+#include "tests/game/GameFixture.h"
 
 // Counts the bus messages of the types it is told to watch.
 class BusRecorder : public FrameWork::IMessage {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "game/battle/enemies/BattleEffects.h"
@@ -20,6 +19,7 @@
 #include "game/battle/enemies/GameOverUI.h"
 #include "game/data/DesignTable.h"
 #include "game/data/Stages.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

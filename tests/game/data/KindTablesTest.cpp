@@ -6,7 +6,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "MenuFixture.h"
 #include "content/Content.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Image.h"
@@ -21,6 +20,7 @@
 #include "game/data/DesignTable.h"
 #include "game/data/KindTables.h"
 #include "game/ui/StageChoosePanel.h"
+#include "tests/game/MenuFixture.h"
 
 namespace {
 
@@ -227,6 +227,15 @@ TEST_F(KindTablesTest, AnIdWithoutItsKindStopsTheStart) {
             partners.partnerArray[0].attackType = hero["partnerAttackType"];
         const std::string error = game::CheckKindIds(stages, heroes, partners, GameDate::Instance().kinds);
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.what << " -> " << error;
+    }
+    // A hero of kind 0 or 4 has no gun and needs no row: it fires nothing.
+    for (int unarmed : {0, 4}) {
+        HeroManager heroes = *game::LoadTable<HeroManager>(assets).value;
+        heroes.heroArray[0].attackType = unarmed;
+        EXPECT_EQ(game::CheckKindIds(*game::LoadTable<Stages>(assets).value, heroes,
+                                     *game::LoadTable<Partners>(assets).value, GameDate::Instance().kinds),
+                  "")
+            << unarmed;
     }
     // Through the start itself: the stage naming a group nobody wrote down stops it.
     FirstStage([](ordered_json& stage) {
