@@ -12,6 +12,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -45,9 +46,21 @@ constexpr float kStickReach = 70;  // well inside the stick's radius, so the bas
 constexpr float kDangerSeconds = 1.4f;
 constexpr float kContactReach = 1.5f;  // the gunner's and a zombie's bodies touch this far apart
 constexpr double kGrenadeCooldown = 1.5;
+// The human profile. It looks again every quarter of a second, aims within a few degrees, and
+// a thumb sweeps the stick half round in about 0.6 s. It throws a grenade only at a crowd: so
+// many enemies that would all reach it within kCrowdSeconds.
+constexpr double kReactionSeconds = 0.25;
+constexpr float kAimErrorRadians = 4 * std::numbers::pi_v<float> / 180;
+constexpr float kThumbRadiansPerSecond = 300 * std::numbers::pi_v<float> / 180;
+constexpr float kCrowdSeconds = 2.5f;
+constexpr int kCrowdSize = 5;
+// Enemies within this many units of the nearest one count as about as near.
+constexpr float kSweepMargin = 1.5f;
 constexpr double kBattleLimitSeconds = 15 * 60;
 constexpr double kMenuLimitSeconds = 5 * 60;
 constexpr int kBoardSlots = 12;
+// Heroes get at most this share of the gold a board visit starts with; the partners the rest.
+constexpr double kBoardShare = 0.7;
 
 // A memory figure of this process in kilobytes ("VmRSS:", "VmHWM:"), where the system has one.
 std::optional<long long> ProcessMemoryKb(const std::string& field) {
@@ -74,7 +87,8 @@ Autoplay::Autoplay(engine::World& world, const GameProbe& probe, std::function<b
       probe_(probe),
       runFrame_(std::move(runFrame)),
       settings_(settings),
-      finder_(world, probe, [](double) { return false; }) {}
+      finder_(world, probe, [](double) { return false; }),
+      hand_(settings.seed) {}
 
 glm::vec2 Autoplay::StickOffsetToward(glm::vec3 target, float radius) {
     glm::vec2 ground{target.x, target.z};
@@ -249,6 +263,7 @@ void Autoplay::PlayBoard() {
         if (!Tap("clickButtons1")) return;
         Seconds(0.8);
     }
+    boardGoldAtStart_ = GameDate::Instance().date.goldNum;
     for (int step = 0; step < 400 && Scene() == "beingUI"; ++step) {
         if (HandleMenuPrompts()) continue;
         if (!BoardStep()) break;
@@ -274,7 +289,10 @@ bool Autoplay::BoardStep() {
     }
     UpLvPanel* board = world_.FindObjectOfType<UpLvPanel>();
     if (!board) return false;
-    if (tiles < kBoardSlots && data.date.goldNum >= board->heroNeedGold) {
+    const double spent = boardGoldAtStart_ - data.date.goldNum;
+    const bool withinBudget = spent + board->heroNeedGold <= kBoardShare * boardGoldAtStart_ ||
+                              data.date.newHandTeacherNum != 0;  // the tutorials ask for their buys
+    if (tiles < kBoardSlots && data.date.goldNum >= board->heroNeedGold && withinBudget) {
         if (!Tap("HeroBorn")) return false;
         Seconds(0.5);
         return true;
@@ -404,9 +422,14 @@ void Autoplay::PlayBattle(bool tutorial) {
     battle.line["stage"] = data.date.nowLv + 1;
     battle.line["heroLevel"] = data.date.maxHeroLv + 1;
     battle.line["partners"] = PartnersOwned();
+    battle.line["skill"] = settings_.skill == AutoplaySkill::Human ? "human" : "perfect";
     bool running = false;  // Sys.endState keeps the last battle's outcome until this one ends
     bool decided = false;
     lastGrenadeAt_ = -100;
+    nextLookAt_ = lastThumbAt_ = start;
+    wantedAim_.reset();
+    thumbAim_.reset();
+    crowdSeen_ = false;
     while (Scene() == scene) {
         if (Now(world_) - start > kBattleLimitSeconds)
             throw Stuck{fmt::format("a battle in '{}' lasted more than {:.0f} minutes", scene,
@@ -455,10 +478,10 @@ void Autoplay::PlayBattle(bool tutorial) {
     }
 }
 
-void Autoplay::SteerAndDefend(bool tutorial) {
-    engine::GameObject* nearest = nullptr;
+Autoplay::Sight Autoplay::LookAround(std::optional<float> aim) const {
+    Sight sight;
     float nearestDistance = std::numeric_limits<float>::max();
-    bool danger = false;
+    std::vector<std::pair<engine::GameObject*, float>> walking;
     world_.ForEachInHierarchy(
         [&](engine::GameObject* g) {
             if (g->tag != FrameWork::tag::enemy || !g->activeInHierarchy()) return;
@@ -467,16 +490,83 @@ void Autoplay::SteerAndDefend(bool tutorial) {
             glm::vec3 p = g->transform->position();
             float distance = std::hypot(p.x, p.z);
             const float speed = walker ? walker->enemySpeed : 2.0f;
-            if (distance < kContactReach + speed * kDangerSeconds) danger = true;
+            if (distance < kContactReach + speed * kDangerSeconds) sight.danger = true;
+            if (distance < kContactReach + speed * kCrowdSeconds) ++sight.crowd;
+            walking.emplace_back(g, distance);
             if (distance < nearestDistance) {
                 nearestDistance = distance;
-                nearest = g;
+                sight.nearest = g;
             }
         },
         false);
-    if (!nearest) return;
+    sight.nextInSweep = sight.nearest;
+    if (!aim) return sight;
+    float smallestTurn = std::numeric_limits<float>::max();
+    for (auto [g, distance] : walking) {
+        if (distance > nearestDistance + kSweepMargin) continue;
+        const glm::vec3 p = g->transform->position();
+        const float turn =
+            std::abs(std::remainder(std::atan2(p.z, p.x) - *aim, 2 * std::numbers::pi_v<float>));
+        if (turn < smallestTurn) {
+            smallestTurn = turn;
+            sight.nextInSweep = g;
+        }
+    }
+    return sight;
+}
+
+float Autoplay::ThumbToward(float from, float to, float seconds, float radiansPerSecond) {
+    const float turn = std::remainder(to - from, 2 * std::numbers::pi_v<float>);
+    const float reach = std::max(0.0f, seconds) * radiansPerSecond;
+    return from + std::clamp(turn, -reach, reach);
+}
+
+// The human looks every kReactionSeconds: it picks the nearest enemy then, with an aim error,
+// and notes whether a crowd is at hand. Between looks the thumb sweeps toward that aim.
+glm::vec2 Autoplay::HumanStick(const Sight& sight, bool& throwGrenade) {
+    const double now = Now(world_);
+    if (now >= nextLookAt_) {
+        nextLookAt_ = now + kReactionSeconds;
+        crowdSeen_ = sight.crowd >= kCrowdSize;
+        if (sight.nextInSweep) {
+            const glm::vec3 p = sight.nextInSweep->transform->position();
+            std::uniform_real_distribution<float> error(-kAimErrorRadians, kAimErrorRadians);
+            wantedAim_ = std::atan2(p.z, p.x) + error(hand_);
+        }
+    }
+    throwGrenade = crowdSeen_;
+    if (!wantedAim_) return {0, 0};
+    const auto elapsed = static_cast<float>(now - lastThumbAt_);
+    lastThumbAt_ = now;
+    thumbAim_ =
+        thumbAim_ ? ThumbToward(*thumbAim_, *wantedAim_, elapsed, kThumbRadiansPerSecond) : *wantedAim_;
+    return glm::vec2(std::cos(*thumbAim_), std::sin(*thumbAim_)) * kStickReach;
+}
+
+void Autoplay::SteerAndDefend(bool tutorial) {
+    const bool human = settings_.skill == AutoplaySkill::Human;
+    const Sight sight = LookAround(human ? thumbAim_ : std::nullopt);
+    bool throwGrenade = sight.danger;
+    glm::vec2 offset{0, 0};
+    if (human) {
+        offset = HumanStick(sight, throwGrenade);
+    } else if (sight.nearest) {
+        offset = StickOffsetToward(sight.nearest->transform->position(), kStickReach);
+    }
+    if (offset == glm::vec2(0, 0)) return;
+    HoldStick(offset);
+    const Sys& sys = Sys::Instance();
+    if (!tutorial && throwGrenade && sys.fightIsRun && GameDate::Instance().date.handboomNum > 0 &&
+        Now(world_) - lastGrenadeAt_ > kGrenadeCooldown) {
+        lastGrenadeAt_ = Now(world_);
+        crowdSeen_ = false;
+        ReleaseStick();  // the thumb leaves the stick for the button
+        Tap("AllDestroy");
+    }
+}
+
+void Autoplay::HoldStick(glm::vec2 offset) {
     auto& input = world_.GetSystem<engine::InputSystem>();
-    const glm::vec2 offset = StickOffsetToward(nearest->transform->position(), kStickReach);
     if (!stickHeld_) {
         // The stick's base lands under the thumb once it has moved past the drag threshold.
         input.PointerDown(kMouse, kStickPress);
@@ -489,13 +579,6 @@ void Autoplay::SteerAndDefend(bool tutorial) {
         stickHeld_ = true;
     }
     input.PointerMove(kMouse, stickBase_ + offset);
-    const Sys& sys = Sys::Instance();
-    if (!tutorial && danger && sys.fightIsRun && GameDate::Instance().date.handboomNum > 0 &&
-        Now(world_) - lastGrenadeAt_ > kGrenadeCooldown) {
-        lastGrenadeAt_ = Now(world_);
-        ReleaseStick();  // the thumb leaves the stick for the button
-        Tap("AllDestroy");
-    }
 }
 
 void Autoplay::ReleaseStick() {

@@ -86,6 +86,8 @@ int PlayAutomatically(Runtime& rt, const std::function<bool(double)>& runFrame, 
     settings.battles = options.autoplayBattles;
     settings.instantVideos = options.game.ads == AdsMode::Instant;
     settings.report = file.is_open() ? &file : nullptr;
+    settings.skill = options.autoplaySkill.value_or(AutoplaySkill::Perfect);
+    settings.seed = options.seed.value_or(0);
     if (!options.recordPath.empty())
         settings.recordBattle = [&recording](long long battle) {
             return recording.WriteBattleScript(battle);

@@ -92,6 +92,13 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
         if (!ParseUnsigned(value, battles) || battles == 0 || battles > 1000000)
             return "--battles needs a positive whole number, got '" + value + "'";
         o.autoplayBattles = static_cast<long long>(battles);
+    } else if (flag == "--skill") {
+        if (value == "perfect")
+            o.autoplaySkill = AutoplaySkill::Perfect;
+        else if (value == "human")
+            o.autoplaySkill = AutoplaySkill::Human;
+        else
+            return "--skill takes perfect or human, got '" + value + "'";
     } else if (flag == "--report") {
         if (value.empty()) return "--report needs a file";
         o.reportPath = value;
@@ -106,9 +113,10 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
 }
 
 bool TakesValue(const std::string& flag) {
-    static const char* const kValueFlags[] = {
-        "--data-dir", "--assets", "--script", "--screenshot", "--scene",   "--telemetry-url", "--seed",
-        "--frames",   "--window", "--ads",    "--lang",       "--battles", "--report",        "--record"};
+    static const char* const kValueFlags[] = {"--data-dir", "--assets",        "--script", "--screenshot",
+                                              "--scene",    "--telemetry-url", "--seed",   "--frames",
+                                              "--window",   "--ads",           "--lang",   "--battles",
+                                              "--report",   "--record",        "--skill"};
     for (const char* f : kValueFlags)
         if (flag == f) return true;
     return false;
@@ -160,8 +168,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--screenshot needs --frames N (the frame to capture)";
     else if (o.autoplay && !o.scriptPath.empty())
         result.error = "--autoplay and --script both want to play: choose one";
-    else if (!o.autoplay && (o.autoplayBattles || !o.reportPath.empty()))
-        result.error = std::string(o.autoplayBattles ? "--battles" : "--report") + " needs --autoplay";
+    else if (!o.autoplay && (o.autoplayBattles || !o.reportPath.empty() || o.autoplaySkill))
+        result.error = std::string(o.autoplayBattles ? "--battles"
+                                   : o.autoplaySkill ? "--skill"
+                                                     : "--report") +
+                       " needs --autoplay";
     return result;
 }
 
@@ -182,6 +193,7 @@ std::string UsageText() {
            "  --scene NAME             start in a registered scene (for development)\n"
            "  --autoplay               let a simple player play the game through its own input\n"
            "  --battles N              with --autoplay, stop after N battles\n"
+           "  --skill perfect|human    with --autoplay, aim every frame or like a human thumb\n"
            "  --report FILE            with --autoplay, one JSON line per battle (default stdout)\n"
            "  --record FILE            write the run as a replayable script (with --autoplay,\n"
            "                           also one script per battle: FILE-battle-N.rfs)\n"
@@ -210,14 +222,26 @@ std::filesystem::path DefaultLogDir() {
 }
 
 std::filesystem::path DefaultAssetsDir(const std::filesystem::path& executable) {
-#ifdef RINGFIRE_SOURCE_ASSETS
-    if (std::error_code ec; std::filesystem::is_directory(RINGFIRE_SOURCE_ASSETS, ec))
-        return RINGFIRE_SOURCE_ASSETS;
+#if defined(RINGFIRE_SOURCE_ASSETS) && defined(RINGFIRE_BUILD_TREE)
+    return AssetsDirFor(executable, RINGFIRE_BUILD_TREE, RINGFIRE_SOURCE_ASSETS);
+#else
+    return AssetsDirFor(executable, {}, {});
 #endif
-    return executable.parent_path() / ".." / "share" / "ringfire" / "assets";
 }
 
 }  // namespace
+
+std::filesystem::path AssetsDirFor(const std::filesystem::path& executable,
+                                   const std::filesystem::path& buildTree,
+                                   const std::filesystem::path& sourceAssets) {
+    // An installed copy keeps to its own assets even while the source tree it was built from is
+    // still there: they are what was installed with it, and the source tree may have moved on.
+    std::error_code ec;
+    if (!buildTree.empty() && std::filesystem::equivalent(executable.parent_path(), buildTree, ec) &&
+        std::filesystem::is_directory(sourceAssets, ec))
+        return sourceAssets;
+    return executable.parent_path() / ".." / "share" / "ringfire" / "assets";
+}
 
 bool ResolveFolders(Options& options, const std::filesystem::path& executable, std::string* error) {
     if (options.assetsDir.empty()) options.assetsDir = DefaultAssetsDir(executable).lexically_normal();

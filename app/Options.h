@@ -11,6 +11,10 @@ namespace app {
 
 enum class AdsMode { Available, None, Instant };
 
+// How well the autoplay player plays: re-aims every frame without error, or with a human's
+// reaction time, aim and thumb.
+enum class AutoplaySkill { Perfect, Human };
+
 // The few launch choices the game itself reads (the rest only concern the program).
 struct GameLaunchSettings {
     AdsMode ads = AdsMode::Available;
@@ -39,6 +43,7 @@ struct Options {
     // until the run is stopped. Its report gets one JSON line per battle (stdout when empty).
     bool autoplay = false;
     long long autoplayBattles = 0;
+    std::optional<AutoplaySkill> autoplaySkill;  // perfect unless --skill says otherwise
     std::filesystem::path reportPath;
     // --record: the run written as a script (with --autoplay, one script per battle beside it).
     std::filesystem::path recordPath;
@@ -61,10 +66,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
 // Fills the folders the command line left open: the data folder ($XDG_DATA_HOME/ringfire,
-// else ~/.local/share/ringfire, created if missing) and the assets folder (the build tree's
-// assets when compiled in, else <exe dir>/../share/ringfire/assets). Returns false with a
-// reason when there is no data folder to name. A data folder that cannot be created (a
-// read-only home) is no reason to stop: the game then plays on a store kept in memory.
+// else ~/.local/share/ringfire, created if missing) and the assets folder (AssetsDirFor the
+// running program). Returns false with a reason when there is no data folder to name. A data
+// folder that cannot be created (a read-only home) is no reason to stop: the game then plays on
+// a store kept in memory.
 bool ResolveFolders(Options& options, const std::filesystem::path& executable, std::string* error);
+
+// Where a program at `executable` reads its packaged assets: the source tree's `sourceAssets`
+// when it is the binary in `buildTree` (the folder the build writes it to), else the folder
+// installed beside it, <exe dir>/../share/ringfire/assets.
+std::filesystem::path AssetsDirFor(const std::filesystem::path& executable,
+                                   const std::filesystem::path& buildTree,
+                                   const std::filesystem::path& sourceAssets);
 
 }  // namespace app

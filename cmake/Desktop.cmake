@@ -25,7 +25,7 @@ target_include_directories(ringfire_glad PUBLIC ${RINGFIRE_GLAD_DIR}/include)
 set_target_properties(ringfire_glad PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_compile_options(ringfire_glad PRIVATE -w)  # generated code
 
-file(GLOB desktop_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/desktop/*.cpp)
+ringfire_staged_sources(platform platform/desktop desktop_srcs)
 add_library(ringfire_desktop STATIC ${desktop_srcs})
 target_include_directories(ringfire_desktop PRIVATE ${RINGFIRE_STAGING_DIR}/platform)
 target_link_libraries(ringfire_desktop
@@ -40,11 +40,11 @@ if(RINGFIRE_BENCH)
   target_link_libraries(ringfire_render_bench PRIVATE ringfire_source_root ringfire_desktop ringfire_engine ringfire_glad SDL2::SDL2)
 endif()
 
-# Tests of the front end's GL-free parts (layout, meshes). Defined once the top directory is
+# Tests of the front end's GL-free parts (letterbox, layout, meshes, pointers). Defined once the top directory is
 # done, so the project's test setup (enable_testing) is in place.
 if(RINGFIRE_TESTS)
   function(ringfire_desktop_tests)
-    file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/desktop/*.cpp)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/platform/desktop/*.cpp)
     if(NOT srcs)
       return()
     endif()

@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev libfreetype-dev
   libpng-dev fonts-wqy-microhei python3-glad python3-matplotlib
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang-14 libclang-rt-14-dev clang-format-14 lld-14 ccache
+  clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 lld-14 ccache
   xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0 desktop-file-utils
 )
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Turns an autoplay campaign report into balance plots and a Markdown summary.
 
-    tools/balance_report.py REPORT.jsonl OUT_DIR
+    tools/balance_report.py REPORT.jsonl OUT_DIR [--beside OTHER.jsonl]
 
 REPORT.jsonl holds one JSON object per battle, as `ringfire --autoplay --report FILE` writes
 them: stage (1-based), heroLevel (1-based), partners ([{"id", "level"}]), outcome ("win" or
@@ -9,11 +9,14 @@ them: stage (1-based), heroLevel (1-based), partners ([{"id", "level"}]), outcom
 heroPrice (what the board's buy button asks after the board phase that followed).
 
 OUT_DIR receives report.md (per-stage table, pace checks, where the campaign stalls) and
-progress.png, tries.png, duration.png, economy.png. Plots need matplotlib (Debian's
+progress.png, tries.png, duration.png, economy.png. With --beside, a second campaign of the
+same seed (the perfect player beside the human one) is set side by side with the first: its
+tries per stage in the report, its progress in progress.png. Plots need matplotlib (Debian's
 python3-matplotlib); the Markdown is written without it.
 
-The pace the game aims for: no stage needs more than five tries, the first ten stages at most
-two, and a battle lasts between 30 and 120 seconds. Breaks of the pace are listed in the
+The pace the game aims for: no stage needs more than four tries, the first ten stages at most
+two, a battle lasts between 30 and 120 seconds, and a lost battle pays clearly less than a won
+one (at most LOSS_SHARE of a win of the same stage, on average). Breaks of the pace are listed in the
 report, and the exit status is 0 either way: the report informs, it does not judge.
 """
 
@@ -22,11 +25,12 @@ import os
 import statistics
 import sys
 
-MAX_TRIES = 5
+MAX_TRIES = 4
 MAX_TRIES_EARLY = 2
 EARLY_STAGES = 10
 MIN_SECONDS = 30.0
 MAX_SECONDS = 120.0
+LOSS_SHARE = 0.6
 
 REQUIRED = ("stage", "heroLevel", "outcome", "duration", "kills", "total", "reward", "gold")
 
@@ -95,6 +99,16 @@ def pace_breaks(battles, rows):
     return breaks
 
 
+def loss_pay(battles):
+    """The mean reward of a lost battle against a won one, over the stages that had both."""
+    by_stage = {}
+    for battle in battles:
+        by_stage.setdefault(battle["stage"], {"win": [], "loss": []})[battle["outcome"]].append(float(battle["reward"]))
+    ratios = [statistics.mean(r["loss"]) / statistics.mean(r["win"])
+              for r in by_stage.values() if r["loss"] and r["win"] and statistics.mean(r["win"]) > 0]
+    return statistics.mean(ratios) if ratios else None
+
+
 def stalls(rows):
     """Stages where the campaign spent more tries than the pace allows, and the last one it reached."""
     notes = []
@@ -116,7 +130,27 @@ def money(value):
     return f"{value:.0f}"
 
 
-def markdown(battles, rows, source):
+def beside_table(rows, other_rows, other_source):
+    """Tries and hero level per stage of both campaigns, stage by stage."""
+    theirs = {r["stage"]: r for r in other_rows}
+    out = ["", f"## Beside it: `{os.path.basename(other_source)}`", "",
+           "| stage | tries | tries beside | hero level | hero level beside |", "|---:|---:|---:|---:|---:|"]
+    for stage in sorted(set(theirs) | {r["stage"] for r in rows}):
+        mine = next((r for r in rows if r["stage"] == stage), None)
+        other = theirs.get(stage)
+
+        def tries(row):
+            if not row:
+                return "-"
+            return str(row["triesToWin"]) if row["won"] else f"{row['tries']} (not won)"
+
+        def level(row):
+            return str(row["heroLevels"][0]) if row else "-"
+        out.append(f"| {stage} | {tries(mine)} | {tries(other)} | {level(mine)} | {level(other)} |")
+    return out
+
+
+def markdown(battles, rows, source, beside=None):
     wins = sum(1 for b in battles if b["outcome"] == "win")
     seconds = [float(b["duration"]) for b in battles]
     out = [
@@ -142,15 +176,22 @@ def markdown(battles, rows, source):
             f"Wanted: at most {MAX_TRIES} tries per stage, {MAX_TRIES_EARLY} in the first {EARLY_STAGES}; "
             f"won battles last {MIN_SECONDS:.0f} to {MAX_SECONDS:.0f} s.", ""]
     breaks = pace_breaks(battles, rows)
+    share = loss_pay(battles)
+    if share is not None and share > LOSS_SHARE:
+        breaks.append(f"a lost battle pays {share:.0%} of a won one, at most {LOSS_SHARE:.0%} wanted")
     out += [f"- {line}" for line in breaks] if breaks else ["- every stage and battle keeps the pace"]
+    if share is not None:
+        out.append(f"- a lost battle pays {share:.0%} of a won one of its stage, on average")
     out += ["", "## Where the campaign stalls", ""]
     notes = stalls(rows)
     out += [f"- {line}" for line in notes] if notes else ["- nowhere: every stage fell at the first try"]
+    if beside:
+        out += beside_table(rows, stage_rows(beside[0]), beside[1])
     out += ["", "Plots: progress.png, tries.png, duration.png, economy.png.", ""]
     return "\n".join(out)
 
 
-def plots(battles, rows, out_dir):
+def plots(battles, rows, out_dir, beside=None):
     try:
         import matplotlib
         matplotlib.use("Agg")
@@ -166,6 +207,10 @@ def plots(battles, rows, out_dir):
     ax.plot(index, [b["heroLevel"] for b in battles], label="hero level", drawstyle="steps-post")
     losses = [i for i, b in zip(index, battles) if b["outcome"] == "loss"]
     ax.scatter(losses, [battles[i - 1]["stage"] for i in losses], color="red", marker="x", label="lost")
+    if beside:
+        other = beside[0]
+        ax.plot(range(1, len(other) + 1), [b["stage"] for b in other], label="stage beside",
+                drawstyle="steps-post", linestyle="--", color="gray")
     ax.set_xlabel("battle")
     ax.set_title("Campaign progress")
     ax.legend()
@@ -213,20 +258,30 @@ def plots(battles, rows, out_dir):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print("usage: balance_report.py REPORT.jsonl OUT_DIR", file=sys.stderr)
+    args = argv[1:]
+    other = None
+    if "--beside" in args:
+        at = args.index("--beside")
+        if at + 1 >= len(args):
+            args = []
+        else:
+            other = args[at + 1]
+            del args[at:at + 2]
+    if len(args) != 2:
+        print("usage: balance_report.py REPORT.jsonl OUT_DIR [--beside OTHER.jsonl]", file=sys.stderr)
         return 2
-    source, out_dir = argv[1], argv[2]
+    source, out_dir = args
     try:
         battles = read_report(source)
+        beside = (read_report(other), other) if other else None
     except (OSError, ReportError) as error:
         print(f"balance_report: {error}", file=sys.stderr)
         return 1
     rows = stage_rows(battles)
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.join(out_dir, "report.md"), "w", encoding="utf-8") as out:
-        out.write(markdown(battles, rows, source))
-    return 0 if plots(battles, rows, out_dir) else 1
+        out.write(markdown(battles, rows, source, beside))
+    return 0 if plots(battles, rows, out_dir, beside) else 1
 
 
 if __name__ == "__main__":

@@ -95,9 +95,18 @@ WHITE = "#F4F4F4"
 
 # ---------------------------------------------------------------- heroes
 
-# Uniform colours from a green recruit to a gold elite, three levels each.
-HERO_UNIFORMS = ["#5E8C3A", "#3F7A3A", "#2F8A7A", "#3C78C8", "#2A4A9A", "#6A4AB0",
-                 "#B03A48", "#8A2430", "#3A3F4A", "#B8C0CC", "#C07A3A", "#E8B020"]
+# Each gun's twelve levels walk once round these uniform colours, so every merge changes the
+# colour as well as the gear: olive recruit, green, teal, steel blue, blue, indigo, purple,
+# magenta, red, orange, black ops and gold. The flamethrower's heroes wear them a shade
+# brighter, the lightning gun's with a silver sheen.
+HERO_HUES = ["#6B8E3A", "#3F8A4A", "#2F8A7A", "#2F7FB0", "#3C5FC8", "#5A4AB8",
+             "#7A3FB0", "#A83A7A", "#B03A48", "#C0602A", "#3A3F4A", "#D8A820"]
+
+
+def hero_uniform(level):
+    kind = 1 + (level - 1) // 12
+    hue = HERO_HUES[(level - 1) % 12]
+    return {1: hue, 2: shade(hue, 1.12), 3: mix(hue, "#D8DEE8", 0.25)}[kind]
 
 
 def biped(m, uniform, trousers, skin, boots, height=1.0, belly=1.0):
@@ -183,43 +192,69 @@ def hero_gun(m, spine, kind, step, accent):
     return gun
 
 
+def hero_glow(m, level, accent):
+    """A glowing ring at the feet from level 6 on, wider and brighter with each level; from
+    level 25 a second, outer ring."""
+    if level < 6:
+        return
+    alpha = min(0xCC, 0x50 + 8 * (level - 6))
+    size = 1.0 + 0.02 * (level - 6)
+    m.part("glow", "", "cylinder", (size, 0.015, size), (0, 0.02, 0), f"{mix(accent, '#FFF4B0', 0.6)}{alpha:02X}",
+           outline=False)
+    if level >= 25:
+        outer = size + 0.35
+        m.part("aura", "", "cylinder", (outer, 0.01, outer), (0, 0.016, 0), f"{GOLD}{alpha // 2:02X}",
+               outline=False)
+
+
 def hero(level):
+    """A hero of `level` (1-based). Each level adds to the one below: up to level 12 one piece
+    of gear a level (helmet, pads, chest plate, backpack, knee pads and glow, gold rim, visor,
+    plume, pouches, cape, medal and crest), then the new gun of levels 13 and 25 with its own
+    steps, and always a new uniform colour and a brighter glow. Heroes keep one size: the gun's
+    height is where the bullets fly."""
     kind = 1 + (level - 1) // 12
     step = (level - 1) % 12
-    uniform = HERO_UNIFORMS[(level - 1) // 3]
-    accent = mix(uniform, GOLD, 0.25 + 0.06 * step)
+    uniform = hero_uniform(level)
+    accent = mix(uniform, GOLD, 0.35 + 0.05 * step)
     trousers = shade(uniform, 0.7)
     boots = "#3B2A1E" if level < 24 else DARK
     m = Model(f"hero{level}", "hero", f"HeroModel/hero{level}")
-    m.shadow(0.9 + 0.01 * level)
+    m.shadow((0.9 + 0.01 * level))
     hips, spine, head, arms, legs = biped(m, uniform, trousers, SKIN, boots)
-    # Headgear: a cap for recruits, then a helmet that gains a visor and a plume.
-    if level < 3:
+    # Headgear: a cap for the recruit, then a helmet that gains a gold rim, a visor, a plume
+    # and a crest.
+    if level < 2:
         m.part("cap", head, "cylinder", (0.46, 0.14, 0.46), (0, 0.38, 0), shade(uniform, 0.8))
         m.part("brim", head, "box", (0.3, 0.03, 0.16), (0, 0.33, 0.22), shade(uniform, 0.6))
     else:
         m.part("helmet", head, "sphere", (0.56, 0.34, 0.56), (0, 0.34, -0.01), shade(uniform, 0.85))
-        m.part("rim", head, "cylinder", (0.6, 0.04, 0.6), (0, 0.28, 0), shade(uniform, 0.6))
-    if level >= 20:
+        m.part("rim", head, "cylinder", (0.6, 0.04, 0.6), (0, 0.28, 0), GOLD if level >= 7 else shade(uniform, 0.6))
+    if level >= 8:
         m.part("visor", head, "box", (0.36, 0.07, 0.05), (0, 0.3, 0.25), "#66D9FF", outline=False)
-    if level >= 25:
+    if level >= 9:
         m.part("plume", head, "cone", (0.1, 0.26, 0.1), (0, 0.6, -0.02), accent)
-    if level >= 34:
+    if level >= 12:
         m.part("crest", head, "box", (0.04, 0.12, 0.4), (0, 0.52, 0), GOLD)
-    if level >= 6:
+    if level >= 3:
         for side, x in (("L", -0.34), ("R", 0.34)):
             m.part("pad" + side, spine, "sphere", (0.26, 0.16, 0.3), (x, 0.5, 0), accent)
-    if level >= 9 and kind == 1:
+    if level >= 4:
+        m.part("chestPlate", spine, "box", (0.46, 0.3, 0.06), (0, 0.32, 0.18), accent)
+    if level >= 5 and kind == 1:
         m.part("backpack", spine, "box", (0.4, 0.4, 0.18), (0, 0.3, -0.25), shade(trousers, 0.9))
         m.part("roll", spine, "capsule", (0.14, 0.44, 0.14), (0, 0.54, -0.25), "#9B7B4A", rot=(0, 0, 90))
-    if level >= 12:
+    if level >= 6:
         for side in ("L", "R"):
             m.part("knee" + side, legs[side], "box", (0.22, 0.14, 0.08), (0, -0.38, 0.1), accent)
-    if level >= 15:
-        m.part("chestPlate", spine, "box", (0.46, 0.3, 0.06), (0, 0.32, 0.18), accent)
-    if level >= 30:
-        m.part("medal", spine, "cylinder", (0.08, 0.02, 0.08), (-0.14, 0.38, 0.22), GOLD, rot=(90, 0, 0))
+    if level >= 10:
+        for side, x in (("L", -0.18), ("R", 0.18)):
+            m.part("pouch" + side, spine, "box", (0.14, 0.12, 0.1), (x, 0.04, 0.19), GOLD)
+    if level >= 11:
         m.part("cape", spine, "box", (0.5, 0.62, 0.03), (0, 0.16, -0.2), "#C0392B", rot=(-8, 0, 0))
+    if level >= 12:
+        m.part("medal", spine, "cylinder", (0.08, 0.02, 0.08), (-0.14, 0.38, 0.22), GOLD, rot=(90, 0, 0))
+    hero_glow(m, level, accent)
     hero_gun(m, spine, kind, step, accent)
     return m
 

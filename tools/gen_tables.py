@@ -14,11 +14,15 @@ Balance model in short:
     of the level before it: two heroes bought and merged always cost more than the merged hero
     sells for, and no buy-merge-sell loop makes gold.
   * A stage expects a hero level (fast through chapter 1, then about 0.57 levels per stage).
-    A wave must fall to that hero in about 2 s of steady fire, which fixes the enemies' hit
-    points (the autoplay campaign in docs/balance/ shows how that plays).
+    A wave must fall to that hero in about 1.6 s of steady fire, which fixes the enemies' hit
+    points. The numbers are tuned on the autoplay's human profile (a quarter second to react,
+    a few degrees of aim error, a thumb's turning speed); tools/balance_campaign.py plays it
+    beside the perfect player into docs/balance/.
   * The gold of a stage is three quarters of what the board costs to climb from the hero
     level this stage expects to the level the next stage expects; videos, the flying gift
-    and packs cover the rest.
+    and packs cover the rest. A lost battle pays LOSS_SHARE of its kills' gold (awardsRate),
+    so a win always pays clearly more; a gold video pays the gold of the stage ahead, never
+    more than winning it.
 """
 
 import json
@@ -156,13 +160,26 @@ def expected_dps(stage):
 # ---------------------------------------------------------------- stages
 
 SPECIAL_ORDER = [101, 103, 102, 104]
-SPECIAL_HP_WAVES = {101: 6.0, 102: 7.2, 103: 3.0, 104: 3.0}  # in average ordinary enemies
-WAVE_SECONDS = 2.0     # of steady fire for a wave: the gunner also turns, misses and is pushed about
+SPECIAL_HP_WAVES = {101: 4.0, 102: 3.0, 103: 3.0, 104: 3.0}  # in average ordinary enemies
+WAVE_SECONDS = 1.6     # of steady fire for a wave: the gunner also turns, misses and is pushed about
 WAVE_GAP_MS = 8000     # the first stages' pause between waves; later stages come faster
 FIRST_SPECIAL_MS = 12000
-# Seconds of the expected fire each boss stands; the spider queen's brood makes her fight the
-# hardest, so she herself falls sooner.
-BOSS_SECONDS = {1001: 3.0, 1002: 10.0, 1003: 10.0}
+LOSS_SHARE = 0.5       # of the kills' gold a lost battle pays
+# Seconds of the expected fire each boss stands. In the first two chapters, where a boss is
+# met for the first time, the spider queen falls sooner because of her brood. From stage 20 on
+# every boss stands longer, which also spreads its two skills apart: fired in quick
+# succession (a brood on a brood, a stun on a stun) they ended most battles a thumb lost there.
+BOSS_SECONDS = {1001: 3.0, 1002: 7.0, 1003: 7.0}
+LATE_BOSS_STAGE = 19
+LATE_BOSS_SECONDS = {1001: 10.0, 1002: 12.0, 1003: 12.0}
+
+
+def boss_seconds(stage, boss):
+    return (LATE_BOSS_SECONDS if stage >= LATE_BOSS_STAGE else BOSS_SECONDS)[boss]
+
+
+def is_boss_stage(stage):
+    return stage % 5 == 4
 
 
 def stage_specials(stage):
@@ -170,7 +187,9 @@ def stage_specials(stage):
         return []
     if stage <= 4:  # one new kind per early stage, so each is met alone first
         return [SPECIAL_ORDER[stage - 1]]
-    count = min(4, 1 + stage // 8)
+    count = min(4, 1 + stage // 12)  # one more kind every twelve stages
+    if is_boss_stage(stage):
+        count = max(1, count - 1)  # the boss is the stage's big threat: one kind fewer beside it
     return [SPECIAL_ORDER[(stage + i) % 4] for i in range(count)]
 
 
@@ -187,7 +206,7 @@ def stages():
 
     for stage in range(STAGE_COUNT):
         chapter = stage // 10
-        boss = BOSSES[(stage // 5) % 3] if stage % 5 == 4 else 0
+        boss = BOSSES[(stage // 5) % 3] if is_boss_stage(stage) else 0
         enemy_num = 20 + int(round(stage * 1.6))
         waves = 4 + chapter
         wave_size = enemy_num / waves
@@ -215,9 +234,9 @@ def stages():
             "specialHp": [int(round(average * SPECIAL_HP_WAVES[s])) for s in specials],
             "bossId": boss,
             "bossAppear": 30000 if boss else 0,
-            "bossHp": int(round(expected_dps(stage) * BOSS_SECONDS[boss])) if boss else 0,
+            "bossHp": int(round(expected_dps(stage) * boss_seconds(stage, boss))) if boss else 0,
             "awardsSum": awards[stage],
-            "awardsRate": 1.0,
+            "awardsRate": LOSS_SHARE,
             "stageNameEng": f"Stage {stage + 1}",
             "backGroundNum": chapter % 3,
             "bornEffect": "bornEffect",
@@ -352,6 +371,7 @@ TEXTS = [
     ("子弹数:", "Bullets:"),
     ("攻击力:", "Attack:"),
     ("攻击间隔:", "Fire interval:"),
+    ("每秒伤害:", "Damage/s:"),
     ("已解锁", "Unlocked"),
     ("金币解锁", "Unlock with gold"),
     ("广告解锁", "Unlock with videos"),

@@ -1,11 +1,15 @@
 // The battle scenes and the battle flow's templates.
 #include "content/battle/BattleScenes.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <memory>
 #include <string>
 
+#include "content/Content.h"
 #include "content/battle/BattleSceneParts.h"
+#include "content/scenes/StageManifest.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -45,7 +49,7 @@ namespace Palette = ui::Palette;
 using ui::Place;
 using ui::RectOf;
 
-const std::array<const char*, 3> kBattleScenes{"fight1", "fight2", "fight3"};
+const std::string kArenaFolder = "ArenaModel/";
 
 // The battle's actors are drawn twice life size against the ring of radius 12.
 constexpr float kActorScale = 2.0f;
@@ -315,7 +319,7 @@ void BuildBattle(World& world, const std::string& sceneName) {
     GameObject* light = world.CreateGameObject("Directional Light");
     light->AddComponent<engine::Light>();
     light->transform->SetEulerAngles({50, 30, 0});
-    GameObject* arena = world.Instantiate("ArenaModel/" + sceneName);
+    GameObject* arena = world.Instantiate(kArenaFolder + sceneName);
     if (!arena) arena = world.CreateGameObject("arena");
 
     GameObject* bars = ui::MakeCanvas(world, BloodShow::kCanvasName, -1);
@@ -348,8 +352,16 @@ GameObject* BuildBattleCamera(World& world) {
 
 void RegisterBattleScenes(World& world) {
     world.RegisterTemplate(std::string(FrameWork::tpl::gameOverPanel.path()), BuildGameOverPanel);
-    for (size_t i = 0; i < kBattleScenes.size(); ++i) {
-        const std::string name = kBattleScenes[i];
+    // One battle per arena the stage table names; a stage map without its arena model is
+    // a fault of the authored files, and the stage table check refuses the stage.
+    const std::vector<std::string> arenas = ReadStageManifest(world.services().assets).arenas;
+    for (size_t i = 0; i < arenas.size(); ++i) {
+        const std::string& name = arenas[i];
+        if (!world.HasTemplate(kArenaFolder + name)) {
+            ReportLoadError(fmt::format("Configs/Stages.json: stageMap \"{}\" has no arena model {}{}", name,
+                                        kArenaFolder, name));
+            continue;
+        }
         world.RegisterScene(name, FrameWork::scene::kFirstBattleIndex + static_cast<int>(i),
                             [name](World& w) { BuildBattle(w, name); });
     }

@@ -7,6 +7,7 @@
 #include "content/kit/ModelLibrary.h"
 #include "content/kit/Sounds.h"
 #include "content/kit/Sprites.h"
+#include "content/scenes/StageManifest.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,6 +22,7 @@ void Register(engine::World& world) {
     // Sprites, sounds and presets live in process-wide registries: make them once, and again
     // only if something cleared them.
     if (!engine::SpriteAtlas::Has("coin")) RegisterSprites();
+    RegisterChapterArt(ReadStageManifest(world.services().assets).chapterPictures);
     if (!SoundBank::Get(FrameWork::SoundClip::Click)) RegisterSounds();
     if (!engine::ParticlePresets::Has("bornEffect"))
         for (std::string& error : RegisterEffects(world.services().assets)) ReportLoadError(std::move(error));

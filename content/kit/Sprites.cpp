@@ -834,7 +834,7 @@ Bust HeroBust(int level) {
     const ModelDesc* d = desc.get();
     Bust b;
     b.gun = 1 + (level - 1) / 12;
-    b.rank = (level - 1) / 3;
+    b.rank = std::min(11, level - 1);  // the bust gains trim with each level, as the model does
     b.chevrons = (level - 1) % 3 + 1;
     b.body = ColorOf(d, {"torso"}, b.body);
     b.head = ColorOf(d, {"face"}, b.head);
@@ -917,6 +917,15 @@ const Scenery kChapters[] = {
     {Hex(0x1A3A2A), Hex(0x6AA07A), Hex(0x3E6A3A), Hex(0x24401E), Hex(0x8AC04A), Hex(0x5A8A2A)},  // swamp
     {Hex(0x400A0A), Hex(0xE0502A), Hex(0x4A2A1E), Hex(0x2A1410), Hex(0xFF8A1A), Hex(0x5A3A2A)},  // volcano
 };
+
+void Landscape(Canvas& c, const Scenery& sc, unsigned seed, bool props);
+
+constexpr int kChapterSceneries = static_cast<int>(std::size(kChapters));
+
+// The picture of a chapter: its scenery goes round the list, its hills and props differ.
+void ChapterPicture(Canvas& c, int chapter) {
+    Landscape(c, kChapters[chapter % kChapterSceneries], unsigned(chapter + 1), true);
+}
 
 void Landscape(Canvas& c, const Scenery& sc, unsigned seed, bool props) {
     vec2 s = c.size();
@@ -1053,9 +1062,9 @@ std::vector<Entry> Entries() {
         add(fmt::format("friends/{}", id), 192, 192, glm::vec4(0),
             [id](Canvas& c) { DrawBust(c, PartnerBust(id)); });
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kChapterSceneries; ++i)
         add(fmt::format("chapter{}", i + 1), 480, 270, glm::vec4(0),
-            [i](Canvas& c) { Landscape(c, kChapters[i], unsigned(i + 1), true); });
+            [i](Canvas& c) { ChapterPicture(c, i); });
     add("stagePic_normal", 192, 192, glm::vec4(0), [](Canvas& c) { StagePic(c, 0); });
     add("stagePic_special", 192, 192, glm::vec4(0), [](Canvas& c) { StagePic(c, 1); });
     add("stagePic_boss", 192, 192, glm::vec4(0), [](Canvas& c) { StagePic(c, 2); });
@@ -1081,6 +1090,18 @@ std::vector<uint8_t> DrawSprite(const SpriteSpec& spec) {
         return canvas.Pixels();
     }
     return {};
+}
+
+int RegisterChapterArt(const std::vector<std::string>& chapterPictures) {
+    int count = 0;
+    for (size_t chapter = 0; chapter < chapterPictures.size(); ++chapter) {
+        const std::string& name = chapterPictures[chapter];
+        if (name.empty() || engine::SpriteAtlas::Has(name)) continue;
+        Canvas canvas(480, 270);
+        ChapterPicture(canvas, static_cast<int>(chapter));
+        count += engine::SpriteAtlas::Register(name, canvas.Pixels(), 480, 270, glm::vec4(0)) ? 1 : 0;
+    }
+    return count;
 }
 
 int RegisterSprites() {

@@ -28,4 +28,8 @@ std::vector<uint8_t> DrawSprite(const SpriteSpec& spec);
 // Draws and registers every sprite. Returns how many were registered.
 int RegisterSprites();
 
+// Draws a picture for each chapter the stage table names (entry k is chapter k's picture
+// name) that has none yet, so a longer table brings its own chapter art. Returns how many.
+int RegisterChapterArt(const std::vector<std::string>& chapterPictures);
+
 }  // namespace content::kit

@@ -163,13 +163,14 @@ void BuildHeroCard(UpLvPanel& panel, Transform* root) {
                   Tint("panel_dark", glm::vec4(0.22f, 0.18f, 0.30f, 0.95f)));
     column->type = engine::ImageType::Sliced;
     column->raycastTarget = false;
-    for (int i = 0; i < 4; ++i) {
-        const float y = 100 - 62.0f * static_cast<float>(i);
+    // Level, bullets, interval, attack and damage per second.
+    for (int i = 0; i < 5; ++i) {
+        const float y = 112 - 56.0f * static_cast<float>(i);
         panel.nowInforTexts.emplace_back(Label(column->transform, "nowInforTexts" + std::to_string(i), "",
-                                               Place{{-150, y}, {300, 56}}, 30, Palette::White,
+                                               Place{{-150, y}, {300, 52}}, 30, Palette::White,
                                                engine::TextAnchor::MiddleLeft, false));
         panel.nextInforTexts.emplace_back(Label(column->transform, "nextInforTexts" + std::to_string(i), "",
-                                                Place{{165, y}, {300, 56}}, 30, Palette::White,
+                                                Place{{165, y}, {300, 52}}, 30, Palette::White,
                                                 engine::TextAnchor::MiddleLeft, false));
     }
 }

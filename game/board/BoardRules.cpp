@@ -20,11 +20,6 @@ double HeroPrice(double basePrice, int id, int bought) {
     return basePrice + static_cast<double>(rise);
 }
 
-int GoldRewardFor(int maxHeroLv) {
-    const float next = static_cast<float>(maxHeroLv + 1);
-    return static_cast<int>(next * next) * 500;
-}
-
 LevelRange HeroGiftLevels(int maxHeroLv) {
     return {std::clamp(maxHeroLv - 5, 0, 100), std::clamp(maxHeroLv - 3, 1, 100)};
 }

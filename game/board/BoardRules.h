@@ -1,5 +1,5 @@
 // The merge board's numbers, kept apart from the screen so they read (and test) as rules:
-// the level the buy button offers, its rising price, the flying gift's rewards, the drop
+// the level the buy button offers, its rising price, the flying gift's hero levels, the drop
 // target of a released tile, and the stored price list growing with the hero table.
 #pragma once
 
@@ -29,9 +29,6 @@ int OfferedLevel(int maxHeroLv, int heroRows);
 // Base price P plus f × f × 2k, the product worked out in single precision (as the board
 // always has) and then added to the double base.
 double HeroPrice(double basePrice, int id, int bought);
-
-// Gold of the flying gift and of the missing-gold offer: (highest + 1)² × 500.
-int GoldRewardFor(int maxHeroLv);
 
 // Levels the flying gift may give: lo up to but not including hi.
 struct LevelRange {

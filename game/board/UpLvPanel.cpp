@@ -371,10 +371,12 @@ void UpLvPanel::ChooseHeroInforShow() {
     const int n = std::clamp(c + 1, 0, rows - 1);
     if (chooseHeroShowImage) chooseHeroShowImage->sprite = HeroSprite("Heros/", heros->HeroAt(c));
     auto fill = [](std::vector<engine::Ref<engine::Text>>& lines, const Hero& hero) {
-        const std::string texts[4] = {InforLine("等级:", hero.level), InforLine("子弹数:", hero.bulletNum),
-                                      InforLine("攻击间隔:", hero.coolDown),
-                                      InforLine("攻击力:", hero.attack)};
-        for (size_t i = 0; i < lines.size() && i < 4; ++i)
+        // The fifth line sums the other numbers up: a new gun may fire fewer, slower bullets
+        // and still deal more.
+        const std::string texts[] = {InforLine("等级:", hero.level), InforLine("子弹数:", hero.bulletNum),
+                                     InforLine("攻击间隔:", hero.coolDown), InforLine("攻击力:", hero.attack),
+                                     InforLine("每秒伤害:", hero.DamagePerSecond())};
+        for (size_t i = 0; i < lines.size() && i < std::size(texts); ++i)
             if (lines[i]) lines[i]->text = texts[i];
     };
     fill(nowInforTexts, *heros->HeroAt(c));

@@ -48,7 +48,7 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     engine::Ref<engine::Animator> bornAnim;  // "move" on every press of the buy button
     engine::Ref<engine::GameObject> bornButton;
     engine::Ref<engine::Image> chooseHeroShowImage;
-    std::vector<engine::Ref<engine::Text>> nowInforTexts;  // four lines each
+    std::vector<engine::Ref<engine::Text>> nowInforTexts;  // five lines each
     std::vector<engine::Ref<engine::Text>> nextInforTexts;
 
     GridInfors gridInfors;
@@ -135,6 +135,7 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
 
     // Bonuses.
     void FlyButtonNew();
+    void ShowGiftWhileAnyLeft();
     void ButtonFly();
     void FlyButtonClick();
     void FlyGiftRequest();

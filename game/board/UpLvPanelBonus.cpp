@@ -26,6 +26,7 @@
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
+#include "game/data/VideoRewards.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/Net_http.h"
 
@@ -62,6 +63,12 @@ void ShowOnTop(const engine::Ref<engine::GameObject>& window) {
     window->SetActive(true);
 }
 
+int GiftsTakenToday() {
+    engine::SettingsStore* store = GameDate::Store();
+    const std::string key = VideoRewards::FlyGiftCountKey(Sys::Instance().GetTodayText());
+    return store ? static_cast<int>(store->GetInt(key, 0)) : 0;
+}
+
 template <class T>
 T* At(const std::vector<engine::Ref<T>>& list, size_t i) {
     return i < list.size() ? list[i].get() : nullptr;
@@ -76,11 +83,17 @@ void UpLvPanel::FlyButtonNew() {
     if (flyButton && !wayPoint.empty() && wayPoint[0]) flyButton->SetPosition(wayPoint[0]->position());
     flyTime = 0;
     canFly = false;
+    ShowGiftWhileAnyLeft();
+}
+
+// Today's gifts taken, the button stays away until the date changes.
+void UpLvPanel::ShowGiftWhileAnyLeft() {
+    if (flyButton) flyButton->gameObject->SetActive(GiftsTakenToday() < VideoRewards::kFlyGiftsPerDay);
 }
 
 void UpLvPanel::ButtonFly() {
     engine::Transform* button = flyButton.get();
-    if (!button || wayPoint.size() < 2) return;
+    if (!button || wayPoint.size() < 2 || !button->gameObject->activeSelf()) return;
     const auto dt = static_cast<float>(engine::Time::deltaTime());
     auto pickNext = [&] {
         const int r = engine::Random::Range(1, static_cast<int>(wayPoint.size()));
@@ -110,7 +123,8 @@ void UpLvPanel::ButtonFly() {
 void UpLvPanel::FlyButtonClick() {
     SetActive(luckShow.size() > 0 ? luckShow[0] : nullptr, false);
     SetActive(luckShow.size() > 1 ? luckShow[1] : nullptr, false);
-    const int maxHeroLv = GameDate::Instance().date.maxHeroLv;
+    const GameDate& data = GameDate::Instance();
+    const int maxHeroLv = data.date.maxHeroLv;
     flyType = engine::Random::Range(0, 3);
     auto amountText = [&](const std::string& text) {
         if (engine::Text* label = At(getNumText, 1)) label->text = text;
@@ -122,7 +136,7 @@ void UpLvPanel::FlyButtonClick() {
         amountText("X" + Sys::Instance().NumToString(std::to_string(flyGiveNum)));
         SetActive(luckShow.size() > 1 ? luckShow[1] : nullptr, true);
     } else if (flyType == 1) {
-        flyGiveNum = BoardRules::GoldRewardFor(maxHeroLv);
+        flyGiveNum = VideoRewards::GoldFor(data.stages, data.date.nowLv);
         if (engine::Image* icon = At(luckImage, 1); icon && !luckSprite.empty()) icon->sprite = luckSprite[0];
         amountText("X" + Sys::Instance().NumToString(std::to_string(flyGiveNum)));
         SetActive(luckShow.size() > 1 ? luckShow[1] : nullptr, true);
@@ -165,6 +179,8 @@ void UpLvPanel::FlyGiftGet() {
         // Heroes beyond the free slots are lost.
         for (int i = 0; i < flyGiveNum; ++i) HeroIns(flyHeroLv);
     }
+    if (engine::SettingsStore* store = GameDate::Store())
+        store->SetInt(VideoRewards::FlyGiftCountKey(Sys::Instance().GetTodayText()), GiftsTakenToday() + 1);
     FlyNoGet();
 }
 
@@ -174,6 +190,7 @@ void UpLvPanel::FlyNoGet() {
     flyTime = 0;
     if (flyButton && !wayPoint.empty() && wayPoint[0]) flyButton->SetPosition(wayPoint[0]->position());
     SetActive(luckPanel, false);
+    ShowGiftWhileAnyLeft();
 }
 
 // ---------------------------------------------------------------------------------------------

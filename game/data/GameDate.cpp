@@ -189,8 +189,9 @@ void GameDate::KeepInRange(engine::SettingsStore& store) {
     for (const std::string& key : store.Keys()) {
         if (partnerKeys.count(key)) {
             ClampStoredInt(store, key, 0, Partners::levelsPerPartner);
-        } else if (key.find(KeepString::shopStr) != std::string::npos) {
-            ClampStoredInt(store, key, 0, kMostCount);  // daily video counts (times are text)
+        } else if (key.find(KeepString::shopStr) != std::string::npos ||
+                   key.find(KeepString::flyGiftStr) != std::string::npos) {
+            ClampStoredInt(store, key, 0, kMostCount);  // daily video and gift counts (times are text)
         } else {
             // Videos watched toward a partner's next level: its name, then the level.
             for (const std::string& name : partnerKeys)
@@ -273,6 +274,20 @@ void GameDate::LoadTables() {
     }
     LoadInto(enemys, assets);
     LoadInto(shops, assets);
+    LoadKinds(assets);
+}
+
+void GameDate::LoadKinds(const engine::AssetSource* assets) {
+    LoadInto(kinds.specials, assets);
+    LoadInto(kinds.bosses, assets);
+    LoadInto(kinds.guns, assets);
+    LoadInto(kinds.partners, assets);
+    if (!assets) return;
+    std::string fault = kinds.specials.CountMembers(*assets);
+    if (fault.empty()) fault = game::CheckKindIds(stages, heroManager, partners, kinds);
+    if (fault.empty()) return;
+    engine::Log::Error("{}", fault);
+    ReportLoadError(fault);
 }
 
 void GameDate::InitDate() {

@@ -13,6 +13,7 @@
 #include "game/data/Date.h"
 #include "game/data/Enemys.h"
 #include "game/data/HeroManager.h"
+#include "game/data/KindTables.h"
 #include "game/data/Partners.h"
 #include "game/data/Shops.h"
 #include "game/data/Stages.h"
@@ -34,6 +35,7 @@ class GameDate {
     Stages stages;
     Enemys enemys;
     Shops shops;
+    KindTableSet kinds;
     Stage stage;  // the row of date.nowLv, clamped to the table
 
     // (Re)reads the record, the tables and the current stage. A store holding nothing of the
@@ -84,6 +86,8 @@ class GameDate {
     void StartRecordAfresh();
     void KeepInRange(engine::SettingsStore& store);
     void CheckBattleScenes();
+    // Loads the kind tables and checks every id the other tables name has its kind.
+    void LoadKinds(const engine::AssetSource* assets);
     void FillDeviceFacts();
     void LoadTables();
 };

@@ -1,7 +1,14 @@
 // Hero lookups by level.
 #include "game/data/HeroManager.h"
 
+#include <cmath>
+
 #include "game/data/TableRanges.h"
+
+int Hero::DamagePerSecond() const {
+    if (coolDown <= 0) return 0;
+    return static_cast<int>(std::lround(static_cast<double>(attack) * bulletNum * 1000.0 / coolDown));
+}
 
 const Hero* HeroManager::HeroAt(int level) const {
     if (level < 0 || level >= static_cast<int>(heroArray.size())) return nullptr;
@@ -23,7 +30,7 @@ std::string HeroManager::CheckRanges(const HeroManager& table) {
         ranges.Check(i, "coolDown", h.coolDown, 0, game::kMaxTableMilliseconds);
         ranges.Check(i, "purchaseLevel", h.purchaseLevel, 0, 1'000'000);
         ranges.Check(i, "price", h.price, 0.0, game::kMaxTablePrice);
-        ranges.Check(i, "attackType", h.attackType, 0, 4);  // 0 and 4: a hero without a gun
+        // attackType names a row of the gun table (0 for none): the kind tables check it.
     }
     return ranges.error();
 }

@@ -21,7 +21,12 @@ class Hero {
     double price = 0;    // base purchase price, also the refund for a sold tile
     std::string model;   // template under "HeroModel/"
     std::string avatar;  // portrait under "Heros/"
-    int attackType = 0;  // 1 machine gun, 2 flamethrower, 3 lightning coil
+    int attackType = 0;  // a gun of kinds/guns.json, 0 for none
+
+    // Damage a second against the zombie in front, rounded: every sub-bullet of a shot reaches
+    // it, so this is what rises with each level even where a new gun fires fewer, slower
+    // bullets. 0 for a row that never fires.
+    int DamagePerSecond() const;
 
     static constexpr auto Fields() {
         using game::Field;

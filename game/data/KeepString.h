@@ -12,7 +12,8 @@ class KeepString {
     static inline const std::string heroUpThreeStr = "heroUpThreeString";  // last three-level video
     static inline const std::string signNumStr = "signNumString";          // sign-in days claimed
     static inline const std::string signTimeStr = "SignTimeString";        // last sign-in claim
-    static inline const std::string shopStr = "ShopString";  // shop video keys, with date and item id
+    static inline const std::string shopStr = "ShopString";        // shop video keys, with date and item id
+    static inline const std::string flyGiftStr = "FlyGiftString";  // after today's date: gifts taken
     // + a sequence number: a telemetry report not yet accepted by the server. These belong to the
     // device rather than the player's game: a first launch keeps them.
     static inline const std::string telemetryQueueStr = "telemetryQueue.";

@@ -20,7 +20,7 @@ class Partner {
     int attack = 0;        // damage for kinds 1 to 3; kinds 4 and 5 deal the gunner's damage
     int bulletNum = 0;
     int coolDown = 0;            // milliseconds between shots
-    int attackType = 0;          // 1 gun, 2 fire shot, 3 grenade, 4 flamethrower, 5 lightning
+    int attackType = 0;          // an attack kind of kinds/partners.json, 0 for none
     int range = 0;               // attack radius in world units
     int currencyType = 0;        // price of the next level: 1 gold, 2 rewarded videos, 3 diamonds
     int upgradeCost = 0;         // gold or diamonds, or the number of videos

@@ -2,7 +2,6 @@
 #include "game/data/Stages.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "game/data/TableRanges.h"
@@ -25,17 +24,11 @@ int Stages::ChapterCount() const {
 
 namespace {
 
-constexpr int kBossIds[] = {1001, 1002, 1003};
-constexpr int kSpecialIds[] = {101, 102, 103, 104};
-
 // A stage is won when every enemy counted in its total is dead: with none counted, no death
-// ever comes to end it.
+// ever comes to end it. (Every special and boss id names a kind: the kind tables check that.)
 bool HasSomethingToKill(const Stage& s) {
     if (s.enemyNum > 0 || s.bossId != 0) return true;
-    if (s.specialAppear.empty()) return false;
-    return std::any_of(s.specialId.begin(), s.specialId.end(), [](int id) {
-        return std::find(std::begin(kSpecialIds), std::end(kSpecialIds), id) != std::end(kSpecialIds);
-    });
+    return !s.specialAppear.empty() && !s.specialId.empty();
 }
 
 }  // namespace
@@ -59,12 +52,6 @@ std::string Stages::CheckRanges(const Stages& table) {
         if (!s.specialAppear.empty() &&
             (s.specialAppear.size() != s.specialId.size() || s.specialHp.size() != s.specialId.size()))
             ranges.Fail(i, "specialId", "specialId, specialAppear and specialHp must be of one length");
-        if (s.bossId != 0 &&
-            std::find(std::begin(kBossIds), std::end(kBossIds), s.bossId) == std::end(kBossIds))
-            ranges.Fail(i, "bossId",
-                        fmt::format("{} is no boss (0 for none, or 1001 to 1003); the stage would wait for "
-                                    "it forever",
-                                    s.bossId));
         ranges.Check(i, "bossAppear", s.bossAppear, 0, ms);
         ranges.Check(i, "bossHp", s.bossHp, 0, amount);
         ranges.Check(i, "awardsSum", s.awardsSum, 0, amount);

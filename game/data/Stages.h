@@ -24,10 +24,10 @@ class Stage {
     int minHp = 0;          // least hit points of one ordinary enemy
     float enemyAppear = 0;  // pause between waves, milliseconds
     float flashAppear = 0;
-    std::vector<int> specialId;      // special enemies in release order (101 to 104)
+    std::vector<int> specialId;      // special groups in release order (kinds/specials.json)
     std::vector<int> specialAppear;  // milliseconds before each, parallel to specialId
     std::vector<int> specialHp;      // hit points of each, parallel to specialId
-    int bossId = 0;                  // 0 none, otherwise 1001 to 1003
+    int bossId = 0;                  // 0 none, otherwise a boss of kinds/bosses.json
     int bossAppear = 0;              // milliseconds before the boss enters
     int bossHp = 0;
     int awardsSum = 0;  // gold for the stage, paid in proportion to the kills

@@ -14,6 +14,7 @@
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
+#include "game/data/VideoRewards.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/Net_http.h"
 
@@ -40,12 +41,6 @@ std::string RemainingLine(const std::string& pattern, int taken) {
     return line;
 }
 
-// (highest hero level + 1)² × 500, the square taken in floating point.
-int GoldOfferFor(int maxHeroLv) {
-    const float next = static_cast<float>(maxHeroLv + 1);
-    return static_cast<int>(next * next) * 500;
-}
-
 }  // namespace
 
 void NeedMorePanel::OnEnable() {
@@ -59,7 +54,8 @@ void NeedMorePanel::OnEnable() {
 void NeedMorePanel::ShowGoldOffer() {
     adOneNumKeepStr = TodayKey(Shops::goldVideoRow);
     adOneNum = StoredCount(adOneNumKeepStr);
-    getGoldNum = GoldOfferFor(GameDate::Instance().date.maxHeroLv);
+    const GameDate& data = GameDate::Instance();
+    getGoldNum = VideoRewards::GoldFor(data.stages, data.date.nowLv);
     if (titleText) titleText->text = StrUtil::GetText("额外金币");
     if (showText) showText->text = RemainingLine("今日还可额外获得@次金币", adOneNum);
     if (getImage && !getSprites.empty()) getImage->sprite = getSprites[0];

@@ -14,16 +14,12 @@
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
+#include "game/data/VideoRewards.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/ui/MenuHelpers.h"
 
 namespace {
 constexpr float kRaysDegreesPerSecond = 20;
-}
-
-int ShopPanel::GoldForVideo(int maxHeroLv) {
-    const float levels = static_cast<float>(maxHeroLv + 1);
-    return static_cast<int>(levels * levels) * 500;
 }
 
 void ShopPanel::OnEnable() {
@@ -56,7 +52,8 @@ void ShopPanel::InforLoad() {
     shops = GameDate::Instance().shops;
     LoadOffer(offers_[0], adOneText, adOneButton.get(), adOneNumKeepStr, adOneTimeKeepStr);
     LoadOffer(offers_[1], adTwoText, adTwoButton.get(), adTwoNumKeepStr, adTwoTimeKeepStr);
-    addGoldNum = GoldForVideo(GameDate::Instance().date.maxHeroLv);
+    const GameDate& data = GameDate::Instance();
+    addGoldNum = VideoRewards::GoldFor(data.stages, data.date.nowLv);
     SetText(adOneText, 2, "X" + Sys::Instance().NumToString(std::to_string(addGoldNum)));
 }
 

@@ -43,9 +43,6 @@ class ShopPanel : public engine::Component, public FrameWork::IMessage {
     void GoldItemGive();
     void ShopBuyRequest(int id);
     void ShopBuySuccess(int id);
-    // Gold of one gold video: (highest hero level + 1)² × 500.
-    static int GoldForVideo(int maxHeroLv);
-
     void OnEnable() override;
     void Start() override;
     void Update() override;

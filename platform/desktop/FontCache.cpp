@@ -1,8 +1,9 @@
 // FreeType glyph rasterising into the text atlas.
 #include "platform/desktop/FontCache.h"
 
+// The FreeType header by its own name, not the FT_FREETYPE_H macro, so the layer check can read it.
+#include <freetype/freetype.h>
 #include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <vector>

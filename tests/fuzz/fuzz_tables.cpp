@@ -14,6 +14,7 @@
 #include "game/data/Enemys.h"
 #include "game/data/GridInfors.h"
 #include "game/data/HeroManager.h"
+#include "game/data/KindTables.h"
 #include "game/data/MyHeros.h"
 #include "game/data/Numstrs.h"
 #include "game/data/Partners.h"
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(game::ParseTable<Shops>(text, "fuzz"));
     Check(game::ParseTable<TranslationManager>(text, "fuzz"));
     Check(game::ParseTable<Numstrs>(text, "fuzz"));
+    Check(game::ParseTable<SpecialKinds>(text, "fuzz"));
+    Check(game::ParseTable<BossKinds>(text, "fuzz"));
+    Check(game::ParseTable<GunKinds>(text, "fuzz"));
+    Check(game::ParseTable<PartnerKinds>(text, "fuzz"));
     Check(Date::FromJson(text));
     std::vector<std::string> reset;
     Check(Date::FromStoredJson(text, &reset));

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/IMessage.h"
 #include "game/core/cmessage_center.h"
+#include "tests/game/GameFixture.h"
 
 // Writes down every message type the bus delivers.
 class BusListener : public FrameWork::IMessage {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -23,6 +22,7 @@
 #include "game/data/GridInfors.h"
 #include "game/data/KeepString.h"
 #include "game/services/Net_http.h"
+#include "tests/game/GameFixture.h"
 
 // Counts the bus messages of the types it is told to watch.
 class BusRecorder : public FrameWork::IMessage {
@@ -38,6 +38,7 @@ class BusRecorder : public FrameWork::IMessage {
 struct BoardSetup {
     double gold = 100000;
     int maxHeroLv = 0;
+    int nowLv = 0;  // the stage the player plays next
     int teacher = 0;
     std::vector<int> tiles;  // a stored board, levels in list order
 };
@@ -51,6 +52,7 @@ class BoardFixture : public GameFixture {
         record.goldNum = setup.gold;
         record.maxHeroLv = setup.maxHeroLv;
         record.chooseHeroLvNum = setup.maxHeroLv;
+        record.nowLv = record.maxLv = setup.nowLv;
         record.newHandTeacherNum = setup.teacher;
         record.UUID = "test-device";
         store->SetString(KeepString::keepStr, record.ToJson());

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
 #include "content/screens/MenuPanels.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioClip.h"
@@ -23,6 +22,7 @@
 #include "game/services/AdVideoPlay.h"
 #include "game/services/Net_http.h"
 #include "game/services/SdkStartup.h"
+#include "tests/game/GameFixture.h"
 
 // Records every message the bus delivers.
 class MessageRecorder : public FrameWork::IMessage {

@@ -28,12 +28,17 @@ CAMPAIGN = [
 
 
 class BalanceReport(unittest.TestCase):
-    def run_tool(self, lines):
+    def run_tool(self, lines, beside=None):
         folder = tempfile.mkdtemp()
         source = os.path.join(folder, "campaign.jsonl")
         with open(source, "w", encoding="utf-8") as out:
             out.write("\n".join(lines) + "\n")
-        result = subprocess.run([sys.executable, TOOL, source, os.path.join(folder, "out")],
+        extra = []
+        if beside is not None:
+            extra = ["--beside", os.path.join(folder, "beside.jsonl")]
+            with open(extra[1], "w", encoding="utf-8") as out:
+                out.write("\n".join(beside) + "\n")
+        result = subprocess.run([sys.executable, TOOL, source, os.path.join(folder, "out")] + extra,
                                 capture_output=True, text=True)
         return result, os.path.join(folder, "out")
 
@@ -52,9 +57,23 @@ class BalanceReport(unittest.TestCase):
         self.assertIn("battle 4 (stage 2, won): 12 s", text)
         self.assertNotIn("stage 3: 2 tries", text)        # two tries are within the limit of five
         self.assertIn("the campaign ends on stage 3 after 2 tries without a win", text)
+        # Stage 2's losses paid as much as its win.
+        self.assertIn("a lost battle pays 100% of a won one, at most 60% wanted", text)
         for plot in ("progress.png", "tries.png", "duration.png", "economy.png"):
             with open(os.path.join(out, plot), "rb") as png:
                 self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n", plot)
+
+    def test_a_campaign_beside_shows_its_tries_per_stage(self):
+        perfect = [battle(1, "win"), battle(2, "win", hero=2), battle(3, "loss"), battle(3, "win"),
+                   battle(4, "win")]
+        result, out = self.run_tool([json.dumps(b) for b in CAMPAIGN], [json.dumps(b) for b in perfect])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(out, "report.md"), encoding="utf-8") as report:
+            text = report.read()
+        self.assertIn("## Beside it: `beside.jsonl`", text)
+        self.assertIn("| 2 | 3 | 1 | 1 | 2 |", text)
+        self.assertIn("| 3 | 2 (not won) | 2 | 2 | 1 |", text)
+        self.assertIn("| 4 | - | 1 | - | 1 |", text)
 
     def test_broken_lines_name_the_line(self):
         cases = [

@@ -31,6 +31,19 @@ ALLOWED = {
     # Commented-out lines and folders outside the layers are not the check's business.
     "tests/engine/WorldTest.cpp": '#include "app/main.h"\n',
     "engine/core/Notes.h": '// #include "game/core/Sys.h" would make the engine know the game\n',
+    # What only looks like an include: inside a block comment, a raw string, after a digit
+    # separator whose quote starts no character literal.
+    "engine/core/Quoted.cpp": (
+        '/* an old note:\n#include "game/core/Sys.h"\n*/\n'
+        'const char* kSample = R"x(\n#include <png.h>\n)x";\n'
+        "int kMany = 1'000; const char* kQuote = \"'\";\n"
+        '#include "engine/core/Object.h" // the base\n'
+    ),
+    # Any suffix is read, and a subfolder of a screen reaches its own screen.
+    "game/battle/player/GunKinds.inc": '#include "game/battle/enemies/Boss.h"\n#include <fmt/format.h>\n',
+    "engine/settings/Store.cpp": "#include <sqlite3.h>\n#include <cstdio>\n#include <math.h>\n",
+    "platform/desktop/Font.cpp": "#include <ft2build.h>\n#include <freetype/freetype.h>\n#include <png.h>\n",
+    "platform/desktop/share/ringfire.desktop": "# include every screen\n[Desktop Entry]\n",
 }
 
 
@@ -52,6 +65,7 @@ class LayerCheck(unittest.TestCase):
         self.assertEqual(named, set(), out)
 
     def test_every_broken_arrow_is_named_by_file_and_line(self):
+        # (why, file, lines added at its end, line of the addition the check must name)
         cases = [
             ("engine reaches up into the game", "engine/core/World.cpp", '#include "game/core/Sys.h"\n'),
             ("engine through an angle include", "engine/ui/Text.h", "#include <game/core/Sys.h>\n"),
@@ -68,18 +82,46 @@ class LayerCheck(unittest.TestCase):
             ("the curl client in the engine", "engine/net/Http.cpp", "#include <curl/curl.h>\n"),
             ("device facts in the engine", "engine/core/Device.cpp", "#include <sys/statvfs.h>\n"),
             ("GL in the game", "game/board/Model.cpp", "#include <GL/gl.h>\n"),
-            ("a game folder without rules", "game/shop/Shop.cpp", '#include "game/core/Sys.h"\n'),
-            ("a game source outside any subsystem", "game/Loose.cpp", "#include <vector>\n"),
+            ("a game folder without rules", "game/shop/Shop.cpp", '#include "game/core/Sys.h"\n', 0),
+            ("a game source outside any subsystem", "game/Loose.cpp", "#include <vector>\n", 0),
+            # The includes the compiler and the old check both let through.
+            ("an include through a macro", "engine/core/World.cpp",
+             '#define SYS_HEADER "game/core/Sys.h"\n#include SYS_HEADER\n'),
+            ("a comment before the path", "engine/core/World.cpp", '#include /* the bus */ "game/core/Sys.h"\n'),
+            ("a cross-screen include in a .inc file", "game/board/Tiles.inc", '#include "game/ui/BeginUI.h"\n'),
+            ("images in the game", "game/board/Model.cpp", "#include <png.h>\n"),
+            ("a sound card in the game", "game/core/Audio.cpp", "#include <alsa/asoundlib.h>\n"),
+            ("name look-ups in the game", "game/services/Net_http.h", "#include <netdb.h>\n"),
+            ("the database under the settings store", "game/data/GameDate.cpp", "#include <sqlite3.h>\n"),
+            ("a climb from the engine into the game", "engine/core/World.cpp", '#include "../../game/core/Sys.h"\n'),
+            # The other ways the compiler can be made to reach across.
+            ("a climb to a game file that does not exist", "engine/core/World.cpp",
+             '#include "../../game/core/Gone.h"\n'),
+            ("a climb through a folder's link", "engine/core/World.cpp", "#include <engine/../game/core/Sys.h>\n"),
+            ("a climb out of the include root", "engine/core/World.cpp", "#include <../game/game/core/Sys.h>\n"),
+            ("a climb out of the source tree", "game/core/Sys.h", '#include "../../../elsewhere/Sys.h"\n'),
+            ("an absolute path", "engine/core/World.cpp", '#include "/src/game/core/Sys.h"\n'),
+            ("a comment spanning lines before the path", "engine/core/World.cpp",
+             '#include /* the\n bus */ "game/core/Sys.h"\n', 1),
+            ("a directive joined over two lines", "engine/core/World.cpp", '#include \\\n "game/core/Sys.h"\n', 1),
+            ("a digraph for the hash", "engine/core/World.cpp", '%:include "game/core/Sys.h"\n'),
+            ("an import", "game/board/HeroGrid.cpp", '#import "game/ui/BeginUI.h"\n'),
+            ("an include_next", "engine/core/World.cpp", "#include_next <game/core/Sys.h>\n"),
+            ("a quoted header from nowhere in the project", "game/core/Sys.h", '#include "zlib.h"\n'),
+            ("a window header in the program", "app/main.cpp", "#include <SDL.h>\n"),
+            ("the curl client in the desktop front end", "platform/desktop/Window.cpp", "#include <curl/curl.h>\n"),
+            ("a platform folder without rules", "platform/web/Fetch.cpp", "#include <vector>\n", 0),
         ]
-        for name, path, line in cases:
+        for name, path, added, *at in cases:
             with self.subTest(name):
                 files = dict(ALLOWED)
-                files[path] = files.get(path, "") + line
+                before = len(files.get(path, "").splitlines())
+                files[path] = files.get(path, "") + added
                 status, named, out = run_check(files)
                 self.assertEqual(status, 1, out)
-                # The added line is the file's last; a file without rules is named at its top.
-                at = 1 if "outside any" in name or "without rules" in name else len(files[path].splitlines())
-                self.assertEqual(named, {f"{path}:{at}"}, out)
+                # The addition's last line unless the case names another; 0 is the file's top.
+                line = 1 if at == [0] else before + (at[0] if at else len(added.splitlines()))
+                self.assertEqual(named, {f"{path}:{line}"}, out)
 
     def test_a_folder_that_is_no_source_tree_is_refused(self):
         with tempfile.TemporaryDirectory() as root:

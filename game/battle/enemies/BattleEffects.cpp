@@ -15,6 +15,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/Sys.h"
+#include "game/data/GameDate.h"
 
 namespace battle {
 
@@ -75,6 +76,12 @@ int PrewarmEffect(const std::string& key, const std::string& path, float perSeco
 
 void PlaySound(int clip, float volume) {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayNoLoopMusic(clip, volume);
+}
+
+void StopGunLoops() {
+    AudioManager* audio = AudioManager::Instance.get();
+    if (!audio) return;
+    for (int clip : GameDate::Instance().kinds.guns.LoopSounds()) audio->StopLoopMusic(clip);
 }
 
 float HeadingOf(const glm::vec3& d) {

@@ -29,6 +29,9 @@ int PrewarmEffect(const std::string& key, const std::string& path, float perSeco
 float ShotsPerSecond(float interval);
 // Plays a numbered sound once (under the sound-effect switch).
 void PlaySound(int clip, float volume = 1.0f);
+// Stops the loop sound of every gun in the gun table: whatever the gunner held, a battle's
+// end and the tutorial's leave none playing.
+void StopGunLoops();
 // Heading in degrees about the vertical axis from world forward to d: the unsigned angle,
 // signed by d.x (zero counts as positive). For d in the ground plane this is atan2(d.x, d.z).
 float HeadingOf(const glm::vec3& d);

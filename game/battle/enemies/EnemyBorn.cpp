@@ -22,31 +22,12 @@ constexpr float kDegToRad = 0.017453292f;
 constexpr float kEarlyWait = 1.0f;
 constexpr float kEarlySpecialJump = 20.0f;
 constexpr float kEarlyBossJump = 5.0f;
-constexpr int kGroupShare = 9;  // both groups share their hit points out in ninths
 
 template <class T>
 T* FindOn(engine::GameObject* object) {
     for (const auto& c : object->components())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
-}
-
-const char* BossEffectPath(int bossId) {
-    switch (bossId) {
-        case 1001:
-            return "little/boss_蜘蛛登场";
-        case 1002:
-            return "little/boss_on";
-        case 1003:
-            return "little/King Kong/boss_on_kingkong";
-        default:
-            return nullptr;
-    }
-}
-
-std::string KeyOfPath(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -234,32 +215,19 @@ void EnemyBorn::SpecialEnemyIns() {
     specialNum += 1;
     const int id = stage.specialId[k];
     const int hp = k < stage.specialHp.size() ? stage.specialHp[k] : 0;
-    std::string path;
-    switch (id) {
-        case 101:
-        case 102:
-        case 104:
-            path = "little/enemy" + std::to_string(id);
-            break;
-        case 103:
-            path = engine::Random::Range(0, 10) >= 6 ? "little/enemy103_2" : "little/enemy103";
-            break;
-        default:
-            engine::Log::Info("special enemy {} has no template; skipped", id);
-            return;
-    }
-    if (!engine::HasTemplate(path)) {
-        engine::Log::Info("special enemy {}: no template {}; skipped", id, path);
-        return;
-    }
+    // Every id of the stage table has its kind: the tables are checked when they load.
+    const SpecialKind* kind = GameDate::Instance().kinds.specials.Find(id);
+    if (!kind) return;
+    const bool other = kind->otherFromRoll > 0 && engine::Random::Range(0, 10) >= kind->otherFromRoll;
+    const std::string& path = other ? kind->otherTemplatePath : kind->templatePath;
     engine::GameObject* special =
-        Sys::Instance().Get("enemy" + std::to_string(id), path, GameParentManager::enemyParent.get());
+        Sys::Instance().Get(kind->poolKey, path, GameParentManager::enemyParent.get());
     if (!special) {
         engine::Log::Info("special enemy {} ({}) could not be made; skipped", id, path);
         return;
     }
-    // The large group gathers round the gunner from where it stands.
-    if (id == 102)
+    // A group entering at the centre gathers round the gunner from where it stands.
+    if (kind->EntersAtCentre())
         special->transform->SetPosition(glm::vec3(0.0f));
     else {
         special->transform->SetPosition(GetSpecialVect());
@@ -267,8 +235,8 @@ void EnemyBorn::SpecialEnemyIns() {
     }
     special->SetActive(true);
     if (auto* give = FindOn<SpecialEnemyGive>(special)) {
-        give->EnemyGive(id == 101 || id == 102 ? hp / kGroupShare : hp);
-        if (id == 104) give->StopBeColl();
+        give->EnemyGive(hp / kind->hpShare);
+        if (kind->stillFirst) give->StopBeColl();
     }
 }
 
@@ -281,18 +249,10 @@ void EnemyBorn::BossShowCount() {
 }
 
 void EnemyBorn::BossShow() {
-    const char* effectPath = BossEffectPath(stage.bossId);
-    if (!effectPath) {
-        engine::Log::Info("boss {} is not one the battle knows; none released", stage.bossId);
-        return;
-    }
-    const std::string key = "enemy" + std::to_string(stage.bossId);
-    if (!engine::HasTemplate("little/" + key)) {
-        engine::Log::Info("boss {}: no template little/{}; none released", stage.bossId, key);
-        return;
-    }
-    engine::GameObject* boss =
-        Sys::Instance().Get(key, "little/" + key, GameParentManager::enemyParent.get());
+    const BossKind* kind = GameDate::Instance().kinds.bosses.Find(stage.bossId);
+    if (!kind) return;  // checked when the tables load
+    engine::GameObject* boss = Sys::Instance().Get(game::PoolKeyOf(kind->templatePath), kind->templatePath,
+                                                   GameParentManager::enemyParent.get());
     if (!boss) {
         engine::Log::Info("boss {} could not be made; none released", stage.bossId);
         return;
@@ -301,8 +261,7 @@ void EnemyBorn::BossShow() {
     boss->transform->LookAt(glm::vec3(0.0f));
     boss->SetActive(true);
     if (auto* give = FindOn<BossInforGive>(boss)) give->EnemyInforGive(stage.bossId, stage.bossHp);
-    const std::string path = effectPath;
-    if (!engine::HasTemplate(path)) return;
-    battle::ShowEffectFrom(KeyOfPath(path), path, boss->transform->position() - glm::vec3(0, 1, 0),
+    const std::string& path = kind->entranceEffect;
+    battle::ShowEffectFrom(game::PoolKeyOf(path), path, boss->transform->position() - glm::vec3(0, 1, 0),
                            boss->transform->rotation());
 }

@@ -31,17 +31,8 @@ constexpr int kSilentPrefill = 2;
 }  // namespace
 
 int FightManager::SpecialMembers(int specialId) {
-    switch (specialId) {
-        case 101:
-            return 9;
-        case 102:
-            return 14;
-        case 103:
-        case 104:
-            return 1;
-        default:
-            return 0;
-    }
+    const SpecialKind* kind = GameDate::Instance().kinds.specials.Find(specialId);
+    return kind ? kind->members : 0;
 }
 
 int FightManager::TotalEnemiesOf(const Stage& stage) {

@@ -16,13 +16,12 @@
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
+#include "game/data/VideoRewards.h"
 #include "game/services/AdVideoPlay.h"
 #include "game/services/Net_http.h"
 
 namespace {
 
-constexpr int kGunLoop = 8;
-constexpr int kFlameLoop = 14;
 constexpr int kLostSound = 10;
 constexpr int kWonSound = 11;
 constexpr int kLoadingScene = 1;
@@ -52,19 +51,16 @@ void Spin(engine::Transform* node, float degreesPerSecond) {
 
 }  // namespace
 
-double GameOverUI::RewardFor(int deadEnemyNum, int enemyNum, int awardsSum) {
-    const float r =
-        static_cast<float>(deadEnemyNum) / static_cast<float>(enemyNum) * static_cast<float>(awardsSum);
+double GameOverUI::RewardFor(int deadEnemyNum, int enemyNum, int awardsSum, float share) {
+    const float r = static_cast<float>(deadEnemyNum) / static_cast<float>(enemyNum) *
+                    static_cast<float>(awardsSum) * std::clamp(share, 0.0f, 1.0f);
     // nearbyint follows the default rounding, ties to even; a stage without enemies pays the least.
     const double rounded = std::isfinite(r) ? std::nearbyint(static_cast<double>(r)) : 1.0;
     return std::clamp(rounded, 1.0, kMaxReward);
 }
 
 void GameOverUI::Start() {
-    if (AudioManager* audio = AudioManager::Instance.get()) {
-        audio->StopLoopMusic(kGunLoop);
-        audio->StopLoopMusic(kFlameLoop);
-    }
+    battle::StopGunLoops();
     const int endState = Sys::Instance().endState;
     if (engine::Animator* anim = winOrLostAnim.get()) anim->SetInteger("win", endState);
     engine::Image* bg = roundBg ? roundBg->gameObject->GetComponent<engine::Image>() : nullptr;
@@ -104,10 +100,13 @@ void GameOverUI::FirstButtonClick() {
     GameDate& data = GameDate::Instance();
     const Stage& stage = data.stages.ClampedStage(data.date.nowLv);
     totalEnemyNum = stage.enemyNum;
-    getNum = RewardFor(Sys::Instance().deadEnemyNum, totalEnemyNum, stage.awardsSum);
     Sys& sys = Sys::Instance();
+    // A loss pays only the stage's share of its kills, so that winning always pays clearly more.
+    const float share = sys.endState == 1 ? stage.awardsRate : 1.0f;
+    getNum = RewardFor(sys.deadEnemyNum, totalEnemyNum, stage.awardsSum, share);
     if (engine::Text* t = getNumText.get()) t->text = sys.NumToString(fmt::format("{:.0f}", getNum));
-    if (engine::Text* t = threeNumText.get()) t->text = sys.NumToString(fmt::format("{:.0f}", getNum * 3));
+    if (engine::Text* t = threeNumText.get())
+        t->text = sys.NumToString(fmt::format("{:.0f}", getNum * VideoRewards::kBattleRewardTimes));
     Click();
 }
 
@@ -143,8 +142,8 @@ void GameOverUI::AdSuccess() {
     for (auto& button : secondButtons)
         if (engine::Button* b = button.get()) b->interactable = false;
     auto batch = GameDate::BeginBatch();
-    GameDate::Instance().DateNumChange(0, 0, getNum * 3);
-    ReportGold(getNum * 3, "Video");
+    GameDate::Instance().DateNumChange(0, 0, getNum * VideoRewards::kBattleRewardTimes);
+    ReportGold(getNum * VideoRewards::kBattleRewardTimes, "Video");
     StartRoutine(Change());
 }
 

@@ -39,9 +39,9 @@ class GameOverUI : public engine::Component, public FrameWork::IMessage {
     int totalEnemyNum = 0;
     std::array<engine::Ref<engine::Button>, 2> secondButtons;
 
-    // deadEnemyNum / enemyNum * awardsSum in single precision, rounded half to even and held
-    // within 1 .. 1 000 000 000.
-    static double RewardFor(int deadEnemyNum, int enemyNum, int awardsSum);
+    // deadEnemyNum / enemyNum * awardsSum * share in single precision, rounded half to even and
+    // held within 1 .. 1 000 000 000. A lost battle pays the stage's share `awardsRate` of that.
+    static double RewardFor(int deadEnemyNum, int enemyNum, int awardsSum, float share = 1.0f);
 
     void FirstButtonClick();
     void SecondPanelClick();

@@ -18,6 +18,7 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 
@@ -46,27 +47,6 @@ const EffectName kHurt{"enemyHurtEffect", "little/enemyHurtEffect"};
 const EffectName kLightningHurt{"雷击受击", "little/雷击受击"};
 const EffectName kFireHurt{"喷火受击", "little/喷火受击"};
 const EffectName kLightningLink{"雷电枪链接雷电", "little/雷电枪链接雷电"};
-
-struct DeathEffect {
-    const char* key;
-    const char* path;
-    float lift;
-};
-
-DeathEffect DeathEffectOf(int id) {
-    switch (id) {
-        case 1001:
-            return {"boss_蜘蛛死亡", "little/boss_蜘蛛死亡", 0};
-        case 1002:
-            return {"boss_爆炸_胖子", "little/boss_爆炸_胖子", 0};
-        case 1003:
-            return {"boss_death_King Kong", "little/King Kong/boss_death_King Kong", 0};
-        case SpecialEnemyTwo::kLittleSpiderId:
-            return {"小蜘蛛死亡", "little/小蜘蛛死亡", 0};
-        default:
-            return {"enemyDeadEffect", "little/enemyDeadEffect", 1};
-    }
-}
 
 }  // namespace
 
@@ -211,9 +191,9 @@ void SpecialEnemyTwo::PlayerReached() {
     beginMove = false;
     if (engine::Animator* anim = enemyAnim.get()) anim->SetTrigger("attack");
     FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
-    // The great ape slams the ground where it stands.
-    if (id == 1003)
-        ShowEffect("boss_attack_King Kong_zadi", "little/King Kong/boss_attack_King Kong_zadi",
+    // Some bosses leave a mark where they reach the gunner (the great ape slams the ground).
+    if (const BossKind* kind = Kind(); kind && !kind->reachEffect.empty())
+        ShowEffect(game::PoolKeyOf(kind->reachEffect), kind->reachEffect,
                    transform->position() - glm::vec3(0, 0.5f, 0));
 }
 
@@ -235,7 +215,8 @@ engine::Routine SpecialEnemyTwo::SkillBegin() {
     if (engine::Animator* anim = enemyAnim.get()) anim->Play("skill", 0, 0);
     co_await engine::Wait(1.0);
     SkillShow();
-    if (id == 1003) co_await engine::Wait(1.5);
+    if (const BossKind* kind = Kind(); kind && kind->afterSkillWait > 0)
+        co_await engine::Wait(kind->afterSkillWait);
     casting_ = false;
     if (engine::GameObject* show = castingShow.get()) show->SetActive(false);
     beginMove = true;
@@ -339,8 +320,13 @@ void SpecialEnemyTwo::EnemyDead() {
     gameObject->tag = "null";
     Sys::Instance().deadEnemyNum += 1;
     FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
-    const DeathEffect effect = DeathEffectOf(id);
-    ShowEffect(effect.key, effect.path, transform->position() + glm::vec3(0, effect.lift, 0));
+    // A kind of its own dies with its own effect where it stands; anything else as a zombie does.
+    if (const BossKind* kind = Kind())
+        ShowEffect(game::PoolKeyOf(kind->deathEffect), kind->deathEffect, transform->position());
+    else
+        ShowEffect(std::string(FrameWork::tpl::enemyDeadEffect.key()),
+                   std::string(FrameWork::tpl::enemyDeadEffect.path()),
+                   transform->position() + glm::vec3(0, 1, 0));
     engine::Destroy(gameObject);
 }
 
@@ -352,6 +338,10 @@ void SpecialEnemyTwo::message(const FrameWork::s_message& message) {
         lightingDistance = engine::Mathf::Distance(transform->position(), message.m_pos);
         if (lightingDistance < kLightingReach) StartRoutine(LightingShow(message.m_pos));
     }
+}
+
+const BossKind* SpecialEnemyTwo::Kind() const {
+    return GameDate::Instance().kinds.bosses.Find(id);
 }
 
 void SpecialEnemyTwo::PlaySound(int clip) {

@@ -29,6 +29,7 @@
 #include "game/core/IMessage.h"
 
 class BloodShow;
+class BossKind;
 
 class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage, public BossInforGive {
   public:
@@ -99,6 +100,8 @@ class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage, pu
     void PlayerReached();
     void ShowBlood();
     void PlaySound(int clip);
+    // This boss's kind, or nullptr for an id the boss table does not hold (a bare test actor).
+    const BossKind* Kind() const;
     engine::GameObject* ShowEffect(const std::string& key, const std::string& path, glm::vec3 position);
 
     bool registered_ = false;

@@ -21,10 +21,9 @@
 namespace {
 
 constexpr int kLoadingScene = 1;
-constexpr int kGunLoop = 8;
-constexpr int kFlameLoop = 14;
 constexpr int kBoomSound = 9;
 constexpr int kFlamethrower = 2;
+constexpr int kGroupId = 102;  // the grenade step's crowd
 constexpr int kGroupHp = 4;
 constexpr float kCheckEvery = 0.1f;
 
@@ -40,13 +39,6 @@ T* FindOn(engine::GameObject* object) {
     for (const auto& c : object->components())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
-}
-
-void StopGunLoops() {
-    if (AudioManager* audio = AudioManager::Instance.get()) {
-        audio->StopLoopMusic(kGunLoop);
-        audio->StopLoopMusic(kFlameLoop);
-    }
 }
 
 }  // namespace
@@ -144,8 +136,11 @@ engine::GameObject* FightTeacher::SpawnEnemy(glm::vec3 point) {
 }
 
 void FightTeacher::SpawnGroup() {
+    // The large group of the special table, round the gunner as it enters in battle.
+    const SpecialKind* kind = GameDate::Instance().kinds.specials.Find(kGroupId);
+    if (!kind) return;
     engine::GameObject* group =
-        Sys::Instance().Get("enemy102", "little/enemy102", GameParentManager::enemyParent.get());
+        Sys::Instance().Get(kind->poolKey, kind->templatePath, GameParentManager::enemyParent.get());
     if (!group) return;
     group->transform->SetPosition(glm::vec3(0.0f));
     group->SetActive(true);
@@ -225,7 +220,7 @@ engine::Routine FightTeacher::ClosingSequence() {
 
 void FightTeacher::LeaveScene(const std::string& nextScene) {
     leaving_ = true;
-    StopGunLoops();
+    battle::StopGunLoops();
     Sys& sys = Sys::Instance();
     sys.PoolClear();
     GameParentManager::DestroyChildren();

@@ -25,24 +25,8 @@
 
 namespace {
 
-// Shots by pool key and template path, spelt once so a shot costs no new text.
-struct ShotName {
-    std::string key;
-    std::string path;
-};
-ShotName NameOf(const std::string& key) {
-    return {key, "little/" + key};
-}
-const ShotName kFireShot = NameOf("bulletFire");
-const ShotName kFlameShot = NameOf("bulletHeroFire");
-const ShotName kLightningShot = NameOf("bulletHerolighting");
-const ShotName kLightningMuzzle = NameOf("雷电枪");
-const ShotName kPartnerFlame = NameOf("喷火枪_主角");
-
-// The pool key of a template is the last part of its path.
-std::string PoolKeyOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+const PartnerKind* KindOf(int attackType) {
+    return GameDate::Instance().kinds.partners.Find(attackType);
 }
 
 }  // namespace
@@ -80,17 +64,18 @@ void FriendControl::LoadInfor() {
     collideRadius = static_cast<float>(p.range);
     if (engine::SphereCollider* sight = sphereCollider.get()) sight->radius = static_cast<float>(p.range);
     attackType = p.attackType;
-    gunShotPath_ = ShotPathOf(1, bulletNum);
-    gunShotKey_ = PoolKeyOf(gunShotPath_);
+    const PartnerKind* kind = KindOf(attackType);
+    shotPath_ = kind ? kind->ShotPath(bulletNum) : std::string();
+    shotKey_ = game::PoolKeyOf(shotPath_);
     PrewarmHitEffects();
     // A thrower keeps a few grenades ready in the pool, so throws in the fight create none.
-    if (attackType == 3)
+    if (kind && kind->Throws())
         for (int i = 0; i < kGrenadesReady; ++i)
             Sys::Instance().Reload(HandBoomControl::kPoolKey, HandBoomControl::kTemplatePath,
                                    GameParentManager::bulletParent.get());
-    if (attackType == 4 && !fireEffect && !gun.empty() && gun.front()) {
+    if (kind && !kind->flameEffect.empty() && !fireEffect && !gun.empty() && gun.front()) {
         engine::GameObject* flame =
-            Sys::Instance().Get("喷火枪_主角", "little/喷火枪_主角", gun.front().get());
+            Sys::Instance().Get(game::PoolKeyOf(kind->flameEffect), kind->flameEffect, gun.front().get());
         if (flame) {
             flame->transform->SetLocalPosition(glm::vec3(0.0f));
             flame->transform->SetRotation(transform->rotation());
@@ -101,18 +86,8 @@ void FriendControl::LoadInfor() {
 }
 
 std::string FriendControl::ShotPathOf(int attackType, int bulletNum) {
-    switch (attackType) {
-        case 1:
-            return "little/bulletFather" + std::to_string(bulletNum);
-        case 2:
-            return kFireShot.path;
-        case 4:
-            return kFlameShot.path;
-        case 5:
-            return kLightningShot.path;
-        default:
-            return {};
-    }
+    const PartnerKind* kind = KindOf(attackType);
+    return kind ? kind->ShotPath(bulletNum) : std::string();
 }
 
 void FriendControl::PrewarmHitEffects() const {
@@ -124,26 +99,13 @@ void FriendControl::PrewarmHitEffects() const {
     auto hitsOf = [&](const std::string& key, const std::string& path) {
         return shots * static_cast<float>(SubBulletsOf(key, path) * kEnemiesASubBulletTouches);
     };
-    switch (attackType) {
-        case 1:
-            battle::PrewarmEffect("enemyHurtEffect", "little/enemyHurtEffect",
-                                  hitsOf(gunShotKey_, gunShotPath_));
-            break;
-        case 2:
-            battle::PrewarmEffect("喷火受击", "little/喷火受击", hitsOf(kFireShot.key, kFireShot.path));
-            break;
-        case 4:
-            battle::PrewarmEffect("喷火受击", "little/喷火受击", hitsOf(kFlameShot.key, kFlameShot.path));
-            break;
-        case 5:
-            battle::PrewarmEffect("雷击受击", "little/雷击受击",
-                                  hitsOf(kLightningShot.key, kLightningShot.path));
-            battle::PrewarmEffect(kLightningMuzzle.key, kLightningMuzzle.path,
-                                  battle::ShotsPerSecond(bornNeedTime));
-            break;
-        default:
-            break;
-    }
+    const PartnerKind* kind = KindOf(attackType);
+    if (!kind || kind->Throws()) return;
+    if (!kind->hitEffect.empty())
+        battle::PrewarmEffect(game::PoolKeyOf(kind->hitEffect), kind->hitEffect, hitsOf(shotKey_, shotPath_));
+    if (!kind->muzzleEffect.empty())
+        battle::PrewarmEffect(game::PoolKeyOf(kind->muzzleEffect), kind->muzzleEffect,
+                              battle::ShotsPerSecond(bornNeedTime));
 }
 
 int FriendControl::SubBulletsOf(const std::string& key, const std::string& path) {
@@ -244,45 +206,35 @@ void FriendControl::Shoot() {
         if (anim) anim->Play("attack", 0, 0);
     };
     engine::Transform* first = gun.empty() ? nullptr : gun.front().get();
-    switch (attackType) {
-        case 1:
-            for (auto& barrel : gun) {
-                if (!barrel) continue;
-                swing();
-                FireFrom(barrel.get(), gunShotKey_, gunShotPath_, damge);
-            }
-            break;
-        case 2:
-            for (auto& barrel : gun) {
-                if (!barrel) continue;
-                swing();
+    const PartnerKind* kind = KindOf(attackType);
+    if (!kind) return;
+    if (kind->Throws()) {
+        if (!enemyTarget) return;
+        swing();
+        throwCountdown_ = kThrowDelay;
+        return;
+    }
+    const int damage = kind->UsesGunnerDamage() ? Sys::Instance().bulletDamage : damge;
+    if (kind->FiresEveryBarrel()) {
+        for (auto& barrel : gun) {
+            if (!barrel) continue;
+            swing();
+            if (kind->barrelFlash)
                 if (engine::ParticleSystem* flash = shootBoomEffect.get()) flash->Play();
-                FireFrom(barrel.get(), kFireShot.key, kFireShot.path, damge);
-            }
-            break;
-        case 3:
-            if (!enemyTarget) break;
-            swing();
-            throwCountdown_ = kThrowDelay;
-            break;
-        case 4:
-            swing();
-            if (first) FireFrom(first, kFlameShot.key, kFlameShot.path, Sys::Instance().bulletDamage);
-            break;
-        case 5:
-            swing();
-            if (!first) break;
-            FireFrom(first, kLightningShot.key, kLightningShot.path, Sys::Instance().bulletDamage);
-            if (engine::GameObject* flash = Sys::Instance().Get(kLightningMuzzle.key, kLightningMuzzle.path,
-                                                                GameParentManager::effectParent.get())) {
-                flash->transform->SetPosition(first->position());
-                flash->transform->SetRotation(first->rotation());
-                flash->SetActive(true);
-                shooutEffect = flash;
-            }
-            break;
-        default:
-            break;
+            FireFrom(barrel.get(), shotKey_, shotPath_, damage);
+        }
+        return;
+    }
+    swing();
+    if (!first) return;
+    FireFrom(first, shotKey_, shotPath_, damage);
+    if (kind->muzzleEffect.empty()) return;
+    if (engine::GameObject* flash = Sys::Instance().Get(
+            game::PoolKeyOf(kind->muzzleEffect), kind->muzzleEffect, GameParentManager::effectParent.get())) {
+        flash->transform->SetPosition(first->position());
+        flash->transform->SetRotation(first->rotation());
+        flash->SetActive(true);
+        shooutEffect = flash;
     }
 }
 
@@ -312,16 +264,21 @@ void FriendControl::HandBoomShow() {
     if (HandBoomControl* control = boom->GetComponent<HandBoomControl>()) control->BeginJump(enemyTargetPos);
 }
 
+bool FriendControl::ShootEffectWhileAttacking() const {
+    const PartnerKind* kind = KindOf(attackType);
+    return kind && kind->shootEffectWhileAttacking;
+}
+
 void FriendControl::BeginAttack() {
     canAttack = true;
-    if (attackType == 1)
+    if (ShootEffectWhileAttacking())
         if (engine::ParticleSystem* effect = shootEffect.get()) effect->Play();
     if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(true);
 }
 
 void FriendControl::StopAttack() {
     canAttack = false;
-    if (attackType == 1)
+    if (ShootEffectWhileAttacking())
         if (engine::ParticleSystem* effect = shootEffect.get()) effect->Stop();
     if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(false);
 }
@@ -336,7 +293,7 @@ void FriendControl::message(const FrameWork::s_message& message) {
 
 void FriendControl::ShowEffect(const std::string& path, glm::vec3 position) {
     engine::GameObject* effect =
-        Sys::Instance().Get(PoolKeyOf(path), path, GameParentManager::effectParent.get());
+        Sys::Instance().Get(game::PoolKeyOf(path), path, GameParentManager::effectParent.get());
     if (!effect) return;
     effect->transform->SetPosition(position);
     effect->transform->SetRotation(transform->rotation());

@@ -3,13 +3,10 @@
 // partner never bought (no key, or 0) switches its slot off. An owned partner takes its
 // stats from the partner table at that level, watches enemies through its sight sphere
 // (radius = its range), locks on to the first enemy volume reported in a physics step, turns
-// to aim one unit ahead of it and fires by its attack kind:
-//   1 gun          every barrel, "bulletFather" + bulletNum, its own damage
-//   2 fire shot    every barrel with a flash, "bulletFire", its own damage
-//   3 grenade      while it holds a target: 0.8 s after the swing, a grenade thrown at the
-//                  spot where the target stood when chosen, its own damage
-//   4 flamethrower first barrel, "bulletHeroFire" and a continuous flame, the gunner's damage
-//   5 lightning    first barrel, "bulletHerolighting" and a muzzle flash, the gunner's damage
+// to aim one unit ahead of it and fires by its attack kind (kinds/partners.json: 1 gun, 2 fire
+// shot, 3 grenade, 4 flamethrower, 5 lightning): from every barrel or the first, the kind's shot
+// with the partner's own damage or the gunner's, or, for a thrower holding a target, 0.8 s
+// after the swing a grenade at the spot where the target stood when chosen.
 // A boss's shaking skill ("friendShake") brings missiles down on every partner: 1.4 s later
 // the partner is stunned for 5 s (it holds itself as its target, so it picks no enemy), then
 // wakes and attacks straight ahead until its sight picks a new target. Partners stop at the
@@ -90,6 +87,7 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     // The template a partner of this kind fires from its barrels; empty for the thrower, whose
     // grenade (HandBoomControl) lands on its target, and for unknown kinds.
     static std::string ShotPathOf(int attackType, int bulletNum);
+    bool ShootEffectWhileAttacking() const;
 
   private:
     // Fills the pools of the hit effects this partner's shots cause.
@@ -123,6 +121,7 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     ParentTurn parentTurn_;
     bool registered_ = false;
     float throwCountdown_ = -1;  // seconds until the swung grenade leaves the hand; < 0: none
-    std::string gunShotKey_ = "bulletFather1";
-    std::string gunShotPath_ = "little/bulletFather1";
+    // The shot of this partner's attack kind at its bulletNum, kept so a shot allocates nothing.
+    std::string shotKey_;
+    std::string shotPath_;
 };

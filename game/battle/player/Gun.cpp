@@ -22,19 +22,15 @@ AudioManager* Audio() {
 
 }  // namespace
 
+const GunKind* Gun::KindOf(int attackType) {
+    return GameDate::Instance().kinds.guns.Find(attackType);
+}
+
 Gun::Shot Gun::ShotOf(int attackType, int bulletNum) {
-    switch (attackType) {
-        case kMachineGun: {
-            const std::string key = "bulletFather" + std::to_string(bulletNum);
-            return {key, "little/" + key, "普通机关枪特效", "effects/普通机关枪特效"};
-        }
-        case kFlamethrower:
-            return {"bulletHeroFire", "little/bulletHeroFire", "", ""};
-        case kLightningGun:
-            return {"bulletHerolighting", "little/bulletHerolighting", "雷电枪", "little/雷电枪"};
-        default:
-            return {};
-    }
+    const GunKind* kind = KindOf(attackType);
+    if (!kind) return {};
+    const std::string bullet = kind->BulletPath(bulletNum);
+    return {game::PoolKeyOf(bullet), bullet, game::PoolKeyOf(kind->muzzleEffect), kind->muzzleEffect};
 }
 
 void Gun::Start() {
@@ -74,20 +70,20 @@ void Gun::PrewarmHitEffects() const {
     // bullets leave the gun.
     if (bornNeedTime <= 0) return;
     const float perSecond = static_cast<float>(std::max(1, bulletNum)) * battle::ShotsPerSecond(bornNeedTime);
-    const char* hurt = attackType == kLightningGun   ? "雷击受击"
-                       : attackType == kFlamethrower ? "喷火受击"
-                                                     : "enemyHurtEffect";
-    const char* death = attackType == kFlamethrower ? "喷火枪死亡" : "enemyDeadEffect";
-    for (const char* key : {hurt, death}) battle::PrewarmEffect(key, std::string("little/") + key, perSecond);
+    const GunKind* kind = KindOf(attackType);
+    if (!kind) return;
+    for (const std::string* path : {&kind->hitEffect, &kind->deathEffect})
+        battle::PrewarmEffect(game::PoolKeyOf(*path), *path, perSecond);
 }
 
 void Gun::ButtletToBorn(float frameSeconds) {
     countTime += frameSeconds;
-    if (attackType < kMachineGun || attackType > kLightningGun) return;
+    const GunKind* kind = KindOf(attackType);
+    if (!kind) return;  // a hero without a gun
     if (!(countTime > bornNeedTime) || !canAttack) return;
-    if (attackType == kLightningGun && !Sys::Instance().fightIsRun) return;
-    if (attackType == kLightningGun)
-        if (AudioManager* audio = Audio()) audio->PlayNoLoopMusic(kLightningShot, 1.0f);
+    if (kind->firesOnlyInFight && !Sys::Instance().fightIsRun) return;
+    if (kind->shotSound != 0)
+        if (AudioManager* audio = Audio()) audio->PlayNoLoopMusic(kind->shotSound, 1.0f);
     countTime = 0.0f;
     Fire();
 }
@@ -129,49 +125,46 @@ void Gun::Fire() {
     flash->SetActive(true);
 }
 
+void Gun::StartLoop(const GunKind& kind) {
+    if (kind.loopSound != 0)
+        if (AudioManager* audio = Audio()) audio->PlayLoopMusic(kind.loopSound, 1.0f);
+}
+
 void Gun::BeginAttack() {
     canAttack = true;
-    AudioManager* audio = Audio();
-    if (attackType == kMachineGun) {
-        if (audio) audio->PlayLoopMusic(kMachineGunLoop, 1.0f);
-    } else if (attackType == kFlamethrower) {
-        if (audio) audio->PlayLoopMusic(kFlameLoop, 1.0f);
-        ShowFlame();
-    }
+    const GunKind* kind = KindOf(attackType);
+    if (!kind) return;
+    StartLoop(*kind);
+    if (!kind->flameEffect.empty()) ShowFlame(*kind);
 }
 
 void Gun::StopAttack() {
     canAttack = false;
-    if (attackType == kFlamethrower)
+    const GunKind* kind = KindOf(attackType);
+    if (kind && !kind->flameEffect.empty())
         if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(false);
 }
 
 void Gun::ChangeType() {
-    AudioManager* audio = Audio();
-    if (audio) {
-        audio->StopLoopMusic(kMachineGunLoop);
-        audio->StopLoopMusic(kFlameLoop);
-    }
+    battle::StopGunLoops();
     if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(false);
     attackType = Sys::Instance().attackType;
     canAttack = true;
-    if (attackType == kMachineGun) {
-        if (audio) audio->PlayLoopMusic(kMachineGunLoop, 1.0f);
-    } else if (attackType == kFlamethrower) {
-        if (audio) audio->PlayLoopMusic(kFlameLoop, 1.0f);
-        // A flame that exists stays hidden: the tutorial only ever switches from a gun
-        // without one.
-        if (!fireEffect) ShowFlame();
-    }
+    const GunKind* kind = KindOf(attackType);
+    if (!kind) return;
+    StartLoop(*kind);
+    // A flame that exists stays hidden: the tutorial only ever switches from a gun without one.
+    if (!kind->flameEffect.empty() && !fireEffect) ShowFlame(*kind);
 }
 
-void Gun::ShowFlame() {
+void Gun::ShowFlame(const GunKind& kind) {
     // A second start of the attack shows the flame it already has.
     if (engine::GameObject* existing = fireEffect.get()) {
         existing->SetActive(true);
         return;
     }
-    engine::GameObject* flame = Sys::Instance().Get(kFlameKey, kFlamePath, transform);
+    engine::GameObject* flame =
+        Sys::Instance().Get(game::PoolKeyOf(kind.flameEffect), kind.flameEffect, transform);
     fireEffect = flame;
     if (!flame) return;
     flame->transform->SetParent(transform);

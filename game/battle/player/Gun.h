@@ -1,12 +1,9 @@
 // The gunner's gun: once the battle has begun it fires by itself, one shot every
 // Hero.coolDown milliseconds, from its node in the direction the gunner faces. The hero's
-// attackType decides the kind:
-//   1 machine gun:  "bulletFather<N>" (N = bulletNum parallel bullets) and a muzzle flash,
-//                   the firing loop (sound 8) from the start of the attack
-//   2 flamethrower: "bulletHeroFire" and a continuous flame on the gun, the flame loop (14)
-//   3 lightning:    "bulletHerolighting" and its muzzle effect, sound 15 per shot, only while
-//                   the fight runs
-// Any other kind fires nothing. Every shot's bullet root is named with the damage of one hit
+// attackType is a row of the gun table (kinds/guns.json), which gives the bullet, the muzzle
+// effect or the flame kept on the gun, the loop sound from the start of the attack and the
+// sound of each shot (1 machine gun, 2 flamethrower, 3 lightning coil). A kind the table does
+// not hold (0) fires nothing. Every shot's bullet root is named with the damage of one hit
 // (Sys::bulletDamage), which is what the enemies subtract.
 #pragma once
 
@@ -16,18 +13,13 @@
 #include "engine/core/Handle.h"
 #include "game/core/IMessage.h"
 
+class GunKind;
+
 class Gun : public engine::Component, public FrameWork::IMessage {
   public:
     static constexpr int kMachineGun = 1;
     static constexpr int kFlamethrower = 2;
     static constexpr int kLightningGun = 3;
-
-    static constexpr int kMachineGunLoop = 8;
-    static constexpr int kFlameLoop = 14;
-    static constexpr int kLightningShot = 15;
-
-    static constexpr const char* kFlameKey = "喷火枪_主角";
-    static constexpr const char* kFlamePath = "little/喷火枪_主角";
 
     // What one kind of gun fires: the bullet's pool key and template, and the muzzle effect's
     // (empty for the flamethrower, whose flame stays on the gun).
@@ -36,6 +28,8 @@ class Gun : public engine::Component, public FrameWork::IMessage {
     };
     // The shot of a kind; empty keys for a kind that fires nothing.
     static Shot ShotOf(int attackType, int bulletNum);
+    // The gun table's row of a kind, or nullptr for a hero without a gun.
+    static const GunKind* KindOf(int attackType);
 
     float bornNeedTime = 0.2f;
     float countTime = 0.0f;
@@ -65,7 +59,8 @@ class Gun : public engine::Component, public FrameWork::IMessage {
     // Fills the pools of the hit and death effects this gun's bullets cause.
     void PrewarmHitEffects() const;
     void Fire();
-    void ShowFlame();
+    void ShowFlame(const GunKind& kind);
+    void StartLoop(const GunKind& kind);
     // The shot of the current kind and the damage as text, kept so a shot allocates nothing.
     const Shot& CurrentShot();
     const std::string& DamageName(int damage);

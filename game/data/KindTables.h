@@ -1,0 +1,218 @@
+// The kind tables: what each kind of special group, boss and gun means, written once in
+// assets/kinds/ and read by every place that needs it (the spawner, the battle controller, the
+// enemies, the gun, the game-over screen, the tutorial and the content checks).
+//
+//   kinds/specials.json  a special group: its template (and a second one some releases take),
+//                        the template of its members, how its hit points are shared, where it
+//                        enters and whether its first member stands still when hit. How many
+//                        members it has is counted from its template, not written twice.
+//   kinds/bosses.json    a boss (or a creature a boss calls up): its template, entrance and
+//                        death effects, the effect it leaves where it reaches the gunner and the
+//                        pause after its skill.
+//   kinds/partners.json  a partner's attack kind: which barrels fire, its shot, whose damage it
+//                        carries, its hit, muzzle and flame effects.
+//   kinds/guns.json      the gunner's gun per hero attackType: its bullet, muzzle and flame
+//                        effects, the hit and death effects its shots cause, its loop and shot
+//                        sounds.
+//
+// A stage naming a special or boss id the tables lack, or a hero whose attackType is no gun
+// (0 stays "no gun"), stops the start like a malformed table.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "game/data/RecordJson.h"
+
+namespace engine {
+class AssetSource;
+}
+
+class SpecialKind {
+  public:
+    int id = 0;
+    std::string poolKey;       // the pool the released group is taken from and goes back to
+    std::string templatePath;  // "little/enemy101"
+    std::string memberTemplate;
+    // A second look for the group: a roll of 0-9 at or above otherFromRoll takes it (0: none).
+    std::string otherTemplatePath;
+    std::string otherMemberTemplate;
+    int otherFromRoll = 0;
+    int hpShare = 1;                 // each member gets the stage's hit points divided by this
+    std::string placement = "ring";  // "ring": on the spawn ring facing in; "centre": round the gunner
+    int stillFirst = 0;              // 1: the first member takes no knock-back
+    int members = 0;                 // counted from the template's SpecialEnemy when loaded
+
+    static constexpr auto Fields() {
+        using game::Field;
+        return std::tuple{Field{"id", &SpecialKind::id},
+                          Field{"poolKey", &SpecialKind::poolKey},
+                          Field{"templatePath", &SpecialKind::templatePath},
+                          Field{"memberTemplate", &SpecialKind::memberTemplate},
+                          Field{"otherTemplatePath", &SpecialKind::otherTemplatePath},
+                          Field{"otherMemberTemplate", &SpecialKind::otherMemberTemplate},
+                          Field{"otherFromRoll", &SpecialKind::otherFromRoll},
+                          Field{"hpShare", &SpecialKind::hpShare},
+                          Field{"placement", &SpecialKind::placement},
+                          Field{"stillFirst", &SpecialKind::stillFirst}};
+    }
+    bool EntersAtCentre() const { return placement == "centre"; }
+};
+
+class SpecialKinds {
+  public:
+    std::vector<SpecialKind> specialArray;
+    static constexpr std::string_view assetPath = "kinds/specials";
+    static constexpr auto Fields() {
+        return std::tuple{game::Field{"specialArray", &SpecialKinds::specialArray}};
+    }
+    static std::string CheckRanges(const SpecialKinds& table);
+
+    // The kind of an id, or nullptr.
+    const SpecialKind* Find(int id) const;
+    // Counts each kind's members from its template files; the first fault, empty if none.
+    std::string CountMembers(const engine::AssetSource& assets);
+};
+
+class BossKind {
+  public:
+    int id = 0;
+    std::string templatePath;
+    std::string entranceEffect;
+    std::string deathEffect;
+    std::string reachEffect;   // left where the boss reaches the gunner; "" for none
+    float afterSkillWait = 0;  // seconds it stands after its skill before walking on
+    int summoned = 0;          // 1: only ever called up by another boss, never a stage's boss
+
+    static constexpr auto Fields() {
+        using game::Field;
+        return std::tuple{Field{"id", &BossKind::id},
+                          Field{"templatePath", &BossKind::templatePath},
+                          Field{"entranceEffect", &BossKind::entranceEffect},
+                          Field{"deathEffect", &BossKind::deathEffect},
+                          Field{"reachEffect", &BossKind::reachEffect},
+                          Field{"afterSkillWait", &BossKind::afterSkillWait},
+                          Field{"summoned", &BossKind::summoned}};
+    }
+};
+
+class BossKinds {
+  public:
+    std::vector<BossKind> bossArray;
+    static constexpr std::string_view assetPath = "kinds/bosses";
+    static constexpr auto Fields() { return std::tuple{game::Field{"bossArray", &BossKinds::bossArray}}; }
+    static std::string CheckRanges(const BossKinds& table);
+
+    const BossKind* Find(int id) const;
+};
+
+class GunKind {
+  public:
+    int id = 0;
+    std::string bulletTemplate;  // "{bullets}" stands for the hero's bulletNum
+    std::string muzzleEffect;    // shown at the gun with every shot; "" for none
+    std::string flameEffect;     // kept burning on the gun while it fires; "" for none
+    std::string hitEffect;       // made ahead in the pool, as many as the gun can hit a second
+    std::string deathEffect;
+    int loopSound = 0;  // plays while the gun fires; every battle end and the tutorial stop it
+    int shotSound = 0;  // plays with every shot; 0 for none
+    int firesOnlyInFight = 0;
+
+    static constexpr auto Fields() {
+        using game::Field;
+        return std::tuple{Field{"id", &GunKind::id},
+                          Field{"bulletTemplate", &GunKind::bulletTemplate},
+                          Field{"muzzleEffect", &GunKind::muzzleEffect},
+                          Field{"flameEffect", &GunKind::flameEffect},
+                          Field{"hitEffect", &GunKind::hitEffect},
+                          Field{"deathEffect", &GunKind::deathEffect},
+                          Field{"loopSound", &GunKind::loopSound},
+                          Field{"shotSound", &GunKind::shotSound},
+                          Field{"firesOnlyInFight", &GunKind::firesOnlyInFight}};
+    }
+    // The bullet template for a number of parallel bullets.
+    std::string BulletPath(int bullets) const;
+};
+
+class GunKinds {
+  public:
+    std::vector<GunKind> gunArray;
+    static constexpr std::string_view assetPath = "kinds/guns";
+    static constexpr auto Fields() { return std::tuple{game::Field{"gunArray", &GunKinds::gunArray}}; }
+    static std::string CheckRanges(const GunKinds& table);
+
+    const GunKind* Find(int id) const;
+    // Every loop sound a gun can leave playing, each once.
+    std::vector<int> LoopSounds() const;
+};
+
+class PartnerKind {
+  public:
+    int id = 0;
+    // "everyBarrel": a shot from each barrel; "firstBarrel": one from the first barrel;
+    // "throw": a grenade at the spot the target stood on, a moment after the swing.
+    std::string firing = "everyBarrel";
+    std::string shotTemplate;           // "{bullets}" stands for the partner's bulletNum; "" when it throws
+    std::string damage = "own";         // "own": the partner's attack; "gunner": the gunner's bullet damage
+    std::string hitEffect;              // made ahead in the pool for the hits its shots cause; "" for none
+    std::string muzzleEffect;           // shown at the barrel with every shot; "" for none
+    std::string flameEffect;            // kept on the first barrel, burning while it attacks; "" for none
+    int barrelFlash = 0;                // 1: the partner's own flash plays with every shot
+    int shootEffectWhileAttacking = 0;  // 1: the partner's shooting effect runs while it attacks
+
+    static constexpr auto Fields() {
+        using game::Field;
+        return std::tuple{Field{"id", &PartnerKind::id},
+                          Field{"firing", &PartnerKind::firing},
+                          Field{"shotTemplate", &PartnerKind::shotTemplate},
+                          Field{"damage", &PartnerKind::damage},
+                          Field{"hitEffect", &PartnerKind::hitEffect},
+                          Field{"muzzleEffect", &PartnerKind::muzzleEffect},
+                          Field{"flameEffect", &PartnerKind::flameEffect},
+                          Field{"barrelFlash", &PartnerKind::barrelFlash},
+                          Field{"shootEffectWhileAttacking", &PartnerKind::shootEffectWhileAttacking}};
+    }
+    bool Throws() const { return firing == "throw"; }
+    bool FiresEveryBarrel() const { return firing == "everyBarrel"; }
+    bool UsesGunnerDamage() const { return damage == "gunner"; }
+    // The shot's template for a number of bullets; "" for a thrower.
+    std::string ShotPath(int bullets) const;
+};
+
+class PartnerKinds {
+  public:
+    std::vector<PartnerKind> partnerKindArray;
+    static constexpr std::string_view assetPath = "kinds/partners";
+    static constexpr auto Fields() {
+        return std::tuple{game::Field{"partnerKindArray", &PartnerKinds::partnerKindArray}};
+    }
+    static std::string CheckRanges(const PartnerKinds& table);
+
+    const PartnerKind* Find(int id) const;
+};
+
+// The kind tables as the game holds them.
+struct KindTableSet {
+    SpecialKinds specials;
+    BossKinds bosses;
+    GunKinds guns;
+    PartnerKinds partners;
+};
+
+class Stages;
+class HeroManager;
+class Partners;
+
+namespace game {
+
+// The first special or boss id of a stage, or gun of a hero, that has no entry in the kind
+// tables, as "file: row.field: ..."; empty when every id has one.
+std::string CheckKindIds(const Stages& stages, const HeroManager& heroes, const Partners& partners,
+                         const KindTableSet& kinds);
+
+// The last part of a template path, which is the pool key effects and bullets go under.
+std::string PoolKeyOf(std::string_view templatePath);
+
+}  // namespace game
