@@ -163,14 +163,14 @@ void BuildHeroCard(UpLvPanel& panel, Transform* root) {
                   Tint("panel_dark", glm::vec4(0.22f, 0.18f, 0.30f, 0.95f)));
     column->type = engine::ImageType::Sliced;
     column->raycastTarget = false;
-    // Level, bullets, interval, attack and damage per second.
+    // Level, bullets, interval, attack and damage per second, clear of the panel's rim.
     for (int i = 0; i < 5; ++i) {
-        const float y = 112 - 56.0f * static_cast<float>(i);
+        const float y = 100 - 50.0f * static_cast<float>(i);
         panel.nowInforTexts.emplace_back(Label(column->transform, "nowInforTexts" + std::to_string(i), "",
-                                               Place{{-150, y}, {300, 52}}, 30, Palette::White,
+                                               Place{{-135, y}, {290, 48}}, 30, Palette::White,
                                                engine::TextAnchor::MiddleLeft, false));
         panel.nextInforTexts.emplace_back(Label(column->transform, "nextInforTexts" + std::to_string(i), "",
-                                                Place{{165, y}, {300, 52}}, 30, Palette::White,
+                                                Place{{170, y}, {290, 48}}, 30, Palette::White,
                                                 engine::TextAnchor::MiddleLeft, false));
     }
 }
