@@ -114,6 +114,10 @@ class Sys {
     // Refused, with a log line, for an object already waiting in the pool under this key or
     // another (it would be handed out twice) and for one being destroyed (it would vanish).
     void Recycle(const std::string& name, engine::GameObject* ins);
+    // Under the pool key of the template the object was made from.
+    void Recycle(FrameWork::TemplatePath path, engine::GameObject* ins) {
+        Recycle(std::string(path.key()), ins);
+    }
     // The key an object waits under, or nothing when it is not in the pool.
     const std::string* PooledUnder(const engine::GameObject* ins) const;
     // Fills the pool: a fresh copy of the template at strName waits under type (returned;

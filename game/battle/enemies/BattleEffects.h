@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "game/core/SoundClips.h"
+
 namespace engine {
 class GameObject;
 }
@@ -28,7 +30,7 @@ int PrewarmEffect(const std::string& key, const std::string& path, float perSeco
 // interval shorter than a frame counts as one frame.
 float ShotsPerSecond(float interval);
 // Plays a numbered sound once (under the sound-effect switch).
-void PlaySound(int clip, float volume = 1.0f);
+void PlaySound(FrameWork::SoundClip clip, float volume = 1.0f);
 // Heading in degrees about the vertical axis from world forward to d: the unsigned angle,
 // signed by d.x (zero counts as positive). For d in the ground plane this is atan2(d.x, d.z).
 float HeadingOf(const glm::vec3& d);

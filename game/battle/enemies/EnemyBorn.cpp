@@ -13,6 +13,7 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 
@@ -199,7 +200,7 @@ void EnemyBorn::EnemyBornControl() {
     if (nowWaveNum >= static_cast<int>(enemyHpList.size())) return;
     singleCountTime = 0;
     sys.enemyHp = enemyHpList[static_cast<size_t>(nowWaveNum)];
-    engine::GameObject* enemy = sys.Get("enemy", "little/enemy", GameParentManager::enemyParent.get());
+    engine::GameObject* enemy = sys.Get(FrameWork::tpl::enemy, GameParentManager::enemyParent.get());
     if (enemy) {
         enemy->transform->SetPosition(bornVectList[static_cast<size_t>(nowWaveNum)]);
         enemy->transform->LookAt(glm::vec3(0.0f));

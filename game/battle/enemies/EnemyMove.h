@@ -17,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/IMessage.h"
+#include "game/core/SoundClips.h"
 
 class BloodShow;
 
@@ -77,7 +78,7 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     engine::Routine BeginMove();
     engine::Routine LightingShow(glm::vec3 pos);
     void ChooseSkin();
-    void HurtFeedback(int sound, const std::string& effect);
+    void HurtFeedback(FrameWork::SoundClip sound, const std::string& effect);
     void AfterHurt(const std::string& killer);
     // The heading last walked and its turn.
     struct Facing {

@@ -13,6 +13,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -21,11 +22,6 @@
 
 namespace {
 
-constexpr int kGunLoop = 8;
-constexpr int kFlameLoop = 14;
-constexpr int kLostSound = 10;
-constexpr int kWonSound = 11;
-constexpr int kLoadingScene = 1;
 constexpr float kAdRoundSpeed = 30;
 constexpr float kBgSpeed = 50;
 
@@ -62,17 +58,17 @@ double GameOverUI::RewardFor(int deadEnemyNum, int enemyNum, int awardsSum) {
 
 void GameOverUI::Start() {
     if (AudioManager* audio = AudioManager::Instance.get()) {
-        audio->StopLoopMusic(kGunLoop);
-        audio->StopLoopMusic(kFlameLoop);
+        audio->StopLoopMusic(FrameWork::SoundClip::MachineGunLoop);
+        audio->StopLoopMusic(FrameWork::SoundClip::FlameLoop);
     }
     const int endState = Sys::Instance().endState;
     if (engine::Animator* anim = winOrLostAnim.get()) anim->SetInteger("win", endState);
     engine::Image* bg = roundBg ? roundBg->gameObject->GetComponent<engine::Image>() : nullptr;
     if (endState == 1) {
-        battle::PlaySound(kLostSound);
+        battle::PlaySound(FrameWork::SoundClip::BattleLost);
         if (bg) bg->sprite = bgSprites[0];
     } else if (endState == 2) {
-        battle::PlaySound(kWonSound);
+        battle::PlaySound(FrameWork::SoundClip::BattleWon);
         if (bg) bg->sprite = bgSprites[1];
     }
     if (Net_http* net = Net_http::instance())
@@ -155,6 +151,6 @@ engine::Routine GameOverUI::Change() {
     GameParentManager::DestroyChildren();
     if (insAdShow)
         if (AdVideoPlay* ads = AdVideoPlay::Instance()) ads->PlayInsAdVideo();
-    sys.sceneName = "beingUI";
-    engine::SceneManager::LoadScene(kLoadingScene);
+    sys.sceneName = FrameWork::scene::beingUI.copy();
+    engine::SceneManager::LoadScene(FrameWork::scene::beginLoading.index);
 }

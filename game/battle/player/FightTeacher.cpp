@@ -13,17 +13,15 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/services/Net_http.h"
 
 namespace {
 
-constexpr int kLoadingScene = 1;
-constexpr int kGunLoop = 8;
-constexpr int kFlameLoop = 14;
-constexpr int kBoomSound = 9;
 constexpr int kFlamethrower = 2;
 constexpr int kGroupHp = 4;
 constexpr float kCheckEvery = 0.1f;
@@ -44,8 +42,8 @@ T* FindOn(engine::GameObject* object) {
 
 void StopGunLoops() {
     if (AudioManager* audio = AudioManager::Instance.get()) {
-        audio->StopLoopMusic(kGunLoop);
-        audio->StopLoopMusic(kFlameLoop);
+        audio->StopLoopMusic(FrameWork::SoundClip::MachineGunLoop);
+        audio->StopLoopMusic(FrameWork::SoundClip::FlameLoop);
     }
 }
 
@@ -81,7 +79,7 @@ void FightTeacher::OnDestroy() {
 void FightTeacher::message(const FrameWork::s_message& message) {
     if (message.m_type != FrameWork::msg::gameFailed || leaving_) return;
     // A zombie reached the gunner: the scene opens again on the same step.
-    LeaveScene(kSceneName);
+    LeaveScene(FrameWork::scene::teacher.copy());
 }
 
 void FightTeacher::TeacherNumTest() {
@@ -126,7 +124,7 @@ void FightTeacher::TeacherOne(glm::vec3 point, int hint) {
 
 engine::GameObject* FightTeacher::SpawnEnemy(glm::vec3 point) {
     engine::GameObject* enemy =
-        Sys::Instance().Get("enemy", "little/enemy", GameParentManager::enemyParent.get());
+        Sys::Instance().Get(FrameWork::tpl::enemy, GameParentManager::enemyParent.get());
     if (!enemy) return nullptr;
     enemy->transform->SetPosition(point);
     enemy->transform->LookAt(glm::vec3(0.0f));
@@ -208,10 +206,10 @@ void FightTeacher::HandBoom() {
 engine::Routine FightTeacher::ClosingSequence() {
     leaving_ = true;
     co_await engine::Wait(0.7f);
-    battle::PlaySound(kBoomSound);
+    battle::PlaySound(FrameWork::SoundClip::GrenadeBlast);
     FrameWork::cmessage_center::Post(FrameWork::msg::enemyAllDead);
     co_await engine::Wait(1);
-    LeaveScene("beingUI");
+    LeaveScene(FrameWork::scene::beingUI.copy());
     if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
 }
 
@@ -223,5 +221,5 @@ void FightTeacher::LeaveScene(const std::string& nextScene) {
     GameParentManager::DestroyChildren();
     sys.sceneName = nextScene;
     sys.fightIsRun = false;
-    engine::SceneManager::LoadScene(kLoadingScene);
+    engine::SceneManager::LoadScene(FrameWork::scene::beginLoading.index);
 }

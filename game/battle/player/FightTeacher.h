@@ -17,7 +17,6 @@
 
 class FightTeacher : public engine::Component, public FrameWork::IMessage {
   public:
-    static constexpr const char* kSceneName = "teacher";
     static constexpr int kFirstStep = 1;
     static constexpr int kLastStep = 5;
     // A turning step ends once the gunner's yaw has moved this far from where it began.

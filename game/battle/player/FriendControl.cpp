@@ -20,6 +20,7 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TagNames.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 
@@ -179,7 +180,7 @@ void FriendControl::OnTriggerStay(engine::Collider* other) {
 void FriendControl::SightStep(engine::GameObject* seen) {
     engine::Transform* target = enemyTarget.get();
     if (!target) {
-        if (seen && seen->CompareTag("enemy")) {
+        if (seen && seen->CompareTag(FrameWork::tag::enemy)) {
             enemyTarget = seen->transform;
             enemyTargetPos = seen->transform->position();
             if (!canAttack && Sys::Instance().fightIsRun) BeginAttack();

@@ -11,7 +11,9 @@
 #include "game/battle/player/YaoGanControl.h"
 #include "game/core/GameLayers.h"
 #include "game/core/MessageNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TagNames.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 
@@ -49,7 +51,7 @@ Player* Player::Arm(engine::GameObject* heroModel, GunnerRole role) {
     gunner->playAnim = heroModel->GetComponent<engine::Animator>();
     if (role == GunnerRole::Posing) return gunner;
 
-    heroModel->tag = kTag;
+    heroModel->tag = FrameWork::tag::player;
     heroModel->layer = GameLayer::kPlayer;
     auto* body = heroModel->AddComponent<engine::SphereCollider>();
     body->isTrigger = true;
@@ -63,7 +65,7 @@ Player* Player::Arm(engine::GameObject* heroModel, GunnerRole role) {
 }
 
 float Player::AnimationSpeed(const std::string& sceneName, int coolDownMs) {
-    if (sceneName == "beingUI" || coolDownMs <= 0) return 1.0f;
+    if (sceneName == FrameWork::scene::beingUI || coolDownMs <= 0) return 1.0f;
     return 180.0f / static_cast<float>(coolDownMs);
 }
 

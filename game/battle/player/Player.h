@@ -24,8 +24,7 @@ enum class GunnerRole {
 
 class Player : public engine::Component, public FrameWork::IMessage {
   public:
-    static constexpr const char* kTag = "Player";  // the gunner's contact volume
-    static constexpr float kTurnRate = 10.0f;      // interpolation factor per second of physics
+    static constexpr float kTurnRate = 10.0f;  // interpolation factor per second of physics
 
     float angle = 0.0f;
     engine::Ref<engine::Transform> player;  // the node that turns
