@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "game/core/SceneNames.h"
 #include "game/core/TemplatePath.h"
+#include "game/data/AttackKinds.h"
 #include "game/data/Numstrs.h"
 
 namespace engine {
@@ -94,7 +95,7 @@ class Sys {
     int endState = 0;  // 1 lost, 2 won
     std::string showInforStr;
     std::string friendModelName = "friend1";
-    int attackType = 1;
+    game::GunnerAttack attackType = game::GunnerAttack::MachineGun;
     int needMoreType = 0;  // 1 gold, 2 grenades
     int numStrLenth = 0;
     int threeNum = 0;

@@ -23,7 +23,8 @@ std::string HeroManager::CheckRanges(const HeroManager& table) {
         ranges.Check(i, "coolDown", h.coolDown, 0, game::kMaxTableMilliseconds);
         ranges.Check(i, "purchaseLevel", h.purchaseLevel, 0, 1'000'000);
         ranges.Check(i, "price", h.price, 0.0, game::kMaxTablePrice);
-        ranges.Check(i, "attackType", h.attackType, 0, 4);  // 0 and 4: a hero without a gun
+        ranges.Check(i, "attackType", game::AttackNumber(h.attackType), 0,
+                     4);  // 0 and 4: a hero without a gun
     }
     return ranges.error();
 }

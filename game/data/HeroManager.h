@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/data/AttackKinds.h"
 #include "game/data/RecordJson.h"
 
 class Hero {
@@ -21,7 +22,7 @@ class Hero {
     double price = 0;    // base purchase price, also the refund for a sold tile
     std::string model;   // template under "HeroModel/"
     std::string avatar;  // portrait under "Heros/"
-    int attackType = 0;  // 1 machine gun, 2 flamethrower, 3 lightning coil
+    game::GunnerAttack attackType = game::GunnerAttack::None;
 
     static constexpr auto Fields() {
         using game::Field;

@@ -27,7 +27,7 @@ std::string Partners::CheckRanges(const Partners& table) {
         ranges.Check(i, "attack", p.attack, 0, game::kMaxTableAmount);
         ranges.Check(i, "bulletNum", p.bulletNum, 0, 1000);
         ranges.Check(i, "coolDown", p.coolDown, 0, game::kMaxTableMilliseconds);
-        ranges.Check(i, "attackType", p.attackType, 0, 5);
+        ranges.Check(i, "attackType", game::AttackNumber(p.attackType), 0, 5);
         ranges.Check(i, "range", p.range, 0, 100000);
         ranges.Check(i, "currencyType", p.currencyType, 0, 3);
         ranges.Check(i, "upgradeCost", p.upgradeCost, 0, game::kMaxTableAmount);

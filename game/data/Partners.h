@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/data/AttackKinds.h"
 #include "game/data/RecordJson.h"
 
 class Partner {
@@ -19,8 +20,8 @@ class Partner {
     std::string avatar;    // portrait under "friends/"
     int attack = 0;        // damage for kinds 1 to 3; kinds 4 and 5 deal the gunner's damage
     int bulletNum = 0;
-    int coolDown = 0;            // milliseconds between shots
-    int attackType = 0;          // 1 gun, 2 fire shot, 3 grenade, 4 flamethrower, 5 lightning
+    int coolDown = 0;  // milliseconds between shots
+    game::PartnerAttack attackType = game::PartnerAttack::None;
     int range = 0;               // attack radius in world units
     int currencyType = 0;        // price of the next level: 1 gold, 2 rewarded videos, 3 diamonds
     int upgradeCost = 0;         // gold or diamonds, or the number of videos

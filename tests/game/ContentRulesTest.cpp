@@ -128,7 +128,9 @@ TEST_F(ContentRules, EveryEnemyCanBeHitByEveryShotAtTheHeightItFlies) {
     for (size_t level = 0; level < heroes.size(); ++level) {
         const Hero& hero = heroes[level];
         if (hero.attackType < Gun::kMachineGun || hero.attackType > Gun::kLightningGun) continue;
-        if (!modelsSeen.insert(hero.model + "/" + std::to_string(hero.attackType * 100 + hero.bulletNum))
+        if (!modelsSeen
+                 .insert(hero.model + "/" +
+                         std::to_string(game::AttackNumber(hero.attackType) * 100 + hero.bulletNum))
                  .second)
             continue;
         OpenBattle(static_cast<int>(level));
@@ -140,7 +142,7 @@ TEST_F(ContentRules, EveryEnemyCanBeHitByEveryShotAtTheHeightItFlies) {
         for (FriendControl* partner : world->FindObjectsOfType<FriendControl>(true)) {
             const Partner row = GameDate::Instance().partners.PartnerReturn(partner->friendId, 1);
             const std::string who = "partner " + row.partnerNameEng;
-            if (row.attackType == 3) {
+            if (row.attackType == game::PartnerAttack::Grenade) {
                 engine::GameObject* grenade = Build(HandBoomControl::kTemplatePath, glm::vec3(0.0f));
                 for (const Band& b : VolumesOf(grenade, who + " grenade", {"bulletSon"})) shots.push_back(b);
                 continue;

@@ -108,7 +108,7 @@ TEST_F(FightTeacherTest, AZombieReachingTheGunnerRestartsTheSameStep) {
 
 TEST_F(FightTeacherTest, TheFlameStepEndsWithTheZombieSpawnedLast) {
     OpenTutorial(4);
-    EXPECT_EQ(Sys::Instance().attackType, 2);
+    EXPECT_EQ(Sys::Instance().attackType, game::GunnerAttack::Flamethrower);
     EXPECT_TRUE(ActiveNamed("newTeacherPanels2"));
     Sys::Instance().fightIsRun = false;  // the zombies stand still while the waves come out
     Seconds(14.2);

@@ -26,7 +26,6 @@ namespace tag = FrameWork::tag;
 constexpr SoundClip kBulletHitSound = SoundClip::BulletHit;
 constexpr SoundClip kFireHitSound = SoundClip::FireHit;
 constexpr SoundClip kLightningHitSound = SoundClip::LightningHit;
-constexpr int kLightningGun = 3;
 
 bool IsBulletTag(const std::string& name) {
     return name == tag::bulletSon || name == tag::lightBullet || name == tag::fireBullet;
@@ -194,7 +193,7 @@ void EnemyMove::AfterHurt(const std::string& killer) {
 
 void EnemyMove::EnemyBeHurt(int damage) {
     HP -= damage;
-    if (Sys::Instance().attackType == kLightningGun)
+    if (Sys::Instance().attackType == game::GunnerAttack::LightningGun)
         HurtFeedback(kLightningHitSound, "雷击受击");
     else
         HurtFeedback(kBulletHitSound, "enemyHurtEffect");

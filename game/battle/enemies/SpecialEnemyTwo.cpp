@@ -300,7 +300,7 @@ std::vector<glm::vec3> SpecialEnemyTwo::GetPosList(int posNum) {
 void SpecialEnemyTwo::EnemyBeHurt(int damage) {
     if (dead_) return;
     HP -= damage;
-    if (Sys::Instance().attackType == 3) {
+    if (Sys::Instance().attackType == game::GunnerAttack::LightningGun) {
         PlaySound(17);
         deadEffect = ShowEffect(kLightningHurt.key, kLightningHurt.path, transform->position());
     } else {

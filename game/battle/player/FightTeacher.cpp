@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kFlamethrower = 2;
 constexpr int kGroupHp = 4;
 constexpr float kCheckEvery = 0.1f;
 
@@ -96,7 +95,7 @@ void FightTeacher::TeacherNumTest() {
         case 4: {
             Sys& sys = Sys::Instance();
             sys.fightIsRun = true;
-            sys.attackType = kFlamethrower;
+            sys.attackType = game::GunnerAttack::Flamethrower;
             FrameWork::cmessage_center::Post(FrameWork::msg::gunChangeType);
             ShowPrompt(kFlamePrompt, true);
             StartRoutine(WaveSequence());

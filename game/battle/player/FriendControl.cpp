@@ -26,6 +26,8 @@
 
 namespace {
 
+using game::PartnerAttack;
+
 // Shots by pool key and template path, spelt once so a shot costs no new text.
 struct ShotName {
     std::string key;
@@ -81,15 +83,15 @@ void FriendControl::LoadInfor() {
     collideRadius = static_cast<float>(p.range);
     if (engine::SphereCollider* sight = sphereCollider.get()) sight->radius = static_cast<float>(p.range);
     attackType = p.attackType;
-    gunShotPath_ = ShotPathOf(1, bulletNum);
+    gunShotPath_ = ShotPathOf(PartnerAttack::Gun, bulletNum);
     gunShotKey_ = PoolKeyOf(gunShotPath_);
     PrewarmHitEffects();
     // A thrower keeps a few grenades ready in the pool, so throws in the fight create none.
-    if (attackType == 3)
+    if (attackType == PartnerAttack::Grenade)
         for (int i = 0; i < kGrenadesReady; ++i)
             Sys::Instance().Reload(HandBoomControl::kPoolKey, HandBoomControl::kTemplatePath,
                                    GameParentManager::bulletParent.get());
-    if (attackType == 4 && !fireEffect && !gun.empty() && gun.front()) {
+    if (attackType == PartnerAttack::Flamethrower && !fireEffect && !gun.empty() && gun.front()) {
         engine::GameObject* flame =
             Sys::Instance().Get("喷火枪_主角", "little/喷火枪_主角", gun.front().get());
         if (flame) {
@@ -101,15 +103,15 @@ void FriendControl::LoadInfor() {
     }
 }
 
-std::string FriendControl::ShotPathOf(int attackType, int bulletNum) {
+std::string FriendControl::ShotPathOf(PartnerAttack attackType, int bulletNum) {
     switch (attackType) {
-        case 1:
+        case PartnerAttack::Gun:
             return "little/bulletFather" + std::to_string(bulletNum);
-        case 2:
+        case PartnerAttack::FireShot:
             return kFireShot.path;
-        case 4:
+        case PartnerAttack::Flamethrower:
             return kFlameShot.path;
-        case 5:
+        case PartnerAttack::Lightning:
             return kLightningShot.path;
         default:
             return {};
@@ -126,17 +128,17 @@ void FriendControl::PrewarmHitEffects() const {
         return shots * static_cast<float>(SubBulletsOf(key, path) * kEnemiesASubBulletTouches);
     };
     switch (attackType) {
-        case 1:
+        case PartnerAttack::Gun:
             battle::PrewarmEffect("enemyHurtEffect", "little/enemyHurtEffect",
                                   hitsOf(gunShotKey_, gunShotPath_));
             break;
-        case 2:
+        case PartnerAttack::FireShot:
             battle::PrewarmEffect("喷火受击", "little/喷火受击", hitsOf(kFireShot.key, kFireShot.path));
             break;
-        case 4:
+        case PartnerAttack::Flamethrower:
             battle::PrewarmEffect("喷火受击", "little/喷火受击", hitsOf(kFlameShot.key, kFlameShot.path));
             break;
-        case 5:
+        case PartnerAttack::Lightning:
             battle::PrewarmEffect("雷击受击", "little/雷击受击",
                                   hitsOf(kLightningShot.key, kLightningShot.path));
             battle::PrewarmEffect(kLightningMuzzle.key, kLightningMuzzle.path,
@@ -246,14 +248,14 @@ void FriendControl::Shoot() {
     };
     engine::Transform* first = gun.empty() ? nullptr : gun.front().get();
     switch (attackType) {
-        case 1:
+        case PartnerAttack::Gun:
             for (auto& barrel : gun) {
                 if (!barrel) continue;
                 swing();
                 FireFrom(barrel.get(), gunShotKey_, gunShotPath_, damge);
             }
             break;
-        case 2:
+        case PartnerAttack::FireShot:
             for (auto& barrel : gun) {
                 if (!barrel) continue;
                 swing();
@@ -261,16 +263,16 @@ void FriendControl::Shoot() {
                 FireFrom(barrel.get(), kFireShot.key, kFireShot.path, damge);
             }
             break;
-        case 3:
+        case PartnerAttack::Grenade:
             if (!enemyTarget) break;
             swing();
             throwCountdown_ = kThrowDelay;
             break;
-        case 4:
+        case PartnerAttack::Flamethrower:
             swing();
             if (first) FireFrom(first, kFlameShot.key, kFlameShot.path, Sys::Instance().bulletDamage);
             break;
-        case 5:
+        case PartnerAttack::Lightning:
             swing();
             if (!first) break;
             FireFrom(first, kLightningShot.key, kLightningShot.path, Sys::Instance().bulletDamage);
@@ -315,14 +317,14 @@ void FriendControl::HandBoomShow() {
 
 void FriendControl::BeginAttack() {
     canAttack = true;
-    if (attackType == 1)
+    if (attackType == PartnerAttack::Gun)
         if (engine::ParticleSystem* effect = shootEffect.get()) effect->Play();
     if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(true);
 }
 
 void FriendControl::StopAttack() {
     canAttack = false;
-    if (attackType == 1)
+    if (attackType == PartnerAttack::Gun)
         if (engine::ParticleSystem* effect = shootEffect.get()) effect->Stop();
     if (engine::GameObject* flame = fireEffect.get()) flame->SetActive(false);
 }

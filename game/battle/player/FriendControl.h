@@ -28,6 +28,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/IMessage.h"
+#include "game/data/AttackKinds.h"
 
 class Partner;
 
@@ -53,7 +54,7 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     engine::Ref<engine::Animator> friendAnim;
     std::vector<engine::Ref<engine::Transform>> gun;
     engine::Ref<engine::GameObject> Buttlet;
-    int attackType = 0;
+    game::PartnerAttack attackType = game::PartnerAttack::None;
     bool canAttack = false;
     float bornNeedTime = 0.4f;
     float countTime = 0;
@@ -89,7 +90,7 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
 
     // The template a partner of this kind fires from its barrels; empty for the thrower, whose
     // grenade (HandBoomControl) lands on its target, and for unknown kinds.
-    static std::string ShotPathOf(int attackType, int bulletNum);
+    static std::string ShotPathOf(game::PartnerAttack attackType, int bulletNum);
 
   private:
     // Fills the pools of the hit effects this partner's shots cause.

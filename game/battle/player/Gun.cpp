@@ -22,7 +22,7 @@ AudioManager* Audio() {
 
 }  // namespace
 
-Gun::Shot Gun::ShotOf(int attackType, int bulletNum) {
+Gun::Shot Gun::ShotOf(game::GunnerAttack attackType, int bulletNum) {
     switch (attackType) {
         case kMachineGun: {
             const std::string key = "bulletFather" + std::to_string(bulletNum);

@@ -10,17 +10,19 @@
 // (Sys::bulletDamage), which is what the enemies subtract.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/core/IMessage.h"
+#include "game/data/AttackKinds.h"
 
 class Gun : public engine::Component, public FrameWork::IMessage {
   public:
-    static constexpr int kMachineGun = 1;
-    static constexpr int kFlamethrower = 2;
-    static constexpr int kLightningGun = 3;
+    static constexpr game::GunnerAttack kMachineGun = game::GunnerAttack::MachineGun;
+    static constexpr game::GunnerAttack kFlamethrower = game::GunnerAttack::Flamethrower;
+    static constexpr game::GunnerAttack kLightningGun = game::GunnerAttack::LightningGun;
 
     static constexpr int kMachineGunLoop = 8;
     static constexpr int kFlameLoop = 14;
@@ -35,12 +37,12 @@ class Gun : public engine::Component, public FrameWork::IMessage {
         std::string bulletKey, bulletPath, muzzleKey, muzzlePath;
     };
     // The shot of a kind; empty keys for a kind that fires nothing.
-    static Shot ShotOf(int attackType, int bulletNum);
+    static Shot ShotOf(game::GunnerAttack attackType, int bulletNum);
 
     float bornNeedTime = 0.2f;
     float countTime = 0.0f;
     int bulletNum = 3;
-    int attackType = kMachineGun;
+    game::GunnerAttack attackType = kMachineGun;
     engine::Ref<engine::GameObject> fireEffect;
     engine::Ref<engine::GameObject> shooutEffect;
     bool canAttack = false;
@@ -72,7 +74,8 @@ class Gun : public engine::Component, public FrameWork::IMessage {
 
     bool registered_ = false;
     Shot shot_;
-    int shotKind_ = -1, shotBullets_ = -1;
+    std::optional<game::GunnerAttack> shotKind_;
+    int shotBullets_ = -1;
     std::string damageName_;
     int damageOfName_ = -1;
 };
