@@ -135,15 +135,8 @@ void EnemyBorn::Start() {
     sys.averangeHp = stage.enemyNum > 0 ? static_cast<int>(std::ceil(static_cast<float>(stage.enemyHp) /
                                                                      static_cast<float>(stage.enemyNum)))
                                         : std::max(stage.enemyHp, 1);
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     BornInforLoad();
-}
-
-void EnemyBorn::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void EnemyBorn::BornInforLoad() {

@@ -48,16 +48,9 @@ void EnemyMove::OnEnable() {
 }
 
 void EnemyMove::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     ChooseSkin();
     LoadHp();
-}
-
-void EnemyMove::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void EnemyMove::ChooseSkin() {

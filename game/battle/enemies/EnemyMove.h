@@ -16,6 +16,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 #include "game/core/SoundClips.h"
 
@@ -70,7 +71,6 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "EnemyMove"; }
 
@@ -98,5 +98,5 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
         glm::quat local{1, 0, 0, 0};
     };
     BarFacing barFacing_;
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

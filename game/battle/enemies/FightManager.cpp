@@ -62,10 +62,7 @@ void FightManager::Awake() {
 
 void FightManager::Start() {
     battle::PlaySound(FrameWork::SoundClip::BattleStart);
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     InforRead();
     GoldTextRead();
     HeroModeChange();
@@ -74,10 +71,6 @@ void FightManager::Start() {
     if (Net_http* net = Net_http::instance())
         net->SetInfo(Http_OP::UIINTERFACE, net->SetUI("F_" + std::to_string(GameDate::Instance().date.nowLv)),
                      30);
-}
-
-void FightManager::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void FightManager::InforRead() {

@@ -74,14 +74,7 @@ void GameOverUI::Start() {
     if (Net_http* net = Net_http::instance())
         net->SetInfo(Http_OP::UIINTERFACE,
                      net->SetUI("FS_" + std::to_string(GameDate::Instance().date.nowLv)), 30);
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
-}
-
-void GameOverUI::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void GameOverUI::Update() {

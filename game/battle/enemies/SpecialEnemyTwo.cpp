@@ -98,15 +98,8 @@ void SpecialEnemyTwo::OnEnable() {
 
 void SpecialEnemyTwo::Start() {
     PlaySound(engine::Random::Range(0, 3));
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     LoadHp();
-}
-
-void SpecialEnemyTwo::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void SpecialEnemyTwo::LoadHp() {

@@ -60,19 +60,12 @@ void FightTeacher::Awake() {
 }
 
 void FightTeacher::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     for (auto& panel : newTeacherPanels)
         if (engine::GameObject* p = panel.get()) p->SetActive(false);
     if (engine::GameObject* button = handBoomButton.get()) button->SetActive(false);
     TeacherNumTest();
     if (Net_http* net = Net_http::instance()) net->SetInfo(Http_OP::UIINTERFACE, net->SetUI("TeacherUI"), 30);
-}
-
-void FightTeacher::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void FightTeacher::message(const FrameWork::s_message& message) {

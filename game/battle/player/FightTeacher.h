@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class FightTeacher : public engine::Component, public FrameWork::IMessage {
@@ -37,7 +38,6 @@ class FightTeacher : public engine::Component, public FrameWork::IMessage {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
 
     // Starts the step Date.newHandTeacherNum names; any other value starts nothing.
@@ -61,6 +61,6 @@ class FightTeacher : public engine::Component, public FrameWork::IMessage {
     engine::Routine GrenadeSequence();
     engine::Routine ClosingSequence();
 
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
     bool leaving_ = false;
 };

@@ -52,14 +52,7 @@ std::string PoolKeyOf(const std::string& path) {
 
 void FriendControl::Start() {
     LoadInfor();
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
-}
-
-void FriendControl::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 int FriendControl::StoredLevel() const {

@@ -27,6 +27,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 #include "game/data/AttackKinds.h"
 
@@ -85,7 +86,6 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     void Update() override;
     void OnDisable() override;
     void OnTriggerStay(engine::Collider* other) override;
-    void OnDestroy() override;
     std::string TypeName() const override { return "FriendControl"; }
 
     // The template a partner of this kind fires from its barrels; empty for the thrower, whose
@@ -122,7 +122,7 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
         glm::quat inverse{1, 0, 0, 0};
     };
     ParentTurn parentTurn_;
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
     float throwCountdown_ = -1;  // seconds until the swung grenade leaves the hand; < 0: none
     std::string gunShotKey_ = "bulletFather1";
     std::string gunShotPath_ = "little/bulletFather1";

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 #include "game/data/AttackKinds.h"
 
@@ -48,7 +49,6 @@ class Gun : public engine::Component, public FrameWork::IMessage {
     bool canAttack = false;
 
     void Start() override;
-    void OnDestroy() override;
     void Update() override;
     void message(const FrameWork::s_message& message) override;
 
@@ -72,7 +72,7 @@ class Gun : public engine::Component, public FrameWork::IMessage {
     const Shot& CurrentShot();
     const std::string& DamageName(int damage);
 
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
     Shot shot_;
     std::optional<game::GunnerAttack> shotKind_;
     int shotBullets_ = -1;

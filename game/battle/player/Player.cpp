@@ -81,18 +81,11 @@ float Player::YawTowards(const glm::vec3& d, glm::vec3* crossOut) {
 }
 
 void Player::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     GameDate& data = GameDate::Instance();
     const Hero* hero = data.heroManager.HeroAt(data.date.maxHeroLv);
     if (engine::Animator* anim = playAnim.get())
         anim->speed = AnimationSpeed(Sys::Instance().sceneName, hero ? hero->coolDown : 0);
-}
-
-void Player::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void Player::VectControl() {
