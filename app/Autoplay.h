@@ -77,7 +77,6 @@ class Autoplay {
     void PlayBattle(bool tutorial);
     void SteerAndDefend(bool tutorial);
     void ReleaseStick();
-    void CollectReward();
     void WaitForSceneOtherThan(const std::string& scene, double seconds);
 
     nlohmann::ordered_json PartnersOwned() const;

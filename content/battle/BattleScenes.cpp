@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/battle/BattleSceneParts.h"
+#include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -42,6 +43,7 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::World;
 namespace Palette = ui::Palette;
+using ui::OnClick;
 using ui::Place;
 using ui::RectOf;
 
@@ -57,14 +59,6 @@ constexpr int kGameOverTexture = 768;
 engine::Image* Sliced(engine::Image* image) {
     image->type = engine::ImageType::Sliced;
     return image;
-}
-
-template <class T, class F>
-void OnClick(engine::Button* button, T* target, F operation) {
-    engine::Ref<T> ref = target;
-    button->onClick.AddListener([ref, operation] {
-        if (T* live = ref.get()) (live->*operation)();
-    });
 }
 
 // ---------------------------------------------------------------------------------------------

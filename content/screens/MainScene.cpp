@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -40,6 +41,7 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::World;
 namespace Palette = ui::Palette;
+using ui::OnClick;
 using ui::Place;
 using ui::RectOf;
 
@@ -150,13 +152,6 @@ GameObject* EdgeStrip(Transform* parent, const std::string& name, bool top, floa
 engine::Image* Sliced(engine::Image* image) {
     image->type = engine::ImageType::Sliced;
     return image;
-}
-
-void OnClick(engine::Button* button, BeginUI* menu, void (BeginUI::*operation)()) {
-    engine::Ref<BeginUI> target = menu;
-    button->onClick.AddListener([target, operation] {
-        if (BeginUI* live = target.get()) (live->*operation)();
-    });
 }
 
 // ---------------------------------------------------------------------------------------------

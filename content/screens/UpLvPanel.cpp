@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "content/screens/NeedMorePanel.h"
+#include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -78,13 +79,6 @@ std::shared_ptr<const engine::AnimatorController> MoveAnimations() {
 // colour that reads as the same part of the board.
 glm::vec4 Tint(const std::string& sprite, glm::vec4 fallback) {
     return engine::SpriteAtlas::Has(sprite) ? Palette::White : fallback;
-}
-
-template <class F>
-void OnClick(engine::Button* button, Ref<UpLvPanel> panel, F call) {
-    button->onClick.AddListener([panel, call] {
-        if (UpLvPanel* p = panel.get()) (p->*call)();
-    });
 }
 
 template <class F>
