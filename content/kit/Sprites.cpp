@@ -1073,16 +1073,6 @@ std::vector<SpriteSpec> SpriteSpecs() {
     return out;
 }
 
-std::vector<uint8_t> DrawSprite(const SpriteSpec& spec) {
-    for (auto& e : Entries()) {
-        if (e.spec.name != spec.name) continue;
-        Canvas canvas(e.spec.width, e.spec.height);
-        e.paint(canvas);
-        return canvas.Pixels();
-    }
-    return {};
-}
-
 int RegisterSprites() {
     // Drawing is pure per sprite, so the list is shared out over a few threads (a start-up of
     // half a second becomes a fraction); the registry is only touched here, on the caller's thread.

@@ -143,9 +143,6 @@ class Sys {
     void HeighChange(engine::RectTransform* ui);
     void GridGroupChange(engine::GridLayoutGroup* grid);
 
-    // A wait of value seconds of game time, remembered as the last wait made.
-    engine::detail::WaitAwaiter WaitForSeconds(float value);
-
     // Sets the record's language from the system language (1 Chinese, 2 English); no save.
     void NationTest();
     void NationTest(Date& date);
