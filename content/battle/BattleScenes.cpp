@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/battle/BattleSceneParts.h"
+#include "content/battle/HeroViewLook.h"
+#include "content/battle/OutcomeLook.h"
 #include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
@@ -63,39 +65,6 @@ engine::Image* Sliced(engine::Image* image) {
 
 // ---------------------------------------------------------------------------------------------
 // The game-over panel
-
-// Shows the outcome's title from the animator's "win": 1 lost, 2 won.
-class OutcomeLook : public engine::Component {
-  public:
-    engine::Ref<engine::Animator> anim;
-    engine::Ref<GameObject> winTitle;
-    engine::Ref<GameObject> lostTitle;
-    engine::Ref<engine::Image> roundBg;
-
-    void LateUpdate() override {
-        const int outcome = anim ? anim->GetInteger("win") : 0;
-        if (engine::Image* bg = roundBg.get())
-            bg->color =
-                outcome == 2 ? glm::vec4(1, 0.92f, 0.55f, 0.9f) : glm::vec4(0.32f, 0.36f, 0.48f, 0.85f);
-        if (GameObject* w = winTitle.get(); w && w->activeSelf() != (outcome == 2))
-            w->SetActive(outcome == 2);
-        if (GameObject* l = lostTitle.get(); l && l->activeSelf() != (outcome == 1))
-            l->SetActive(outcome == 1);
-    }
-    std::string TypeName() const override { return "OutcomeLook"; }
-};
-
-// Shows the end-of-battle stage's picture.
-class HeroViewLook : public engine::Component {
-  public:
-    engine::Ref<engine::RawImage> view;
-    void Start() override {
-        GameObject* camera = GameObject::Find("gameOverCamera");
-        auto* cam = camera ? camera->GetComponent<engine::Camera>() : nullptr;
-        if (engine::RawImage* v = view.get(); v && cam) v->texture = cam->targetTexture;
-    }
-    std::string TypeName() const override { return "HeroViewLook"; }
-};
 
 std::shared_ptr<const engine::AnimatorController> OutcomeController() {
     static auto controller = [] {
