@@ -14,13 +14,8 @@ namespace content {
 void RegisterMenuPanels(engine::World& world);
 
 namespace screens {
-engine::GameObject* BuildStageChoosePanel(engine::World& world, engine::Transform* parent);
-engine::GameObject* BuildShopPanel(engine::World& world, engine::Transform* parent);
-engine::GameObject* BuildSignPanel(engine::World& world, engine::Transform* parent);
-engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* parent);
 engine::GameObject* BuildRewardedVideo(engine::World& world, engine::Transform* parent);
 engine::GameObject* BuildInterstitial(engine::World& world, engine::Transform* parent);
-engine::GameObject* BuildPurchaseDialog(engine::World& world, engine::Transform* parent);
 // A panel root: fills the parent, or is a canvas of its own (at sortingOrder) when it has none.
 engine::GameObject* PanelRoot(engine::World& world, engine::Transform* parent, const char* name,
                               int sortingOrder);

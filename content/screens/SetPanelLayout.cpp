@@ -1,6 +1,6 @@
 // The settings panel's layout: two language options with their marks, and the music and
 // sound-effect switches whose marks show while they are off.
-#include "game/ui/SetPanel.h"
+#include "content/screens/SetPanelLayout.h"
 
 #include "content/screens/MenuPanels.h"
 #include "content/ui/OnClick.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/BackKeyTarget.h"
+#include "game/ui/SetPanel.h"
 
 namespace content::screens {
 

@@ -4,11 +4,11 @@
 // at the board's right edge and flies between points over it. Modal panels (the gift's
 // reward, the three-level offer, the new-hero announcement) and the tutorial overlays sit on
 // top in that order.
-#include "content/screens/UpLvPanel.h"
+#include "content/screens/UpLvPanelLayout.h"
 
 #include <memory>
 
-#include "content/screens/NeedMorePanel.h"
+#include "content/screens/NeedMorePanelLayout.h"
 #include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
