@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AuthoredJson.h"
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/Manager.h"
@@ -34,8 +35,8 @@ nlohmann::ordered_json StoredRecord() {
     engine::World* world = engine::World::CurrentOrNull();
     engine::SettingsStore* store = world ? world->services().settings : nullptr;
     if (!store || !store->HasKey(KeepString::keepStr)) return nullptr;
-    auto record = nlohmann::ordered_json::parse(store->GetString(KeepString::keepStr), nullptr, false);
-    return record.is_discarded() ? nlohmann::ordered_json(nullptr) : record;
+    engine::JsonReadResult read = engine::ReadAuthoredJson(store->GetString(KeepString::keepStr), "");
+    return read.ok() ? std::move(*read.value) : nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace

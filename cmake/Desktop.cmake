@@ -69,6 +69,13 @@ if(RINGFIRE_TESTS)
     endif()
     set_tests_properties(e2e.desktop_showcase PROPERTIES LABELS e2e TIMEOUT 600
       ENVIRONMENT "${showcase_env}")
+    # The partner screen's model preview, drawn by the real renderer on every opening.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME e2e.partner_preview
+      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/e2e/partner_preview.py $<TARGET_FILE:ringfire>
+        ${PROJECT_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/partner_preview)
+    set_tests_properties(e2e.partner_preview PROPERTIES LABELS e2e TIMEOUT 600
+      ENVIRONMENT "${showcase_env}")
   endfunction()
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL ringfire_desktop_tests)
 endif()

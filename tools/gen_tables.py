@@ -362,6 +362,8 @@ TEXTS = [
     ("剩余次数:", "Left:"),
     # labels of the authored screens
     ("暂停", "Paused"),
+    ("退出战斗", "Quit Battle"),
+    ("退出战斗将判为失败，确定吗？", "Quitting counts as a lost battle. Quit?"),
     ("开始游戏", "Play"),
     ("开始挑战", "Challenge"),
     ("英雄", "Heroes"),

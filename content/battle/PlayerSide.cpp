@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/battle/BattleSceneParts.h"
+#include "content/screens/SetPanelLayout.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "game/battle/player/BattlePause.h"
 #include "game/battle/player/YaoGanControl.h"
 #include "game/core/BackKeyTarget.h"
+#include "game/ui/SetPanel.h"
 
 namespace content::battle {
 
@@ -74,14 +76,51 @@ void BuildPause(Transform* hud, Transform* panelParent) {
     });
 
     GameObject* panel = ui::Fill(panelParent, "pausePanel");
-    GameObject* window = ui::ModalWindow(panel->transform, {680, 440}, "暂停");
+    GameObject* window = ui::ModalWindow(panel->transform, {760, 1040}, "暂停");
     engine::Button* resume =
-        ui::MakeButton(window->transform, "Resume", "继续", Place{{0, -40}, {420, 150}}, "button_green", 60);
+        ui::MakeButton(window->transform, "Resume", "继续", Place{{0, 270}, {420, 150}}, "button_green", 60);
     resume->gameObject->GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
     resume->onClick.AddListener([ref] {
         if (BattlePause* p = ref.get()) p->Resume();
     });
+    // The settings' own switches, which keep the setting and silence the guns' loops at once;
+    // there is no menu music in a battle to start.
+    GameObject* switches = ui::Fill(window->transform, "pauseSwitches");
+    auto* settings = switches->AddComponent<SetPanel>();
+    settings->startsMenuMusic = false;
+    engine::Ref<SetPanel> settingsRef = settings;
+    settings->musicDuiHao =
+        screens::SettingSwitchRow(switches->transform, "music", "音乐", "MusicButtonClick", "musicDuiHao", 90,
+                                  settingsRef, &SetPanel::MusicButtonClick);
+    settings->seDuiHao = screens::SettingSwitchRow(switches->transform, "sound", "音效", "SEButtonClick",
+                                                   "seDuiHao", -60, settingsRef, &SetPanel::SEButtonClick);
+    engine::Button* quit = ui::MakeButton(window->transform, "QuitBattle", "退出战斗",
+                                          Place{{0, -250}, {420, 130}}, "button_red", 52);
+    quit->gameObject->GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
+    quit->onClick.AddListener([ref] {
+        if (BattlePause* p = ref.get()) p->QuitBattle();
+    });
     BackKeyTarget::PressOnBack(panel, resume);
+
+    // Leaving counts as a lost battle: the player says so first.
+    GameObject* confirm = ui::Fill(panelParent, "quitConfirmPanel");
+    confirm->AddComponent<engine::Image>()->color = glm::vec4(0, 0, 0, 0.5f);
+    GameObject* ask = ui::ModalWindow(confirm->transform, {800, 560}, "退出战斗", "quitConfirmTitle");
+    ui::Label(ask->transform, "quitConfirmText", "退出战斗将判为失败，确定吗？", Place{{0, 40}, {520, 220}},
+              42, Palette::Ink);
+    engine::Button* yes = ui::MakeButton(ask->transform, "QuitConfirm", "确定",
+                                         Place{{170, -150}, {280, 130}}, "button_red", 52);
+    yes->onClick.AddListener([ref] {
+        if (BattlePause* p = ref.get()) p->QuitConfirm();
+    });
+    engine::Button* no = ui::MakeButton(ask->transform, "QuitCancel", "取消", Place{{-170, -150}, {280, 130}},
+                                        "button_blue", 52);
+    no->onClick.AddListener([ref] {
+        if (BattlePause* p = ref.get()) p->QuitCancel();
+    });
+    BackKeyTarget::PressOnBack(confirm, no);
+    confirm->SetActive(false);
+    pause->quitConfirmPanel = confirm;
     panel->SetActive(false);
     pause->pausePanel = panel;
 }

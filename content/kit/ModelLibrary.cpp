@@ -4,13 +4,14 @@
 #include <fmt/format.h>
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "content/Content.h"
 #include "content/kit/ModelPoser.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetSource.h"
+#include "engine/assets/AuthoredJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -20,7 +21,7 @@
 namespace content::kit {
 
 using engine::PrimitiveShape;
-using json = nlohmann::json;
+using json = engine::AuthoredJson;
 
 int ModelDesc::partCount() const {
     int n = 0;
@@ -59,9 +60,19 @@ std::optional<PrimitiveShape> ShapeNamed(std::string_view name) {
 glm::vec3 ReadVec3(const json& node, const char* key, glm::vec3 fallback) {
     auto it = node.find(key);
     if (it == node.end()) return fallback;
-    if (!it->is_array() || it->size() != 3)
-        throw ParseFailure{fmt::format("'{}' must be an array of three numbers", key)};
-    return {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>()};
+    std::optional<float> parts[3];
+    bool ok = it->is_array() && it->size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) ok = (parts[i] = engine::FiniteFloat((*it)[i])).has_value();
+    if (!ok) throw ParseFailure{fmt::format("'{}' must be an array of three numbers", key)};
+    return {*parts[0], *parts[1], *parts[2]};
+}
+
+float ReadFloat(const json& node, const char* key, float fallback) {
+    auto it = node.find(key);
+    if (it == node.end()) return fallback;
+    std::optional<float> number = engine::FiniteFloat(*it);
+    if (!number) throw ParseFailure{fmt::format("'{}' must be a number", key)};
+    return *number;
 }
 
 int HexDigit(char c) {
@@ -83,13 +94,34 @@ glm::vec4 ReadColor(const std::string& text) {
     return c;
 }
 
+// A text member; `fallback` stands in for a missing one, and without it the member is required.
+// Errors name the node ("(model)" for the file's own fields) and the field.
+std::string ReadText(const json& j, const char* key, const std::string& node,
+                     std::optional<std::string> fallback = std::nullopt) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        if (fallback) return *fallback;
+        throw ParseFailure{engine::AuthoredError("", node, key, "is missing")};
+    }
+    if (!it->is_string()) throw ParseFailure{engine::AuthoredError("", node, key, "must be a text")};
+    return it->get<std::string>();
+}
+
+bool ReadFlag(const json& j, const char* key, const std::string& node, bool fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (!it->is_boolean()) throw ParseFailure{engine::AuthoredError("", node, key, "must be true or false")};
+    return it->get<bool>();
+}
+
 ModelNode ReadNode(const json& j, const std::unordered_map<std::string, int>& indexByName,
                    const std::vector<ModelNode>& earlier) {
+    if (!j.is_object()) throw ParseFailure{"nodes: every node must be an object"};
     ModelNode node;
-    node.name = j.at("name").get<std::string>();
+    node.name = ReadText(j, "name", "nodes[" + std::to_string(earlier.size()) + "]");
     if (node.name.empty()) throw ParseFailure{"a node has an empty name"};
     if (indexByName.count(node.name)) throw ParseFailure{"node '" + node.name + "' appears twice"};
-    std::string parent = j.value("parent", "");
+    std::string parent = ReadText(j, "parent", node.name, "");
     if (!parent.empty()) {
         auto it = indexByName.find(parent);
         if (it == indexByName.end())
@@ -102,32 +134,35 @@ ModelNode ReadNode(const json& j, const std::unordered_map<std::string, int>& in
     }
     node.position = ReadVec3(j, "pos", glm::vec3(0.0f));
     node.euler = ReadVec3(j, "rot", glm::vec3(0.0f));
-    node.role = j.value("role", "");
-    node.phase = j.value("phase", 0.0f);
-    if (auto shape = j.find("shape"); shape != j.end()) {
-        auto known = ShapeNamed(shape->get<std::string>());
-        if (!known)
-            throw ParseFailure{"node '" + node.name + "' has the unknown shape '" +
-                               shape->get<std::string>() + "'"};
+    node.role = ReadText(j, "role", node.name, "");
+    node.phase = ReadFloat(j, "phase", 0.0f);
+    if (j.contains("shape")) {
+        const std::string shape = ReadText(j, "shape", node.name);
+        auto known = ShapeNamed(shape);
+        if (!known) throw ParseFailure{"node '" + node.name + "' has the unknown shape '" + shape + "'"};
         node.hasShape = true;
         node.shape = *known;
         node.size = ReadVec3(j, "size", glm::vec3(1.0f));
-        node.color = ReadColor(j.value("color", "#FFFFFF"));
-        node.outline = j.value("outline", true);
+        node.color = ReadColor(ReadText(j, "color", node.name, "#FFFFFF"));
+        node.outline = ReadFlag(j, "outline", node.name, true);
     }
     return node;
 }
 
 ModelDesc ReadModel(const json& j) {
+    if (!j.is_object()) throw ParseFailure{"a model file must be one object"};
     ModelDesc desc;
-    desc.name = j.at("name").get<std::string>();
-    desc.templatePath = j.value("template", "");
+    desc.name = ReadText(j, "name", "(model)");
+    desc.templatePath = ReadText(j, "template", "(model)", "");
     if (desc.templatePath.empty()) throw ParseFailure{"the model has no template path"};
-    auto kind = KindNamed(j.value("kind", ""));
+    auto kind = KindNamed(ReadText(j, "kind", "(model)", ""));
     if (!kind) throw ParseFailure{"the model's kind must be hero, partner, enemy, boss or scenery"};
     desc.kind = *kind;
+    auto nodes = j.find("nodes");
+    if (nodes == j.end() || !nodes->is_array())
+        throw ParseFailure{engine::AuthoredError("", "(model)", "nodes", "must be an array of nodes")};
     std::unordered_map<std::string, int> indexByName;
-    for (const json& n : j.at("nodes")) {
+    for (const json& n : *nodes) {
         desc.nodes.push_back(ReadNode(n, indexByName, desc.nodes));
         indexByName[desc.nodes.back().name] = static_cast<int>(desc.nodes.size()) - 1;
     }
@@ -204,8 +239,13 @@ void AddPart(engine::World& world, const ModelNode& node, engine::GameObject* ob
 }  // namespace
 
 std::optional<ModelDesc> ParseModel(std::string_view text, std::string* error) {
+    engine::JsonReadResult read = engine::ReadAuthoredJson(text, "");
+    if (!read.ok()) {
+        if (error) *error = read.error;
+        return std::nullopt;
+    }
     try {
-        return ReadModel(json::parse(text));
+        return ReadModel(*read.value);
     } catch (const ParseFailure& f) {
         if (error) *error = f.message;
     } catch (const json::exception& e) {
@@ -302,19 +342,25 @@ std::vector<std::shared_ptr<const ModelDesc>> RegisterModels(engine::World& worl
         engine::Log::Warn("models: models/index.json is missing, no model templates registered");
         return out;
     }
-    json index = json::parse(*indexText, nullptr, false);
-    if (index.is_discarded() || !index.contains("models") || !index["models"].is_array()) {
-        engine::Log::Error("models: models/index.json is not a list of model files");
+    engine::JsonReadResult read = engine::ReadAuthoredJson(*indexText, "models/index.json");
+    if (!read.ok() || !read.value->is_object() || !read.value->contains("models") ||
+        !(*read.value)["models"].is_array()) {
+        content::ReportLoadError(read.ok() ? "models/index.json: must be {\"models\": [\"name.json\", ...]}"
+                                           : read.error);
         return out;
     }
+    const json& index = *read.value;
     for (const json& entry : index["models"]) {
-        if (!entry.is_string()) continue;
+        if (!entry.is_string()) {
+            content::ReportLoadError("models/index.json: entry " + entry.dump() + " is not a file name");
+            continue;
+        }
         const std::string file = "models/" + entry.get<std::string>();
         auto text = assets->ReadText(file);
         std::string error;
         auto desc = text ? ParseModel(*text, &error) : std::nullopt;
         if (!desc) {
-            engine::Log::Error("models: {}: {}", file, text ? error : std::string("cannot be read"));
+            content::ReportLoadError(engine::AuthoredError(file, "", "", text ? error : "cannot be read"));
             continue;
         }
         auto shared = std::make_shared<const ModelDesc>(std::move(*desc));

@@ -48,7 +48,8 @@ using ui::OnClick;
 using ui::Place;
 using ui::RectOf;
 
-constexpr int kStageTextureSize = 768;
+// Large enough that phones up to 1440 pixels wide see the stage unmagnified, never blurred.
+constexpr int kStageTextureSize = 1440;
 // The fight tab's models stand on two turntables; the stage camera looks at them from +z,
 // where screen-left is world +x.
 constexpr glm::vec3 kHeroSpot{0.75f, 0, 0};
@@ -282,7 +283,8 @@ void BuildFightTab(Transform* root, BeginUI* menu, const Stage3D& stage) {
 
     // The models, drawn by the stage camera; pressing here turns the hero.
     // Centred between the start button and the map on any screen height.
-    GameObject* show = ui::Node(tab->transform, "HeroRoundButtonDown", Place{{0, -117}, {1000, 1000}});
+    // As wide as the screen, so the turning hero and its turntable keep clear of the picture's edge.
+    GameObject* show = ui::Node(tab->transform, "HeroRoundButtonDown", Place{{0, -117}, {1080, 1000}});
     auto* picture = show->AddComponent<engine::RawImage>();
     picture->texture = stage.texture;
     picture->fitTextureToScreen = kStageTextureSize;

@@ -14,12 +14,9 @@ namespace content::screens {
 
 using namespace content::ui;
 
-namespace {
-
-// A switch row: icon, name, and a toggle button whose "off" cover is the panel's mark.
-engine::GameObject* SwitchRow(engine::Transform* window, const char* icon, const char* title,
-                              const char* buttonName, const char* markName, float y,
-                              engine::Ref<SetPanel> panel, void (SetPanel::*operation)()) {
+engine::GameObject* SettingSwitchRow(engine::Transform* window, const char* icon, const char* title,
+                                     const char* buttonName, const char* markName, float y,
+                                     engine::Ref<SetPanel> panel, void (SetPanel::*operation)()) {
     MakeImage(window, std::string(icon) + "Icon", icon, Place{{-270, y}, {100, 100}});
     Label(window, std::string(icon) + "Text", title, Place{{-80, y}, {260, 90}}, 48, Palette::Ink,
           engine::TextAnchor::MiddleLeft);
@@ -30,8 +27,6 @@ engine::GameObject* SwitchRow(engine::Transform* window, const char* icon, const
     off->gameObject->SetActive(false);
     return off->gameObject;
 }
-
-}  // namespace
 
 engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* parent) {
     engine::GameObject* root = PanelRoot(world, parent, "setPanel", 20);
@@ -65,10 +60,10 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     enMark->gameObject->SetActive(false);
     panel->engDuiHao = enMark->gameObject;
 
-    panel->musicDuiHao = SwitchRow(w, "music", "音乐", "MusicButtonClick", "musicDuiHao", -110, ref,
-                                   &SetPanel::MusicButtonClick);
-    panel->seDuiHao =
-        SwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -270, ref, &SetPanel::SEButtonClick);
+    panel->musicDuiHao = SettingSwitchRow(w, "music", "音乐", "MusicButtonClick", "musicDuiHao", -110, ref,
+                                          &SetPanel::MusicButtonClick);
+    panel->seDuiHao = SettingSwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -270, ref,
+                                       &SetPanel::SEButtonClick);
     return root;
 }
 

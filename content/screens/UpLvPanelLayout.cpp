@@ -7,6 +7,7 @@
 #include "content/screens/UpLvPanelLayout.h"
 
 #include <memory>
+#include <vector>
 
 #include "content/screens/NeedMorePanelLayout.h"
 #include "content/ui/OnClick.h"
@@ -184,10 +185,20 @@ void BuildBoard(UpLvPanel& panel, Transform* root) {
     layout->constraintCount = 4;
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     panel.GridGroups = layout;
-    for (int i = 0; i < 12; ++i) {
+    // Every slot sits in a cell of its own that the layout always keeps, so a slot that fills
+    // or empties moves no other: a purchase leaves every hero where it is. Tiles fill the slots
+    // from the last one, so the cells hold the slots from the last one too, and the board fills
+    // from its top left.
+    std::vector<engine::Toggle*> slots(12);
+    for (int i = 11; i >= 0; --i) {
+        engine::Image* cell = MakeImage(board->transform, "cell" + std::to_string(i), "slot",
+                                        Place{{0, 0}, kCell}, glm::vec4(1, 1, 1, 0.18f));
+        cell->type = engine::ImageType::Sliced;
+        cell->raycastTarget = false;
         engine::Image* slot =
-            MakeImage(board->transform, "grids" + std::to_string(i), "slot", Place{{0, 0}, kCell},
+            MakeImage(cell->transform, "grids" + std::to_string(i), "slot", Place{{0, 0}, kCell},
                       Tint("slot", glm::vec4(0.32f, 0.44f, 0.62f, 1)));
+        RectOf(slot->gameObject)->Stretch();
         slot->type = engine::ImageType::Sliced;
         slot->raycastTarget = false;
         engine::Image* mark = MakeImage(slot->transform, "checkmark", "glow", Place{{0, 0}, kCell + 30.0f},
@@ -198,8 +209,9 @@ void BuildBoard(UpLvPanel& panel, Transform* root) {
         auto* toggle = slot->gameObject->AddComponent<engine::Toggle>();
         toggle->graphic = mark;
         toggle->interactable = false;  // only a pressed tile switches its slot on
-        panel.grids.emplace_back(toggle);
+        slots[static_cast<size_t>(i)] = toggle;
     }
+    for (engine::Toggle* slot : slots) panel.grids.emplace_back(slot);
     // Drawn after the slots, so tiles lie on top of them. Its origin is the buy button's
     // centre: new tiles pop out of the button, and a drop only merges when it is nearer to a
     // tile than to that origin, which no point of the board is.
@@ -349,24 +361,61 @@ void BuildNewHero(UpLvPanel& panel, Transform* root) {
     BackKeyTarget::PressOnBack(announcement, ok);
 }
 
+// A shade over the whole panel but for a hole, so that what lies in the hole shows undimmed.
+// The hole is given by its centre (from the panel's bottom centre) and its size.
+void ShadeAround(Transform* parent, glm::vec2 centre, glm::vec2 size, glm::vec4 color) {
+    const glm::vec2 low = centre - size / 2.0f, high = centre + size / 2.0f;
+    struct Piece {
+        const char* name;
+        glm::vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+    };
+    const Piece pieces[] = {
+        {"shadeBelow", {0, 0}, {1, 0}, {0, 0}, {0, low.y}},
+        {"shadeAbove", {0, 0}, {1, 1}, {0, high.y}, {0, 0}},
+        {"shadeLeft", {0, 0}, {0.5f, 0}, {0, low.y}, {low.x, high.y}},
+        {"shadeRight", {0.5f, 0}, {1, 0}, {high.x, low.y}, {0, high.y}},
+    };
+    for (const Piece& piece : pieces) {
+        GameObject* node = Fill(parent, piece.name);
+        engine::RectTransform* rect = RectOf(node);
+        rect->SetAnchors(piece.anchorMin, piece.anchorMax);
+        rect->SetOffsetMin(piece.offsetMin);
+        rect->SetOffsetMax(piece.offsetMax);
+        node->AddComponent<engine::Image>()->color = color;
+    }
+}
+
 void BuildTutorial(UpLvPanel& panel, Transform* root) {
     Ref<UpLvPanel> self(&panel);
-    // [0] a shade that leaves only its own buy button, over the real one.
+    const glm::vec4 shade{0, 0, 0, 0.45f};
+    // [0] a shade that leaves the real buy button in sight (its hero, level and price) under a
+    // clear button of the tutorial's own; the hand points at it from the side.
     GameObject* buy = Fill(root, "teacherPanelSix0");
-    buy->AddComponent<engine::Image>()->color = glm::vec4(0, 0, 0, 0.45f);
-    OnClick(MakeButton(buy->transform, "TeacherFishBorn", "购买英雄",
-                       Place{kBuyButton, {460, 230}, {0.5f, 0}}, "button_yellow", 48),
-            self, &UpLvPanel::TeacherFishBorn);
-    MakeImage(buy->transform, "hand", "hand", Place{{200, 200}, {140, 140}, {0.5f, 0}})->raycastTarget =
-        false;
+    const glm::vec2 buyCentre{kBuyButton.x, kBuyButton.y};
+    ShadeAround(buy->transform, buyCentre, {460, 230}, shade);
+    engine::Button* tutorialBuy =
+        MakeButton(buy->transform, "TeacherFishBorn", "", Place{kBuyButton, {460, 230}, {0.5f, 0}}, "");
+    tutorialBuy->gameObject->GetComponent<engine::Image>()->color = glm::vec4(1, 1, 1, 0);
+    OnClick(tutorialBuy, self, &UpLvPanel::TeacherFishBorn);
+    MakeImage(tutorialBuy->transform, "buyGlow", "glow", Place{{0, 0}, {560, 330}},
+              glm::vec4(1, 0.95f, 0.5f, 0.55f))
+        ->raycastTarget = false;
+    engine::Image* buyHand = MakeImage(buy->transform, "hand", "hand",
+                                       Place{{kBuyButton.x + 320, kBuyButton.y - 10}, {140, 140}, {0.5f, 0}});
+    buyHand->raycastTarget = false;
+    RectOf(buyHand->gameObject)->SetLocalEulerAngles({0, 0, 90});  // the finger points left, at the button
     Label(buy->transform, "tip", "购买两个英雄", Place{{0, 620}, {800, 80}, {0.5f, 0}}, 48, Palette::White);
-    // [1] a hint that lets drags through.
+    // [1] a hint that lets drags through; the panel moves the hand from one hero to the other
+    // and puts the tip under the board's first row, where the two heroes are.
     GameObject* merge = Fill(root, "teacherPanelSix1");
-    // Over the hero card, which shows what a merge makes.
-    MakeImage(merge->transform, "hand", "hand", Place{{-120, -280}, {140, 140}, {1, 1}})->raycastTarget =
-        false;
-    Label(merge->transform, "tip", "拖动相同的英雄合成", Place{{0, -100}, {900, 80}, {0.5f, 1}}, 48,
-          Palette::White);
+    engine::Image* mergeHand =
+        MakeImage(merge->transform, "teacherMergeHand", "hand", Place{{0, 0}, {140, 140}});
+    mergeHand->raycastTarget = false;
+    panel.teacherMergeHand = mergeHand->transform;
+    engine::Text* mergeTip = Label(merge->transform, "teacherMergeTip", "拖动相同的英雄合成",
+                                   Place{{0, 0}, {900, 80}}, 48, Palette::White);
+    mergeTip->raycastTarget = false;
+    panel.teacherMergeTip = mergeTip->transform;
     // [2] the button that closes the announcement and ends the board's step.
     GameObject* done = Fill(root, "teacherPanelSix2");
     OnClick(MakeButton(done->transform, "TeacherPanelNewHeroClick", "确定", Place{{0, -400}, {380, 130}}),

@@ -2,15 +2,16 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
+#include <limits>
 
+#include "engine/assets/AuthoredJson.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 
 namespace engine {
 
-using ojson = nlohmann::ordered_json;
+using ojson = AuthoredJson;
 
 namespace {
 
@@ -33,9 +34,10 @@ bool ParseHexColor(const std::string& text, glm::vec4& out) {
     return true;
 }
 
+// Every element is a number a float can hold.
 bool AllNumbers(const ojson& j) {
     for (const ojson& v : j)
-        if (!v.is_number()) return false;
+        if (!FiniteFloat(v)) return false;
     return true;
 }
 
@@ -63,21 +65,24 @@ bool PrefabFields::Has(std::string_view key) const {
 float PrefabFields::Float(std::string_view key, float fallback) const {
     const ojson* v = Lookup(key);
     if (!v) return fallback;
-    if (!v->is_number()) {
-        Fail(key, "must be a number");
+    std::optional<float> number = FiniteFloat(*v);
+    if (!number) {
+        Fail(key, "must be a number a float can hold");
         return fallback;
     }
-    return v->get<float>();
+    return *number;
 }
 
 int PrefabFields::Int(std::string_view key, int fallback) const {
     const ojson* v = Lookup(key);
     if (!v) return fallback;
-    if (!v->is_number_integer()) {
-        Fail(key, "must be a whole number");
+    std::optional<long long> number =
+        IntegerIn(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!number) {
+        Fail(key, "must be a whole number that fits 32 bits");
         return fallback;
     }
-    return v->get<int>();
+    return static_cast<int>(*number);
 }
 
 bool PrefabFields::Bool(std::string_view key, bool fallback) const {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 #include "engine/assets/AssetSource.h"
+#include "engine/assets/AuthoredJson.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,7 +18,7 @@
 
 namespace engine {
 
-using ojson = nlohmann::ordered_json;
+using ojson = AuthoredJson;
 
 namespace {
 
@@ -31,6 +33,11 @@ struct PrefabDoc {
 std::vector<std::string>* g_errorSink = nullptr;
 // Templates being built right now, innermost last: a prefab that contains itself stops here.
 std::vector<std::string> g_building;
+// What one instantiation may still make, the templates inside it included: a few files that
+// each hold hundreds of copies of the next would otherwise multiply into millions of objects.
+constexpr int kMostObjects = 20000;
+int g_objectsLeft = 0;
+bool g_toldTooMany = false;
 
 const char* const kNodeKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                  "rotation", "scale", "components", "children", "template"};
@@ -64,13 +71,14 @@ class Builder {
     bool Vec3Field(const ojson& node, const char* key, const std::string& path, glm::vec3& out) {
         auto it = node.find(key);
         if (it == node.end()) return false;
+        std::optional<float> parts[3];
         bool ok = it->is_array() && it->size() == 3;
-        for (size_t i = 0; ok && i < 3; ++i) ok = (*it)[i].is_number();
+        for (size_t i = 0; ok && i < 3; ++i) ok = (parts[i] = FiniteFloat((*it)[i])).has_value();
         if (!ok) {
             Error(path, fmt::format("'{}' must be an array of three numbers", key));
             return false;
         }
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        out = {*parts[0], *parts[1], *parts[2]};
         return true;
     }
 
@@ -103,16 +111,15 @@ class Builder {
     static bool ListsComponent(const ojson& node, std::string_view type) {
         auto list = node.find("components");
         if (list == node.end() || !list->is_array()) return false;
-        return std::any_of(list->begin(), list->end(), [&](const ojson& entry) {
-            return entry.is_object() && entry.value("type", std::string()) == type;
-        });
+        return std::any_of(list->begin(), list->end(),
+                           [&](const ojson& entry) { return TextMember(entry, "type") == type; });
     }
 
     void ApplyLayer(const ojson& node, GameObject& g, const std::string& path) {
         auto it = node.find("layer");
         if (it == node.end()) return;
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < Layers::kCount) {
-            g.layer = it->get<int>();
+        if (auto number = IntegerIn(*it, 0, Layers::kCount - 1)) {
+            g.layer = static_cast<int>(*number);
         } else if (it->is_string() && Layers::NameToLayer(it->get<std::string>()) >= 0) {
             g.layer = Layers::NameToLayer(it->get<std::string>());
         } else {
@@ -125,6 +132,13 @@ class Builder {
             Error(path, "a node must be an object");
             return nullptr;
         }
+        if (g_objectsLeft <= 0) {
+            if (!std::exchange(g_toldTooMany, true))
+                Error(path, fmt::format("the prefab makes more than {} objects, the templates in it included",
+                                        kMostObjects));
+            return nullptr;
+        }
+        --g_objectsLeft;
         for (auto it = node.begin(); it != node.end(); ++it)
             if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), it.key()) == std::end(kNodeKeys))
                 Error(path, "unknown node field '" + it.key() + "'");
@@ -154,8 +168,8 @@ class Builder {
                 Error(path, "'children' must be an array of nodes");
             } else {
                 for (const ojson& child : *it) {
-                    std::string childName =
-                        child.is_object() ? child.value("name", std::string()) : std::string();
+                    // A name of the wrong kind is reported by the child's own build.
+                    std::string childName = TextMember(child, "name");
                     std::string childPath = path.empty() ? childName : path + "/" + childName;
                     BuildNode(child, g->transform, childPath.empty() ? "?" : childPath);
                 }
@@ -173,9 +187,9 @@ class Builder {
         }
         for (size_t i = 0; i < list->size(); ++i) {
             const ojson& entry = (*list)[i];
-            std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
+            std::string type = TextMember(entry, "type");
             if (type.empty()) {
-                Error(path, fmt::format("components[{}] needs a \"type\"", i));
+                Error(path, fmt::format("components[{}] needs a \"type\" naming a component", i));
                 continue;
             }
             const ComponentReader* reader = ComponentRegistry::Find(type);
@@ -202,6 +216,10 @@ class Builder {
 GameObject* BuildPrefab(World& world, const PrefabDoc& doc, Transform* parent) {
     std::vector<std::string> errors;
     GameObject* root = nullptr;
+    if (g_building.empty()) {
+        g_objectsLeft = kMostObjects;
+        g_toldTooMany = false;
+    }
     if (std::find(g_building.begin(), g_building.end(), doc.templatePath) != g_building.end()) {
         errors.push_back(doc.fileName + ": the prefab contains itself");
         root = world.CreateGameObject(doc.defaultName, parent);
@@ -210,6 +228,8 @@ GameObject* BuildPrefab(World& world, const PrefabDoc& doc, Transform* parent) {
         root = Builder(world, doc, errors).Build(parent);
         g_building.pop_back();
     }
+    // A template always gives an object, even one cut short.
+    if (!root) root = world.CreateGameObject(doc.defaultName, parent);
     for (std::string& e : errors) {
         if (g_errorSink)
             g_errorSink->push_back(std::move(e));
@@ -232,12 +252,12 @@ bool PrefabLoader::Register(World& world, const std::string& templatePath, std::
     doc->templatePath = World::NormalizeAssetPath(templatePath);
     doc->fileName = fileName;
     doc->defaultName = BaseName(templatePath);
-    try {
-        doc->root = ojson::parse(text);
-    } catch (const ojson::exception& e) {
-        errors.push_back(fileName + ": " + e.what());
+    JsonReadResult read = ReadAuthoredJson(text, fileName);
+    if (!read.ok()) {
+        errors.push_back(std::move(read.error));
         return false;
     }
+    doc->root = std::move(*read.value);
     if (!doc->root.is_object()) {
         errors.push_back(fileName + ": a prefab must be one object (its root node)");
         return false;
@@ -268,9 +288,13 @@ PrefabLoadReport PrefabLoader::LoadAll(World& world, const AssetSource& assets,
         report.errors.push_back(indexPath + ": cannot be read");
         return report;
     }
-    ojson index = ojson::parse(*indexText, nullptr, false);
-    if (index.is_discarded() || !index.is_object() || !index.contains("prefabs") ||
-        !index["prefabs"].is_array()) {
+    JsonReadResult read = ReadAuthoredJson(*indexText, indexPath);
+    if (!read.ok()) {
+        report.errors.push_back(std::move(read.error));
+        return report;
+    }
+    const ojson& index = *read.value;
+    if (!index.is_object() || !index.contains("prefabs") || !index["prefabs"].is_array()) {
         report.errors.push_back(indexPath + ": must be {\"prefabs\": [\"folder/name.json\", ...]}");
         return report;
     }

@@ -18,6 +18,11 @@ float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
 
+float DeltaAngle(float current, float target) {
+    float delta = Repeat(target - current, 360.0f);
+    return delta > 180.0f ? delta - 360.0f : delta;
+}
+
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
     return a + (b - a) * Clamp01(t);
 }

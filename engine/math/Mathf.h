@@ -21,6 +21,7 @@ inline float Clamp01(float v) {
 float Lerp(float a, float b, float t);  // t clamped to 0..1
 float MoveTowards(float current, float target, float maxDelta);
 float Repeat(float t, float length);
+float DeltaAngle(float current, float target);  // shortest difference in degrees, -180..180
 
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t);
 glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance);

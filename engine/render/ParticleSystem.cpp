@@ -76,7 +76,7 @@ bool ParticleSystem::ApplyPreset(std::string_view name) {
 
 void ParticleSystem::SetParams(const ParticleParams& p) {
     params = p;
-    params.maxParticles = std::max(0, params.maxParticles);
+    params.maxParticles = std::clamp(params.maxParticles, 0, ParticleParams::kMostParticles);
     loop = p.loop;
     duration = p.duration;
     if (static_cast<int>(particles_.size()) > params.maxParticles) particles_.resize(params.maxParticles);

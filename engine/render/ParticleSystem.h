@@ -43,6 +43,9 @@ struct ParticleParams {
     float coneAngle = 25.0f;  // degrees from the emitter's forward
     float radius = 0.1f;      // emission area radius (cone base or sphere)
     int maxParticles = 100;
+    // What one emitter may hold: a little more than the busiest effect needs, and a bound on
+    // what a preset can make it reserve.
+    static constexpr int kMostParticles = 10000;
     bool playOnAwake = true;
     bool additive = false;  // blend mode for the renderer
     std::string texture;    // sprite name, "" = soft round dot

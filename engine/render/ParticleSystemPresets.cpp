@@ -7,14 +7,15 @@
 // Every field but "names" is optional and defaults as ParticleParams does.
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/assets/AssetSource.h"
+#include "engine/assets/AuthoredJson.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {
 
-using ojson = nlohmann::ordered_json;
+using ojson = AuthoredJson;
 
 namespace {
 
@@ -60,7 +61,7 @@ class PresetReader {
         Shape(p.shape);
         Number("coneAngle", p.coneAngle);
         Number("radius", p.radius);
-        Whole("maxParticles", p.maxParticles);
+        Whole("maxParticles", p.maxParticles, 0, ParticleParams::kMostParticles);
         Flag("playOnAwake", p.playOnAwake);
         Flag("additive", p.additive);
         if (auto t = j_.find("texture"); t != j_.end()) {
@@ -70,7 +71,6 @@ class PresetReader {
         if (p.lifetimeMin > p.lifetimeMax || p.lifetimeMin < 0)
             throw Fault{"'lifetime' must be [min, max], 0 <= min <= max"};
         if (p.speedMin > p.speedMax) throw Fault{"'speed' must be [min, max] with min <= max"};
-        if (p.maxParticles < 0) throw Fault{"'maxParticles' must not be negative"};
         return p;
     }
 
@@ -90,14 +90,16 @@ class PresetReader {
     }
     void Number(const char* key, float& out) const {
         if (const ojson* v = Get(key)) {
-            if (!v->is_number()) throw Fault{fmt::format("'{}' must be a number", key)};
-            out = v->get<float>();
+            std::optional<float> number = FiniteFloat(*v);
+            if (!number) throw Fault{fmt::format("'{}' must be a number a float can hold", key)};
+            out = *number;
         }
     }
-    void Whole(const char* key, int& out) const {
+    void Whole(const char* key, int& out, int lo, int hi) const {
         if (const ojson* v = Get(key)) {
-            if (!v->is_number_integer()) throw Fault{fmt::format("'{}' must be a whole number", key)};
-            out = v->get<int>();
+            std::optional<long long> number = IntegerIn(*v, lo, hi);
+            if (!number) throw Fault{fmt::format("'{}' must be a whole number from {} to {}", key, lo, hi)};
+            out = static_cast<int>(*number);
         }
     }
     void Flag(const char* key, bool& out) const {
@@ -111,9 +113,12 @@ class PresetReader {
         std::vector<float> out;
         if (!v) return out;
         bool ok = v->is_array() && v->size() == count;
-        for (size_t i = 0; ok && i < count; ++i) ok = (*v)[i].is_number();
+        for (size_t i = 0; ok && i < count; ++i) {
+            std::optional<float> number = FiniteFloat((*v)[i]);
+            if (number) out.push_back(*number);
+            ok = number.has_value();
+        }
         if (!ok) throw Fault{fmt::format("'{}' must be an array of {} numbers", key, count)};
-        for (const ojson& e : *v) out.push_back(e.get<float>());
         return out;
     }
     void Range(const char* key, float& lo, float& hi) const {
@@ -144,9 +149,16 @@ class PresetReader {
         if (!v->is_array()) throw Fault{"'bursts' must be an array of [time, count]"};
         out.clear();
         for (const ojson& b : *v) {
-            if (!b.is_array() || b.size() != 2 || !b[0].is_number() || !b[1].is_number_integer())
-                throw Fault{"'bursts' must be an array of [time, count]"};
-            out.push_back({b[0].get<float>(), b[1].get<int>()});
+            std::optional<float> time;
+            std::optional<long long> count;
+            if (b.is_array() && b.size() == 2) {
+                time = FiniteFloat(b[0]);
+                count = IntegerIn(b[1], 0, ParticleParams::kMostParticles);
+            }
+            if (!time || !count)
+                throw Fault{fmt::format("'bursts' must be an array of [time, count], count from 0 to {}",
+                                        ParticleParams::kMostParticles)};
+            out.push_back({*time, static_cast<int>(*count)});
         }
     }
     void Shape(ParticleShape& out) const {
@@ -168,17 +180,20 @@ class PresetReader {
 
 bool ParticlePresets::LoadText(std::string_view text, const std::string& fileName,
                                std::vector<std::string>& errors) {
+    JsonReadResult read = ReadAuthoredJson(text, fileName);
+    if (!read.ok()) {
+        errors.push_back(std::move(read.error));
+        return false;
+    }
     try {
-        ojson j = ojson::parse(text);
+        const ojson& j = *read.value;
         if (!j.is_object()) throw Fault{"an effect file must be one object"};
         std::vector<std::string> names;
         ParticleParams params = PresetReader(j).Read(names);
         for (std::string& name : names) Register(std::move(name), params);
         return true;
     } catch (const Fault& f) {
-        errors.push_back(fileName + ": " + f.message);
-    } catch (const ojson::exception& e) {
-        errors.push_back(fileName + ": " + e.what());
+        errors.push_back(AuthoredError(fileName, "", "", f.message));
     }
     return false;
 }
@@ -187,9 +202,10 @@ std::vector<std::string> ParticlePresets::LoadAll(const AssetSource& assets, con
     std::vector<std::string> errors;
     auto indexText = assets.ReadText(indexPath);
     if (!indexText) return {indexPath + ": cannot be read"};
-    ojson index = ojson::parse(*indexText, nullptr, false);
-    if (index.is_discarded() || !index.is_object() || !index.contains("effects") ||
-        !index["effects"].is_array())
+    JsonReadResult read = ReadAuthoredJson(*indexText, indexPath);
+    if (!read.ok()) return {std::move(read.error)};
+    const ojson& index = *read.value;
+    if (!index.is_object() || !index.contains("effects") || !index["effects"].is_array())
         return {indexPath + ": must be {\"effects\": [\"name.json\", ...]}"};
     std::string folder = indexPath.substr(0, indexPath.rfind('/') + 1);
     for (const ojson& entry : index["effects"]) {

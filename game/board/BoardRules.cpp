@@ -35,20 +35,33 @@ bool ExtendPriceList(MyHeros& list, const HeroManager& heroes) {
     return list.myHeroList.size() > had;
 }
 
-int FindDropTarget(const std::vector<glm::vec2>& tiles, int held, glm::vec2 containerOrigin) {
+int FindDropTarget(const std::vector<glm::vec2>& tiles, int held, glm::vec2 containerOrigin,
+                   const std::vector<int>& levels) {
     if (held < 0 || held >= static_cast<int>(tiles.size())) return -1;
     const glm::vec2 from = tiles[static_cast<size_t>(held)];
-    float best = glm::distance(from, containerOrigin);
-    int found = -1;
-    for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
-        if (i == held) continue;
-        const float d = glm::distance(tiles[static_cast<size_t>(i)], from);
-        if (d < kDropReach && d < best) {
-            found = i;
-            best = d;
+    const float originDistance = glm::distance(from, containerOrigin);
+    const bool knowLevels = levels.size() == tiles.size();
+    auto nearest = [&](float reach, bool sameLevelOnly) {
+        float best = originDistance;
+        int found = -1;
+        for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+            if (i == held) continue;
+            if (sameLevelOnly && levels[static_cast<size_t>(i)] != levels[static_cast<size_t>(held)])
+                continue;
+            const float d = glm::distance(tiles[static_cast<size_t>(i)], from);
+            if (d < reach && d < best) {
+                found = i;
+                best = d;
+            }
         }
-    }
-    return found;
+        return found;
+    };
+    const int found = nearest(kDropReach, false);
+    if (found < 0 || !knowLevels || levels[static_cast<size_t>(found)] == levels[static_cast<size_t>(held)])
+        return found;
+    // Two heroes under the drop (one still gliding past the other): the one it can merge with.
+    const int twin = nearest(kUnderDrop, true);
+    return twin >= 0 ? twin : found;
 }
 
 float PlaneDistance(glm::vec3 a, glm::vec3 b) {

@@ -13,6 +13,7 @@ namespace BoardRules {
 
 inline constexpr int kSlotCount = 12;
 inline constexpr float kDropReach = 200.0f;  // a target or the sell zone must be nearer
+inline constexpr float kUnderDrop = 100.0f;  // tiles this near lie under the drop
 inline constexpr float kHandMinY = 300.0f;   // a held tile stays between these heights
 inline constexpr float kHandMaxY = 1100.0f;
 inline constexpr float kSnapDistance = 100.0f;     // a gliding tile snaps once this near
@@ -45,7 +46,10 @@ bool ExtendPriceList(MyHeros& list, const HeroManager& heroes);
 
 // The tile a released tile lands on: the nearest other tile within kDropReach that is also
 // nearer than the tiles' container origin; the earlier position wins a tie. −1 when none.
-int FindDropTarget(const std::vector<glm::vec2>& tiles, int held, glm::vec2 containerOrigin);
+// Given the tiles' levels, a tile of the held one's level within kUnderDrop wins over a nearer
+// tile of another level: both lie under the drop, and the player meant the one that merges.
+int FindDropTarget(const std::vector<glm::vec2>& tiles, int held, glm::vec2 containerOrigin,
+                   const std::vector<int>& levels = {});
 
 // Screen-plane distance; the board is flat, so depth never counts.
 float PlaneDistance(glm::vec3 a, glm::vec3 b);

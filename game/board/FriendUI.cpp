@@ -63,6 +63,17 @@ std::string ModelPath(const std::string& modelNum) {
     return "friendModel/" + modelNum;
 }
 
+// Whether an object of the screen shows once the screen does. While the screen's own OnEnable
+// runs, its children are not yet marked active in the hierarchy, so their own flags decide.
+bool ShownWithScreen(const engine::GameObject& object, const engine::GameObject& screen) {
+    if (object.activeInHierarchy()) return true;
+    for (const engine::Transform* t = object.transform; t; t = t->parent()) {
+        if (!t->gameObject->activeSelf()) return false;
+        if (t->gameObject == &screen) return screen.activeInHierarchy();
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -230,7 +241,8 @@ void FriendUI::ShowFriendInfor(int friendId) {
 void FriendUI::ShowModel(const std::string& modelNum) {
     Sys::Instance().friendModelName = modelNum;
     FrameWork::cmessage_center::Post(FrameWork::msg::modelFriendChange);
-    if (modelNum.empty() || !friendModelImage || !friendModelImage->gameObject->activeInHierarchy()) return;
+    if (modelNum.empty() || !friendModelImage || !ShownWithScreen(*friendModelImage->gameObject, *gameObject))
+        return;
     AllModelRenderControl& renderer = AllModelRenderControl::Instance();
     renderer.RequestRender(friendModelImage.get(), ModelPath(modelNum));
     if (modelTurner)

@@ -333,13 +333,19 @@ void UpLvPanel::GridSort(float time) {
             slot->gameObject->SetActive(false);
         }
     }
-    // Only the last sort's delay fires: the layout needs the time to place its cells.
+    // The delay gives the layout time to place its cells. A request never puts off a sort that
+    // is already due sooner: at a brisk pace each drop would push the glide back again, and
+    // tiles would stay where they were dropped, over slots that are not theirs.
+    const double due = engine::Time::time() + time;
+    if (sortRoutine_ && due >= sortDue_) return;
     StopRoutine(sortRoutine_);
+    sortDue_ = due;
     sortRoutine_ = StartRoutine(DelayedSort(time));
 }
 
 engine::Routine UpLvPanel::DelayedSort(float time) {
     co_await engine::Wait(time);
+    sortRoutine_ = {};
     FrameWork::cmessage_center::Post(FrameWork::msg::GridBeginSort);
 }
 
@@ -390,6 +396,9 @@ void UpLvPanel::GridsChoose() {
             chooseHeroGrid = tile;
             chooseGridInfor = gridInfors.gridList[i];
             tile->transform->SetAsLastSibling();  // drawn above every other tile
+            pressPlaces_.clear();
+            for (const auto& other : insGridList)
+                if (other) pressPlaces_.emplace_back(other, glm::vec2(other->transform->position()));
             return;
         }
     }
@@ -426,26 +435,46 @@ void UpLvPanel::GridHandFire() {
     engine::GameObject* held = chooseHeroGrid.get();
     if (!held) return;
     if (deletButton && BoardRules::PlaneDistance(held->transform->position(), deletButton->position()) <
-                           BoardRules::kDropReach)
-        return;  // the sell zone decides drops near it
+                           BoardRules::kDropReach) {
+        // The sell zone decides drops near it; a hero it keeps goes straight back.
+        if (IndexOfTile(held) >= 0) GridSort(0);
+        return;
+    }
     // The held tile is found again by identity: a sale removed in between may have moved it.
     chooseGridNum = IndexOfTile(held);
     if (chooseGridNum < 0) return;
     chooseGridInfor = gridInfors.gridList[static_cast<size_t>(chooseGridNum)];
+    // A hero counts where it is or where the player saw it when the drag began, whichever is
+    // nearer the drop: at a brisk pace the sort may glide the aimed-at hero away mid-drag.
+    const glm::vec2 drop(held->transform->position());
     std::vector<glm::vec2> places;
     places.reserve(insGridList.size());
-    for (const auto& tile : insGridList)
-        places.push_back(tile ? glm::vec2(tile->transform->position()) : glm::vec2(1e9f));
+    for (const auto& tile : insGridList) {
+        if (!tile) {
+            places.emplace_back(1e9f);
+            continue;
+        }
+        glm::vec2 place(tile->transform->position());
+        for (const auto& [seen, at] : pressPlaces_)
+            if (seen == tile && tile.get() != held && glm::distance(at, drop) < glm::distance(place, drop))
+                place = at;
+        places.push_back(place);
+    }
     const glm::vec2 origin = gridFather ? glm::vec2(gridFather->position()) : glm::vec2(0.0f);
-    minDisGridNum = BoardRules::FindDropTarget(places, chooseGridNum, origin);
+    std::vector<int> levels;
+    levels.reserve(gridInfors.gridList.size());
+    for (const GridInfor& record : gridInfors.gridList) levels.push_back(record.heroLv);
+    minDisGridNum = BoardRules::FindDropTarget(places, chooseGridNum, origin, levels);
     if (minDisGridNum < 0) return;
 
     const int level = chooseGridInfor.heroLv;
     const int top = heros ? heros->MaxLevel() : 0;
     const GridInfor target = gridInfors.gridList[static_cast<size_t>(minDisGridNum)];
-    if (target.heroLv != level) return;
-    if (level >= top) {
-        ShowTip("敬请期待!");
+    if (target.heroLv != level || level >= top) {
+        if (target.heroLv == level) ShowTip("敬请期待!");
+        // Left lying on another hero it would hide that one, and catch the next drop meant for
+        // it: it goes back at once instead of with the release's sort.
+        GridSort(0);
         return;
     }
     engine::Ref<engine::GameObject> targetTile = insGridList[static_cast<size_t>(minDisGridNum)];
@@ -462,8 +491,13 @@ void UpLvPanel::GridHandFire() {
 
 void UpLvPanel::RemoveTileAt(int index) {
     if (index < 0 || index >= static_cast<int>(insGridList.size())) return;
-    insGridList.erase(insGridList.begin() + index);
-    gridInfors.gridList.erase(gridInfors.gridList.begin() + index);
+    // The last hero takes the freed place, so it alone moves (into the gap); closing the gap by
+    // shifting every later hero one slot on would send them all gliding across the board.
+    const auto at = static_cast<size_t>(index);
+    insGridList[at] = insGridList.back();
+    gridInfors.gridList[at] = gridInfors.gridList.back();
+    insGridList.pop_back();
+    gridInfors.gridList.pop_back();
 }
 
 void UpLvPanel::AdThreeLevelUp(int nowLv, int targetIndex) {
@@ -515,6 +549,11 @@ void UpLvPanel::RaiseHighestIfNew(int level) {
 void UpLvPanel::NewHeroShow(int id) {
     if (Net_http* net = Net_http::instance())
         Net_http::Report(Http_OP::LEVEL, net->SetLevel(id, Sys::Instance().GetHttpData()));
+    ShowAnnouncement(id);
+    FrameWork::cmessage_center::Post(FrameWork::msg::modelHeroChange);
+}
+
+void UpLvPanel::ShowAnnouncement(int id) {
     const Hero* hero = heros ? heros->HeroAt(id) : nullptr;
     if (newHeroImage) newHeroImage->sprite = HeroSprite("Heros/", hero);
     if (hero) {
@@ -530,7 +569,6 @@ void UpLvPanel::NewHeroShow(int id) {
         RaiseTutorial();
     }
     if (newPanelAnim) newPanelAnim->Play("move");
-    FrameWork::cmessage_center::Post(FrameWork::msg::modelHeroChange);
 }
 
 void UpLvPanel::NewHeroPaneClose() {
@@ -616,6 +654,7 @@ void UpLvPanel::FinishSale(const engine::Ref<engine::GameObject>& tile) {
 }
 
 void UpLvPanel::OnDisable() {
+    sortRoutine_ = {};  // hiding stopped it
     // Hiding the board stops its routines; a sale already paid must still leave the board.
     const auto sales = pendingSales_;
     for (const auto& tile : sales) FinishSale(tile);

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -103,6 +104,8 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
 
     // ---- board tutorial (step 6)
     std::vector<engine::Ref<engine::GameObject>> teacherPanelSix;
+    engine::Ref<engine::Transform> teacherMergeHand;  // glides from one hero to the other
+    engine::Ref<engine::Transform> teacherMergeTip;   // under the row the two heroes are in
 
     // Board and purchase.
     void ComposeInforRead();
@@ -125,6 +128,8 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     void GirdDeleteIn();
     void GirdDeleteUP();
     void NewHeroShow(int id);
+    // The announcement's window for a hero level, without the report that a level was reached.
+    void ShowAnnouncement(int id);
     void NewHeroPaneClose();
     void BeginShowModel();
     void EndShowModel();
@@ -171,17 +176,25 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     void UpdateAdThreeCooldown(float dt);
     void ShowOnly(size_t teacherPanel);
     void RaiseTutorial();
+    // Gives the gold the tutorial's next purchase lacks.
+    void PayTutorialShortfall();
     void FitBoardToGrid();
     // The heights a held tile stays between.
     glm::vec2 HandHeightRange() const;
     engine::Routine DelayedSort(float time);
     engine::Routine RemoveSoldTile(engine::Ref<engine::GameObject> tile);
     engine::Routine TeachPanleSixTwo();
+    // While the merge prompt shows: the hand drags from the first hero onto the second.
+    engine::Routine GuideMergeHand();
+    void PlaceMergeTip();
 
     void FinishSale(const engine::Ref<engine::GameObject>& tile);
 
-    engine::RoutineHandle sortRoutine_;
+    engine::RoutineHandle sortRoutine_;  // the pending sort, empty once it has fired
+    double sortDue_ = 0;                 // when it fires, in game time
     // Sold tiles waiting for their removal; finished at once if the board is hidden first.
     std::vector<engine::Ref<engine::GameObject>> pendingSales_;
+    // Where each hero lay when the held one was picked up.
+    std::vector<std::pair<engine::Ref<engine::GameObject>, glm::vec2>> pressPlaces_;
     long long releaseFrame_ = -1;  // the drop is resolved in a later frame than its release
 };

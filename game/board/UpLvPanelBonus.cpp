@@ -2,7 +2,9 @@
 // levels instead of one, and the board's tutorial step.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -32,6 +35,8 @@ constexpr float kGiftRest = 20.0f;    // seconds the gift waits before it flies
 constexpr float kGiftSpeed = 100.0f;  // pixels per second
 constexpr float kGiftArrived = 5.0f;  // pixels
 constexpr int kTutorialStep = 6;
+constexpr size_t kMergePrompt = 1;
+constexpr size_t kFirstTutorialSlot = 11;  // tiles fill the slots from the last one
 
 void RequestVideo(int placement) {
     if (AdVideoPlay* ads = AdVideoPlay::Instance()) {
@@ -232,6 +237,42 @@ bool SlotActive(const std::vector<engine::Ref<engine::Toggle>>& grids, size_t i)
 void UpLvPanel::ShowOnly(size_t teacherPanel) {
     for (size_t i = 0; i < teacherPanelSix.size(); ++i) SetActive(teacherPanelSix[i], i == teacherPanel);
     RaiseTutorial();
+    if (teacherPanel == kMergePrompt) StartRoutine(GuideMergeHand());
+}
+
+namespace {
+glm::vec3 AnchorOfSlot(const std::vector<engine::Ref<engine::Toggle>>& grids, size_t i) {
+    engine::Transform* anchor = i < grids.size() && grids[i] ? HeroGrid::AnchorOf(grids[i].get()) : nullptr;
+    return anchor ? anchor->position() : glm::vec3(0.0f);
+}
+}  // namespace
+
+void UpLvPanel::PlaceMergeTip() {
+    // The two heroes lie in the first row (slots 11 and 10); the tip goes half a row below it.
+    engine::Transform* tip = teacherMergeTip.get();
+    if (!tip || !GridGroups) return;
+    const glm::vec3 first = AnchorOfSlot(grids, kFirstTutorialSlot);
+    const float belowRow = GridGroups->cellSize.y * 0.5f + GridGroups->spacing.y + 60.0f;
+    const glm::vec3 boardMiddle = GridGroups->transform->position();
+    tip->SetPosition({boardMiddle.x, first.y - belowRow, first.z});
+}
+
+engine::Routine UpLvPanel::GuideMergeHand() {
+    constexpr double kStroke = 1.0, kRest = 0.5;     // seconds of each drag and the pause after
+    const glm::vec3 fingertip{40.0f, -60.0f, 0.0f};  // the hand's centre lies below its finger
+    const double began = engine::Time::time();
+    while (teacherPanelSix.size() > kMergePrompt && teacherPanelSix[kMergePrompt] &&
+           teacherPanelSix[kMergePrompt]->activeSelf()) {
+        PlaceMergeTip();  // the layout may still be placing its cells
+        if (engine::Transform* hand = teacherMergeHand.get()) {
+            const double phase = std::fmod(engine::Time::time() - began, kStroke + kRest) / kStroke;
+            const float t = static_cast<float>(std::min(phase, 1.0));
+            const glm::vec3 from = AnchorOfSlot(grids, kFirstTutorialSlot);
+            const glm::vec3 to = AnchorOfSlot(grids, kFirstTutorialSlot - 1);
+            hand->SetPosition(glm::mix(from, to, t * t * (3 - 2 * t)) + fingertip);
+        }
+        co_await engine::NextFrame();
+    }
 }
 
 void UpLvPanel::RaiseTutorial() {
@@ -242,7 +283,15 @@ void UpLvPanel::RaiseTutorial() {
 }
 
 void UpLvPanel::TeacherSixTest() {
-    if (GameDate::Instance().date.newHandTeacherNum != kTutorialStep) return;
+    GameDate& data = GameDate::Instance();
+    if (data.date.newHandTeacherNum != kTutorialStep) return;
+    if (data.date.maxHeroLv > 0) {
+        // The merge happened before the step could end (the game closed right after it):
+        // the step resumes at the announcement of the hero that merge made.
+        ShowAnnouncement(data.date.maxHeroLv);
+        StartRoutine(TeachPanleSixTwo());
+        return;
+    }
     // Tiles fill the slots from the last one, so two heroes means slots 10 and 11 are in use.
     if (!SlotActive(grids, 10) || !SlotActive(grids, 11)) {
         ShowOnly(0);
@@ -253,6 +302,9 @@ void UpLvPanel::TeacherSixTest() {
 }
 
 void UpLvPanel::TeacherFishBorn() {
+    // The tutorial's purchases never wait on gold: the mask leaves no other way to earn it.
+    auto batch = GameDate::BeginBatch();
+    PayTutorialShortfall();
     HeroBorn();
     // Once the merge prompt shows, further purchases only buy.
     const bool promptingPurchase =
@@ -261,6 +313,19 @@ void UpLvPanel::TeacherFishBorn() {
         ShowOnly(1);
         StartRoutine(TeachPanleSixTwo());
     }
+}
+
+void UpLvPanel::PayTutorialShortfall() {
+    GameDate& data = GameDate::Instance();
+    if (data.date.newHandTeacherNum != kTutorialStep) return;
+    RefreshOffer();
+    if (FindEmptyGrid() < 0) return;
+    const double shortfall = heroNeedGold - data.date.goldNum;
+    if (shortfall <= 0) return;
+    data.DateNumChange(0, 0, shortfall);
+    if (Net_http* net = Net_http::instance())
+        Net_http::Report(Http_OP::PROP,
+                         net->SetProp("Item_0", "1", fmt::format("{:.0f}", shortfall), "System"));
 }
 
 engine::Routine UpLvPanel::TeachPanleSixTwo() {

@@ -61,6 +61,10 @@ void AudioManager::StopLoopMusic(FrameWork::SoundClip id) {
     if (auto* sound = FrameWork::SoundManager::instance()) sound->StopClip(clip);
 }
 
+void AudioManager::StopAllLoops() {
+    for (size_t id = 0; id < allMusic.size(); ++id) StopLoopMusic(static_cast<FrameWork::SoundClip>(id));
+}
+
 void AudioManager::PlayNoLoopMusic(FrameWork::SoundClip id, float volume) {
     if (!EffectsOn()) return;
     auto clip = ClipAt(id);

@@ -28,6 +28,9 @@ class AudioManager : public engine::Component {
     void PlayLoopMusic(FrameWork::SoundClip clip, float volume);
     void StopLoopMusic(FrameWork::SoundClip clip);
     void PlayNoLoopMusic(FrameWork::SoundClip clip, float volume);
+    // Every looping clip: the menu's music and the battle's gun loops, which all play under
+    // the music switch.
+    void StopAllLoops();
     // By bare number, for callers not yet moved to the names.
     void PlayLoopMusic(int id, float volume) { PlayLoopMusic(static_cast<FrameWork::SoundClip>(id), volume); }
     void StopLoopMusic(int id) { StopLoopMusic(static_cast<FrameWork::SoundClip>(id)); }

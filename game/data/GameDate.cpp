@@ -93,6 +93,9 @@ void GameDate::LoadInfor() {
     engine::SettingsStore* store = Store();
     if (!store || (!store->HasKey(KeepString::keepStr) && !HoldsGameKeys(*store))) {
         InitDate();
+        // The first screens (the loading screen among them) already speak the language the
+        // device chose, before any controller has reloaded the tables.
+        LoadTables();
         return;
     }
     if (!store->HasKey(KeepString::keepStr)) {

@@ -16,6 +16,13 @@ class KeepString {
     // + a sequence number: a telemetry report not yet accepted by the server. These belong to the
     // device rather than the player's game: a first launch keeps them.
     static inline const std::string telemetryQueueStr = "telemetryQueue.";
+    // The numbering of telemetry report ids: "<hex stamp of the first> <count so far>". Like the
+    // kept reports it belongs to the device.
+    static inline const std::string telemetrySerialStr = "telemetrySerial";
 
-    static bool IsTelemetryKey(const std::string& key) { return key.rfind(telemetryQueueStr, 0) == 0; }
+    // The device's telemetry keys: kept reports and the numbering of their ids.
+    static bool IsTelemetryKey(const std::string& key) {
+        return IsKeptReportKey(key) || key == telemetrySerialStr;
+    }
+    static bool IsKeptReportKey(const std::string& key) { return key.rfind(telemetryQueueStr, 0) == 0; }
 };

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/AuthoredJson.h"
 #include "game/data/RecordJson.h"
 
 namespace game {
@@ -70,22 +71,7 @@ Json ToValue(const T& record) {
 // ---- reading
 
 inline std::string Describe(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::number_float:
-            return "a number with a fraction";
-        default:
-            return "a number";
-    }
+    return engine::KindName(j);
 }
 
 inline bool Mismatch(const Json& j, const std::string& path, const char* expected, std::string& error) {
@@ -173,14 +159,12 @@ bool FromValue(const Json& j, T& out, const std::string& path, std::string& erro
         T::Fields());
 }
 
-// Parses text without letting an exception out; `error` gets the parser's message.
+// Parses text through the engine's reader of authored JSON (size and depth limits, no
+// exception); `error` gets why it was refused.
 inline std::optional<Json> ParseText(std::string_view text, std::string& error) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        error = std::string("not valid JSON (") + e.what() + ")";
-        return std::nullopt;
-    }
+    engine::JsonReadResult read = engine::ReadAuthoredJson(text, "");
+    if (!read.ok()) error = std::move(read.error);
+    return std::move(read.value);
 }
 
 }  // namespace recordjson

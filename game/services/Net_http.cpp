@@ -6,7 +6,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
+#include "engine/assets/AuthoredJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldFwd.h"
@@ -17,32 +19,40 @@
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
 #include "game/services/GetPhoneInfoManager.h"
+#include "game/services/KeptQueueLimit.h"
+
+// A kept report: {"op": kind, "timeout": seconds, "form": [[name, value], ...]}.
+std::string Net_http::KeptText(const MessageData& report) {
+    nlohmann::json form = nlohmann::json::array();
+    for (const auto& [name, value] : report._dic) form.push_back({name, value});
+    // A device fact that is not UTF-8 is replaced rather than thrown on: keeping never fails.
+    return nlohmann::json{{"op", static_cast<int>(report._OP)}, {"timeout", report._timeout}, {"form", form}}
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 namespace {
 
-// A kept report: {"op": kind, "timeout": seconds, "form": [[name, value], ...]}.
-std::string KeptText(const MessageData& report) {
-    nlohmann::json form = nlohmann::json::array();
-    for (const auto& [name, value] : report._dic) form.push_back({name, value});
-    return nlohmann::json{{"op", static_cast<int>(report._OP)}, {"timeout", report._timeout}, {"form", form}}
-        .dump();
-}
+// A kept report is a handful of short texts; anything larger or deeper was not written here.
+constexpr engine::JsonLimits kKeptLimits{64 * 1024, 4};
 
-std::optional<MessageData> ParseKept(const std::string& text) {
-    nlohmann::json kept = nlohmann::json::parse(text, nullptr, false);
-    if (!kept.is_object()) return std::nullopt;
+}  // namespace
+
+std::optional<MessageData> Net_http::ParseKept(const std::string& text) {
+    engine::JsonReadResult read = engine::ReadAuthoredJson(text, "", kKeptLimits);
+    if (!read.ok() || !read.value->is_object()) return std::nullopt;
+    const engine::AuthoredJson& kept = *read.value;
     auto op = kept.find("op");
     auto timeout = kept.find("timeout");
     auto form = kept.find("form");
-    if (op == kept.end() || !op->is_number_integer() || timeout == kept.end() || !timeout->is_number() ||
-        form == kept.end() || !form->is_array())
+    if (op == kept.end() || timeout == kept.end() || form == kept.end() || !form->is_array())
         return std::nullopt;
-    const int kind = op->get<int>();
-    if (kind < static_cast<int>(Http_OP::EQUIPSIGN) || kind > static_cast<int>(Http_OP::LOGIN))
-        return std::nullopt;
+    const auto kind =
+        engine::IntegerIn(*op, static_cast<int>(Http_OP::EQUIPSIGN), static_cast<int>(Http_OP::LOGIN));
+    const auto seconds = engine::FiniteFloat(*timeout);
+    if (!kind || !seconds) return std::nullopt;
     MessageData report;
-    report._OP = static_cast<Http_OP>(kind);
-    report._timeout = std::clamp(timeout->get<float>(), 1.0f, 300.0f);
+    report._OP = static_cast<Http_OP>(*kind);
+    report._timeout = std::clamp(*seconds, 1.0f, 300.0f);
     for (const auto& field : *form) {
         if (!field.is_array() || field.size() != 2 || !field[0].is_string() || !field[1].is_string())
             return std::nullopt;
@@ -50,8 +60,6 @@ std::optional<MessageData> ParseKept(const std::string& text) {
     }
     return report;
 }
-
-}  // namespace
 
 void Net_http::Awake() {
     m_URLs = {
@@ -86,7 +94,7 @@ void Net_http::LoadKeptReports() {
     if (!store) return;
     std::deque<MessageData> kept;
     for (const std::string& key : store->Keys()) {
-        if (!KeepString::IsTelemetryKey(key)) continue;
+        if (!KeepString::IsKeptReportKey(key)) continue;
         const std::string number = key.substr(KeepString::telemetryQueueStr.size());
         uint64_t value = 0;
         auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -101,6 +109,27 @@ void Net_http::LoadKeptReports() {
         kept.push_back(std::move(*report));
     }
     messageDatas.insert(messageDatas.begin(), kept.begin(), kept.end());
+    // A store from before the queue had bounds, or from a long time offline.
+    auto batch = GameDate::BeginBatch();
+    KeepWithinBounds();
+}
+
+void Net_http::KeepWithinBounds() {
+    const std::vector<size_t> drop = KeptQueueLimit::ToDrop(messageDatas);
+    if (drop.empty()) return;
+    engine::SettingsStore* store = GameDate::Store();
+    std::deque<MessageData> kept;
+    size_t next = 0;
+    for (size_t i = 0; i < messageDatas.size(); ++i) {
+        if (next < drop.size() && drop[next] == i) {
+            ++next;
+            if (store && !messageDatas[i].keptKey.empty()) store->DeleteKey(messageDatas[i].keptKey);
+            continue;
+        }
+        kept.push_back(std::move(messageDatas[i]));
+    }
+    engine::Log::Info("telemetry: {} reports dropped to keep the queue within bounds", drop.size());
+    messageDatas = std::move(kept);
 }
 
 std::string Net_http::KeepReport(const MessageData& report) {
@@ -111,10 +140,41 @@ std::string Net_http::KeepReport(const MessageData& report) {
     return key;
 }
 
+// A report's own id: the device, when this store numbered its first report, and the report's
+// number. It is the same on every try and after a restart (it is kept with the form), so a
+// server that took a report whose answer came too late can tell the second copy. Numbers come
+// from the store, not from chance, so a replayed run keeps the same ids.
+std::string Net_http::NextReportId() {
+    engine::SettingsStore* store = GameDate::Store();
+    if (store) {
+        std::istringstream kept(store->GetString(KeepString::telemetrySerialStr));
+        std::string stamp;
+        uint64_t count = 0;
+        if (kept >> stamp >> count && stamp.size() <= 16 &&
+            stamp.find_first_not_of("0123456789abcdef") == std::string::npos) {
+            serialStamp_ = stamp;
+            serialCount_ = count;
+        }
+    }
+    if (serialStamp_.empty()) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Sys::Now().time_since_epoch()).count();
+        serialStamp_ = fmt::format("{:x}", static_cast<uint64_t>(ms));
+    }
+    ++serialCount_;
+    if (store)
+        store->SetString(KeepString::telemetrySerialStr, fmt::format("{} {}", serialStamp_, serialCount_));
+    return fmt::format("{}-{}-{}", GameDate::Instance().date.UUID, serialStamp_, serialCount_);
+}
+
 void Net_http::SetInfo(Http_OP OP, HttpForm dic, float timeout) {
+    // The id's number, the report and what the bounds drop are saved together.
+    auto batch = GameDate::BeginBatch();
+    dic.emplace_back(kReportIdField, NextReportId());
     MessageData report{timeout, OP, std::move(dic), {}};
     report.keptKey = KeepReport(report);
     messageDatas.push_back(std::move(report));
+    KeepWithinBounds();
 }
 
 void Net_http::Report(Http_OP op, HttpForm form) {
@@ -128,16 +188,26 @@ void Net_http::DropHead() {
     messageDatas.pop_front();
 }
 
+// The seconds of real time since the previous frame's tick. Headless frames run far faster
+// than real time, and the countdown is the server's protection from being asked too often.
+float Net_http::RealStep() {
+    const std::chrono::steady_clock::time_point now = realNow();
+    const float step = ticked_ ? std::chrono::duration<float>(now - lastTick_).count() : 0.0f;
+    lastTick_ = now;
+    ticked_ = true;
+    return std::max(step, 0.0f);
+}
+
 void Net_http::Update() {
     gameTime += static_cast<float>(engine::Time::deltaTime());
+    const float realStep = RealStep();
     if (messageDatas.empty()) return;
-    const float realStep = static_cast<float>(engine::Time::unscaledDeltaTime());
     if (inFlight_) {
         // The transfer has a time-out of its own, so an answer or an error always comes; the
         // wall clock only guards against one lost with its routine. Frames may run far faster
         // than the network (headless runs), so frame time cannot decide that.
         TimeOut -= realStep;
-        if (std::chrono::steady_clock::now() - sentAt_ > kLostRequest) OnTransferError("no answer came back");
+        if (realNow() - sentAt_ > kLostRequest) OnTransferError("no answer came back");
         return;
     }
     if (!is_send) {
@@ -159,7 +229,7 @@ void Net_http::SendMessage(Http_OP http_OP, const HttpForm& mess) {
     auto* runner = FrameWork::RoutineRunner::instance();
     if (!runner) return;
     inFlight_ = true;
-    sentAt_ = std::chrono::steady_clock::now();
+    sentAt_ = realNow();
     // The sequence reads and writes this client, so it stops with it.
     runner->StartCor(PostSequence(http_OP, mess), *this);
 }
@@ -186,7 +256,7 @@ engine::Routine Net_http::PostSequence(Http_OP op, HttpForm form) {
         co_return;
     }
     if (r.status >= 400) {
-        OnTransferError(fmt::format("HTTP status {}: {}", r.status, r.body));
+        OnTransferError(fmt::format("HTTP status {}: {}", r.status, LoggableText(r.body)));
         co_return;
     }
     engine::Log::Info("telemetry {} answered {} status {}", static_cast<int>(op), LoggableText(r.body),
@@ -249,8 +319,11 @@ std::string Net_http::LoggableText(const std::string& text) {
 
 std::string Net_http::RectMessage(Http_OP _OP, const std::string& hander) {
     if (_OP == Http_OP::NULL_OP) return "0";
-    nlohmann::json answer = nlohmann::json::parse(hander, nullptr, false);
-    if (!answer.is_object()) return "";
+    // The answer is a two-member object: anything much larger or deeper is refused unread, so
+    // no server can make a frame parse megabytes.
+    engine::JsonReadResult read = engine::ReadAuthoredJson(hander, "", engine::kAnswerLimits);
+    if (!read.ok() || !read.value->is_object()) return "";
+    const engine::AuthoredJson& answer = *read.value;
     auto it = answer.find("RT_D");
     if (it == answer.end() || !it->is_string()) return "";
     return it->get<std::string>();

@@ -10,6 +10,10 @@
 // action that made it) and removed when the server accepts it, so what a run could not send
 // goes out, in order, after the next start: each report arrives at least once.
 //
+// Each report carries an id of its own as one more form field ("report_id", after the fields
+// the kind defines), the same on every try, so a server can drop a copy it already took (an
+// answer that came after the client gave up). The queue is bounded (KeptQueueLimit).
+//
 // The device's sign-up and each session's login are reported when the game announces a first
 // launch and a session start (GameEvents); the client listens from its Awake on.
 #pragma once
@@ -19,6 +23,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Routine.h"
@@ -45,6 +50,11 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     static constexpr float kFirstPause = 1;  // after the first answer without "1"
     static constexpr float kLongestPause = 30;
     static constexpr size_t kLoggedAnswerLength = 200;
+    static constexpr const char* kReportIdField = "report_id";
+    // The monotonic clock the countdowns read; tests put a clock of their own here.
+    static inline std::function<std::chrono::steady_clock::time_point()> realNow = [] {
+        return std::chrono::steady_clock::now();
+    };
 
     void SetInfo(Http_OP OP, HttpForm dic, float timeout);
 
@@ -66,6 +76,10 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     // An answer or error text as it may go into the log: at most kLoggedAnswerLength characters,
     // control characters escaped, so no answer can flood the log or forge lines in it.
     static std::string LoggableText(const std::string& text);
+    // A report as the settings store keeps it, and back; nothing for a text this client did
+    // not write (too large, too deep, an unknown kind, a field that is not text).
+    static std::string KeptText(const MessageData& report);
+    static std::optional<MessageData> ParseKept(const std::string& text);
     // Whether a request is out right now (as opposed to waiting for the next try).
     bool InFlight() const { return inFlight_; }
     float NextPause() const { return pause_; }
@@ -85,11 +99,18 @@ class Net_http : public FrameWork::Singleton<Net_http> {
     void LoadKeptReports();
     std::string KeepReport(const MessageData& report);
     void DropHead();
+    void KeepWithinBounds();
+    std::string NextReportId();
+    float RealStep();
 
     static constexpr std::chrono::seconds kLostRequest{90};  // thrice the transfer's own time-out
     bool inFlight_ = false;
     std::chrono::steady_clock::time_point sentAt_;
+    std::chrono::steady_clock::time_point lastTick_;
+    bool ticked_ = false;
     float pause_ = kFirstPause;
     uint64_t nextKeptNumber_ = 1;
+    std::string serialStamp_;  // the report ids' numbering, as the store keeps it
+    uint64_t serialCount_ = 0;
     FrameWork::GameEvents::Connection gameEvents_;  // ends with the client
 };

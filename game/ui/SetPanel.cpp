@@ -50,10 +50,10 @@ void SetPanel::MusicButtonClick() {
     AudioManager* audio = AudioManager::Instance.get();
     if (data.date.music == 1) {
         data.date.music = 0;
-        if (audio) audio->StopBgMusci();
+        if (audio) audio->StopAllLoops();  // in a battle the gun loops go quiet too
     } else if (data.date.music == 0) {
         data.date.music = 1;
-        if (audio) audio->PlayBgMusic();
+        if (audio && startsMenuMusic) audio->PlayBgMusic();
     }
     data.SaveInfor();
     ShowOffMark(musicDuiHao.get(), data.date.music);

@@ -15,6 +15,9 @@ class SetPanel : public engine::Component {
     engine::Ref<engine::GameObject> engDuiHao;    // mark on the English option
     engine::Ref<engine::GameObject> musicDuiHao;  // shown while the music is off
     engine::Ref<engine::GameObject> seDuiHao;     // shown while the sound effects are off
+    // The menu's settings start the menu's music when it is switched on; the battle's pause
+    // panel, which shows the same switches, has no music to start.
+    bool startsMenuMusic = true;
 
     void CNButtonClick();
     void EngButtonClick();

@@ -2,8 +2,8 @@
 """A fresh install started headless against the local collection server, and started again
 until a login has arrived: the device sign-up arrives first, with every form field filled.
 Headless frames outrun the network, so a run may end while a report is still out; the report
-is kept and the next start sends it (at least once: an answer lost with the run means it
-arrives again)."""
+is kept and the next start sends it (at least once: an answer lost with the run means it is
+sent again, and the server, knowing its id, stores it once)."""
 import json
 import os
 import subprocess
@@ -48,9 +48,12 @@ assert screens <= {"TeacherUI"}, screens
 assert set(paths) - {"game/interfaceAdd"} == {"game/signAdd", "game/loginAdd"}, paths
 sign = reports[paths.index("game/signAdd")]["form"]
 login = reports[paths.index("game/loginAdd")]["form"]
+# The kind's own fields, then the report's id, which the server keeps once however often it came.
 assert list(sign) == ["game_id", "code", "brand", "model", "memory", "storage", "system", "system_version",
-                      "sign_time", "country"], list(sign)
-assert list(login) == ["game_id", "device_code", "login_time", "country"], list(login)
+                      "sign_time", "country", "report_id"], list(sign)
+assert list(login) == ["game_id", "device_code", "login_time", "country", "report_id"], list(login)
+ids = [r["form"]["report_id"] for r in reports]
+assert len(set(ids)) == len(ids), ids
 for form in (sign, login):
     empty = [k for k, v in form.items() if not v]
     assert not empty, f"empty fields {empty} in {form}"

@@ -201,10 +201,23 @@ TEST_F(PrefabTest, CheckingWakesNothingAndLeavesNothing) {
 
 TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* expected;
     };
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    std::string deepChildren = "{}";
+    for (int i = 0; i < 20; ++i) deepChildren = R"({"name": "a", "children": [)" + deepChildren + "]}";
     const Case cases[] = {
+        {R"({"components": [{"type": 5}]})",
+         "prefabs/little/bad.json: (root): components[0] needs a \"type\""},
+        {R"({"children": [{"name": ["a"]}]})", "prefabs/little/bad.json: ?: 'name' must be a text"},
+        {R"({"components": [{"type": "Walker", "speed": 1e300}]})",
+         "prefabs/little/bad.json: (root): Walker.speed: must be a number a float can hold"},
+        {R"({"layer": 4294967296})", "(root): 'layer' must name a layer or be a number from 0 to 31"},
+        {R"({"components": [{"type": "Walker", "speed": )" + deep + "}]}",
+         "prefabs/little/bad.json: nested more than 32 levels deep"},
+        {R"({"children": [)" + deepChildren + "]}",
+         "prefabs/little/bad.json: nested more than 32 levels deep"},
         {R"({"components": [{"type": "Flyer"}]})",
          "prefabs/little/bad.json: (root): unknown component type 'Flyer'"},
         {R"({"components": [{"type": "Walker", "speed": "fast"}]})",
@@ -235,7 +248,7 @@ TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
         {R"({"position": [1, 2]})", "(root): 'position' must be an array of three numbers"},
         {R"({"colour": "red"})", "(root): unknown node field 'colour'"},
         {R"({"children": [{"tag": "x"}]})", "a child node needs a name"},
-        {R"({"name": "x",)", "prefabs/little/bad.json: [json.exception.parse_error"},
+        {R"({"name": "x",)", "prefabs/little/bad.json: not valid JSON ([json.exception.parse_error"},
         {R"([1, 2])", "prefabs/little/bad.json: a prefab must be one object"},
     };
     for (const Case& c : cases) {
@@ -247,8 +260,36 @@ TEST_F(PrefabTest, FaultsNameFileNodeComponentAndField) {
             PrefabLoader::Check(fresh, {"little/bad"}, errors);
         std::string all;
         for (auto& e : errors) all += e + "\n";
-        EXPECT_NE(all.find(c.expected), std::string::npos) << c.text << "\ngave:\n" << all;
+        EXPECT_NE(all.find(c.expected), std::string::npos) << c.text.substr(0, 80) << "\ngave:\n" << all;
     }
+}
+
+TEST(PrefabFiles, TemplatesInsideTemplatesCannotMultiplyWithoutEnd) {
+    // Three files of 200 copies of the next: eight million objects, were it built.
+    World world;
+    std::string leaf = R"({"children": [)";
+    for (int i = 0; i < 200; ++i)
+        leaf += std::string(i ? "," : "") + R"({"name": "n)" + std::to_string(i) + "\"}";
+    leaf += "]}";
+    auto copies = [](const char* of) {
+        std::string text = R"({"children": [)";
+        for (int i = 0; i < 200; ++i) text += std::string(i ? "," : "") + R"({"template": ")" + of + "\"}";
+        return text + "]}";
+    };
+    std::vector<std::string> errors;
+    ASSERT_TRUE(PrefabLoader::Register(world, "bomb/leaf", leaf, "prefabs/bomb/leaf.json", errors));
+    ASSERT_TRUE(PrefabLoader::Register(world, "bomb/middle", copies("bomb/leaf"), "prefabs/bomb/middle.json",
+                                       errors));
+    ASSERT_TRUE(
+        PrefabLoader::Register(world, "bomb/top", copies("bomb/middle"), "prefabs/bomb/top.json", errors));
+    PrefabLoader::Check(world, {"bomb/top"}, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("makes more than 20000 objects"), std::string::npos) << errors[0];
+    // The ordinary files stay whole.
+    errors.clear();
+    PrefabLoader::Check(world, {"bomb/leaf"}, errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(world.Instantiate("bomb/leaf")->transform->childCount(), 200);
 }
 
 TEST(PrefabFiles, IndexListsThePrefabsAndEffectsLoadFromFiles) {

@@ -12,6 +12,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/player/BattlePause.h"
+#include "game/core/MessageNames.h"
+#include "game/core/cmessage_center.h"
+#include "game/data/GameDate.h"
+#include "game/data/KeepString.h"
 #include "game/services/NeedMorePanel.h"
 
 namespace {
@@ -108,6 +112,48 @@ TEST_F(BattlePauseTest, TheButtonsPauseAndResume) {
     ASSERT_TRUE(ButtonNamed("Resume"));
     ButtonNamed("Resume")->onClick.Invoke();
     EXPECT_TRUE(Running());
+}
+
+// Leaving from the pause panel asks first; cancelling keeps the battle paused, confirming
+// ends it as a lost one (the same message as a zombie reaching the gunner) and unfreezes it.
+TEST_F(BattlePauseTest, QuittingAsksFirstAndEndsTheBattleAsLost) {
+    struct Recorder : FrameWork::IMessage {
+        int failed = 0;
+        void message(const FrameWork::s_message& m) override {
+            failed += m.m_type == FrameWork::msg::gameFailed;
+        }
+    } recorder;
+    FrameWork::cmessage_center::instance()->add_handle(&recorder);
+    pause->Pause();
+    ButtonNamed("QuitBattle")->onClick.Invoke();
+    EXPECT_TRUE(pause->quitConfirmPanel->activeSelf());
+    ButtonNamed("QuitCancel")->onClick.Invoke();
+    EXPECT_FALSE(pause->quitConfirmPanel->activeSelf());
+    Frames(2);
+    EXPECT_TRUE(Frozen());
+    EXPECT_EQ(recorder.failed, 0);
+    ButtonNamed("QuitBattle")->onClick.Invoke();
+    ButtonNamed("QuitConfirm")->onClick.Invoke();
+    Frames(2);
+    EXPECT_TRUE(Running());
+    EXPECT_FALSE(pause->quitConfirmPanel->activeSelf());
+    EXPECT_EQ(recorder.failed, 1);
+    FrameWork::cmessage_center::instance()->remove_handle(&recorder);
+}
+
+// The panel's switches are the settings' own: they keep the setting in the save record.
+TEST_F(BattlePauseTest, ThePanelSwitchesTheMusicAndTheSoundEffects) {
+    pause->Pause();
+    ButtonNamed("MusicButtonClick")->onClick.Invoke();
+    ButtonNamed("SEButtonClick")->onClick.Invoke();
+    EXPECT_EQ(GameDate::Instance().date.music, 0);
+    EXPECT_EQ(GameDate::Instance().date.se, 0);
+    auto stored = Date::FromJson(store->GetString(KeepString::keepStr));
+    ASSERT_TRUE(stored.Ok());
+    EXPECT_EQ(stored.value->music, 0);
+    EXPECT_EQ(stored.value->se, 0);
+    ButtonNamed("MusicButtonClick")->onClick.Invoke();
+    EXPECT_EQ(GameDate::Instance().date.music, 1);
 }
 
 TEST_F(BattlePauseTest, LosingTheWindowPausesAndComingBackDoesNotResume) {

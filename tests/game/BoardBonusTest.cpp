@@ -6,6 +6,7 @@
 
 #include "BoardFixture.h"
 #include "engine/math/Random.h"
+#include "engine/ui/Rect.h"
 #include "game/board/BoardRules.h"
 #include "game/core/MessageNames.h"
 
@@ -223,6 +224,81 @@ TEST_F(BoardBonusTest, TutorialLeadsFromTwoPurchasesThroughTheMergeToThePartnerS
     EXPECT_FALSE(panel->newHeroPanel->activeSelf());
     EXPECT_EQ(recorder.Count("teacherSixOver"), 1);
     EXPECT_EQ(recorder.Count("shopCanOpen"), 1);
+}
+
+// Whatever save enters the board's step, the step ends without a video: the tutorial pays what
+// its purchases lack, and a merge made before a relaunch resumes at the announcement.
+TEST_F(BoardBonusTest, TutorialEndsFromAnySaveThatEntersItWithoutAVideo) {
+    struct Case {
+        const char* name;
+        Setup setup;
+        double goldAfter;  // what is left once the tutorial's purchases are made
+    };
+    const Case cases[] = {
+        {"default record", {.gold = 100, .teacher = 6}, 0},
+        {"no gold at all", {.gold = 0, .teacher = 6}, 0},
+        {"enough for one", {.gold = 150, .teacher = 6}, 0},
+        {"plenty", {.gold = 1000, .teacher = 6}, 1000 - 100 - 102},
+        {"one hero already bought", {.gold = 0, .teacher = 6, .tiles = {0}}, 0},
+        {"merged, closed before the step ended", {.gold = 0, .maxHeroLv = 1, .teacher = 6, .tiles = {1}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBoard(c.setup);
+        for (int press = 0; press < 2 && panel->teacherPanelSix[0]->activeSelf(); ++press) {
+            panel->TeacherFishBorn();
+            Frames(30);
+        }
+        if (panel->teacherPanelSix[1]->activeSelf()) {
+            Frames(40);
+            Drag(TilePos(0), TilePos(1));
+        }
+        Frames(10);
+        EXPECT_EQ(Gold(), c.goldAfter);
+        EXPECT_TRUE(panel->newHeroPanel->activeSelf());
+        EXPECT_TRUE(panel->teacherPanelSix[2]->activeSelf());
+        EXPECT_EQ(StoredRecord().newHandTeacherNum, 7);
+        EXPECT_EQ(uiParent->transform->Find("needMoreAdPanel"), nullptr);  // the missing-gold offer
+        Restart();
+        store->DeleteAll();
+    }
+}
+
+// The prompts point where they mean: the buy prompt leaves the real button's level and price
+// in sight and its hand off them; the merge prompt's hand travels between the two heroes and
+// its tip lies on the board, under their row, clear of the hero card.
+TEST_F(BoardBonusTest, TutorialPromptsPointAtWhatTheyAskFor) {
+    OpenBoard({.gold = 1000, .teacher = 6});
+    auto rectOf = [&](const std::string& path) {
+        engine::GameObject* found = panel->gameObject->transform->Find(path)->gameObject;
+        return static_cast<engine::RectTransform*>(found->transform)->CanvasRect();
+    };
+    auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const engine::Rect buyButton = rectOf("bornButton/HeroBorn");
+    EXPECT_EQ(rectOf("teacherPanelSix0/TeacherFishBorn"), buyButton);
+    for (const char* shade : {"shadeBelow", "shadeAbove", "shadeLeft", "shadeRight"})
+        EXPECT_FALSE(overlaps(rectOf(std::string("teacherPanelSix0/") + shade), buyButton)) << shade;
+    EXPECT_FALSE(overlaps(rectOf("teacherPanelSix0/hand"), buyButton));
+    panel->TeacherFishBorn();
+    panel->TeacherFishBorn();
+    Frames(40);
+    ASSERT_TRUE(panel->teacherPanelSix[1]->activeSelf());
+    const glm::vec2 first = TilePos(0), second = TilePos(1);
+    float nearFirst = 1e9f, nearSecond = 1e9f;
+    for (int frame = 0; frame < 90; ++frame) {
+        const glm::vec2 hand(panel->teacherMergeHand->position());
+        nearFirst = std::min(nearFirst, glm::distance(hand, first));
+        nearSecond = std::min(nearSecond, glm::distance(hand, second));
+        Frames(1);
+    }
+    EXPECT_LT(nearFirst, 100);
+    EXPECT_LT(nearSecond, 100);
+    const engine::Rect tip = rectOf("teacherPanelSix1/teacherMergeTip");
+    EXPECT_FALSE(overlaps(tip, rectOf("heroCard")));
+    EXPECT_LT(tip.y + tip.height, first.y - 100) << "below the heroes' row";
+    EXPECT_TRUE(overlaps(tip, rectOf("boardArea/boardFrame")));
 }
 
 TEST_F(BoardBonusTest, TutorialWithTwoHeroesAlreadyOnTheBoardPromptsTheMerge) {

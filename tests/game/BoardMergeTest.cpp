@@ -2,9 +2,12 @@
 // sell zone, the new highest hero and its announcement, and the sale's delayed removal.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "BoardFixture.h"
 #include "engine/math/Random.h"
 #include "game/board/BoardRules.h"
+#include "game/core/TagNames.h"
 
 namespace {
 
@@ -24,6 +27,23 @@ TEST(BoardDropTarget, NearestTileWithinReachThatIsNearerThanTheContainer) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(BoardRules::FindDropTarget(c.tiles, 0, c.origin), c.target) << c.what;
+}
+
+TEST(BoardDropTarget, AHeroOfTheHeldLevelUnderTheDropWinsOverANearerOne) {
+    struct Case {
+        const char* what;
+        std::vector<glm::vec2> tiles;  // tile 0 is the held one, of level 3
+        std::vector<int> levels;
+        int target;
+    };
+    const Case cases[] = {
+        {"twin under the drop", {{500, 500}, {505, 500}, {520, 500}}, {3, 5, 3}, 2},
+        {"twin beyond the drop's width", {{500, 500}, {505, 500}, {640, 500}}, {3, 5, 3}, 1},
+        {"nearest is the twin", {{500, 500}, {505, 500}, {520, 500}}, {3, 3, 5}, 1},
+        {"no twin", {{500, 500}, {505, 500}, {520, 500}}, {3, 5, 6}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BoardRules::FindDropTarget(c.tiles, 0, {0, 0}, c.levels), c.target) << c.what;
 }
 
 class BoardMergeTest : public BoardFixture {
@@ -170,11 +190,16 @@ TEST_F(BoardMergeTest, TopLevelTilesDoNotMerge) {
     EXPECT_EQ(Sys::Instance().showInforStr, "敬请期待!");
 }
 
-TEST_F(BoardMergeTest, DifferentLevelsDoNotMerge) {
+// A drop that hides another hero (or lies on the sell zone, which keeps it) goes back at once,
+// not with the release's two-second sort.
+TEST_F(BoardMergeTest, DifferentLevelsDoNotMergeAndTheDroppedHeroGoesStraightBack) {
     OpenBoard({.maxHeroLv = 4, .tiles = {1, 2}});
+    const glm::vec2 home = AnchorPos(0);
     Drag(TilePos(0), TilePos(1));
     Frames(2);
     EXPECT_EQ(Levels(), (std::vector<int>{1, 2}));
+    Frames(28);
+    EXPECT_NEAR(glm::distance(TilePos(0), home), 0, 0.01);
 }
 
 TEST_F(BoardMergeTest, ReleaseNearTheSellZoneNeverMerges) {
@@ -214,12 +239,14 @@ TEST_F(BoardMergeTest, SellingPaysTheTablePriceAndStoresTheBoardInTheSameSave) {
     }
 }
 
-TEST_F(BoardMergeTest, TheHighestHeroIsNeverSold) {
+TEST_F(BoardMergeTest, TheHighestHeroIsNeverSoldAndLeavesTheSellZoneAtOnce) {
     OpenBoard({.gold = 0, .maxHeroLv = 3, .tiles = {3, 0}});
+    const glm::vec2 home = AnchorPos(0);
     Drag(TilePos(0), SellZone());
-    Frames(20);
+    Frames(60);  // the glide home, long before the release's two-second sort
     EXPECT_EQ(Gold(), 0);
     EXPECT_EQ(Levels(), (std::vector<int>{3, 0}));
+    EXPECT_NEAR(glm::distance(TilePos(0), home), 0, 0.01);
 }
 
 TEST_F(BoardMergeTest, SaleRemovesItsOwnTileWhileAnotherIsMergedMeanwhile) {
@@ -229,7 +256,8 @@ TEST_F(BoardMergeTest, SaleRemovesItsOwnTileWhileAnotherIsMergedMeanwhile) {
     Frames(1);  // the release is resolved; a press before that would be ignored
     // Within the sale's 0.2 s, merge the two level-1 tiles; the sold object leaves meanwhile.
     auto& input = world->GetSystem<engine::InputSystem>();
-    const glm::vec2 from = TilePos(0), to = TilePos(1);
+    // The sold hero's place went to the last one (the level 2), so the level-1 pair is 1 and 2.
+    const glm::vec2 from = TilePos(1), to = TilePos(2);
     input.PointerDown(0, from);
     Frames(20);
     input.PointerMove(0, to);
@@ -238,8 +266,92 @@ TEST_F(BoardMergeTest, SaleRemovesItsOwnTileWhileAnotherIsMergedMeanwhile) {
     Frames(3);
     EXPECT_EQ(Levels(), (std::vector<int>{2, 2}));
     EXPECT_EQ(StoredLevels(), (std::vector<int>{2, 2}));
-    EXPECT_EQ(Tile(1), keep);
+    EXPECT_EQ(Tile(0), keep);
     EXPECT_EQ(Gold(), GameDate::Instance().heroManager.heroArray[0].price);
+}
+
+// The board keeps its shape: a merge empties the held hero's place, the last hero alone glides
+// into it, and every other hero stays where it was.
+TEST_F(BoardMergeTest, AMergeMovesOnlyTheLastHeroIntoTheGap) {
+    OpenBoard({.maxHeroLv = 3, .tiles = {0, 1, 1, 2, 3}});
+    std::vector<glm::vec2> before;
+    for (int i = 0; i < 5; ++i) before.push_back(TilePos(i));
+    engine::Ref<engine::GameObject> last(Tile(4));
+    Drag(TilePos(1), TilePos(2));
+    Frames(200);
+    EXPECT_EQ(Levels(), (std::vector<int>{0, 3, 2, 2}));
+    EXPECT_EQ(Tile(1), last.get());
+    EXPECT_NEAR(glm::distance(TilePos(1), before[1]), 0, 0.01) << "the last hero fills the gap";
+    for (int i : {0, 2, 3})
+        EXPECT_NEAR(glm::distance(TilePos(i), before[static_cast<size_t>(i)]), 0, 0.01) << i;
+}
+
+// A brisk player: one drag or purchase every half second for half a minute, each drag aimed at
+// a hero of the same level where that hero is. Every such drop merges, and no two heroes share
+// a slot for longer than half a second (the glide included).
+TEST_F(BoardMergeTest, AtOneDragEveryHalfSecondEveryPairMergesAndNoHeroesStack) {
+    OpenBoard({.gold = 1e9, .maxHeroLv = 11});
+    auto& input = world->GetSystem<engine::InputSystem>();
+    std::map<std::pair<const engine::GameObject*, const engine::GameObject*>, int> together;
+    int longestTogether = 0;
+    auto frame = [&] {
+        Frames(1);
+        const auto& tiles = panel->insGridList;
+        for (size_t i = 0; i < tiles.size(); ++i)
+            for (size_t j = i + 1; j < tiles.size(); ++j) {
+                const engine::GameObject *a = tiles[i].get(), *b = tiles[j].get();
+                if (!a || !b || !a->activeSelf() || !b->activeSelf()) continue;
+                if (!a->CompareTag(FrameWork::tag::heroGrid) || !b->CompareTag(FrameWork::tag::heroGrid))
+                    continue;
+                const bool onOneSlot =
+                    glm::distance(TilePos(static_cast<int>(i)), TilePos(static_cast<int>(j))) < 110;
+                int& frames = together[{a, b}];
+                frames = onOneSlot ? frames + 1 : 0;
+                longestTogether = std::max(longestTogether, frames);
+            }
+    };
+    auto pairOfOneLevel = [&]() -> std::pair<int, int> {
+        const std::vector<int> levels = Levels();
+        for (size_t i = 0; i < levels.size(); ++i)
+            for (size_t j = i + 1; j < levels.size(); ++j)
+                if (levels[i] == levels[j]) return {static_cast<int>(i), static_cast<int>(j)};
+        return {-1, -1};
+    };
+    // Each half second: a purchase when the board runs low, and one drag of a pair.
+    int drags = 0;
+    for (int cycle = 0; cycle < 60; ++cycle) {
+        if (panel->adThreePanel->activeSelf()) panel->AdThreeCancel();  // the plain merge
+        panel->flyTime = 0;  // the gift stays parked: it would cover the heroes it flies over
+        int frames = 0;
+        if (panel->insGridList.size() < 6 || pairOfOneLevel().first < 0) {
+            panel->HeroBorn();
+            frame();
+            ++frames;
+        }
+        const auto [held, target] = pairOfOneLevel();
+        if (held >= 0) {
+            ++drags;
+            const size_t before = panel->insGridList.size();
+            engine::Ref<engine::GameObject> aimedAt(Tile(target));
+            const glm::vec2 from = TilePos(held);
+            input.PointerDown(0, from);
+            frame();
+            glm::vec2 at = from;
+            for (int f = 1; f <= 18; ++f) {
+                const glm::vec2 goal = aimedAt ? glm::vec2(aimedAt->transform->position()) : at;
+                at = glm::mix(from, goal, static_cast<float>(f) / 18.0f);
+                input.PointerMove(0, at);
+                frame();
+            }
+            input.PointerUp(0, at);
+            for (int f = 0; f < 3; ++f) frame();
+            frames += 22;
+            EXPECT_EQ(panel->insGridList.size(), before - 1) << "drag " << drags << " did not merge";
+        }
+        for (; frames < 30; ++frames) frame();
+    }
+    EXPECT_GT(drags, 40);
+    EXPECT_LE(longestTogether, 30) << "frames two heroes lay on one slot";
 }
 
 }  // namespace

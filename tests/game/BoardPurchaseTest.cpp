@@ -193,16 +193,26 @@ TEST_F(BoardPurchaseTest, DistantTileGlidesAt1200PixelsPerSecondAndNearOneSnaps)
     }
 }
 
-TEST_F(BoardPurchaseTest, OnlyTheLastOfTwoSortsWithinTheDelayPostsItsMessage) {
-    OpenBoard();
-    recorder.seen.clear();
-    panel->GridSort(0.3f);
-    Frames(6);
-    panel->GridSort(0.3f);
-    const int frames = FramesUntil([&] { return recorder.Count("GridBeginSort") > 0; });
-    EXPECT_NEAR(frames / 60.0, 0.3, 2.5 / 60);
-    Frames(60);
-    EXPECT_EQ(recorder.Count("GridBeginSort"), 1);
+// Requests within a pending delay make one sort, at the earliest time any of them asked for:
+// a later request never puts the glide off.
+TEST_F(BoardPurchaseTest, SortsWithinTheDelayPostOneMessageAtTheEarliestTimeAsked) {
+    struct Case {
+        float first, second, expected;  // the second asked 0.1 s after the first
+    };
+    for (Case c : {Case{0.3f, 0.3f, 0.3f}, Case{2.0f, 0.3f, 0.4f}, Case{0.3f, 2.0f, 0.3f}}) {
+        SCOPED_TRACE(c.second);
+        Restart();
+        store->DeleteAll();
+        OpenBoard();
+        recorder.seen.clear();
+        panel->GridSort(c.first);
+        Frames(6);
+        panel->GridSort(c.second);
+        const int frames = FramesUntil([&] { return recorder.Count("GridBeginSort") > 0; });
+        EXPECT_NEAR((frames + 6) / 60.0, c.expected, 2.5 / 60);
+        Frames(150);
+        EXPECT_EQ(recorder.Count("GridBeginSort"), 1);
+    }
 }
 
 TEST_F(BoardPurchaseTest, ReopeningDoesNotReloadAndTheBoardSurvivesARestart) {

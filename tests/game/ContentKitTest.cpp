@@ -117,7 +117,7 @@ TEST_F(ContentKit, EveryTableEntryHasItsModelAndPortrait) {
 TEST(ModelParsing, MalformedDescriptionsAreRefusedWithTheReason) {
     struct Case {
         const char* what;
-        const char* json;
+        std::string json;
         const char* mentions;
     };
     const Case cases[] = {
@@ -139,6 +139,19 @@ TEST(ModelParsing, MalformedDescriptionsAreRefusedWithTheReason) {
          "hex"},
         {"short vector", R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","pos":[1,2]}]})",
          "three"},
+        {"name not a text", R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":7}]})",
+         "nodes[0]: name: must be a text"},
+        {"role not a text",
+         R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","role":[1]}]})",
+         "a: role: must be a text"},
+        {"nodes not a list", R"({"name":"x","kind":"hero","template":"T/x","nodes":{"a":{}}})",
+         "(model): nodes: must be an array"},
+        {"number beyond a float",
+         R"({"name":"x","kind":"hero","template":"T/x","nodes":[{"name":"a","pos":[1e300,0,0]}]})", "three"},
+        {"deep nesting",
+         R"({"name":"x","kind":"hero","template":"T/x","nodes":)" + std::string(300000, '[') +
+             std::string(300000, ']') + "}",
+         "nested more than 32 levels deep"},
     };
     for (const Case& c : cases) {
         std::string error;

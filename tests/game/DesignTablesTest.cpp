@@ -12,6 +12,7 @@
 #include "game/data/DesignTable.h"
 #include "game/data/Enemys.h"
 #include "game/data/HeroManager.h"
+#include "game/data/MyHeros.h"
 #include "game/data/Numstrs.h"
 #include "game/data/Partners.h"
 #include "game/data/Shops.h"
@@ -184,6 +185,19 @@ TEST(TableParse, MalformedTextIsReportedWithFileAndPlace) {
         EXPECT_EQ(result.error.rfind("Configs/Stages.json: ", 0), 0u) << result.error;
         EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.text << " -> " << result.error;
     }
+}
+
+TEST(TableParse, DeepNestingIsRefusedBeforeAnythingWalksIt) {
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    const std::string unknownKey = R"({"deep": )" + deep + R"(, "translationArray": []})";
+    const std::string inARow = R"({"heroArray": [{"id": )" + deep + "}]}";
+    auto refused = [](const auto& result) {
+        return !result.Ok() && result.error.find("nested more than 32 levels deep") != std::string::npos;
+    };
+    EXPECT_TRUE(refused(ParseTable<TranslationManager>(unknownKey, "Configs/TranslationTable.json")));
+    EXPECT_TRUE(refused(ParseTable<HeroManager>(inARow, "Configs/Hero.json")));
+    EXPECT_TRUE(refused(ParseTable<Stages>(unknownKey, "Configs/Stages.json")));
+    EXPECT_TRUE(refused(MyHeros::FromJson(unknownKey)));
 }
 
 class TableFiles : public ::testing::Test {

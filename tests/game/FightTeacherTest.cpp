@@ -14,18 +14,21 @@
 
 namespace {
 
-TEST(FightTeacherTurn, RawYawsMustDifferBySeventyDegrees) {
+// Yaw 0 aims along +z, 90 along +x; the turning prompt wants the gunner within 30 degrees of
+// its zombie, either way round and across 0.
+TEST(FightTeacherTurn, TheGunnerFacesAZombieWithinThirtyDegrees) {
     struct Case {
-        float from, to;
-        bool over;
+        float yaw;
+        glm::vec3 zombie;
+        bool faces;
     } cases[] = {
-        {180, 111, false}, {180, 110, true},  // 69 and 70 degrees
-        {0, 69, false},    {0, 70, true},     {0, 0, false},
-        {350, 10, true},   {10, 350, true},  // no wrapping: 340 degrees
-        {355, 5, true},    {300, 359, false},
+        {0, {0, 0, 8}, true},    {29, {0, 0, 8}, true},   {31, {0, 0, 8}, false},  {-29, {0, 0, 8}, true},
+        {335, {0, 0, 8}, true},  {270, {-8, 0, 0}, true}, {-90, {-8, 0, 0}, true}, {180, {0, 0, -8}, true},
+        {200, {0, 0, -8}, true}, {180, {0, 0, 8}, false}, {90, {-8, 0, 0}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FightTeacher::TurnedFarEnough(c.from, c.to), c.over) << c.from << " -> " << c.to;
+        EXPECT_EQ(FightTeacher::FacesToward(c.yaw, c.zombie), c.faces)
+            << c.yaw << " toward " << c.zombie.x << "," << c.zombie.z;
 }
 
 class FightTeacherTest : public MenuFixture {
@@ -78,12 +81,13 @@ TEST_F(FightTeacherTest, ATurningStepWaitsForTheTurnThenForItsZombie) {
     Seconds(0.5);
     EXPECT_TRUE(ActiveNamed("newTeacherPanels0"));
     EXPECT_EQ(StoredStep(), 1);
-    // 69 degrees from where the step began are not enough, 70 are.
+    // Turning away from the zombie (70 degrees and more) does not do; turning to it does.
     const float start = teacher->playNowRotate.y;
-    teacher->player->SetRotation(engine::Mathf::Euler(0, start - 69, 0));
+    teacher->player->SetRotation(engine::Mathf::Euler(0, start - 90, 0));
     Seconds(0.3);
+    EXPECT_TRUE(ActiveNamed("newTeacherPanels0"));
     EXPECT_EQ(StoredStep(), 1);
-    teacher->player->SetRotation(engine::Mathf::Euler(0, start - 70.5f, 0));
+    teacher->player->SetRotation(engine::Mathf::Euler(0, 10, 0));
     Seconds(0.3);
     EXPECT_EQ(StoredStep(), 2);
     EXPECT_EQ(teacher->moveAnim->GetInteger("move"), 2);
@@ -104,6 +108,20 @@ TEST_F(FightTeacherTest, AZombieReachingTheGunnerRestartsTheSameStep) {
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(again->enemyTarget);
     EXPECT_NEAR(again->enemyTarget->transform->position().x, -8, 0.5) << "step 2 again";
+}
+
+// The third step played again opens with the gunner as built, aiming at where its zombie comes
+// from: it is turned to the second step's side, so the prompt asks for the turn it teaches.
+TEST_F(FightTeacherTest, AStepPlayedAgainStillAsksForTheTurn) {
+    OpenTutorial(3);
+    EXPECT_FALSE(
+        FightTeacher::FacesToward(engine::Mathf::ToEuler(teacher->player->rotation()).y, {0, 0, -8}));
+    EXPECT_TRUE(FightTeacher::FacesToward(engine::Mathf::ToEuler(teacher->player->rotation()).y, {-8, 0, 0}));
+    Seconds(0.5);
+    EXPECT_TRUE(ActiveNamed("newTeacherPanels0"));
+    teacher->player->SetRotation(engine::Mathf::Euler(0, 180, 0));
+    Seconds(0.3);
+    EXPECT_FALSE(ActiveNamed("newTeacherPanels0"));
 }
 
 TEST_F(FightTeacherTest, TheFlameStepEndsWithTheZombieSpawnedLast) {

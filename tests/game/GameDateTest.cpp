@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "game/core/StrUtil.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/KeepString.h"
 
@@ -45,10 +46,11 @@ TEST_F(GameDateTest, AFreshInstallSavesTheDefaultRecordAndKeepsTelemetryStillToS
     EXPECT_EQ(saved.language, 2);
     EXPECT_EQ(saved.UUID, "device-42");
     EXPECT_EQ(saved.Country, "CN");
-    EXPECT_TRUE(data.heroManager.heroArray.empty()) << "the first launch loads no tables";
-    data.LoadInfor();
+    // The tables are there from the first launch on, so the first loading screen already
+    // speaks the device's language.
     EXPECT_FALSE(data.heroManager.heroArray.empty());
     EXPECT_FALSE(data.shops.shopArray.empty());
+    EXPECT_EQ(StrUtil::GetText("加载中"), "Loading");
     EXPECT_TRUE(GameDate::loadError().empty()) << GameDate::loadError();
 }
 

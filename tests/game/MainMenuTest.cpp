@@ -9,6 +9,9 @@
 
 #include "GameFixture.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/battle/enemies/CoinFly.h"
@@ -118,6 +121,25 @@ TEST_F(MainMenuTest, HeaderShowsTheRecordAndFollowsSaveChanges) {
     Frames(1);
     EXPECT_EQ(head->goldNumText->text, "13.3" + thousands);
     EXPECT_EQ(head->airSupText->text, "10");
+}
+
+// The fight tab's hero and partner are filmed at the size the screen shows them, never
+// magnified, up to a 1440-pixel-wide phone; the picture spans the screen's width, so a turning
+// hero keeps clear of its edge.
+TEST_F(MainMenuTest, TheStagePictureIsDrawnAtTheSizeItIsSeen) {
+    OpenMenu();
+    auto* picture = engine::GameObject::Find("HeroRoundButtonDown")->GetComponent<engine::RawImage>();
+    ASSERT_TRUE(picture && picture->texture);
+    for (float scale : {1.0f, 1.3333f}) {
+        SCOPED_TRACE(scale);
+        engine::Canvas::SetPixelScale(scale);
+        Frames(1);
+        const glm::vec2 seen = picture->rectTransform()->rect().size() * scale;
+        EXPECT_GE(static_cast<float>(picture->texture->width), seen.x - 1);
+        EXPECT_GE(static_cast<float>(picture->texture->height), seen.y - 1);
+    }
+    engine::Canvas::SetPixelScale(1);
+    EXPECT_EQ(picture->rectTransform()->CanvasRect().width, engine::Canvas::referenceSize().x);
 }
 
 TEST_F(MainMenuTest, AnIconPulsesOnceForMessagesArrivingDuringItsPulse) {

@@ -1,16 +1,23 @@
 // The telemetry client against the real collection server: order and acknowledgement, a
 // refused report sent again after a growing pause, a failed transfer after 30 s of real time,
-// nothing sent twice while a request is out, the queue kept across a restart and the log kept
-// safe from what a server answers.
+// nothing sent twice while a request is out, one id per report on every try, the queue kept
+// across a restart and within its bounds, and the log and the frame kept safe from what a
+// server answers.
+//
+// The countdowns count real time. Most cases here let the fixture's frames stand for it (a
+// clock that follows the world's time); the case about real time uses the real clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "CollectServer.h"
 #include "GameFixture.h"
 #include "engine/core/Log.h"
 #include "game/data/KeepString.h"
+#include "game/services/KeptQueueLimit.h"
 #include "game/services/Net_http.h"
 #include "platform/linux/CurlHttpClient.h"
 
@@ -35,8 +42,17 @@ class TelemetryTest : public GameFixture {
     TelemetryTest() {
         world->services().http = &http;
         world->services().device = &fullDevice;
+        Net_http::realNow = [this] {
+            const double seconds = world ? world->time().realtimeSinceStartup : 0.0;
+            return std::chrono::steady_clock::time_point(
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(seconds)));
+        };
     }
-    ~TelemetryTest() override { world.reset(); }
+    ~TelemetryTest() override {
+        world.reset();
+        Net_http::realNow = [] { return std::chrono::steady_clock::now(); };
+    }
 
     Net_http& Client(const CollectServer& server) {
         Net_http::defaultBaseUrl = server.baseUrl();
@@ -60,6 +76,12 @@ class TelemetryTest : public GameFixture {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
+    }
+    static std::set<std::string> ReportIds(const nlohmann::ordered_json& reports, const std::string& path) {
+        std::set<std::string> ids;
+        for (auto& r : reports)
+            if (r["path"] == path) ids.insert(r["form"].value(Net_http::kReportIdField, std::string()));
+        return ids;
     }
     static size_t CountPath(const nlohmann::ordered_json& reports, const std::string& path) {
         size_t n = 0;
@@ -85,8 +107,9 @@ TEST_F(TelemetryTest, ReportsArriveInQueueOrderWithEveryFieldFilled) {
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0]["path"], "game/signAdd");
     EXPECT_EQ(reports[1]["path"], "game/loginAdd");
-    const char* signFields[] = {"game_id", "code",   "brand",          "model",     "memory",
-                                "storage", "system", "system_version", "sign_time", "country"};
+    // The kind's own fields, then the report's id.
+    const char* signFields[] = {"game_id", "code",           "brand",     "model",   "memory",   "storage",
+                                "system",  "system_version", "sign_time", "country", "report_id"};
     auto& sign = reports[0]["form"];
     ASSERT_EQ(sign.size(), std::size(signFields));
     size_t i = 0;
@@ -96,6 +119,7 @@ TEST_F(TelemetryTest, ReportsArriveInQueueOrderWithEveryFieldFilled) {
     }
     EXPECT_EQ(sign["code"], "device-1");
     EXPECT_EQ(sign["game_id"], "200502");
+    EXPECT_NE(sign["report_id"], reports[1]["form"]["report_id"]);
     EXPECT_FALSE(client.is_send);
 }
 
@@ -108,6 +132,7 @@ TEST_F(TelemetryTest, RefusedReportIsSentAgainAfterAPauseAndBlocksTheRest) {
     ASSERT_TRUE(Until([&] { return CountPath(server.Reports(), "game/loginAdd") >= 3; }));
     EXPECT_EQ(CountPath(server.Reports(), "game/interfaceAdd"), 0u)
         << "an unacknowledged head blocks the queue";
+    EXPECT_EQ(ReportIds(server.Reports(), "game/loginAdd").size(), 1u) << "every try carries the report's id";
     server.SetMode("accept");
     ASSERT_TRUE(Until([&] { return client.messageDatas.empty(); }));
     EXPECT_EQ(CountPath(server.Reports(), "game/interfaceAdd"), 1u);
@@ -187,6 +212,7 @@ TEST_F(TelemetryTest, RefusalsArePacedOneSecondDoublingToThirtyAndAnAcceptanceRe
 }
 
 TEST_F(TelemetryTest, ASlowServerGetsEachReportOnce) {
+    Net_http::realNow = [] { return std::chrono::steady_clock::now(); };
     CollectServer server("slow");  // 1.5 s per answer: a hundred seconds of game time
     ASSERT_GT(server.port(), 0);
     Net_http& client = EmptyClient(server);
@@ -229,7 +255,7 @@ TEST_F(TelemetryTest, ReportsNotSentBeforeTheGameEndsGoOutInOrderAfterTheNextSta
     EXPECT_EQ(reports[1]["path"], "game/loginAdd");
     EXPECT_EQ(reports[2]["path"], "game/interfaceAdd");
     for (const std::string& key : store->Keys())
-        EXPECT_FALSE(KeepString::IsTelemetryKey(key)) << key << ": accepted reports are no longer kept";
+        EXPECT_FALSE(KeepString::IsKeptReportKey(key)) << key << ": accepted reports are no longer kept";
 }
 
 TEST_F(TelemetryTest, AnswersReachTheLogCutShortWithControlCharactersEscaped) {
@@ -278,16 +304,131 @@ TEST_F(TelemetryTest, ScreenReportCarriesGameSecondsSinceThePreviousOne) {
 
 TEST_F(TelemetryTest, AnswerParsing) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* rtd;
     } cases[] = {{R"({"RT_F":"x","RT_D":"1"})", "1"},
                  {R"({"RT_F":"x","RT_D":"0"})", "0"},
                  {R"({"RT_F":"x"})", ""},
                  {R"({"RT_D":1})", ""},
                  {"not json", ""},
-                 {"", ""}};
+                 {"", ""},
+                 // More than a two-member answer needs, in size or depth, is refused unread.
+                 {R"({"RT_F":"x","RT_D":"1","pad":")" + std::string(5000, ' ') + R"("})", ""},
+                 {R"({"RT_D":"1","x":[[[[[[[[[[1]]]]]]]]]]})", ""}};
     for (auto& c : cases) EXPECT_EQ(Net_http::RectMessage(Http_OP::LOGIN, c.text), c.rtd) << c.text;
     EXPECT_EQ(Net_http::RectMessage(Http_OP::NULL_OP, R"({"RT_D":"1"})"), "0");
+}
+
+TEST_F(TelemetryTest, HeadlessFramesDoNotHurryTheRetryCountdown) {
+    Net_http::realNow = [] { return std::chrono::steady_clock::now(); };
+    CollectServer server("error");  // every transfer fails: the head waits for the countdown
+    ASSERT_GT(server.port(), 0);
+    Net_http& client = EmptyClient(server);
+    client.SetInfo(Http_OP::LOGIN, client.SetLogin(), 30);
+    // Seventy seconds of frames, run in far less real time.
+    for (int frame = 0; frame < 60 * 70; ++frame) {
+        Frames(1);
+        if (client.InFlight()) Until([&] { return !client.InFlight(); }, 200);
+    }
+    EXPECT_EQ(CountPath(server.Reports(), "game/loginAdd"), 1u) << "thirty real seconds have not passed";
+}
+
+TEST_F(TelemetryTest, TheCollectionServerStoresATakenReportOnce) {
+    CollectServer server;
+    ASSERT_GT(server.port(), 0);
+    httplib::Client http("127.0.0.1", server.port());
+    const char* withId = "game_id=1&device_code=d&login_time=t&country=CN&report_id=abc";
+    const char* withoutId = "game_id=1&device_code=d&login_time=t&country=CN";
+    for (const char* body : {withId, withId, withoutId, withoutId}) {
+        auto res = http.Post("/collect/log/game/loginAdd", body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(Net_http::RectMessage(Http_OP::LOGIN, res->body), "1") << "a repeat is answered as taken";
+    }
+    EXPECT_EQ(server.Reports().size(), 3u) << "the repeated id is stored once, reports without one always";
+    EXPECT_EQ(http.Get("/control/repeats")->body, "1");
+}
+
+TEST(KeptQueueLimitTest, DropsTheOldestLoginsAndScreensFirstAndNeverSignUpOrPurchases) {
+    auto report = [](Http_OP op, const char* source = "") {
+        MessageData m;
+        m._OP = op;
+        m._dic = {{"prop_source", source}};
+        return m;
+    };
+    const MessageData L = report(Http_OP::LOGIN), U = report(Http_OP::UIINTERFACE),
+                      V = report(Http_OP::LEVEL), S = report(Http_OP::EQUIPSIGN),
+                      P = report(Http_OP::PROP, "IAP"), C = report(Http_OP::PROP, "Consume");
+    struct Case {
+        std::deque<MessageData> queue;
+        size_t most;
+        std::vector<size_t> dropped;
+    };
+    const Case cases[] = {
+        {{L, U, V}, 3, {}},            // within the bound
+        {{L, V, L, U, C}, 3, {2, 3}},  // logins and screens first, oldest first, never the head
+        {{L, V, C, L}, 2, {3, 1}},     // then the other kinds, oldest first
+        {{S, P, S, P, V}, 2, {4}},     // sign-ups and purchases stay even over the bound
+        {{U, U, U, U, U, U}, 1, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<size_t> expected = c.dropped;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(KeptQueueLimit::ToDrop(c.queue, c.most, 1 << 20), expected)
+            << c.queue.size() << " " << c.most;
+    }
+    // The byte bound alone: each report here is ~50 bytes.
+    const std::deque<MessageData> queue = {L, U, U, U};
+    EXPECT_EQ(KeptQueueLimit::ToDrop(queue, 100, 2 * KeptQueueLimit::SizeOf(U)), (std::vector<size_t>{1, 2}));
+}
+
+TEST_F(TelemetryTest, AnOfflineQueueStaysWithinItsBoundsInMemoryAndInTheStore) {
+    engine::OfflineHttpClient offline;
+    world->services().http = &offline;
+    Net_http& client = *Net_http::instance();
+    GameDate::Instance();  // the device's sign-up
+    for (int i = 0; i < 300; ++i) {
+        if (i % 50 == 0) client.SetInfo(Http_OP::PROP, client.SetProp("Item_0", "1", "6000", "IAP"), 30);
+        client.SetInfo(i % 3 == 0   ? Http_OP::LEVEL
+                       : i % 3 == 1 ? Http_OP::LOGIN
+                                    : Http_OP::UIINTERFACE,
+                       i % 3 == 0   ? client.SetLevel(i, "t")
+                       : i % 3 == 1 ? client.SetLogin()
+                                    : client.SetUI("x"),
+                       30);
+    }
+    Frames(60);
+    auto count = [&](Http_OP op) {
+        return std::count_if(client.messageDatas.begin(), client.messageDatas.end(),
+                             [op](const MessageData& m) { return m._OP == op; });
+    };
+    EXPECT_EQ(client.messageDatas.size(), KeptQueueLimit::kMostReports);
+    size_t bytes = 0;
+    for (const MessageData& m : client.messageDatas) bytes += KeptQueueLimit::SizeOf(m);
+    EXPECT_LE(bytes, KeptQueueLimit::kMostBytes);
+    EXPECT_EQ(client.messageDatas.front()._OP, Http_OP::EQUIPSIGN);
+    EXPECT_EQ(count(Http_OP::PROP), 6) << "purchases are kept";
+    EXPECT_EQ(count(Http_OP::LEVEL), 100) << "levels go only once no login or screen is left to drop";
+    EXPECT_EQ(client.messageDatas.back()._OP, Http_OP::UIINTERFACE) << "the newest reports stay";
+    size_t kept = 0;
+    for (const std::string& key : store->Keys()) kept += KeepString::IsKeptReportKey(key);
+    EXPECT_EQ(kept, client.messageDatas.size()) << "what the queue dropped, the store dropped";
+
+    // A store kept from before the bounds (or written by hand) is trimmed on the next start.
+    {
+        auto batch = GameDate::BeginBatch();
+        for (int i = 0; i < 1200; ++i)
+            store->SetString(fmt::format("{}{:020}", KeepString::telemetryQueueStr, 100000 + i),
+                             R"({"op":6,"timeout":30,"form":[["login_time","t"]]})");
+    }
+    world.reset();
+    ResetGameState();
+    world = std::make_unique<engine::World>(Services());
+    world->services().http = &offline;
+    Net_http& next = *Net_http::instance();
+    EXPECT_LE(next.messageDatas.size(), KeptQueueLimit::kMostReports);
+    kept = 0;
+    for (const std::string& key : store->Keys()) kept += KeepString::IsKeptReportKey(key);
+    EXPECT_EQ(kept, next.messageDatas.size());
 }
 
 }  // namespace

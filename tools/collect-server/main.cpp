@@ -1,6 +1,8 @@
 // A small telemetry collection server for development and tests. It accepts the game's six
 // report paths under /collect/log/, stores every form with its arrival time in SQLite and
-// answers {"RT_F":"<path>","RT_D":"1"}.
+// answers {"RT_F":"<path>","RT_D":"1"}. A report that carries a "report_id" the server has taken
+// already (its answer came too late for the client, which sent it again) is answered the same
+// and not stored twice; a report without one is always stored.
 //
 //   collect-server [--port N] [--db FILE] [--mode MODE] [--port-file FILE]
 //
@@ -8,7 +10,8 @@
 // (HTTP 500, whose body would otherwise accept); slow (accepts after 1.5 s); flood (accepts with a
 // 3 MB answer full of line breaks and forged log lines).
 // The mode can also be changed while it runs: POST /control/mode with the mode as body.
-// GET /control/reports lists what arrived, oldest first, as JSON.
+// GET /control/reports lists what arrived, oldest first, as JSON; GET /control/repeats counts the
+// repeats it dropped.
 #include <httplib.h>
 #include <sqlite3.h>
 
@@ -55,13 +58,38 @@ class ReportStore {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) return false;
         const char* schema =
             "CREATE TABLE IF NOT EXISTS reports(id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL,"
-            " form TEXT NOT NULL, arrived_ms INTEGER NOT NULL);";
+            " form TEXT NOT NULL, arrived_ms INTEGER NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS taken(report_id TEXT PRIMARY KEY);";
         return sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // Stores the report unless its id was taken before; `take` marks the id as taken (the
+    // server keeps the report rather than refusing it). False for a repeat.
+    bool AddOnce(const std::string& path, const nlohmann::ordered_json& form, bool take) {
+        std::lock_guard lock(mutex_);
+        auto id = form.find("report_id");
+        if (take && id != form.end() && id->is_string() && !id->get<std::string>().empty()) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO taken(report_id) VALUES(?)", -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, id->get<std::string>().c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(stmt);
+            sqlite3_finalize(stmt);
+            if (sqlite3_changes(db_) == 0) {
+                ++repeats_;
+                return false;
+            }
+        }
+        AddLocked(path, form);
+        return true;
+    }
+    int Repeats() {
+        std::lock_guard lock(mutex_);
+        return repeats_;
     }
     ~ReportStore() { sqlite3_close(db_); }
 
-    void Add(const std::string& path, const nlohmann::ordered_json& form) {
-        std::lock_guard lock(mutex_);
+  private:
+    void AddLocked(const std::string& path, const nlohmann::ordered_json& form) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db_, "INSERT INTO reports(path, form, arrived_ms) VALUES(?, ?, ?)", -1, &stmt,
                            nullptr);
@@ -76,6 +104,7 @@ class ReportStore {
         sqlite3_finalize(stmt);
     }
 
+  public:
     nlohmann::ordered_json All() {
         std::lock_guard lock(mutex_);
         nlohmann::ordered_json out = nlohmann::ordered_json::array();
@@ -96,6 +125,7 @@ class ReportStore {
   private:
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
+    int repeats_ = 0;
 };
 
 // Keeps the fields in the order the client sent them (the parsed parameter map sorts them).
@@ -116,6 +146,11 @@ nlohmann::ordered_json FormInArrivalOrder(const std::string& body) {
         start = end + 1;
     }
     return form;
+}
+
+// Whether a mode keeps the reports it receives (rather than refusing or failing them).
+bool Takes(Mode mode) {
+    return mode != Mode::Reject && mode != Mode::Garble && mode != Mode::Error;
 }
 
 std::string Answer(const std::string& path, const char* accepted) {
@@ -171,8 +206,10 @@ int main(int argc, char** argv) {
         server.Post(route,
                     [&, path = std::string(path)](const httplib::Request& req, httplib::Response& res) {
                         nlohmann::ordered_json form = FormInArrivalOrder(req.body);
-                        store.Add(path, form);
-                        switch (mode.load()) {
+                        const Mode now = mode.load();
+                        // Refusing modes log every attempt; the others take the report once.
+                        store.AddOnce(path, form, Takes(now));
+                        switch (now) {
                             case Mode::Stall:
                                 // Hold the answer back until the client gives up (or the server stops).
                                 for (int i = 0; i < 600 && !stopping; ++i)
@@ -218,6 +255,10 @@ int main(int argc, char** argv) {
     });
     server.Get("/control/reports", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(store.All().dump(), "application/json");
+    });
+    // How many repeats of a taken report arrived and were not stored again.
+    server.Get("/control/repeats", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::to_string(store.Repeats()), "text/plain");
     });
     server.Post("/control/quit", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content("bye", "text/plain");

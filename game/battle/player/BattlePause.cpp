@@ -6,8 +6,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/core/AudioManager.h"
 #include "game/core/BackKeyTarget.h"
+#include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/cmessage_center.h"
 
 void BattlePause::OnEnable() {
     listener_ = world().GetSystem<engine::ApplicationState>().onChanged.AddListener(
@@ -50,7 +53,32 @@ void BattlePause::Resume() {
     isPaused = false;
     engine::Time::SetTimeScale(timeScaleBefore);
     SetSoundPaused(false);
+    if (engine::GameObject* confirm = quitConfirmPanel.get()) confirm->SetActive(false);
     if (engine::GameObject* panel = pausePanel.get()) panel->SetActive(false);
+}
+
+void BattlePause::QuitBattle() {
+    if (!isPaused) return;
+    AudioManager::ClickSound();
+    if (engine::GameObject* confirm = quitConfirmPanel.get()) {
+        confirm->SetActive(true);
+        confirm->transform->SetAsLastSibling();
+    }
+}
+
+void BattlePause::QuitCancel() {
+    AudioManager::ClickSound();
+    if (engine::GameObject* confirm = quitConfirmPanel.get()) confirm->SetActive(false);
+}
+
+void BattlePause::QuitConfirm() {
+    if (!isPaused) return;
+    AudioManager::ClickSound();
+    const bool fighting = Sys::Instance().fightIsRun;
+    Resume();
+    // The same end as a zombie reaching the gunner: everything stops, the loss is paid on the
+    // game-over screen, and that screen leads back to the menu.
+    if (fighting) FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
 }
 
 void BattlePause::OnApplicationChange(engine::ApplicationChange change) {

@@ -3,7 +3,9 @@
 // panel; Escape or the panel's resume button carries on where it stopped. Escape closes the
 // topmost open panel first (an offer over the battle, the pause panel itself) and pauses only
 // when no panel is open. Only a running fight pauses: the fly-in and the fight itself, not the
-// game-over screen.
+// game-over screen. From the panel the player may also leave the battle, after a confirmation,
+// which ends it as a lost one (the game-over screen then leads back to the menu), and switch
+// the music and the sound effects.
 #pragma once
 
 #include <string>
@@ -15,7 +17,8 @@
 
 class BattlePause : public engine::Component {
   public:
-    engine::Ref<engine::GameObject> pausePanel;  // shown while paused; its back key resumes
+    engine::Ref<engine::GameObject> pausePanel;        // shown while paused; its back key resumes
+    engine::Ref<engine::GameObject> quitConfirmPanel;  // "leaving loses the battle" over the panel
     bool isPaused = false;
     double timeScaleBefore = 1.0;  // restored on resume (another freeze may have been on)
 
@@ -29,6 +32,11 @@ class BattlePause : public engine::Component {
     void Pause();
     // The panel's resume button (Escape presses it while the panel is on top).
     void Resume();
+    // The panel's quit button: asks first, since leaving counts as a lost battle.
+    void QuitBattle();
+    // The confirmation's buttons: the battle ends as lost, or the pause panel stays.
+    void QuitConfirm();
+    void QuitCancel();
 
     std::string TypeName() const override { return "BattlePause"; }
 

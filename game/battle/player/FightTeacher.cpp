@@ -48,8 +48,9 @@ void StopGunLoops() {
 
 }  // namespace
 
-bool FightTeacher::TurnedFarEnough(float startYaw, float nowYaw) {
-    return std::fabs(nowYaw - startYaw) >= kTurnDegrees;
+bool FightTeacher::FacesToward(float yaw, glm::vec3 point) {
+    const float towards = std::atan2(point.x, point.z) * engine::Mathf::Rad2Deg;
+    return std::fabs(engine::Mathf::DeltaAngle(yaw, towards)) <= kFacingDegrees;
 }
 
 void FightTeacher::Awake() {
@@ -77,13 +78,13 @@ void FightTeacher::message(const FrameWork::s_message& message) {
 void FightTeacher::TeacherNumTest() {
     switch (GameDate::Instance().date.newHandTeacherNum) {
         case 1:
-            TeacherOne(kFront, 1);
+            TeacherOne(kFront, kBack, 1);
             break;
         case 2:
-            TeacherOne(kLeft, 2);
+            TeacherOne(kLeft, kFront, 2);
             break;
         case 3:
-            TeacherOne(kBack, 3);
+            TeacherOne(kBack, kLeft, 3);
             break;
         case 4: {
             Sys& sys = Sys::Instance();
@@ -104,8 +105,15 @@ void FightTeacher::TeacherNumTest() {
     }
 }
 
-void FightTeacher::TeacherOne(glm::vec3 point, int hint) {
+void FightTeacher::TeacherOne(glm::vec3 point, glm::vec3 turnFrom, int hint) {
+    // A step played again opens with the gunner as the scene builds it, which may already aim
+    // at this step's zombie (the third one comes from where it faces): it is turned to where
+    // the step before left it, so that the prompt asks for a turn and the player makes it.
+    if (engine::Transform* node = player.get(); node && FacesToward(PlayerYaw(), point))
+        node->SetRotation(
+            engine::Mathf::Euler(0, std::atan2(turnFrom.x, turnFrom.z) * engine::Mathf::Rad2Deg, 0));
     playNowRotate = player ? engine::Mathf::ToEuler(player->rotation()) : glm::vec3(0.0f);
+    turnToward_ = point;
     ShowPrompt(kTurnPrompt, true);
     // The zombie of a turning step walks in like any other, so the fight runs from the start.
     Sys::Instance().fightIsRun = true;
@@ -152,7 +160,7 @@ void FightTeacher::EndStep() {
 }
 
 engine::Routine FightTeacher::TurnThenEnemyWait() {
-    while (!TurnedFarEnough(playNowRotate.y, PlayerYaw())) co_await engine::Wait(kCheckEvery);
+    while (!FacesToward(PlayerYaw(), turnToward_)) co_await engine::Wait(kCheckEvery);
     ShowPrompt(kTurnPrompt, false);
     while (enemyTarget && enemyTarget->activeSelf()) co_await engine::Wait(kCheckEvery);
     EndStep();

@@ -20,8 +20,8 @@ class FightTeacher : public engine::Component, public FrameWork::IMessage {
   public:
     static constexpr int kFirstStep = 1;
     static constexpr int kLastStep = 5;
-    // A turning step ends once the gunner's yaw has moved this far from where it began.
-    static constexpr float kTurnDegrees = 70.0f;
+    // A turning step's prompt ends once the gunner aims this near its zombie.
+    static constexpr float kFacingDegrees = 30.0f;
 
     enum Prompt { kTurnPrompt = 0, kGrenadePrompt = 1, kFlamePrompt = 2 };
 
@@ -32,9 +32,9 @@ class FightTeacher : public engine::Component, public FrameWork::IMessage {
     std::vector<engine::Ref<engine::GameObject>> newTeacherPanels;  // turn, grenade, flamethrower
     engine::Ref<engine::GameObject> handBoomButton;
 
-    // True once a turn from startYaw to nowYaw is large enough. The two yaws are compared as
-    // the raw 0..360 values of the gunner's Euler angles: 350 to 10 counts as 340 degrees.
-    static bool TurnedFarEnough(float startYaw, float nowYaw);
+    // True when a gunner of this yaw (degrees, 0 along +z, 90 along +x) aims at the point,
+    // seen from the origin where it stands, within kFacingDegrees either way.
+    static bool FacesToward(float yaw, glm::vec3 point);
 
     void Awake() override;
     void Start() override;
@@ -48,7 +48,9 @@ class FightTeacher : public engine::Component, public FrameWork::IMessage {
     std::string TypeName() const override { return "FightTeacher"; }
 
   private:
-    void TeacherOne(glm::vec3 point, int hint);
+    // A turning step: its zombie comes from point; turnFrom is where the step before left the
+    // gunner aiming.
+    void TeacherOne(glm::vec3 point, glm::vec3 turnFrom, int hint);
     engine::GameObject* SpawnEnemy(glm::vec3 point);
     void SpawnGroup();
     void ShowPrompt(Prompt prompt, bool show);
@@ -61,6 +63,7 @@ class FightTeacher : public engine::Component, public FrameWork::IMessage {
     engine::Routine GrenadeSequence();
     engine::Routine ClosingSequence();
 
+    glm::vec3 turnToward_{0.0f};  // where this turning step's zombie comes from
     FrameWork::BusConnection bus_;
     bool leaving_ = false;
 };
