@@ -74,7 +74,7 @@ Autoplay::Autoplay(engine::World& world, const GameProbe& probe, std::function<b
       probe_(probe),
       runFrame_(std::move(runFrame)),
       settings_(settings),
-      finder_(world, probe, [] { return false; }) {}
+      finder_(world, probe, [](double) { return false; }) {}
 
 glm::vec2 Autoplay::StickOffsetToward(glm::vec3 target, float radius) {
     glm::vec2 ground{target.x, target.z};
@@ -384,6 +384,7 @@ void Autoplay::WriteLine() {
     line["objects"] = objects;
     if (auto rss = ProcessMemoryKb("VmRSS:")) line["memoryKb"] = *rss;
     if (auto peak = ProcessMemoryKb("VmHWM:")) line["peakMemoryKb"] = *peak;
+    if (settings_.recordBattle) line["replay"] = settings_.recordBattle(line.value("battle", 0LL));
     std::ostream& out = settings_.report ? *settings_.report : std::cout;
     out << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     out.flush();

@@ -31,6 +31,9 @@ struct AutoplaySettings {
     long long battles = 0;       // stop after this many battles; 0 plays until stopped
     bool instantVideos = false;  // the advertising stand-in pays videos at once
     std::ostream* report = nullptr;
+    // With --record: writes the battle just reported as a script and returns its file, which
+    // the report line names ("replay").
+    std::function<std::string(long long battle)> recordBattle;
 };
 
 class Autoplay {

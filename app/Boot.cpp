@@ -14,6 +14,7 @@
 #include "game/core/SceneNames.h"
 #include "game/services/AdProvider.h"
 #include "platform/linux/CurlHttpClient.h"
+#include "platform/linux/DataFolderLock.h"
 #include "platform/linux/FolderAssetSource.h"
 #include "platform/linux/LinuxDeviceInfo.h"
 
@@ -28,6 +29,14 @@ Runtime::~Runtime() {
         engine::Log::Error("settings not saved: {}", settings_->LastError());
 }
 
+bool Runtime::SetClock(long long nanosecondsSince1970) {
+    if (!manualClock_ || followsWall_) return false;
+    manualClock_->Set(
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds(nanosecondsSince1970))));
+    return true;
+}
+
 std::string ChooseStartScene(const engine::World& world, const std::string& requested) {
     if (!requested.empty()) return requested;
     if (std::string first = world.SceneNameAt(0); !first.empty()) return first;
@@ -35,6 +44,24 @@ std::string ChooseStartScene(const engine::World& world, const std::string& requ
 }
 
 namespace {
+
+// A device described by a script (a recording of another machine), else the fixed one.
+std::unique_ptr<engine::HeadlessDeviceInfo> DescribedDevice(const Options& options) {
+    auto device = std::make_unique<engine::HeadlessDeviceInfo>();
+    if (!options.game.languageOverride.empty()) device->language = options.game.languageOverride;
+    for (const auto& [fact, value] : options.deviceFacts) {
+        if (fact == "id") device->uniqueId = value;
+        if (fact == "country") device->country = value;
+        if (fact == "brand") device->brand = value;
+        if (fact == "model") device->model = value;
+        if (fact == "ram") device->ram = value;
+        if (fact == "rom") device->rom = value;
+        if (fact == "os") device->osVersion = value;
+        if (fact == "system") device->systemName = value;
+        if (fact == "appstore") device->appStore = value == "true";
+    }
+    return device;
+}
 
 uint64_t ChooseSeed(const Options& options) {
     if (options.seed) return *options.seed;
@@ -57,14 +84,32 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     rt->options_ = options;
     *exitStatus = 1;
 
+    std::string lockError;
+    if (platform::DataFolderLock::Take(options.dataDir, &rt->folderLock_, &lockError) ==
+        platform::DataFolderLock::Outcome::HeldByOther) {
+        *error = lockError + "; close it first, or start this one with another --data-dir";
+        return nullptr;
+    }
+
     std::string storeError;
     // A damaged store is moved aside rather than locking the player out of the game.
     engine::SettingsStore::Recovery recovery;
-    rt->settings_ = engine::SettingsStore::OpenOrRecover((options.dataDir / "settings.db").string(),
-                                                         &storeError, &recovery);
-    if (!rt->settings_) {
-        *error = "cannot open the settings store: " + storeError;
-        return nullptr;
+    const std::string storePath = (options.dataDir / "settings.db").string();
+    rt->settings_ = engine::SettingsStore::OpenOrRecover(storePath, &storeError, &recovery);
+    // A store that cannot be written (a read-only folder, a full disk) must not stop the game:
+    // it plays on a copy in memory, and the file stays as it was.
+    const bool keptInMemory = !rt->settings_;
+    if (keptInMemory) {
+        size_t keysRead = 0;
+        rt->settings_ = engine::SettingsStore::OpenInMemoryFrom(storePath, &keysRead);
+        if (!rt->settings_) {
+            *error = "cannot open the settings store: " + storeError;
+            return nullptr;
+        }
+        engine::Log::Error(
+            "{}; playing on a store in memory ({} keys read), this session's progress "
+            "will not be kept",
+            storeError, keysRead);
     }
     rt->assets_ = std::make_unique<platform::FolderAssetSource>(options.assetsDir);
     if (!std::filesystem::is_directory(options.assetsDir))
@@ -81,23 +126,27 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
         // the network is only reached when a collection server was named.
         rt->manualClock_ = std::make_unique<engine::ManualClock>();
         services.clock = rt->manualClock_.get();
-        auto device = std::make_unique<engine::HeadlessDeviceInfo>();
-        if (!options.game.languageOverride.empty()) device->language = options.game.languageOverride;
-        rt->device_ = std::move(device);
+        rt->device_ = DescribedDevice(options);
         if (options.game.telemetryUrl.empty())
             rt->http_ = std::make_unique<engine::OfflineHttpClient>();
         else
             rt->http_ = std::make_unique<platform::CurlHttpClient>();
     } else {
-        rt->systemClock_ = std::make_unique<engine::SystemClock>();
-        services.clock = rt->systemClock_.get();
-        rt->device_ = std::make_unique<platform::LinuxDeviceInfo>(options.dataDir);
+        // The window's calendar follows the wall, unless a script replays a recorded one.
+        rt->manualClock_ = std::make_unique<engine::ManualClock>();
+        services.clock = rt->manualClock_.get();
+        rt->followsWall_ = !options.scriptSetsClock;
+        if (options.deviceFacts.empty())
+            rt->device_ = std::make_unique<platform::LinuxDeviceInfo>(options.dataDir);
+        else
+            rt->device_ = DescribedDevice(options);
         rt->http_ = std::make_unique<platform::CurlHttpClient>();
     }
     services.device = rt->device_.get();
     services.http = rt->http_.get();
 
-    engine::Random::InitState(ChooseSeed(options));
+    rt->seed_ = ChooseSeed(options);
+    engine::Random::InitState(rt->seed_);
     rt->world_ = std::make_unique<engine::World>(services);
     engine::World& world = *rt->world_;
     // Input first, then the event system that turns it into widget events.
@@ -106,6 +155,8 @@ std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& pl
     rt->audio_->Start(world.GetSystem<engine::AudioMixer>());
     WireGame(options, rt->probe_);
     if (recovery.Happened()) TellStoreRecovered();
+    if (!recovery.lostFromLog.empty()) TellStoreRolledBack();
+    if (keptInMemory) TellStoreNotKept();
     // The stand-in advertising service plays videos, has none, or pays at once (--ads).
     AdProvider::mode = options.game.ads == AdsMode::None      ? AdProvider::Mode::None
                        : options.game.ads == AdsMode::Instant ? AdProvider::Mode::Instant

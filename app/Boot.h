@@ -16,6 +16,7 @@
 #include "engine/services/Http.h"
 #include "engine/services/Renderer.h"
 #include "engine/settings/SettingsStore.h"
+#include "platform/linux/DataFolderLock.h"
 
 namespace app {
 
@@ -34,10 +35,19 @@ class Runtime {
     const Options& options() const { return options_; }
     engine::World& world() { return *world_; }
     engine::SettingsStore& settings() { return *settings_; }
-    // Moves the headless clock on by one frame; the desktop clock follows the wall.
+    // Moves the calendar clock to the frame about to run: on by the frame's length, or, in the
+    // window, to the wall clock's time. The game reads one time per frame, so a recording of
+    // the run knows every time the game saw.
     void AdvanceClock(double seconds) {
-        if (manualClock_) manualClock_->Advance(std::chrono::duration<double>(seconds));
+        if (followsWall_)
+            manualClock_->Set(std::chrono::system_clock::now());
+        else
+            manualClock_->Advance(std::chrono::duration<double>(seconds));
     }
+    // Sets the run's own clock (a replayed calendar); false when the run follows the wall.
+    bool SetClock(long long nanosecondsSince1970);
+    // The random source's seed, as given or as chosen.
+    uint64_t seed() const { return seed_; }
     const std::string& startScene() const { return startScene_; }
     // Filled in by the program from the game; read by the automation driver.
     GameProbe& probe() { return probe_; }
@@ -47,23 +57,27 @@ class Runtime {
     Runtime() = default;
 
     Options options_;
+    // Held until everything else is gone, the store last of all.
+    std::unique_ptr<platform::DataFolderLock> folderLock_;
     std::unique_ptr<engine::SettingsStore> settings_;
     std::unique_ptr<engine::AssetSource> assets_;
     engine::NullRenderer nullRenderer_;
     engine::NullAudioOutput nullAudio_;
     std::unique_ptr<engine::ManualClock> manualClock_;
-    std::unique_ptr<engine::IClock> systemClock_;
+    bool followsWall_ = false;
     std::unique_ptr<engine::IDeviceInfo> device_;
     std::unique_ptr<engine::IHttpClient> http_;
     engine::IAudioOutput* audio_ = nullptr;
     GameProbe probe_;
     std::string startScene_;
+    uint64_t seed_ = 0;
     std::unique_ptr<engine::World> world_;
 };
 
 // Boots the game. The start scene is requested and built by the first frame. On failure
-// returns null with a reason and the exit status to use (1: the data could not be opened,
-// 2: the command line named something that does not exist).
+// returns null with a reason and the exit status to use (1: another copy of the game holds the
+// data folder, or the authored files have faults; 2: the command line named something that does
+// not exist). A store that cannot be written is no failure: the game plays on one in memory.
 std::unique_ptr<Runtime> Boot(const Options& options, const PlatformServices& platform, std::string* error,
                               int* exitStatus);
 

@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/ApplicationState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Renderer.h"
 #include "engine/settings/SettingsStore.h"
@@ -149,13 +151,16 @@ bool Compare(const json& found, const Expected& e) {
     return e.op == CompareOp::Equal ? same : !same;
 }
 
-Driver::Driver(engine::World& world, const GameProbe& probe, std::function<bool()> runFrame)
-    : world_(world), probe_(probe), runFrame_(std::move(runFrame)) {}
+Driver::Driver(engine::World& world, const GameProbe& probe, std::function<bool(double)> runFrame)
+    : world_(world), probe_(probe), runFrame_(std::move(runFrame)), frameSeconds_(1.0 / kScriptFrameRate) {}
 
 RunOutcome Driver::Run(const Script& script) {
     for (const Command& c : script.commands) {
         try {
-            if (c.kind == Command::Kind::Quit) return RunOutcome::Finished;
+            if (c.kind == Command::Kind::Quit) {
+                if (c.atFrame >= 0) RunUntilFrame(frameOrigin_ + c.atFrame - 1, c.line);
+                return RunOutcome::Finished;
+            }
             Execute(c);
         } catch (const StopRun&) {
             return RunOutcome::Stopped;
@@ -170,7 +175,7 @@ RunOutcome Driver::Run(const Script& script) {
 
 void Driver::RunFrames(long long count) {
     for (long long i = 0; i < count; ++i)
-        if (!runFrame_()) throw StopRun{};
+        if (!runFrame_(frameSeconds_)) throw StopRun{};
 }
 
 void Driver::EnsureStarted() {
@@ -179,12 +184,34 @@ void Driver::EnsureStarted() {
     RunFrames(kStartFrames - world_.time().frameCount);
 }
 
+// Recorded lines keep their own time: they never wait for the start frames.
+bool KeepsItsOwnTime(Command::Kind kind) {
+    using Kind = Command::Kind;
+    switch (kind) {
+        case Kind::SetPref:
+        case Kind::ExpectPref:
+        case Kind::Wait:
+        case Kind::Frames:
+        case Kind::Tick:
+        case Kind::Clock:
+        case Kind::ResetPrefs:
+        case Kind::WaitScene:
+        case Kind::RandomState:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Driver::Execute(const Command& c) {
     using Kind = Command::Kind;
     auto& input = world_.GetSystem<engine::InputSystem>();
-    if (c.kind != Kind::SetPref && c.kind != Kind::ExpectPref && c.kind != Kind::Wait &&
-        c.kind != Kind::Frames)
-        EnsureStarted();
+    if (c.atFrame >= 0) {
+        RunUntilFrame(frameOrigin_ + c.atFrame - 1, c.line);
+        ExecuteAtFrame(c);
+        return;
+    }
+    if (!KeepsItsOwnTime(c.kind)) EnsureStarted();
     switch (c.kind) {
         case Kind::Wait:
         case Kind::Frames:
@@ -208,6 +235,7 @@ void Driver::Execute(const Command& c) {
             Glide(c.pointer, Resolve(c.a), c.frames);
             break;
         case Kind::Up:
+            if (c.a.point || !c.a.path.empty()) pointers_[c.pointer] = Resolve(c.a);
             input.PointerUp(c.pointer, pointers_[c.pointer]);
             RunFrames(1);
             break;
@@ -260,7 +288,126 @@ void Driver::Execute(const Command& c) {
             break;
         case Kind::Quit:
             break;
+        default:
+            ExecuteRecordingLine(c);
+            break;
     }
+}
+
+// Runs frames until `frame` frames have run; a line whose frame has passed is a fault of the
+// script (its lines are out of order).
+void Driver::RunUntilFrame(long long frame, int line) {
+    const long long now = world_.time().frameCount;
+    if (now > frame)
+        FailLine(fmt::format("at {} comes after frame {} (line {} is out of order)", frame + 1 - frameOrigin_,
+                             now - frameOrigin_, line));
+    RunFrames(frame - now);
+}
+
+// The events of one frame: queued for it without running a frame.
+void Driver::ExecuteAtFrame(const Command& c) {
+    using Kind = Command::Kind;
+    auto& input = world_.GetSystem<engine::InputSystem>();
+    glm::vec2& at = pointers_[c.pointer];
+    switch (c.kind) {
+        case Kind::Down:
+            at = Resolve(c.a);
+            input.PointerDown(c.pointer, at);
+            return;
+        case Kind::Move:
+            at = Resolve(c.a);
+            input.PointerMove(c.pointer, at);
+            return;
+        case Kind::Up:
+            if (c.a.point || !c.a.path.empty()) at = Resolve(c.a);
+            input.PointerUp(c.pointer, at);
+            return;
+        case Kind::KeyDown:
+            input.KeyDown(c.key);
+            if (onKey) onKey(c.key);
+            return;
+        case Kind::KeyUp:
+            input.KeyUp(c.key);
+            return;
+        default: {
+            Command once = c;
+            once.frames = 0;  // a line at a frame runs no frames of its own
+            ExecuteRecordingLine(once);
+            return;
+        }
+    }
+}
+
+void Driver::ExecuteRecordingLine(const Command& c) {
+    using Kind = Command::Kind;
+    auto& input = world_.GetSystem<engine::InputSystem>();
+    auto& app = world_.GetSystem<engine::ApplicationState>();
+    // Outside "at", event lines run one frame after their event, as down and up do.
+    const long long framesAfter = c.atFrame < 0 ? 1 : 0;
+    switch (c.kind) {
+        case Kind::KeyDown:
+            input.KeyDown(c.key);
+            if (onKey) onKey(c.key);
+            RunFrames(framesAfter);
+            break;
+        case Kind::KeyUp:
+            input.KeyUp(c.key);
+            RunFrames(framesAfter);
+            break;
+        case Kind::Focus:
+            app.SetFocused(c.flag);
+            RunFrames(framesAfter);
+            break;
+        case Kind::Window:
+            if (!c.a.point)
+                app.SetMinimized(c.name == "minimized");
+            else if (onWindow)
+                onWindow(*c.a.point);
+            else
+                engine::Canvas::SetScreenAspect(c.a.point->y / c.a.point->x);
+            RunFrames(framesAfter);
+            break;
+        case Kind::Tick:
+            frameSeconds_ = c.seconds;
+            RunFrames(c.frames);
+            break;
+        case Kind::Clock:
+            if (!onClock) FailLine("this run has no clock a script can set");
+            onClock(c.intValue);
+            break;
+        case Kind::ResetPrefs: {
+            auto* store = world_.services().settings;
+            if (!store || !store->DeleteAll())
+                FailLine(
+                    fmt::format("could not clear the settings store: {}", store ? store->LastError() : ""));
+            break;
+        }
+        case Kind::WaitScene:
+            WaitForScene(c.name);
+            break;
+        case Kind::RandomState: {
+            std::istringstream state(c.value);
+            state >> engine::Random::Engine();
+            if (!state) FailLine("the random state is not one the random source wrote");
+            break;
+        }
+        default:
+            FailLine("this line cannot run here");
+    }
+}
+
+// Runs frames until the named scene is the active one; the frames of later `at` lines count
+// from here.
+void Driver::WaitForScene(const std::string& name) {
+    constexpr long long kPatienceFrames = 60 * 60;  // a scene that takes a minute never comes
+    for (long long i = 0; i <= kPatienceFrames; ++i) {
+        if (world_.activeScene() && world_.activeScene()->name == name) {
+            frameOrigin_ = world_.time().frameCount;
+            return;
+        }
+        RunFrames(1);
+    }
+    FailLine(fmt::format("scene {} did not come within a minute", Quote(name)));
 }
 
 // Moves a pointer in equal steps, one per frame (at least one), ending exactly on `to`.

@@ -28,8 +28,9 @@ enum class RunOutcome {
 
 class Driver {
   public:
-    // runFrame advances the world by one 1/60 s frame; it returns false to stop the run.
-    Driver(engine::World& world, const GameProbe& probe, std::function<bool()> runFrame);
+    // runFrame advances the world by one frame of the given length (1/60 s unless a `tick`
+    // line says otherwise); it returns false to stop the run.
+    Driver(engine::World& world, const GameProbe& probe, std::function<bool(double seconds)> runFrame);
 
     // Runs every command in order; on failure prints "expect failed at line N: ..." (or
     // "script failed at line N: ...") to stderr.
@@ -45,6 +46,11 @@ class Driver {
     // Called for each scripted key press after it reached the input system, so the desktop
     // loop can act on the keys the window itself handles (F11 toggles full screen).
     std::function<void(engine::Key)> onKey;
+    // A `window WxH` line: the desktop loop reshapes its window; without one the canvas takes
+    // the shape directly.
+    std::function<void(glm::vec2 size)> onWindow;
+    // A `clock` line: the run's calendar clock is set to this many nanoseconds since 1970.
+    std::function<void(long long nanoseconds)> onClock;
 
   private:
     struct Failure {
@@ -53,6 +59,10 @@ class Driver {
     };
 
     void Execute(const Command& c);
+    void ExecuteAtFrame(const Command& c);
+    void ExecuteRecordingLine(const Command& c);
+    void RunUntilFrame(long long frame, int line);
+    void WaitForScene(const std::string& name);
     void EnsureStarted();
     void RunFrames(long long count);
     glm::vec2 Resolve(const Target& target);
@@ -65,7 +75,9 @@ class Driver {
 
     engine::World& world_;
     const GameProbe& probe_;
-    std::function<bool()> runFrame_;
+    std::function<bool(double)> runFrame_;
+    double frameSeconds_;
+    long long frameOrigin_ = 0;  // where `at` starts counting: 0, or the end of the last wait-scene
     // Where each scripted pointer was last put; pointer 0 plays the mouse.
     std::array<glm::vec2, kScriptPointers> pointers_{};
     bool stopped_ = false;

@@ -58,6 +58,14 @@ void TellStoreRecovered() {
     SaveNotice::Post(SaveNotice::kStoreRecovered);
 }
 
+void TellStoreNotKept() {
+    SaveNotice::Post(SaveNotice::kNotKept);
+}
+
+void TellStoreRolledBack() {
+    SaveNotice::Post(SaveNotice::kRolledBack);
+}
+
 void UnwireGame() {
     FrameWork::Manager::ApplicationQuit();
 }

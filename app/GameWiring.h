@@ -15,6 +15,12 @@ void WireGame(const Options& options, GameProbe& probe);
 std::string GameStartFailure();
 // Tells the player, once and on the first screen, that a damaged save was moved aside.
 void TellStoreRecovered();
+// Tells the player, once and on the first screen, that the save cannot be written and this
+// session's progress will not be kept.
+void TellStoreNotKept();
+// Tells the player, once and on the first screen, that the latest saves were lost and the game
+// is back at the last save that reached the file whole.
+void TellStoreRolledBack();
 // Tells the game the program is quitting, before the world is torn down.
 void UnwireGame();
 

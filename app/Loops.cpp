@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "app/Boot.h"
 #include "app/Driver.h"
 #include "app/GameWiring.h"
+#include "app/RunRecording.h"
 
 #ifdef RINGFIRE_HAS_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
@@ -70,7 +72,7 @@ void SaveFinalScreenshot(const Options& options, engine::IRenderer* renderer, in
 }
 
 // The autoplay player until its battles are done; its report goes to the file or stdout.
-int PlayAutomatically(Runtime& rt, const std::function<bool()>& runFrame) {
+int PlayAutomatically(Runtime& rt, const std::function<bool(double)>& runFrame, RunRecording& recording) {
     const Options& options = rt.options();
     std::ofstream file;
     if (!options.reportPath.empty()) {
@@ -84,7 +86,12 @@ int PlayAutomatically(Runtime& rt, const std::function<bool()>& runFrame) {
     settings.battles = options.autoplayBattles;
     settings.instantVideos = options.game.ads == AdsMode::Instant;
     settings.report = file.is_open() ? &file : nullptr;
-    Autoplay player(rt.world(), rt.probe(), runFrame, settings);
+    if (!options.recordPath.empty())
+        settings.recordBattle = [&recording](long long battle) {
+            return recording.WriteBattleScript(battle);
+        };
+    Autoplay player(
+        rt.world(), rt.probe(), [&runFrame] { return runFrame(kFrameSeconds); }, settings);
     int status = player.Run();
     if (!file.is_open()) return status;
     file.close();
@@ -97,18 +104,33 @@ int PlayAutomatically(Runtime& rt, const std::function<bool()>& runFrame) {
 }
 
 // Plays a script if there is one, otherwise runs frames until the limit or a stop request.
-int Play(Runtime& rt, const Script* script, const std::function<bool()>& runFrame,
-         std::function<void(engine::Key)> onKey = {}) {
+int Play(Runtime& rt, RunRecording& recording, const Script* script,
+         const std::function<bool(double)>& runFrame, std::function<void(engine::Key)> onKey = {},
+         std::function<void(glm::vec2)> onWindow = {}) {
     const Options& options = rt.options();
+    int status = 0;
     if (script) {
         Driver driver(rt.world(), rt.probe(), runFrame);
         driver.onKey = std::move(onKey);
-        return ExitStatusFor(driver.Run(*script), options);
+        driver.onWindow = std::move(onWindow);
+        driver.onClock = [&rt](long long nanoseconds) { rt.SetClock(nanoseconds); };
+        status = ExitStatusFor(driver.Run(*script), options);
+    } else if (options.autoplay) {
+        status = PlayAutomatically(rt, runFrame, recording);
+    } else {
+        while (runFrame(kFrameSeconds)) {
+        }
     }
-    if (options.autoplay) return PlayAutomatically(rt, runFrame);
-    while (runFrame()) {
-    }
-    return 0;
+    if (!recording.Finish() && status == 0) status = 1;
+    return status;
+}
+
+// Starts the recorder; null after printing why (--record names a file that cannot be written).
+std::unique_ptr<RunRecording> StartRecording(Runtime& rt, engine::IRenderer* renderer) {
+    std::string error;
+    auto recording = RunRecording::Start(rt, renderer, &error);
+    if (!recording) std::fprintf(stderr, "ringfire: %s\n", error.c_str());
+    return recording;
 }
 
 // With RINGFIRE_FRAME_TIMES=FILE the desktop loop writes one line per frame: the wall time
@@ -164,16 +186,20 @@ int RunHeadless(const Options& options, const Script* script) {
     }
     InstallStopHandlers();
     engine::World& world = rt->world();
+    auto recording = StartRecording(*rt, nullptr);
+    if (!recording) return 1;
     int gameStatus = 0;
-    auto runFrame = [&]() {
+    auto runFrame = [&](double seconds) {
         if (g_stopRequested || FrameLimitReached(options, world)) return false;
-        rt->AdvanceClock(kFrameSeconds);
-        world.Tick(kFrameSeconds);
+        rt->AdvanceClock(seconds);
+        world.Tick(seconds);
+        recording->FrameDone();
         return !StoppedByGame(gameStatus);
     };
-    status = Play(*rt, script, runFrame);
+    status = Play(*rt, *recording, script, runFrame);
     if (gameStatus) return gameStatus;
     SaveFinalScreenshot(options, world.services().renderer, status);
+    recording.reset();  // before the world it reads
     return status;
 }
 
@@ -205,13 +231,15 @@ int RunDesktop(const Options& options, const Script* script) {
     }
     InstallStopHandlers();
     engine::World& world = rt->world();
+    auto recording = StartRecording(*rt, platform->renderer());
+    if (!recording) return 1;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     // A script replays at fixed 1/60 s frames, as headless, so both see the same game; free
     // play follows the wall clock (the engine clamps long stalls).
     int gameStatus = 0;
     FrameTimesLog frameTimes;
-    auto runFrame = [&]() {
+    auto runFrame = [&](double seconds) {
         while (true) {
             if (g_stopRequested || FrameLimitReached(options, world)) return false;
             if (!platform->PumpEvents(world)) return false;
@@ -222,8 +250,11 @@ int RunDesktop(const Options& options, const Script* script) {
                 platform->Present();
                 continue;
             }
-            world.Tick(script || options.autoplay ? kFrameSeconds : elapsed);
+            const double frame = script || options.autoplay ? seconds : elapsed;
+            rt->AdvanceClock(frame);
+            world.Tick(frame);
             platform->Present();
+            recording->FrameDone();
             frameTimes.FrameDone();
             return !StoppedByGame(gameStatus);
         }
@@ -231,9 +262,15 @@ int RunDesktop(const Options& options, const Script* script) {
     auto windowKeys = [&](engine::Key key) {
         if (key == engine::Key::F11) platform->SetFullscreen(!platform->fullscreen());
     };
-    status = Play(*rt, script, runFrame, windowKeys);
+    // A recorded screen shape: the window keeps its width and takes the shape.
+    auto windowShape = [&](glm::vec2 size) {
+        platform->ResizeWindow(options.windowWidth,
+                               static_cast<int>(std::lround(options.windowWidth * size.y / size.x)));
+    };
+    status = Play(*rt, *recording, script, runFrame, windowKeys, windowShape);
     if (gameStatus) status = gameStatus;
     SaveFinalScreenshot(options, platform->renderer(), status);
+    recording.reset();
     rt.reset();  // the world goes before the window it draws into
     return status;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 namespace app {
 
 namespace {
@@ -93,6 +95,9 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
     } else if (flag == "--report") {
         if (value.empty()) return "--report needs a file";
         o.reportPath = value;
+    } else if (flag == "--record") {
+        if (value.empty()) return "--record needs a file";
+        o.recordPath = value;
     } else if (flag == "--lang") {
         if (value != "zh" && value != "en") return "--lang takes zh or en, got '" + value + "'";
         o.game.languageOverride = value;
@@ -103,7 +108,7 @@ std::string ApplyValueOption(Options& o, const std::string& flag, const std::str
 bool TakesValue(const std::string& flag) {
     static const char* const kValueFlags[] = {
         "--data-dir", "--assets", "--script", "--screenshot", "--scene",   "--telemetry-url", "--seed",
-        "--frames",   "--window", "--ads",    "--lang",       "--battles", "--report"};
+        "--frames",   "--window", "--ads",    "--lang",       "--battles", "--report",        "--record"};
     for (const char* f : kValueFlags)
         if (flag == f) return true;
     return false;
@@ -178,6 +183,8 @@ std::string UsageText() {
            "  --autoplay               let a simple player play the game through its own input\n"
            "  --battles N              with --autoplay, stop after N battles\n"
            "  --report FILE            with --autoplay, one JSON line per battle (default stdout)\n"
+           "  --record FILE            write the run as a replayable script (with --autoplay,\n"
+           "                           also one script per battle: FILE-battle-N.rfs)\n"
            "  --log                    write the log to stderr\n"
            "  -h, --help               show this help\n"
            "  --version                show the version\n";
@@ -223,12 +230,9 @@ bool ResolveFolders(Options& options, const std::filesystem::path& executable, s
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
-    if (ec || !std::filesystem::is_directory(options.dataDir)) {
-        if (error)
-            *error = "cannot create the data folder " + options.dataDir.string() + ": " +
-                     (ec ? ec.message() : "not a folder");
-        return false;
-    }
+    if (ec || !std::filesystem::is_directory(options.dataDir))
+        engine::Log::Error("cannot create the data folder {}: {}", options.dataDir.string(),
+                           ec ? ec.message() : "not a folder");
     return true;
 }
 

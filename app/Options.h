@@ -40,6 +40,13 @@ struct Options {
     bool autoplay = false;
     long long autoplayBattles = 0;
     std::filesystem::path reportPath;
+    // --record: the run written as a script (with --autoplay, one script per battle beside it).
+    std::filesystem::path recordPath;
+    // Set when the script replays a recorded calendar: the run then keeps a clock of its own,
+    // moved by the frames, even in the window.
+    bool scriptSetsClock = false;
+    // Set from a script's `device` lines: the run plays on this device instead of the machine.
+    std::vector<std::pair<std::string, std::string>> deviceFacts;
     GameLaunchSettings game;
 };
 
@@ -56,7 +63,8 @@ std::string UsageText();
 // Fills the folders the command line left open: the data folder ($XDG_DATA_HOME/ringfire,
 // else ~/.local/share/ringfire, created if missing) and the assets folder (the build tree's
 // assets when compiled in, else <exe dir>/../share/ringfire/assets). Returns false with a
-// reason when the data folder cannot be created.
+// reason when there is no data folder to name. A data folder that cannot be created (a
+// read-only home) is no reason to stop: the game then plays on a store kept in memory.
 bool ResolveFolders(Options& options, const std::filesystem::path& executable, std::string* error);
 
 }  // namespace app

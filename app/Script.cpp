@@ -10,6 +10,8 @@
 #include <limits>
 #include <map>
 
+#include "app/Options.h"
+
 namespace app {
 
 std::string Target::Describe() const {
@@ -63,6 +65,32 @@ std::string_view OpText(CompareOp op) {
     return "?";
 }
 
+namespace {
+
+// Inside quotes: \" and \\ stand for themselves, \n \r \t for the control characters (a
+// recorded text value may hold line breaks). Any other backslash is kept as written.
+char Unescape(char next, size_t& i) {
+    switch (next) {
+        case '"':
+        case '\\':
+            ++i;
+            return next;
+        case 'n':
+            ++i;
+            return '\n';
+        case 'r':
+            ++i;
+            return '\r';
+        case 't':
+            ++i;
+            return '\t';
+        default:
+            return '\\';
+    }
+}
+
+}  // namespace
+
 std::variant<std::vector<Word>, std::string> SplitWords(std::string_view line) {
     std::vector<Word> words;
     size_t i = 0;
@@ -84,7 +112,7 @@ std::variant<std::vector<Word>, std::string> SplitWords(std::string_view line) {
                     closed = true;
                     break;
                 }
-                if (q == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) q = line[i++];
+                if (q == '\\' && i < line.size()) q = Unescape(line[i], i);
                 word.text += q;
             }
             if (!closed) return std::string("unterminated quote");
@@ -187,6 +215,8 @@ class LineReader {
         }
         return ParsePath(first);
     }
+
+    bool NextIsNumber() const { return HasMore() && !words_[next_].quoted && ToNumber(words_[next_].text); }
 
     // An optional trailing "pointer=N".
     bool NextIsPointer() const {
@@ -307,6 +337,113 @@ void CheckFieldComparison(Field field, const Expected& e) {
 
 using Kind = Command::Kind;
 
+engine::Key ReadKey(LineReader& r) {
+    const std::string name = r.Text("a key name (escape, f11, space, left...)");
+    auto key = engine::KeyFromName(name);
+    if (!key) throw ParseFailure{fmt::format("unknown key '{}': use escape, f11, space, left...", name)};
+    return *key;
+}
+
+// "WxH": the screen's shape as the canvas sees it, e.g. 1080x2400.
+glm::vec2 ReadScreenSize(const std::string& text) {
+    const auto x = text.find('x');
+    auto w = x == std::string::npos ? std::nullopt : ToNumber(text.substr(0, x));
+    auto h = x == std::string::npos ? std::nullopt : ToNumber(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxCoordinate || *h > kMaxCoordinate)
+        throw ParseFailure{
+            fmt::format("bad window '{}': use minimized, restored or a size WxH (e.g. 1080x2400)", text)};
+    return {std::strtof(text.substr(0, x).c_str(), nullptr),
+            std::strtof(text.substr(x + 1).c_str(), nullptr)};
+}
+
+void ReadLaunch(LineReader& r, Command& c) {
+    c.launchArgs.clear();
+    while (r.HasMore()) {
+        const std::string flag = r.Text("options");
+        if (!IsLaunchOption(flag))
+            throw ParseFailure{
+                fmt::format("launch takes --seed, --ads, --lang, --window and --scene, not '{}'", flag)};
+        c.launchArgs.push_back(flag);
+        c.launchArgs.push_back(r.Text("a value for the option"));
+    }
+    std::vector<std::string> args{"ringfire"};
+    args.insert(args.end(), c.launchArgs.begin(), c.launchArgs.end());
+    if (ParseResult parsed = ParseOptions(args); !parsed.ok()) throw ParseFailure{parsed.error};
+}
+
+// The lines a recording needs beyond the hand-written ones; false for any other verb.
+bool ParseRecordingLine(LineReader& r, const std::string& verb, Command& c) {
+    if (verb == "key-down" || verb == "key-up") {
+        c.kind = verb == "key-down" ? Kind::KeyDown : Kind::KeyUp;
+        c.key = ReadKey(r);
+    } else if (verb == "focus") {
+        c.kind = Kind::Focus;
+        const std::string state = r.Text("lost or gained");
+        if (state != "lost" && state != "gained")
+            throw ParseFailure{fmt::format("bad focus '{}': use lost or gained", state)};
+        c.flag = state == "gained";
+    } else if (verb == "window") {
+        c.kind = Kind::Window;
+        c.name = r.Text("minimized, restored or a size WxH");
+        if (c.name != "minimized" && c.name != "restored") c.a.point = ReadScreenSize(c.name);
+    } else if (verb == "tick") {
+        c.kind = Kind::Tick;
+        c.seconds = r.Seconds("the frame length in seconds");
+        if (c.seconds <= 0 || c.seconds > 1)
+            throw ParseFailure{
+                fmt::format("bad frame length {}: a frame lasts more than 0 and at most 1 s", c.seconds)};
+        c.frames = r.HasMore() ? r.Count("a number of frames") : 0;
+    } else if (verb == "clock") {
+        c.kind = Kind::Clock;
+        const std::string text = r.Text("nanoseconds since 1970");
+        auto v = ToInteger(text);
+        if (!v || *v < 0) throw ParseFailure{fmt::format("bad clock '{}': nanoseconds since 1970", text)};
+        c.intValue = *v;
+    } else if (verb == "launch") {
+        c.kind = Kind::Launch;
+        ReadLaunch(r, c);
+    } else if (verb == "reset-prefs") {
+        c.kind = Kind::ResetPrefs;
+    } else if (verb == "wait-scene") {
+        c.kind = Kind::WaitScene;
+        c.name = r.Text("a scene name");
+    } else if (verb == "device") {
+        c.kind = Kind::Device;
+        c.name = r.Text("a fact (id, country, brand, model, ram, rom, os, system or appstore) and a value");
+        if (!IsDeviceFact(c.name))
+            throw ParseFailure{fmt::format(
+                "unknown device fact '{}': use id, country, brand, model, ram, rom, os, system or appstore",
+                c.name)};
+        c.value = r.Text("a value");
+    } else if (verb == "random-state") {
+        c.kind = Kind::RandomState;
+        c.value = r.Text("the random source's state");
+    } else {
+        return false;
+    }
+    r.End();
+    return true;
+}
+
+// What may follow "at F": the events of one frame and the frame's timing.
+bool HappensAtAFrame(Kind kind) {
+    switch (kind) {
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+        case Kind::Focus:
+        case Kind::Window:
+        case Kind::Tick:
+        case Kind::Clock:
+        case Kind::Quit:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void ParseArguments(LineReader& r, const std::string& verb, Command& c) {
     if (verb == "wait") {
         c.kind = Kind::Wait;
@@ -325,6 +462,8 @@ void ParseArguments(LineReader& r, const std::string& verb, Command& c) {
         c.pointer = r.Pointer();
     } else if (verb == "up") {
         c.kind = Kind::Up;
+        // A recording says where the pointer rose: X Y.
+        if (r.NextIsNumber()) c.a = r.ReadTarget("a point X Y", true);
         c.pointer = r.Pointer();
     } else if (verb == "drag") {
         c.kind = Kind::Drag;
@@ -346,9 +485,8 @@ void ParseArguments(LineReader& r, const std::string& verb, Command& c) {
         c.value = r.Text("a value");
         if (type == "int") {
             auto v = ToInteger(c.value);
-            if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
-                throw ParseFailure{
-                    fmt::format("bad number '{}': an int pref needs a whole number of 32 bits", c.value)};
+            if (!v)
+                throw ParseFailure{fmt::format("bad number '{}': an int pref needs a whole number", c.value)};
             c.prefType = PrefType::Int;
             c.intValue = *v;
         } else if (type == "text") {
@@ -383,13 +521,46 @@ void ParseArguments(LineReader& r, const std::string& verb, Command& c) {
         c.name = r.Text("a file name");
     } else if (verb == "quit") {
         c.kind = Kind::Quit;
+    } else if (ParseRecordingLine(r, verb, c)) {
+        return;
     } else {
         throw ParseFailure{fmt::format("unknown command '{}'", verb)};
     }
     r.End();
 }
 
+// One line's words; "at F" in front sets the frame of the line after it.
+void ParseLine(std::vector<Word>& words, Command& c) {
+    if (words[0].quoted) throw ParseFailure{fmt::format("unknown command '\"{}\"'", words[0].text)};
+    if (words[0].text == "at") {
+        LineReader at(words, "at");
+        c.atFrame = at.Count("a frame and a line");
+        if (!at.HasMore()) throw ParseFailure{"at needs a frame and a line"};
+        words.erase(words.begin(), words.begin() + 2);
+        if (words[0].quoted) throw ParseFailure{fmt::format("unknown command '\"{}\"'", words[0].text)};
+    }
+    LineReader reader(words, words[0].text);
+    ParseArguments(reader, words[0].text, c);
+    if (c.atFrame < 0) return;
+    if (!HappensAtAFrame(c.kind))
+        throw ParseFailure{
+            fmt::format("'{}' cannot follow at: only events, tick, clock and quit can", words[0].text)};
+    if (c.kind == Kind::Move && c.frames > 0)
+        throw ParseFailure{"a move at a frame happens at once: leave out its seconds"};
+}
+
 }  // namespace
+
+bool IsDeviceFact(std::string_view field) {
+    for (std::string_view fact :
+         {"id", "country", "brand", "model", "ram", "rom", "os", "system", "appstore"})
+        if (field == fact) return true;
+    return false;
+}
+
+bool IsLaunchOption(std::string_view flag) {
+    return flag == "--seed" || flag == "--ads" || flag == "--lang" || flag == "--window" || flag == "--scene";
+}
 
 std::variant<Script, ScriptError> ParseScript(std::string_view source) {
     Script script;
@@ -408,12 +579,22 @@ std::variant<Script, ScriptError> ParseScript(std::string_view source) {
         Command c;
         c.line = lineNumber;
         try {
-            if (words[0].quoted) throw ParseFailure{fmt::format("unknown command '\"{}\"'", words[0].text)};
-            LineReader reader(words, words[0].text);
-            ParseArguments(reader, words[0].text, c);
+            ParseLine(words, c);
+            // Both describe the start of the run; they are applied before it.
+            if (c.kind == Kind::Launch || c.kind == Kind::Device) {
+                if (!script.commands.empty())
+                    throw ParseFailure{fmt::format("{} must come before every other line", words[0].text)};
+                if (c.kind == Kind::Launch)
+                    script.launchArgs.insert(script.launchArgs.end(), c.launchArgs.begin(),
+                                             c.launchArgs.end());
+                else
+                    script.deviceFacts.emplace_back(c.name, c.value);
+                continue;
+            }
         } catch (const ParseFailure& failure) {
             return ScriptError{lineNumber, failure.reason};
         }
+        script.setsClock = script.setsClock || c.kind == Kind::Clock;
         script.commands.push_back(std::move(c));
         if (end == source.size()) break;
     }

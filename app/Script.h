@@ -55,7 +55,19 @@ struct Command {
         ExpectScene,   // name
         Dump,          // name (file)
         Screenshot,    // name (file)
-        Quit
+        Quit,
+        // The lines a recording is written in (they also serve hand-written scripts).
+        KeyDown,      // key
+        KeyUp,        // key
+        Focus,        // flag: gained
+        Window,       // name: "minimized" or "restored", or a.point: the screen's size
+        Tick,         // seconds (the frame length from here on), frames
+        Clock,        // intValue: the calendar clock in nanoseconds since 1970
+        Launch,       // launchArgs
+        ResetPrefs,   //
+        WaitScene,    // name
+        RandomState,  // value
+        Device,       // name (the fact), value
     };
     Kind kind = Kind::Quit;
     int line = 0;
@@ -69,6 +81,12 @@ struct Command {
     long long intValue = 0;
     Field field = Field::Active;
     Expected expected;
+    bool flag = false;
+    double seconds = 0;
+    std::vector<std::string> launchArgs;
+    // "at F LINE": LINE happens just before frame F (counted from the start, or from the last
+    // wait-scene); -1 when the line has no frame.
+    long long atFrame = -1;
 };
 
 struct ScriptError {
@@ -78,7 +96,19 @@ struct ScriptError {
 
 struct Script {
     std::vector<Command> commands;
+    // The program options a `launch` line asks for ("--seed", "7", ...), applied before start-up.
+    std::vector<std::string> launchArgs;
+    // Whether a `clock` line sets the calendar: the run then keeps a clock of its own.
+    bool setsClock = false;
+    // The device a `device` line describes (field, value), in place of the machine's own.
+    std::vector<std::pair<std::string, std::string>> deviceFacts;
 };
+
+// The facts a `device` line may set: id, country, brand, model, ram, rom, os, system, appstore.
+bool IsDeviceFact(std::string_view field);
+
+// The options a `launch` line may carry: those that decide what a replay plays.
+bool IsLaunchOption(std::string_view flag);
 
 constexpr double kScriptFrameRate = 60.0;
 // Pointer lines end with an optional "pointer=N", N from 0 to kScriptPointers - 1, as a phone

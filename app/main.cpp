@@ -62,6 +62,20 @@ int main(int argc, char** argv) {
     if (!options.scriptPath.empty()) {
         script = LoadScript(options.scriptPath);
         if (!script) return kUsageError;
+        // A recorded script's launch options go first, so the command line still decides.
+        if (!script->launchArgs.empty()) {
+            std::vector<std::string> merged{args[0]};
+            merged.insert(merged.end(), script->launchArgs.begin(), script->launchArgs.end());
+            merged.insert(merged.end(), args.begin() + 1, args.end());
+            parsed = app::ParseOptions(merged);
+            if (!parsed.ok()) {
+                std::fprintf(stderr, "ringfire: %s\n", parsed.error.c_str());
+                return kUsageError;
+            }
+            options = parsed.options;
+        }
+        options.scriptSetsClock = script->setsClock;
+        options.deviceFacts = script->deviceFacts;
     }
     std::string error;
     if (!app::ResolveFolders(options, ExecutablePath(argv[0]), &error)) {

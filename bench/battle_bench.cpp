@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "app/SessionRecorder.h"
 #include "bench/AllocationCounter.h"
 #include "content/Content.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -249,6 +251,33 @@ void BM_BossStageFrame(benchmark::State& state) {
     if (!battle.world->FindObjectOfType<SpecialEnemyTwo>()) state.SkipWithError("the boss is gone");
 }
 
+// The waves with the session recorder on (as every run has it, for bug reports) and the
+// joystick held and turning: each frame records a pointer move, its timing and clock. The
+// thumb's moves are queued outside the measured span; the frame itself must not allocate.
+void BM_BattleFrameRecorded(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)));
+    auto& recorder = battle.world->GetSystem<app::SessionRecorder>();
+    recorder.Start(app::RecorderSetup{"bench", {}, {}, "beingUI"});
+    auto& input = battle.world->GetSystem<engine::InputSystem>();
+    input.PointerDown(0, {540, 500});
+    WarmUp(battle);
+    long long allocations = 0, frames = 0;
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.05f;
+        input.PointerMove(0, glm::vec2(540, 500) + 150.0f * glm::vec2(std::cos(angle), std::sin(angle)));
+        const long long before = g_allocations.load();
+        battle.world->Tick(kFrame);
+        allocations += g_allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    std::vector<app::RecordedEvent> events;
+    uint64_t lost = 0;
+    state.counters["events"] = static_cast<double>(recorder.CopySince(0, events, &lost));
+    if (!Sys::Instance().fightIsRun) state.SkipWithError("the fight ended during the run");
+}
+
 // Five seconds: every enemy has appeared and walks, the bullet stream is full, the effect
 // pools have met their busiest moment and buffers have grown. Kept out of MeasureFrames so a
 // profiler that collects inside it sees the steady fight only.
@@ -386,6 +415,7 @@ BENCHMARK(BM_BattleFrame)
     ->Iterations(MeasuredFrames())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BossStageFrame)->Arg(300)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameRecorded)->Arg(300)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostJitter)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -341,7 +341,12 @@ TEXTS = [
     ("手雷不足！", "Not enough grenades!"),
     ("请稍等！", "Please wait a moment!"),
     ("存档失败：磁盘已满", "Could not save: disk full"),
+    ("问题报告已保存：", "Bug report saved: "),
+    ("问题报告未能保存", "Could not save the bug report"),
+    ("问题报告", "Report a bug"),
     ("存档损坏，已恢复可读部分", "Save damaged; readable data kept"),
+    ("存档无法写入，本次进度不会保存", "Can't save: progress won't be kept"),
+    ("最近的进度已丢失，已回到上次存档", "Latest saves lost; last one restored"),
     # information panels
     ("等级:", "Level:"),
     ("子弹数:", "Bullets:"),

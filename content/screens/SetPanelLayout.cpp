@@ -38,12 +38,12 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     OnClick(close, ref, &SetPanel::CloseButton);
     BackKeyTarget::PressOnBack(root, close);
 
-    MakeImage(w, "languageIcon", "language", Place{{-270, 220}, {100, 100}});
-    Label(w, "languageText", "语言", Place{{-80, 220}, {260, 90}}, 48, Palette::Ink,
+    MakeImage(w, "languageIcon", "language", Place{{-270, 250}, {100, 100}});
+    Label(w, "languageText", "语言", Place{{-80, 250}, {260, 90}}, 48, Palette::Ink,
           engine::TextAnchor::MiddleLeft);
     // Each language is named in itself, so a player can always find their own.
     engine::Button* cn =
-        OnClick(MakeButton(w, "CNButtonClick", "", Place{{-150, 80}, {280, 116}}, "button_blue"), ref,
+        OnClick(MakeButton(w, "CNButtonClick", "", Place{{-150, 125}, {280, 116}}, "button_blue"), ref,
                 &SetPanel::CNButtonClick);
     Label(cn->transform, "CNButtonClickText", "中文", Place{{20, 4}, {200, 110}}, 48, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
@@ -51,7 +51,7 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     cnMark->raycastTarget = false;
     panel->cnDuiHao = cnMark->gameObject;
     engine::Button* en =
-        OnClick(MakeButton(w, "EngButtonClick", "", Place{{150, 80}, {280, 116}}, "button_blue"), ref,
+        OnClick(MakeButton(w, "EngButtonClick", "", Place{{150, 125}, {280, 116}}, "button_blue"), ref,
                 &SetPanel::EngButtonClick);
     Label(en->transform, "EngButtonClickText", "English", Place{{20, 4}, {220, 110}}, 44, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
@@ -60,10 +60,15 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     enMark->gameObject->SetActive(false);
     panel->engDuiHao = enMark->gameObject;
 
-    panel->musicDuiHao = SettingSwitchRow(w, "music", "音乐", "MusicButtonClick", "musicDuiHao", -110, ref,
+    panel->musicDuiHao = SettingSwitchRow(w, "music", "音乐", "MusicButtonClick", "musicDuiHao", -25, ref,
                                           &SetPanel::MusicButtonClick);
-    panel->seDuiHao = SettingSwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -270, ref,
+    panel->seDuiHao = SettingSwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -165, ref,
                                        &SetPanel::SEButtonClick);
+    engine::Button* report =
+        OnClick(MakeButton(w, "BugReportButtonClick", "", Place{{0, -290}, {420, 100}}, "button_blue"), ref,
+                &SetPanel::BugReportButtonClick);
+    Label(report->transform, "BugReportButtonClickText", "问题报告", Place{{0, 4}, {400, 96}}, 44,
+          Palette::White, engine::TextAnchor::MiddleCenter, false);
     return root;
 }
 

@@ -14,6 +14,9 @@ struct Log {
     static bool SetFile(const std::string& path);
     static bool Enabled();
     static void Write(const char* level, const std::string& line);
+    // The newest lines written, oldest first, up to `capacity` bytes (a bug report carries
+    // them). Takes no lock and allocates nothing, so a crash handler may call it.
+    static size_t CopyRecent(char* out, size_t capacity);
 
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {

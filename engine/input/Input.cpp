@@ -12,9 +12,10 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 15> kKeyNames{{
+constexpr std::array<std::pair<std::string_view, Key>, 16> kKeyNames{{
     {"escape", Key::Escape},
     {"f11", Key::F11},
+    {"f12", Key::F12},
     {"space", Key::Space},
     {"return", Key::Return},
     {"enter", Key::Return},

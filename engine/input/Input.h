@@ -28,6 +28,7 @@ class World;
 enum class Key {
     Escape,
     F11,
+    F12,  // the bug-report capture in the window
     Space,
     Return,
     Backspace,
@@ -43,7 +44,7 @@ enum class Key {
     Count
 };
 
-// "escape", "f11", "space", "return" (or "enter"), "backspace", "tab", "left", "right", "up",
+// "escape", "f11", "f12", "space", "return" (or "enter"), "backspace", "tab", "left", "right", "up",
 // "down", "w", "a", "s", "d"; case-insensitive.
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);

@@ -27,15 +27,22 @@ class HeadlessDeviceInfo final : public IDeviceInfo {
     std::string uniqueId = "headless-device";
     std::string country = "CN";
     std::string language = "zh";
+    std::string brand = "Headless";
+    std::string model = "Simulator";
+    std::string ram = "4.0 GB";
+    std::string rom = "64.0 GB";
+    std::string osVersion = "1.0";
+    std::string systemName = "Linux";
+    bool appStore = false;
     std::string UniqueId() override { return uniqueId; }
     std::string CountryCode() override { return country; }
-    std::string Brand() override { return "Headless"; }
-    std::string Model() override { return "Simulator"; }
-    std::string RamInfo() override { return "4.0 GB"; }
-    std::string RomInfo() override { return "64.0 GB"; }
-    std::string OsVersion() override { return "1.0"; }
-    std::string SystemName() override { return "Linux"; }
-    bool HasAppStore() override { return false; }
+    std::string Brand() override { return brand; }
+    std::string Model() override { return model; }
+    std::string RamInfo() override { return ram; }
+    std::string RomInfo() override { return rom; }
+    std::string OsVersion() override { return osVersion; }
+    std::string SystemName() override { return systemName; }
+    bool HasAppStore() override { return appStore; }
     std::string SystemLanguage() override { return language; }
 };
 

@@ -2,6 +2,7 @@
 // with checkpoints moved onto a background thread that owns a second connection.
 #include "engine/settings/SettingsStore.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <thread>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -56,14 +58,17 @@ std::string Describe(sqlite3* db) {
     return text;
 }
 
-// A file that is not a database or is malformed: moving it aside is the only way on. A busy or
-// locked file is not damage.
+constexpr const char* kIntegrityFailed = "integrity check failed";
+constexpr const char* kOtherLayout = "the prefs table has another layout";
+
+// A file that is not a database, is malformed, or is a database of some other layout: moving it
+// aside is the only way on. A busy or locked file is not damage.
 bool IsDamage(sqlite3* db, const std::string& why) {
     const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ||
            why.find(sqlite3_errstr(SQLITE_CORRUPT)) != std::string::npos ||
            why.find(sqlite3_errstr(SQLITE_NOTADB)) != std::string::npos ||
-           why.rfind("integrity check failed", 0) == 0;
+           why.rfind(kIntegrityFailed, 0) == 0 || why.rfind(kOtherLayout, 0) == 0;
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string* why) {
@@ -244,6 +249,8 @@ struct SettingsStore::Impl {
         return true;
     }
 
+    std::string CheckLog();
+
     bool Configure(std::string* why) {
         if (path != kMemoryPath) {
             if (QueryText(db.get(), "PRAGMA journal_mode=WAL", why) != "wal") {
@@ -272,7 +279,31 @@ struct SettingsStore::Impl {
         if (path == kMemoryPath) return true;
         const std::string verdict = QueryText(db.get(), "PRAGMA quick_check", why);
         if (verdict == "ok") return true;
-        if (!verdict.empty()) *why = "integrity check failed: " + verdict;
+        if (!verdict.empty()) *why = std::string(kIntegrityFailed) + ": " + verdict;
+        return false;
+    }
+
+    // The table must be the one this store writes: a file whose prefs table has other columns
+    // would refuse every read and write and lock the player out.
+    bool CheckLayout(std::string* why) {
+        Statement info;
+        if (!Prepare("SELECT name, type, pk FROM pragma_table_info('prefs')"
+                     " WHERE (SELECT type FROM sqlite_master WHERE name = 'prefs') = 'table'",
+                     &info, why))
+            return false;
+        std::string found;
+        int rc;
+        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+            if (!found.empty()) found += ", ";
+            found += ColumnString(info.get(), 0) + " " + ColumnString(info.get(), 1) +
+                     (sqlite3_column_int(info.get(), 2) ? " primary key" : "");
+        }
+        if (rc != SQLITE_DONE) {
+            *why = Describe(db.get());
+            return false;
+        }
+        if (found == "key TEXT primary key, ival INTEGER, sval TEXT") return true;
+        *why = std::string(kOtherLayout) + " (" + (found.empty() ? "not a table" : found) + ")";
         return false;
     }
 
@@ -437,12 +468,76 @@ std::string AsideName(const std::string& path) {
     return name;
 }
 
+// The store's files (the file, its log and the log's index) that are absent when made;
+// Sweep removes those that have since appeared empty, and the index whatever it holds (it is
+// rebuilt from the log), so that an open that failed, or only read, leaves nothing of its own
+// making behind. Called once the connections that made them are closed.
+class NewEmptyFiles {
+  public:
+    explicit NewEmptyFiles(const std::string& path) {
+        if (path == kMemoryPath) return;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ec;
+            if (!std::filesystem::exists(path + suffix, ec)) absent_.push_back(path + suffix);
+        }
+    }
+    void Sweep() const {
+        for (const std::string& file : absent_) {
+            std::error_code ec;
+            const bool index = file.ends_with("-shm");
+            if (std::filesystem::is_regular_file(file, ec) &&
+                (index || std::filesystem::file_size(file, ec) == 0))
+                std::filesystem::remove(file, ec);
+        }
+    }
+
+  private:
+    std::vector<std::string> absent_;
+};
+
+using Rows = std::map<std::string, std::variant<int64_t, std::string>, std::less<>>;
+
+// Writes rows read from another file into store, in one transaction.
+void CopyRows(const Rows& rows, SettingsStore& store) {
+    auto batch = store.BeginBatch();
+    for (const auto& [key, value] : rows) {
+        if (const int64_t* number = std::get_if<int64_t>(&value))
+            store.SetInt(key, *number);
+        else
+            store.SetString(key, std::get<std::string>(value));
+    }
+}
+
+// A file name as an SQLite URI, so that options can follow it.
+std::string FileUri(const std::string& path, const char* options) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri + "?" + options;
+}
+
+// A connection that can only read, for a file in a folder that cannot be written: read-only
+// first, so that a log a crash left behind is read too; when even the log's index cannot be
+// made, as an unchanging file.
+Connection OpenForReading(const std::string& path) {
+    for (const char* options : {"mode=ro", "immutable=1"}) {
+        std::string why;
+        Connection db = OpenConnection(FileUri(path, options), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &why);
+        if (db && sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+                      SQLITE_OK)
+            return db;
+    }
+    return nullptr;
+}
+
 // Every row that can still be read. A scan stops at the first damaged page, so the rows are
 // also looked up one by one by row number, which reaches those beside a lost page.
-std::map<std::string, std::variant<int64_t, std::string>, std::less<>> Salvage(const std::string& file) {
-    std::map<std::string, std::variant<int64_t, std::string>, std::less<>> rows;
-    std::string why;
-    Connection db = OpenConnection(file, SQLITE_OPEN_READWRITE, &why);
+Rows Salvage(sqlite3* db) {
+    Rows rows;
     if (!db) return rows;
     auto take = [&](sqlite3_stmt* row) {
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
@@ -455,13 +550,13 @@ std::map<std::string, std::variant<int64_t, std::string>, std::less<>> Salvage(c
     for (const char* sql :
          {"SELECT key, ival, sval FROM prefs", "SELECT key, ival, sval FROM prefs ORDER BY key DESC"}) {
         sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr) != SQLITE_OK) continue;
+        if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) continue;
         Statement select(raw);
         while (sqlite3_step(select.get()) == SQLITE_ROW) take(select.get());
     }
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "SELECT key, ival, sval FROM prefs WHERE rowid = ?1", -1, &raw,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT key, ival, sval FROM prefs WHERE rowid = ?1", -1, &raw, nullptr) !=
+        SQLITE_OK)
         return rows;
     Statement byNumber(raw);
     constexpr int kGiveUpAfterMisses = 500;
@@ -481,7 +576,70 @@ struct SettingsStore::Opened {
     std::unique_ptr<SettingsStore> store;
     std::string why;
     bool damaged = false;
+    std::string lostFromLog;  // why saves in the write-ahead log were dropped; empty when none
 };
+
+namespace {
+
+uint32_t BigEndian32(const unsigned char* bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// Saves (commit frames of this log's generation) that the write-ahead log holds beyond its first
+// validFrames frames, the part SQLite replays. SQLite stops at the first frame that fails its
+// checksum and silently drops everything after it, so a damaged frame in the middle of the log
+// loses every later save. A process killed in the middle of a commit leaves at most one such
+// save half-written, which was never reported as saved: only two or more are a loss.
+int SavesPastTheReplayedLog(const std::string& walPath, int validFrames) {
+    constexpr size_t kHeaderBytes = 32;
+    constexpr size_t kFrameHeaderBytes = 24;
+    std::FILE* file = std::fopen(walPath.c_str(), "rb");
+    if (!file) return 0;
+    unsigned char header[kHeaderBytes];
+    int saves = 0;
+    if (std::fread(header, 1, kHeaderBytes, file) == kHeaderBytes) {
+        const uint32_t magic = BigEndian32(header);
+        const uint32_t pageSize = BigEndian32(header + 8);
+        const bool isLog =
+            (magic == 0x377f0682 || magic == 0x377f0683) && pageSize >= 512 && pageSize <= 65536;
+        const long frameBytes = static_cast<long>(kFrameHeaderBytes + pageSize);
+        unsigned char frame[kFrameHeaderBytes];
+        for (long index = validFrames; isLog; ++index) {
+            if (std::fseek(file, static_cast<long>(kHeaderBytes) + index * frameBytes, SEEK_SET) != 0 ||
+                std::fread(frame, 1, kFrameHeaderBytes, file) != kFrameHeaderBytes)
+                break;
+            const bool thisGeneration = std::memcmp(frame + 8, header + 16, 8) == 0;
+            if (thisGeneration && BigEndian32(frame + 4) != 0) ++saves;
+        }
+    }
+    std::fclose(file);
+    return saves;
+}
+
+}  // namespace
+
+// Replays the write-ahead log a previous run left (SQLite does so on the first read) and finds
+// out whether saves in it were dropped because a frame was damaged. Nothing is written.
+std::string SettingsStore::Impl::CheckLog() {
+    if (path == kMemoryPath) return {};
+    const std::string walPath = path + "-wal";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(walPath, ec)) return {};
+    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return {};  // the checks that follow report what is wrong
+    int logFrames = 0;
+    int doneFrames = 0;
+    if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &doneFrames) !=
+            SQLITE_OK ||
+        logFrames < 0)
+        return {};
+    const int lost = SavesPastTheReplayedLog(walPath, logFrames);
+    if (lost < 2) return {};
+    return fmt::format(
+        "the write-ahead log was damaged after its first {} frames; {} saves after that point "
+        "were lost and the store is back at its last whole save",
+        logFrames, lost);
+}
 
 SettingsStore::Opened SettingsStore::OpenFile(const std::string& path, const Options& options) {
     Opened result;
@@ -493,16 +651,28 @@ SettingsStore::Opened SettingsStore::OpenFile(const std::string& path, const Opt
         return std::move(result);
     };
     if (path.empty()) return fail("no path given", nullptr);
+    // An open that fails (a full disk) leaves no empty file of its own making behind.
+    const NewEmptyFiles ownFiles(path);
 
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->db = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &why);
-    if (!impl->db) return fail(why, nullptr);
-    sqlite3_busy_timeout(impl->db.get(), kWriterBusyMs);
-    if (!impl->Configure(&why) || !impl->CheckIntegrity(&why) || !impl->LoadValues(&why) ||
-        !impl->PrepareWrites(&why) || !impl->StartCheckpointer(options.checkpointInterval, &why)) {
-        return fail(why, impl->db.get());
+    if (!impl->db) {
+        ownFiles.Sweep();
+        return fail(why, nullptr);
     }
+    sqlite3_busy_timeout(impl->db.get(), kWriterBusyMs);
+    const std::string lostFromLog = impl->CheckLog();
+    if (!impl->Configure(&why) || !impl->CheckIntegrity(&why) || !impl->CheckLayout(&why) ||
+        !impl->LoadValues(&why) || !impl->PrepareWrites(&why) ||
+        !impl->StartCheckpointer(options.checkpointInterval, &why)) {
+        Opened failed = fail(why, impl->db.get());
+        impl.reset();
+        ownFiles.Sweep();
+        return failed;
+    }
+    if (!lostFromLog.empty()) Log::Error("{}", Reason(path, lostFromLog));
+    result.lostFromLog = lostFromLog;
     result.store.reset(new SettingsStore(std::move(impl)));
     return result;
 }
@@ -526,6 +696,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
 std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& path, std::string* error,
                                                             Recovery* recovery, const Options& options) {
     Opened opened = OpenFile(path, options);
+    if (opened.store && recovery) recovery->lostFromLog = opened.lostFromLog;
     if (opened.store || !opened.damaged || path == kMemoryPath) {
         if (!opened.store && error) *error = Reason(path, "cannot open: " + opened.why);
         return std::move(opened.store);
@@ -545,7 +716,8 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
         if (std::filesystem::exists(path + suffix, ignored))
             std::filesystem::rename(path + suffix, aside + suffix, ignored);
     }
-    const auto rows = Salvage(aside);
+    std::string ignored;
+    const auto rows = Salvage(OpenConnection(aside, SQLITE_OPEN_READWRITE, &ignored).get());
     Opened fresh = OpenFile(path, options);
     if (!fresh.store) {
         if (error)
@@ -553,19 +725,24 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenOrRecover(const std::string& p
                 Reason(path, "cannot open a fresh store after moving the damaged one aside: " + fresh.why);
         return nullptr;
     }
-    {
-        auto batch = fresh.store->BeginBatch();
-        for (const auto& [key, value] : rows) {
-            if (const int64_t* number = std::get_if<int64_t>(&value))
-                fresh.store->SetInt(key, *number);
-            else
-                fresh.store->SetString(key, std::get<std::string>(value));
-        }
-    }
+    CopyRows(rows, *fresh.store);
     Log::Error("{}", Reason(path, "damaged (" + opened.why + "); moved to '" + aside + "', " +
                                       std::to_string(rows.size()) + " keys kept in a fresh store"));
-    if (recovery) *recovery = Recovery{aside, rows.size(), opened.why};
+    if (recovery) *recovery = Recovery{aside, rows.size(), opened.why, {}};
     return std::move(fresh.store);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenInMemoryFrom(const std::string& path, size_t* keysRead) {
+    std::unique_ptr<SettingsStore> store = OpenFile(kMemoryPath, Options{}).store;
+    if (!store) return nullptr;
+    std::error_code ec;
+    const NewEmptyFiles ownFiles(path);
+    const Rows rows =
+        std::filesystem::is_regular_file(path, ec) ? Salvage(OpenForReading(path).get()) : Rows{};
+    ownFiles.Sweep();
+    CopyRows(rows, *store);
+    if (keysRead) *keysRead = rows.size();
+    return store;
 }
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

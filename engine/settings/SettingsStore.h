@@ -45,16 +45,25 @@ class SettingsStore {
         std::string movedTo;  // where the damaged file now lies; empty when nothing was damaged
         size_t keysKept = 0;  // keys read from it into the fresh store
         std::string why;      // what was wrong with it
+        // Why the latest saves were lost: a damaged frame of the write-ahead log makes SQLite
+        // drop it and every save after it, back to the last whole one. Empty when none were.
+        std::string lostFromLog;
         bool Happened() const { return !movedTo.empty(); }
     };
     // Like Open, but a file that is damaged (not a database, malformed, failing the integrity
-    // check) does not lock the player out: it is renamed aside with a timestamp, whatever keys
-    // can still be read from it are copied into a fresh store at path, and *recovery says so.
+    // check, a prefs table of another layout) does not lock the player out: it is renamed aside
+    // with a timestamp, whatever keys can still be read from it are copied into a fresh store at
+    // path, and *recovery says so; as it does when saves were lost from a damaged log.
     // Causes that a new file would not mend (a missing or unwritable folder) fail as in Open.
     static std::unique_ptr<SettingsStore> OpenOrRecover(const std::string& path, std::string* error,
                                                         Recovery* recovery);
     static std::unique_ptr<SettingsStore> OpenOrRecover(const std::string& path, std::string* error,
                                                         Recovery* recovery, const Options& options);
+    // A store kept in memory only, for a file that cannot be written (a read-only folder, a full
+    // disk): it starts with whatever can be read from path, which is opened read-only and never
+    // changed. *keysRead (may be null) says how many keys that was; 0 when there is no file.
+    // Null only if SQLite cannot open a store in memory at all.
+    static std::unique_ptr<SettingsStore> OpenInMemoryFrom(const std::string& path, size_t* keysRead);
     ~SettingsStore();
 
     // Writes made while a batch lives are held back and committed together, in one transaction,

@@ -2,7 +2,9 @@
 #include "game/board/BoardRules.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/data/Date.h"
 #include "game/data/HeroManager.h"
 #include "game/data/MyHeros.h"
 
@@ -33,6 +35,18 @@ bool ExtendPriceList(MyHeros& list, const HeroManager& heroes) {
     for (size_t i = had; i < rows.size(); ++i)
         list.myHeroList.push_back(MyHero{rows[i].id, rows[i].id, rows[i].price});
     return list.myHeroList.size() > had;
+}
+
+bool MendPriceList(MyHeros& list, const HeroManager& heroes) {
+    bool mended = false;
+    for (size_t i = 0; i < list.myHeroList.size(); ++i) {
+        MyHero& entry = list.myHeroList[i];
+        const double price = entry.heroPrice;
+        if (std::isfinite(price) && price >= 0 && price <= Date::kMostCurrency) continue;
+        entry.heroPrice = i < heroes.heroArray.size() ? heroes.heroArray[i].price : 0.0;
+        mended = true;
+    }
+    return mended;
 }
 
 int FindDropTarget(const std::vector<glm::vec2>& tiles, int held, glm::vec2 containerOrigin,

@@ -44,6 +44,11 @@ LevelRange HeroGiftLevels(int maxHeroLv);
 // list already has keep their values. Returns true when something was appended.
 bool ExtendPriceList(MyHeros& list, const HeroManager& heroes);
 
+// Stored base prices come from a file anyone can edit. One that no table could hold (negative,
+// not finite, beyond any currency the record keeps) is copied from the table again, so no
+// purchase can make gold non-finite. Returns true when an entry was mended.
+bool MendPriceList(MyHeros& list, const HeroManager& heroes);
+
 // The tile a released tile lands on: the nearest other tile within kDropReach that is also
 // nearer than the tiles' container origin; the earlier position wins a tie. −1 when none.
 // Given the tiles' levels, a tile of the held one's level within kUnderDrop wins over a nearer

@@ -30,6 +30,7 @@
 #include "game/core/Sys.h"
 #include "game/core/TagNames.h"
 #include "game/core/TemplatePaths.h"
+#include "game/core/TestFaults.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/data/KeepString.h"
@@ -153,7 +154,10 @@ void UpLvPanel::ComposeInforRead() {
             myHeros = std::move(*stored.value);
             priceListReady = true;
             // A hero table that grew since the list was stored gets the new levels' prices.
-            if (BoardRules::ExtendPriceList(myHeros, *heros)) StorePriceList();
+            const bool extended = BoardRules::ExtendPriceList(myHeros, *heros);
+            const bool mended = BoardRules::MendPriceList(myHeros, *heros);
+            if (mended) engine::Log::Error("stored board prices out of range were taken from the hero table");
+            if (extended || mended) StorePriceList();
         } else {
             engine::Log::Warn("stored board prices unreadable ({}); built again from the hero table",
                               stored.error);
@@ -165,19 +169,26 @@ void UpLvPanel::ComposeInforRead() {
     }
 
     if (store && store->HasKey(KeepString::gridInforStr)) {
-        auto stored = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
+        std::vector<std::string> reset;
+        auto stored = GridInfors::FromStoredJson(store->GetString(KeepString::gridInforStr), &reset);
         if (stored.Ok()) {
             gridInfors = std::move(*stored.value);
             gridInfors.ClampLevels(heros->MaxLevel());
+            if (!reset.empty())
+                engine::Log::Error(
+                    "stored board: {} values could not be read and took their defaults, first {}",
+                    reset.size(), reset.front());
         } else
             engine::Log::Warn("stored board unreadable ({}); the board starts empty", stored.error);
-        // Tiles beyond the twelve slots are sold back at their table price.
-        while (gridInfors.gridList.size() > GridInfors::maxTiles) {
-            const Hero* hero = heros->HeroAt(gridInfors.gridList.back().heroLv);
-            const double price = hero ? hero->price : 0.0;
-            gridInfors.gridList.pop_back();
-            data.DateNumChange(0, 0, price);
-            ReportGold("1", price, "System");
+        // Tiles beyond the twelve slots are sold back at their table price, all in one change
+        // and one report however many an edited record holds.
+        double refund = 0;
+        for (size_t j = GridInfors::maxTiles; j < gridInfors.gridList.size(); ++j)
+            if (const Hero* hero = heros->HeroAt(gridInfors.gridList[j].heroLv)) refund += hero->price;
+        if (gridInfors.gridList.size() > GridInfors::maxTiles) {
+            gridInfors.gridList.resize(GridInfors::maxTiles);
+            data.DateNumChange(0, 0, refund);
+            ReportGold("1", refund, "System");
         }
         if (!gridInfors.gridList.empty()) {
             for (size_t j = 0; j < gridInfors.gridList.size(); ++j) {
@@ -487,6 +498,7 @@ void UpLvPanel::GridHandFire() {
     const int targetIndex = IndexOfTile(targetTile.get());
     if (targetIndex >= 0) RaiseHighestIfNew(gridInfors.gridList[static_cast<size_t>(targetIndex)].heroLv);
     ChooseHeroInforShow();
+    TestFaults::Reached(TestFaults::Site::Merge);
 }
 
 void UpLvPanel::RemoveTileAt(int index) {

@@ -285,6 +285,8 @@ std::optional<std::chrono::system_clock::time_point> Sys::ParseHttpData(const st
         std::istringstream in(text);
         in >> std::get_time(&parts, format);
         if (in.fail()) continue;
+        const int year = parts.tm_year + 1900;
+        if (year < kEarliestReadableYear || year > kLatestReadableYear) return std::nullopt;
         parts.tm_isdst = -1;  // let the calendar decide summer time, as the writer's local time did
         const std::time_t seconds = std::mktime(&parts);
         if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;

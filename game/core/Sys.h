@@ -155,7 +155,11 @@ class Sys {
     // Local time as "yyyy-MM-dd HH:mm:ss".
     std::string GetHttpData();
     // Reads a time written by GetHttpData (or the slashed form some devices write); nothing
-    // when the text is not such a time.
+    // when the text is not such a time, or its year lies outside the readable years. The clock
+    // counts nanoseconds and covers only 1678 to 2262, and the game subtracts stored times from
+    // now: a stored year far from any real clock reads as no time at all.
+    static constexpr int kEarliestReadableYear = 1900;
+    static constexpr int kLatestReadableYear = 2199;
     static std::optional<std::chrono::system_clock::time_point> ParseHttpData(const std::string& text);
     // Now on the current world's clock (scripted runs move it with the frames); the system clock
     // when there is no world or it has no clock.

@@ -21,8 +21,13 @@ void cmessage_center::add_message(s_message message) {
 
 void cmessage_center::add_handle(IMessage* message) {
     if (!message) return;
-    for (const HandleEntry& e : m_handles)
-        if (e.handler == message && e.live()) return;
+    if (auto found = index_.find(message); found != index_.end()) {
+        HandleEntry& entry = m_handles[found->second];
+        if (entry.live()) return;
+        // A handler that died unregistered, and a new one now at its address.
+        entry.handler = nullptr;
+        ++holes_;
+    }
     HandleEntry entry;
     entry.handler = message;
     if (auto* component = dynamic_cast<engine::Component*>(message)) {
@@ -31,53 +36,70 @@ void cmessage_center::add_handle(IMessage* message) {
     } else {
         entry.token = message->lifeToken();
     }
+    index_[message] = m_handles.size();
     m_handles.push_back(std::move(entry));
 }
 
 void cmessage_center::remove_handle(IMessage* message) {
-    for (size_t i = 0; i < m_handles.size();) {
-        if (m_handles[i].handler == message)
-            m_handles.erase(m_handles.begin() + static_cast<long>(i));
-        else
-            ++i;
-    }
+    auto found = index_.find(message);
+    if (found == index_.end()) return;
+    m_handles[found->second].handler = nullptr;
+    index_.erase(found);
+    ++holes_;
+    if (delivering_ == 0 && holes_ * 2 >= m_handles.size()) Compact();
+}
+
+void cmessage_center::Compact() {
+    std::erase_if(m_handles, [](const HandleEntry& e) { return e.handler == nullptr || !e.live(); });
+    index_.clear();
+    for (size_t i = 0; i < m_handles.size(); ++i) index_[m_handles[i].handler] = i;
+    holes_ = 0;
 }
 
 void cmessage_center::handle_message() {
-    while (!m_temp_messages.empty()) {
-        m_messages.push_back(std::move(m_temp_messages.front()));
-        m_temp_messages.erase(m_temp_messages.begin());
-    }
+    m_messages.insert(m_messages.end(), std::make_move_iterator(m_temp_messages.begin()),
+                      std::make_move_iterator(m_temp_messages.end()));
+    m_temp_messages.clear();
     message();
 }
 
 void cmessage_center::message() {
-    // Lengths are read again at every step: handlers may register, unregister or post while
-    // the pass runs, and those changes count at once.
-    size_t i = 0;
-    while (i < m_messages.size()) {
-        s_message& m = *m_messages[i];
-        if (m.time > 0) {
-            m.time -= static_cast<float>(engine::Time::deltaTime());
-            ++i;
+    // The pass walks a queue of its own: waiting messages go back to the live queue in their
+    // order, due ones are delivered and dropped. Nothing is erased from the middle of a list.
+    std::vector<std::unique_ptr<s_message>> pass;
+    pass.swap(passQueue_);
+    pass.swap(m_messages);
+    ++delivering_;
+    for (std::unique_ptr<s_message>& queued : pass) {
+        if (queued->time > 0) {
+            queued->time -= static_cast<float>(engine::Time::deltaTime());
+            m_messages.push_back(std::move(queued));
             continue;
         }
-        std::unique_ptr<s_message> due = std::move(m_messages[i]);
-        m_messages.erase(m_messages.begin() + static_cast<long>(i));
+        const std::unique_ptr<s_message> due = std::move(queued);
         Deliver(*due);
     }
+    --delivering_;
+    pass.clear();
+    if (passQueue_.capacity() < pass.capacity()) passQueue_.swap(pass);
+    if (delivering_ == 0 && holes_ > 0) Compact();
 }
 
 void cmessage_center::Deliver(const s_message& m) {
-    size_t j = 0;
-    while (j < m_handles.size()) {
-        IMessage* handler = m_handles[j].live();
+    // The length is read again at every step: handlers may register, unregister or post while
+    // the pass runs, and those changes count at once.
+    for (size_t j = 0; j < m_handles.size(); ++j) {
+        HandleEntry& entry = m_handles[j];
+        if (IsHole(entry)) continue;
+        IMessage* handler = entry.live();
         if (!handler) {
-            m_handles.erase(m_handles.begin() + static_cast<long>(j));
+            if (auto found = index_.find(entry.handler); found != index_.end() && found->second == j)
+                index_.erase(found);
+            entry.handler = nullptr;
+            ++holes_;
             continue;
         }
         handler->message(m);
-        ++j;
     }
 }
 

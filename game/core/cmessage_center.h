@@ -2,10 +2,17 @@
 // delivers: at each frame's tick the incoming queue joins the live queue and every due
 // message goes to every registered handler, in registration order. Messages posted while a
 // pass runs wait for the next tick.
+//
+// Every operation is linear in what it touches, so a board of thousands of tiles (each tile
+// is a handler) or a burst of thousands of messages costs no more than its size: a handler is
+// found by an index rather than a scan, an unregistered entry is left as a hole that no pass
+// calls and that is swept out once holes are the majority, and each tick moves the queues
+// wholesale.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -56,6 +63,14 @@ class cmessage_center : public Singleton<cmessage_center> {
 
   private:
     void Deliver(const s_message& m);
+    // Sweeps out the holes of unregistered or dead handlers; never during a pass.
+    void Compact();
+    bool IsHole(const HandleEntry& entry) const { return entry.handler == nullptr; }
+
+    std::unordered_map<IMessage*, size_t> index_;  // a registered handler's entry
+    size_t holes_ = 0;
+    int delivering_ = 0;                                 // passes under way (a handler may run a nested one)
+    std::vector<std::unique_ptr<s_message>> passQueue_;  // kept between ticks for its capacity
 };
 
 }  // namespace FrameWork

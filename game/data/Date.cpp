@@ -10,3 +10,7 @@ std::string Date::ToJson() const {
 game::ParseResult<Date> Date::FromJson(std::string_view text) {
     return game::FromJsonText<Date>(text);
 }
+
+game::ParseResult<Date> Date::FromStoredJson(std::string_view text, std::vector<std::string>* reset) {
+    return game::FromJsonTextFieldByField<Date>(text, reset);
+}

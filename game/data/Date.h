@@ -6,11 +6,16 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "game/data/RecordJson.h"
 
 class Date {
   public:
+    // The most gold or diamonds the record keeps: far beyond play, far from overflowing what is
+    // computed from it.
+    static constexpr double kMostCurrency = 1e15;
+
     int getRewardDay = 0;
     std::string name = "菜鸟";
     int chooseHeadImageNum = 0;
@@ -67,4 +72,7 @@ class Date {
     // Reads a stored record. Unparsable text, or a field holding the wrong kind of value, is
     // reported in the result's error; absent fields keep their defaults.
     static game::ParseResult<Date> FromJson(std::string_view text);
+    // Reads a stored record for play: a field that cannot be read keeps its default and is named
+    // in *reset; only text that is no JSON object fails.
+    static game::ParseResult<Date> FromStoredJson(std::string_view text, std::vector<std::string>* reset);
 };

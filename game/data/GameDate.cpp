@@ -108,10 +108,15 @@ void GameDate::LoadInfor() {
                                  "an integer where the record's text belongs");
     } else if (const std::string text = store->GetString(KeepString::keepStr); text.empty()) {
         SetAsideUnreadableRecord(*store, text, "empty text");
-    } else if (auto parsed = Date::FromJson(text); parsed.Ok()) {
-        date = std::move(*parsed.value);
     } else {
-        SetAsideUnreadableRecord(*store, text, parsed.error);
+        std::vector<std::string> reset;
+        auto parsed = Date::FromStoredJson(text, &reset);
+        if (!parsed.Ok()) {
+            SetAsideUnreadableRecord(*store, text, parsed.error);
+        } else {
+            date = std::move(*parsed.value);
+            if (!reset.empty()) ResetUnreadableFields(*store, text, reset);
+        }
     }
     date.nowGoldNum = 0;
     LoadTables();
@@ -137,7 +142,7 @@ bool ClampStoredInt(engine::SettingsStore& store, const std::string& key, int64_
 }
 
 // Far beyond anything play reaches, far from overflowing what is computed from them.
-constexpr double kMostCurrency = 1e15;
+constexpr double kMostCurrency = Date::kMostCurrency;
 constexpr int kMostCount = 1'000'000'000;
 constexpr int64_t kMostBought = 1'000'000;  // purchases at one level; the price grows with it
 
@@ -206,6 +211,22 @@ void GameDate::SetAsideUnreadableRecord(engine::SettingsStore& store, const std:
     auto batch = BeginBatch();
     store.SetString(kUnreadableKey, text);
     StartRecordAfresh();
+}
+
+// One unreadable value (a null where gold belongs) costs the player that field, not the record:
+// the field takes its default, the stored text is kept as it was for a look, and the mended
+// record is saved.
+void GameDate::ResetUnreadableFields(engine::SettingsStore& store, const std::string& text,
+                                     const std::vector<std::string>& reset) {
+    std::string fields;
+    for (const std::string& problem : reset) fields += (fields.empty() ? "" : "; ") + problem;
+    engine::Log::Error(
+        "the save record has fields that cannot be read ({}); they take their defaults, the text is "
+        "kept under \"{}\"",
+        fields, kUnreadableKey);
+    auto batch = BeginBatch();
+    store.SetString(kUnreadableKey, text);
+    SaveInfor();
 }
 
 void GameDate::StartRecordAfresh() {
@@ -290,11 +311,25 @@ engine::SettingsStore::Batch GameDate::BeginBatch() {
     return engine::SettingsStore::Batch(Store());
 }
 
+namespace {
+
+// A currency stays a finite number within what the record keeps, whatever amount a caller
+// computed: a non-finite one would be saved as null and cost the player the record.
+void AddCurrency(double& currency, double amount) {
+    if (!std::isfinite(amount)) {
+        engine::Log::Error("a currency change of {} was ignored", amount);
+        return;
+    }
+    currency = std::clamp(currency + amount, -Date::kMostCurrency, Date::kMostCurrency);
+}
+
+}  // namespace
+
 void GameDate::DateNumChange(int type, int num, double dnum) {
     FrameWork::MessageName posted;
     switch (type) {
         case 0:
-            date.goldNum += dnum;
+            AddCurrency(date.goldNum, dnum);
             posted = FrameWork::msg::headInforRead;
             break;
         case 1:
@@ -302,7 +337,7 @@ void GameDate::DateNumChange(int type, int num, double dnum) {
             posted = FrameWork::msg::scoreChange;
             break;
         case 2:
-            date.diamondNum += dnum;
+            AddCurrency(date.diamondNum, dnum);
             posted = FrameWork::msg::headInforRead;
             break;
         case 3:

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/settings/SettingsStore.h"
 #include "game/data/Date.h"
@@ -38,7 +39,8 @@ class GameDate {
     // (Re)reads the record, the tables and the current stage. A store holding nothing of the
     // game is a first launch: the initialisation runs instead and no tables load. A record that
     // is missing beside other keys, unreadable, empty or not text starts afresh from the
-    // defaults; the rest of the save is always kept.
+    // defaults; a field that cannot be read (null, the wrong kind) takes its default alone. The
+    // rest of the save is always kept.
     void LoadInfor();
     // First launch: wipes the store (all but the telemetry still to send), fills in the device
     // facts and language, saves.
@@ -77,6 +79,8 @@ class GameDate {
     static std::string& LoadErrorSlot();
     void SetAsideUnreadableRecord(engine::SettingsStore& store, const std::string& text,
                                   const std::string& why);
+    void ResetUnreadableFields(engine::SettingsStore& store, const std::string& text,
+                               const std::vector<std::string>& reset);
     void StartRecordAfresh();
     void KeepInRange(engine::SettingsStore& store);
     void CheckBattleScenes();

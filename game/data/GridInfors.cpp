@@ -13,6 +13,11 @@ game::ParseResult<GridInfors> GridInfors::FromJson(std::string_view text) {
     return game::FromJsonText<GridInfors>(text);
 }
 
+game::ParseResult<GridInfors> GridInfors::FromStoredJson(std::string_view text,
+                                                         std::vector<std::string>* reset) {
+    return game::FromJsonTextFieldByField<GridInfors>(text, reset);
+}
+
 bool GridInfors::ClampLevels(int topLevel) {
     if (topLevel < 0) return false;  // no hero table to measure against
     bool changed = false;

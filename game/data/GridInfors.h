@@ -33,6 +33,11 @@ class GridInfors {
     std::string ToJson() const;
     // Reads a stored board; failures are reported, absent fields keep their defaults.
     static game::ParseResult<GridInfors> FromJson(std::string_view text);
+    // Reads a stored board for play: a tile field that cannot be read keeps its default and is
+    // named in *reset, an entry that is no tile is left out; only text that is no JSON object
+    // fails.
+    static game::ParseResult<GridInfors> FromStoredJson(std::string_view text,
+                                                        std::vector<std::string>* reset);
     // Brings every tile's level into the hero table (0 to topLevel), so no stored level reaches
     // the board's arithmetic out of range. Returns whether anything changed.
     bool ClampLevels(int topLevel);

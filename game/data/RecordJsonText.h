@@ -188,4 +188,77 @@ ParseResult<T> FromJsonText(std::string_view text) {
     return ParseResult<T>::Success(std::move(record));
 }
 
+namespace recordjson {
+
+template <class T>
+struct IsRecordList : std::false_type {};
+template <Record T>
+struct IsRecordList<std::vector<T>> : std::true_type {};
+
+// The field-by-field reading of FromJsonTextFieldByField, into a record holding its defaults.
+template <Record T>
+void ReadFieldByField(const Json& j, T& out, const std::string& path, std::vector<std::string>& reset) {
+    std::apply(
+        [&](const auto&... field) {
+            auto readOne = [&](const auto& f) {
+                auto it = j.find(f.name);
+                if (it == j.end()) return;
+                const std::string where = path.empty() ? f.name : path + "." + f.name;
+                using Value = std::remove_cvref_t<decltype(out.*(f.member))>;
+                std::string problem;
+                if constexpr (IsRecordList<Value>::value) {
+                    if (!it->is_array()) {
+                        Mismatch(*it, where, "an array", problem);
+                        reset.push_back(problem);
+                        return;
+                    }
+                    Value items;
+                    for (std::size_t i = 0; i < it->size(); ++i) {
+                        const std::string at = where + "[" + std::to_string(i) + "]";
+                        if (!(*it)[i].is_object()) {  // no record at all: left out
+                            Mismatch((*it)[i], at, "an object", problem);
+                            reset.push_back(problem);
+                            continue;
+                        }
+                        typename Value::value_type item{};
+                        ReadFieldByField((*it)[i], item, at, reset);
+                        items.push_back(std::move(item));
+                    }
+                    out.*(f.member) = std::move(items);
+                } else {
+                    Value value = out.*(f.member);
+                    if (FromValue(*it, value, where, problem))
+                        out.*(f.member) = std::move(value);
+                    else
+                        reset.push_back(problem);
+                }
+            };
+            (readOne(field), ...);
+        },
+        T::Fields());
+}
+
+}  // namespace recordjson
+
+// Reads a record field by field, for a save that must not be lost to one bad value: a field
+// whose value cannot be read keeps its default and its problem is added to *reset
+// ("goldNum: expected a number, found null"); a list of records is read element by element the
+// same way, and an element that is no record at all is left out. Every other field is read as
+// usual. Only text that is not a JSON object fails.
+template <recordjson::Record T>
+ParseResult<T> FromJsonTextFieldByField(std::string_view text, std::vector<std::string>* reset) {
+    std::string error;
+    auto json = recordjson::ParseText(text, error);
+    if (!json) return ParseResult<T>::Failure(error);
+    if (!json->is_object()) {
+        recordjson::Mismatch(*json, "the text", "an object", error);
+        return ParseResult<T>::Failure(error);
+    }
+    T record{};
+    std::vector<std::string> problems;
+    recordjson::ReadFieldByField(*json, record, "", problems);
+    if (reset) *reset = std::move(problems);
+    return ParseResult<T>::Success(std::move(record));
+}
+
 }  // namespace game

@@ -13,6 +13,8 @@ class SaveNotice : public engine::Component {
   public:
     static constexpr const char* kWriteFailed = "存档失败：磁盘已满";
     static constexpr const char* kStoreRecovered = "存档损坏，已恢复可读部分";
+    static constexpr const char* kNotKept = "存档无法写入，本次进度不会保存";
+    static constexpr const char* kRolledBack = "最近的进度已丢失，已回到上次存档";
     static constexpr double kSecondsApart = 2.0;
 
     // Queues the (untranslated) text; creates the notice's holder in the current world if needed.

@@ -5,6 +5,7 @@
 #include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
+#include "game/services/BugReport.h"
 #include "game/ui/MenuHelpers.h"
 
 void SetPanel::Start() {
@@ -71,4 +72,9 @@ void SetPanel::SEButtonClick() {
 void SetPanel::CloseButton() {
     AudioManager::ClickSound();
     gameObject->SetActive(false);
+}
+
+void SetPanel::BugReportButtonClick() {
+    AudioManager::ClickSound();
+    BugReport::Request();
 }

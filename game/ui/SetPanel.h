@@ -24,6 +24,8 @@ class SetPanel : public engine::Component {
     void MusicButtonClick();
     void SEButtonClick();
     void CloseButton();
+    // Writes a bug report of the last two minutes and shows where it went.
+    void BugReportButtonClick();
 
     void Start() override;
     std::string TypeName() const override { return "SetPanel"; }

@@ -31,6 +31,8 @@ std::optional<engine::Key> MapKey(SDL_Keycode key) {
             return Key::Escape;  // the phone's back button
         case SDLK_F11:
             return Key::F11;
+        case SDLK_F12:
+            return Key::F12;
         case SDLK_SPACE:
             return Key::Space;
         case SDLK_RETURN:
@@ -166,6 +168,12 @@ void DesktopPlatform::SetFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+    UpdateLayout();
+}
+
+void DesktopPlatform::ResizeWindow(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
     UpdateLayout();
 }
 

@@ -64,6 +64,8 @@ class DesktopPlatform {
     bool focused() const { return focused_; }
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
+    // Sets the window's size in window units (a replay takes a recorded screen shape).
+    void ResizeWindow(int width, int height);
     // Height over width of the logical canvas currently shown.
     float canvasAspect() const { return letterbox_.canvasAspect(); }
     const Letterbox& letterbox() const { return letterbox_; }

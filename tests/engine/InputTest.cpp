@@ -210,7 +210,8 @@ TEST(KeyNameTest, ScriptNamesMapToKeys) {
     EXPECT_EQ(KeyFromName("F11"), Key::F11);
     EXPECT_EQ(KeyFromName("Space"), Key::Space);
     EXPECT_EQ(KeyFromName("enter"), Key::Return);
-    EXPECT_EQ(KeyFromName("f12"), std::nullopt);
+    EXPECT_EQ(KeyFromName("f12"), Key::F12);
+    EXPECT_EQ(KeyFromName("f13"), std::nullopt);
     EXPECT_EQ(KeyName(Key::F11), "f11");
 }
 

@@ -31,7 +31,7 @@ TEST(ScriptParser, RefusesMalformedLinesNamingTheFault) {
         {"frames 9223372036854775807", "bad number '9223372036854775807'"},
         {"tap 1e300 5", "bad number '1e300'"},
         {"move 5 -1e39", "bad number '-1e39'"},
-        {"set-pref gold int 4294967296", "bad number '4294967296'"},
+        {"set-pref gold int 9223372036854775808", "bad number '9223372036854775808'"},
         {"frames 2.5", "bad number '2.5'"},
         {"frames", "frames needs"},
         {"tap", "tap needs a target"},

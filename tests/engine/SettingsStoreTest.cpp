@@ -349,6 +349,26 @@ const DamageCase kDamages[] = {
      },
      false},
     {"TextInstead", [](const fs::path& p) { std::ofstream(p, std::ios::trunc) << "volume=7\n"; }, false},
+    // A sound database of another program, or of a layout this store never wrote.
+    {"PrefsOfAnotherLayout",
+     [](const fs::path& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "DROP TABLE prefs; CREATE TABLE prefs(name TEXT, value BLOB)", nullptr, nullptr,
+                      nullptr);
+         sqlite3_close(db);
+     },
+     false},
+    {"PrefsIsAView",
+     [](const fs::path& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db,
+                      "ALTER TABLE prefs RENAME TO old; CREATE VIEW prefs AS SELECT key, ival, sval FROM old",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     },
+     true},
     {"ScribbledPage",
      [](const fs::path& p) {
          std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
@@ -426,6 +446,125 @@ TEST(SettingsStoreRecoveryRuns, AFolderProblemIsNoDamageAndMovesNothing) {
     ASSERT_TRUE(store);
     EXPECT_FALSE(recovery.Happened()) << "a sound store stays where it is";
     EXPECT_TRUE(AsideFiles(folder / "").empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A damaged write-ahead log: SQLite drops the damaged frame and every save after it without a
+// word; the store says so.
+
+struct LogCase {
+    const char* name;
+    std::function<void(const fs::path& wal)> damage;
+    bool lost;  // saves after the damage are gone and reported
+};
+
+void PrintTo(const LogCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr int kLogSaves = 20;
+constexpr long kLogPageSize = 4096;
+constexpr long kLogFrameBytes = 24 + kLogPageSize;
+
+const LogCase kLogCases[] = {
+    {"Intact", [](const fs::path&) {}, false},
+    // A flipped byte in the page of an early save: its checksum fails and all later saves go.
+    {"FlippedByteEarly",
+     [](const fs::path& wal) {
+         std::fstream f(wal, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(32 + 3 * kLogFrameBytes + 24 + 100);
+         f.put('\x7f');
+     },
+     true},
+    // A run killed in the middle of its last commit: that save never happened.
+    {"LastSaveCutShort", [](const fs::path& wal) { fs::resize_file(wal, fs::file_size(wal) - 1000); }, false},
+};
+
+class SettingsStoreLog : public testing::TestWithParam<LogCase> {};
+
+TEST_P(SettingsStoreLog, SavesDroppedFromADamagedLogAreReported) {
+    TempFolder folder;
+    SettingsStore::Options rarely;
+    rarely.checkpointInterval = std::chrono::hours(1);
+    // A run's saves still in the log, copied as a crash would leave them on disk.
+    {
+        auto store = OpenOrFail(folder / "settings.db", rarely);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < kLogSaves; ++i) ASSERT_TRUE(store->SetInt("save" + std::to_string(i), i));
+        fs::create_directory(folder / "crashed");
+        for (const char* suffix : {"", "-wal"})
+            fs::copy_file(folder / (std::string("settings.db") + suffix),
+                          folder / "crashed" / (std::string("settings.db") + suffix));
+    }
+    const fs::path crashed = folder / "crashed" / "settings.db";
+    ASSERT_GE(fs::file_size(crashed.string() + "-wal"),
+              static_cast<uintmax_t>(32 + kLogSaves * kLogFrameBytes))
+        << "every save is a frame of its own";
+    GetParam().damage(crashed.string() + "-wal");
+
+    std::string error;
+    SettingsStore::Recovery recovery;
+    auto store = SettingsStore::OpenOrRecover(crashed.string(), &error, &recovery);
+    ASSERT_TRUE(store) << error;
+    EXPECT_FALSE(recovery.Happened()) << "the database itself is sound";
+    const size_t kept = store->Keys().size();
+    EXPECT_EQ(!recovery.lostFromLog.empty(), GetParam().lost) << recovery.lostFromLog;
+    if (GetParam().lost) {
+        EXPECT_LT(kept, static_cast<size_t>(kLogSaves) - 1);
+        EXPECT_NE(recovery.lostFromLog.find("write-ahead log was damaged"), std::string::npos);
+    } else {
+        EXPECT_GE(kept, static_cast<size_t>(kLogSaves) - 1);
+    }
+    for (size_t i = 0; i < kept; ++i) EXPECT_TRUE(store->HasKey("save" + std::to_string(i))) << "a prefix";
+    store.reset();
+    auto again = SettingsStore::OpenOrRecover(crashed.string(), &error, &recovery);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(recovery.lostFromLog.empty()) << "told once: the next start is quiet";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreLog, testing::ValuesIn(kLogCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// A file that cannot be written: the game plays on a copy in memory and the file stays as it was.
+
+TEST(SettingsStoreInMemory, StartsWithWhatTheFileHoldsAndNeverChangesIt) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    const auto written = WriteSample(path);
+    const auto bytes = [&] {
+        return std::string(std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {});
+    };
+    const std::string before = bytes();
+
+    size_t keysRead = 0;
+    auto store = SettingsStore::OpenInMemoryFrom(path.string(), &keysRead);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(keysRead, written.size());
+    for (const auto& [key, value] : written) EXPECT_EQ(ValueText(*store, key), value) << key;
+    EXPECT_TRUE(store->SetInt("key1000", -1));
+    EXPECT_TRUE(store->DeleteAll());
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(fs::directory_iterator(folder / "")->path(), path) << "nothing is left beside it";
+}
+
+TEST(SettingsStoreInMemory, APathThatCannotBeAStoreGivesAnEmptyOne) {
+    TempFolder folder;
+    std::ofstream(folder / "plain") << "x";
+    fs::create_directory(folder / "folder.db");
+    for (const fs::path& path : {folder / "plain" / "settings.db", folder / "no" / "settings.db",
+                                 folder / "folder.db", folder / "plain"}) {
+        SCOPED_TRACE(path.string());
+        size_t keysRead = 7;
+        auto store = SettingsStore::OpenInMemoryFrom(path.string(), &keysRead);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(keysRead, 0u);
+        EXPECT_TRUE(store->SetString("name", "hero"));
+        EXPECT_EQ(store->GetString("name"), "hero");
+    }
+    EXPECT_EQ(std::ifstream(folder / "plain").get(), 'x');
 }
 
 // ---------------------------------------------------------------------------------------------

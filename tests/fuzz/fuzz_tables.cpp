@@ -5,7 +5,9 @@
 // A reader must return a value or an error for any input: never crash, hang or throw.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/data/Date.h"
 #include "game/data/DesignTable.h"
@@ -44,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(game::ParseTable<TranslationManager>(text, "fuzz"));
     Check(game::ParseTable<Numstrs>(text, "fuzz"));
     Check(Date::FromJson(text));
+    std::vector<std::string> reset;
+    Check(Date::FromStoredJson(text, &reset));
     Check(GridInfors::FromJson(text));
     Check(MyHeros::FromJson(text));
 

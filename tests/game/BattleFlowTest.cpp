@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "MenuFixture.h"
@@ -53,6 +54,11 @@ class BattleFlowTest : public MenuFixture {
     Date Stored() const {
         auto stored = Date::FromJson(store->GetString(KeepString::keepStr));
         return stored.value.value_or(Date{});
+    }
+    // Telemetry reports kept in the store until they are sent.
+    size_t KeptReports() const {
+        const auto keys = store->Keys();
+        return static_cast<size_t>(std::count_if(keys.begin(), keys.end(), KeepString::IsTelemetryKey));
     }
     int PanelCount() const {
         int n = 0;
@@ -264,7 +270,14 @@ TEST_F(BattleFlowTest, TheGrenadeKillsEveryEnemyOnTheFieldUnlessTheFightEndsFirs
     Frames(2);
     ASSERT_EQ(ActiveEnemies(), 2);
     const int deadBefore = Sys::Instance().deadEnemyNum;
+    // The count and its report are one save: a crash keeps both or neither.
+    int commits = 0;
+    store->SetCommitObserver([&] { ++commits; });
+    const auto reportsBefore = KeptReports();
     Tap("AllDestroy");
+    store->SetCommitObserver(nullptr);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(KeptReports(), reportsBefore + 1);
     EXPECT_EQ(Stored().handboomNum, 0);
     EXPECT_EQ(TextOf("airSupText"), "0");
     Frames(30);

@@ -1,6 +1,9 @@
 // Buying heroes on the merge board: the rising price, the free slot, the full board, missing
 // gold, loading and storing the board, the sort from the last slot and the glide.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "BoardFixture.h"
 #include "engine/core/Time.h"
@@ -136,23 +139,30 @@ TEST_F(BoardPurchaseTest, ShortOfGoldOpensTheGoldOfferAndPaysNothing) {
     EXPECT_EQ(offer->transform->parent(), panel->transform->parent());
 }
 
-TEST_F(BoardPurchaseTest, BoardOfFourteenLoadsAsTwelveWithTheSurplusSoldBack) {
-    std::vector<int> stored(12, 0);
-    stored.push_back(3);
-    stored.push_back(5);
-    OpenBoard({.gold = 10, .tiles = stored});
-    EXPECT_EQ(panel->insGridList.size(), 12u);
-    EXPECT_EQ(StoredLevels(), std::vector<int>(12, 0));
-    EXPECT_EQ(Gold(), 10 + HeroPrice(3) + HeroPrice(5));
-    EXPECT_EQ(StoredRecord().goldNum, Gold());
-    const auto refunds = Reports(Http_OP::PROP);
-    ASSERT_EQ(refunds.size(), 2u);
-    for (const auto& r : refunds) {
-        EXPECT_EQ(Field(r, "prop_type"), "1");
-        EXPECT_EQ(Field(r, "prop_source"), "System");
+// An edited record may hold any number of tiles: the surplus is sold back in one change and
+// one report, so even a hundred thousand of them open the board at once.
+TEST_F(BoardPurchaseTest, AnOverfullBoardLoadsAsTwelveWithTheSurplusSoldBackInOneGo) {
+    for (size_t surplus : {2, 100'000 - 12}) {
+        SCOPED_TRACE(surplus);
+        Restart();
+        store->DeleteAll();
+        std::vector<int> stored(12, 0);
+        for (size_t i = 0; i < surplus; ++i) stored.push_back(i % 2 ? 5 : 3);
+        OpenBoard({.gold = 10, .tiles = stored});
+        EXPECT_EQ(panel->insGridList.size(), 12u);
+        EXPECT_EQ(StoredLevels(), std::vector<int>(12, 0));
+        const double refund = static_cast<double>(surplus / 2) * (HeroPrice(3) + HeroPrice(5));
+        EXPECT_EQ(Gold(), 10 + refund);
+        EXPECT_EQ(StoredRecord().goldNum, Gold());
+        const auto refunds = Reports(Http_OP::PROP);
+        ASSERT_EQ(refunds.size(), 1u);
+        EXPECT_EQ(Field(refunds[0], "prop_type"), "1");
+        EXPECT_EQ(Field(refunds[0], "prop_source"), "System");
+        EXPECT_EQ(Field(refunds[0], "prop_num"), fmt::format("{}", static_cast<long long>(refund)));
+        EXPECT_EQ(recorder.Count("headInforRead"), 1);
+        auto board = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
+        for (int j = 0; j < 12; ++j) EXPECT_EQ(board.value->gridList[j].gridNum, j);
     }
-    auto board = GridInfors::FromJson(store->GetString(KeepString::gridInforStr));
-    for (int j = 0; j < 12; ++j) EXPECT_EQ(board.value->gridList[j].gridNum, j);
 }
 
 TEST_F(BoardPurchaseTest, TilesFillTheSlotsFromTheLastAndRestOnTheirAnchors) {
@@ -229,6 +239,44 @@ TEST_F(BoardPurchaseTest, ReopeningDoesNotReloadAndTheBoardSurvivesARestart) {
     EXPECT_EQ(Levels(), std::vector<int>(4, 0));
     EXPECT_EQ(panel->heroNeedGold, 108);  // the counter of the offered level came back too
     for (int j = 0; j < 4; ++j) EXPECT_NEAR(glm::distance(TilePos(j), AnchorPos(j)), 0, 0.01) << j;
+}
+
+// One value that cannot be read costs that tile its level, not the player the board.
+TEST_F(BoardPurchaseTest, ATileValueThatCannotBeReadResetsThatValueOnly) {
+    store->SetString(
+        KeepString::gridInforStr,
+        R"({"gridList":[{"gridNum":0,"heroImage":"3","heroLv":null},7,)"
+        R"({"gridNum":1,"heroImage":"4","heroLv":4},{"gridNum":"x","heroImage":"2","heroLv":2}]})");
+    OpenBoard({.maxHeroLv = 6});
+    EXPECT_EQ(Levels(), (std::vector<int>{0, 4, 2}));
+    EXPECT_EQ(StoredLevels(), Levels());
+    EXPECT_EQ(Tile(0)->name, "0");
+}
+
+// A stored price no table could hold once made gold infinite: saved as null, it cost the player
+// the whole record and the stage reached. Such a price is taken from the table again.
+TEST_F(BoardPurchaseTest, AStoredPriceOutOfRangeIsTakenFromTheTableAndGoldStaysFinite) {
+    for (const char* price : {"-1e308", "-5", "1e300", "1e400"}) {
+        SCOPED_TRACE(price);
+        Restart();
+        store->DeleteAll();
+        store->SetString(
+            KeepString::heroInforStr,
+            std::string(R"({"myHeroList":[{"id":1,"heroImageId":1,"heroPrice":)") + price + "}]}");
+        OpenBoard({.gold = 1e5});
+        GameDate::Instance().date.nowLv = 4;
+        GameDate::Instance().SaveInfor();
+        EXPECT_EQ(panel->myHeros.myHeroList.at(0).heroPrice, HeroPrice(0));
+        panel->HeroBorn();
+        panel->HeroBorn();
+        EXPECT_LT(Gold(), 1e5);
+        Restart();
+        GameDate& data = GameDate::Instance();
+        EXPECT_TRUE(std::isfinite(data.date.goldNum));
+        EXPECT_LT(data.date.goldNum, 1e5);
+        EXPECT_EQ(data.date.nowLv, 4) << "the record was kept";
+        EXPECT_FALSE(store->HasKey(GameDate::kUnreadableKey));
+    }
 }
 
 TEST_F(BoardPurchaseTest, StoredPriceListGainsTheLevelsTheTableAdded) {

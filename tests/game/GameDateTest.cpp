@@ -1,7 +1,9 @@
 // The save holder: first launch, reloads, currency changes, the stage choice and damaged records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,11 +148,9 @@ TEST_F(GameDateTest, TheStageFollowsNowLvClampedToTheTable) {
 
 TEST_F(GameDateTest, AnUnreadableRecordIsSetAsideWithoutWipingTheOtherKeys) {
     const std::vector<std::string> damaged = {
-        "{\"goldNum\": 12",              // cut short
-        "not json at all",               //
-        "{\"goldNum\": \"lots\"}",       // a field of the wrong type
-        "[1, 2, 3]",                     // not a record
-        "{\"newHandTeacherNum\": 2.5}",  // a fraction in an integer field
+        "{\"goldNum\": 12",  // cut short
+        "not json at all",   //
+        "[1, 2, 3]",         // not a record
     };
     for (const std::string& text : damaged) {
         GameDate::ResetInstance();
@@ -167,6 +167,58 @@ TEST_F(GameDateTest, AnUnreadableRecordIsSetAsideWithoutWipingTheOtherKeys) {
         EXPECT_EQ(saved.UUID, device.uniqueId) << text;
         EXPECT_EQ(data.date.goldNum, 100) << text;
         EXPECT_FALSE(data.heroManager.heroArray.empty()) << "not a first launch: the tables load";
+    }
+}
+
+// A value that cannot be read (the null an overflowed gold was once saved as, the wrong kind, a
+// fraction in a count) costs the player that field alone, never the stage they reached.
+TEST_F(GameDateTest, AFieldThatCannotBeReadResetsThatFieldOnly) {
+    const std::string text =
+        R"({"goldNum": null, "diamondNum": 33, "nowLv": 4, "maxLv": 4, "maxHeroLv": 5,)"
+        R"( "handboomNum": "lots", "newHandTeacherNum": 2.5, "nowScore": 1e12, "UUID": "old-device"})";
+    store->SetString(KeepString::keepStr, text);
+    store->SetInt(KeepString::signNumStr, 4);
+    GameDate& data = GameDate::Instance();
+    for (const Date& date : {data.date, Stored()}) {
+        EXPECT_EQ(date.nowLv, 4);
+        EXPECT_EQ(date.maxLv, 4);
+        EXPECT_EQ(date.maxHeroLv, 5);
+        EXPECT_EQ(date.diamondNum, 33);
+        EXPECT_EQ(date.UUID, "old-device");
+        EXPECT_EQ(date.goldNum, 100);
+        EXPECT_EQ(date.handboomNum, 1);
+        EXPECT_EQ(date.newHandTeacherNum, 1);
+        EXPECT_EQ(date.nowScore, 0);
+    }
+    EXPECT_EQ(store->GetString(GameDate::kUnreadableKey), text) << "the text is kept for a look";
+    EXPECT_EQ(store->GetInt(KeepString::signNumStr), 4);
+    EXPECT_EQ(data.stage.id, data.stages.stageArray[4].id);
+}
+
+TEST_F(GameDateTest, CurrenciesStayFiniteWhateverAmountACallerComputed) {
+    store->SetString(KeepString::keepStr, Date{}.ToJson());
+    GameDate& data = GameDate::Instance();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        int type;
+        double amount;
+        double gold;
+        double diamonds;
+    };
+    const std::vector<Case> cases = {
+        {0, inf, 100, 10},
+        {0, -inf, 100, 10},
+        {2, std::nan(""), 100, 10},
+        {0, 1e308, Date::kMostCurrency, 10},
+        {0, 1e308, Date::kMostCurrency, 10},
+        {2, -1e308, Date::kMostCurrency, -Date::kMostCurrency},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.amount));
+        data.DateNumChange(c.type, 0, c.amount);
+        EXPECT_EQ(data.date.goldNum, c.gold);
+        EXPECT_EQ(data.date.diamondNum, c.diamonds);
+        EXPECT_EQ(Stored().goldNum, c.gold);
     }
 }
 

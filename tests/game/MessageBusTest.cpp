@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <concepts>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -155,6 +156,29 @@ TEST_F(MessageBusTest, HandlersAddedOrRemovedDuringAPassCountAtOnce) {
     Post(kSecond);
     Frames(1);
     EXPECT_EQ(log, (Log{"a:first", "late:first", "a:second", "late:second"}));
+}
+
+// Removed handlers leave the list in bulk rather than one erase at a time: whatever the
+// sweeping, the order of those left and of those registered again stays registration order,
+// and each is still found to be registered once.
+TEST_F(MessageBusTest, ManyRemovalsKeepRegistrationOrderAndOneEntryEach) {
+    std::vector<std::unique_ptr<Recorder>> handlers;
+    for (int i = 0; i < 10; ++i) handlers.push_back(std::make_unique<Recorder>(std::to_string(i), log));
+    for (auto& h : handlers) bus->add_handle(h.get());
+    for (int i : {1, 3, 5}) bus->remove_handle(handlers[i].get());
+    bus->add_handle(handlers[3].get());
+    bus->add_handle(handlers[0].get());
+    Post(kX);
+    Frames(1);
+    EXPECT_EQ(log, (Log{"0:x", "2:x", "4:x", "6:x", "7:x", "8:x", "9:x", "3:x"}));
+    for (int i : {0, 2, 4, 6, 7, 8}) bus->remove_handle(handlers[i].get());
+    bus->add_handle(handlers[9].get());
+    bus->add_handle(handlers[1].get());
+    EXPECT_EQ(bus->m_handles.size(), 3u);
+    log.clear();
+    Post(kX);
+    Frames(1);
+    EXPECT_EQ(log, (Log{"9:x", "3:x", "1:x"}));
 }
 
 TEST_F(MessageBusTest, RemovingTakesEveryEntryAndIgnoresStrangers) {

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/KeepString.h"
+#include "game/ui/BeginUI.h"
 
 namespace {
 
@@ -226,6 +227,26 @@ TEST_F(SysTest, LocalTimeComesFromTheDeviceClock) {
     EXPECT_EQ(sys().GetHour(), 5);
     EXPECT_EQ(sys().GetHttpData(), "2031-03-04 05:06:07");
     EXPECT_EQ(sys().GetTodayText(), "2031-03-04 00:00:00");
+}
+
+// Stored claim and reward times come from a file anyone can edit: a year the clock cannot hold,
+// or one whose distance from now would overflow it, reads as no time at all.
+TEST_F(SysTest, FarStoredDatesReadAsMissing) {
+    struct Case {
+        const char* text;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"2031-03-04 05:06:07", true},  {"1900-01-01 00:00:00", true},  {"2199/12/31 23:59:59", true},
+        {"2263-01-01 00:00:00", false}, {"2300-06-01 12:00:00", false}, {"9999-12-31 23:59:59", false},
+        {"1677-12-31 23:59:59", false}, {"1700-01-01 00:00:00", false}, {"0000-01-01 00:00:00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Sys::ParseHttpData(c.text).has_value(), c.readable);
+        // A claim time that cannot be read never locks the calendar.
+        if (!c.readable) EXPECT_TRUE(BeginUI::ShouldOfferSignIn(0, 3, c.text, Sys::Now()));
+    }
 }
 
 TEST_F(SysTest, MissingGoldOrGrenadesOffersAVideoUntilFiveAreTakenToday) {

@@ -219,12 +219,17 @@ void FightManager::AllDestroy() {
         sys.NeedMoreGoldOrHandBoom(uiParent.get(), kNeedGrenades);
         return;
     }
-    data.DateNumChange(kGrenades, -1, 0);
+    {
+        // The count and its report are one save: a crash between them would lose the grenade
+        // unreported, or report one never used.
+        auto batch = GameDate::BeginBatch();
+        data.DateNumChange(kGrenades, -1, 0);
+        if (Net_http* net = Net_http::instance())
+            net->SetInfo(Http_OP::PROP, net->SetProp("Item_2", "0", "1", "Consume"), 30);
+    }
     StartRoutine(Boom());
     GoldTextRead();
     battle::ShowEffect("boob_big_new", glm::vec3(0.0f), transform->rotation());
-    if (Net_http* net = Net_http::instance())
-        net->SetInfo(Http_OP::PROP, net->SetProp("Item_2", "0", "1", "Consume"), 30);
 }
 
 engine::Routine FightManager::Boom() {
