@@ -102,7 +102,6 @@ class Autoplay {
     glm::vec2 HumanStick(const Sight& sight, bool& throwGrenade);
     void HoldStick(glm::vec2 offset);
     void ReleaseStick();
-    void CollectReward();
     void WaitForSceneOtherThan(const std::string& scene, double seconds);
 
     nlohmann::ordered_json PartnersOwned() const;

@@ -8,7 +8,7 @@
 #include "content/screens/FriendPanel.h"
 #include "content/screens/MainScene.h"
 #include "content/screens/MenuPanels.h"
-#include "content/screens/UpLvPanel.h"
+#include "content/screens/UpLvPanelLayout.h"
 #include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -9,7 +9,10 @@
 
 #include "content/Content.h"
 #include "content/battle/BattleSceneParts.h"
+#include "content/battle/HeroViewLook.h"
+#include "content/battle/OutcomeLook.h"
 #include "content/scenes/StageManifest.h"
+#include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -46,6 +49,7 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::World;
 namespace Palette = ui::Palette;
+using ui::OnClick;
 using ui::Place;
 using ui::RectOf;
 
@@ -63,49 +67,8 @@ engine::Image* Sliced(engine::Image* image) {
     return image;
 }
 
-template <class T, class F>
-void OnClick(engine::Button* button, T* target, F operation) {
-    engine::Ref<T> ref = target;
-    button->onClick.AddListener([ref, operation] {
-        if (T* live = ref.get()) (live->*operation)();
-    });
-}
-
 // ---------------------------------------------------------------------------------------------
 // The game-over panel
-
-// Shows the outcome's title from the animator's "win": 1 lost, 2 won.
-class OutcomeLook : public engine::Component {
-  public:
-    engine::Ref<engine::Animator> anim;
-    engine::Ref<GameObject> winTitle;
-    engine::Ref<GameObject> lostTitle;
-    engine::Ref<engine::Image> roundBg;
-
-    void LateUpdate() override {
-        const int outcome = anim ? anim->GetInteger("win") : 0;
-        if (engine::Image* bg = roundBg.get())
-            bg->color =
-                outcome == 2 ? glm::vec4(1, 0.92f, 0.55f, 0.9f) : glm::vec4(0.32f, 0.36f, 0.48f, 0.85f);
-        if (GameObject* w = winTitle.get(); w && w->activeSelf() != (outcome == 2))
-            w->SetActive(outcome == 2);
-        if (GameObject* l = lostTitle.get(); l && l->activeSelf() != (outcome == 1))
-            l->SetActive(outcome == 1);
-    }
-    std::string TypeName() const override { return "OutcomeLook"; }
-};
-
-// Shows the end-of-battle stage's picture.
-class HeroViewLook : public engine::Component {
-  public:
-    engine::Ref<engine::RawImage> view;
-    void Start() override {
-        GameObject* camera = GameObject::Find("gameOverCamera");
-        auto* cam = camera ? camera->GetComponent<engine::Camera>() : nullptr;
-        if (engine::RawImage* v = view.get(); v && cam) v->texture = cam->targetTexture;
-    }
-    std::string TypeName() const override { return "HeroViewLook"; }
-};
 
 std::shared_ptr<const engine::AnimatorController> OutcomeController() {
     static auto controller = [] {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/battle/BattleSceneParts.h"
-#include "content/screens/MenuPanels.h"
+#include "content/screens/SetPanelLayout.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"

@@ -9,6 +9,7 @@
 
 #include "content/battle/BattleSceneParts.h"
 #include "content/battle/BattleScenes.h"
+#include "content/battle/TeacherHintLook.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -38,36 +39,6 @@ using ui::Place;
 
 constexpr float kActorScale = 2.0f;  // as in the battle scenes
 const char* const kField = "ArenaModel/fight1";
-
-// Points the hint arrow toward the side the zombie comes from: 1 the top of the screen (the
-// field's far side), 2 the left, 3 the bottom. It bobs so the eye finds it.
-class TeacherHintLook : public engine::Component {
-  public:
-    engine::Ref<engine::Animator> anim;
-    engine::Ref<engine::RectTransform> arrow;
-
-    void LateUpdate() override {
-        engine::RectTransform* a = arrow.get();
-        if (!anim || !a) return;
-        const int side = anim->GetInteger("move");
-        glm::vec2 direction{0, 1};
-        float angle = 90;
-        if (side == 2) {
-            direction = {-1, 0};
-            angle = 180;
-        } else if (side == 3) {
-            direction = {0, -1};
-            angle = 270;
-        }
-        const float bob = 24.0f * std::sin(static_cast<float>(engine::Time::time()) * 6.0f);
-        a->SetAnchoredPosition(direction * (kReach + bob));
-        a->SetLocalEulerAngles({0, 0, angle});
-    }
-    std::string TypeName() const override { return "TeacherHintLook"; }
-
-  private:
-    static constexpr float kReach = 300;
-};
 
 std::shared_ptr<const engine::AnimatorController> HintController() {
     static auto controller = [] {

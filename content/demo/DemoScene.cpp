@@ -1,10 +1,13 @@
-// The demo scene's layout and its three small behaviours.
+// The demo scene's layout.
 #include "content/demo/DemoScene.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
 
+#include "content/demo/DemoCounter.h"
+#include "content/demo/DemoDragHandle.h"
+#include "content/demo/DemoMover.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -26,57 +29,6 @@ std::string CounterLabel(long long clicks) {
 }
 
 namespace {
-
-// Counts the button's clicks, continuing from the stored count.
-class DemoCounter : public engine::Component {
-  public:
-    engine::Ref<engine::Text> counterText;
-    engine::Ref<engine::Button> demoButton;
-    long long clicks = 0;
-
-    void Awake() override {
-        if (auto* store = world().services().settings) clicks = store->GetInt(kClicksKey);
-        Show();
-        if (auto* button = demoButton.get()) button->onClick.AddListener([this] { OnDemoButton(); });
-    }
-    // Space counts too, so scripts and players can try the keyboard.
-    void Update() override {
-        if (engine::Input::GetKeyDown(engine::Key::Space)) OnDemoButton();
-    }
-    void OnDemoButton() {
-        ++clicks;
-        if (auto* store = world().services().settings) store->SetInt(kClicksKey, clicks);
-        Show();
-    }
-    std::string TypeName() const override { return "DemoCounter"; }
-
-  private:
-    void Show() {
-        if (auto* text = counterText.get()) text->text = CounterLabel(clicks);
-    }
-};
-
-// Follows the pointer while dragged, so scripts can check where a drag ended.
-class DemoDragHandle : public engine::Component, public engine::IDragHandler {
-  public:
-    void OnDrag(engine::PointerEventData& data) override {
-        transform->SetPosition(glm::vec3(data.position, transform->position().z));
-    }
-    std::string TypeName() const override { return "DemoDragHandle"; }
-};
-
-// Circles the origin in the ground plane, a full turn every `period` seconds.
-class DemoMover : public engine::Component {
-  public:
-    float radius = 2.0f;
-    float period = 4.0f;
-    void Update() override {
-        double angle = engine::Time::time() * 2.0 * M_PI / period;
-        transform->SetPosition({radius * static_cast<float>(std::cos(angle)), 0.5f,
-                                radius * static_cast<float>(std::sin(angle))});
-    }
-    std::string TypeName() const override { return "DemoMover"; }
-};
 
 RectTransform* AddWidget(engine::World& world, const std::string& name, engine::Transform* parent,
                          glm::vec2 position, glm::vec2 size) {

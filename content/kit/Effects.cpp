@@ -5,10 +5,6 @@
 
 namespace content::kit {
 
-std::vector<std::string> EffectPresetNames() {
-    return engine::ParticlePresets::Names();
-}
-
 std::vector<std::string> RegisterEffects(const engine::AssetSource* assets) {
     if (!assets) return {"effects: no packaged assets to read the effect files from"};
     return engine::ParticlePresets::LoadAll(*assets);

@@ -14,9 +14,6 @@ class AssetSource;
 
 namespace content::kit {
 
-// Every preset name registered.
-std::vector<std::string> EffectPresetNames();
-
 // Reads the effect files; returns the errors met (empty when all loaded).
 std::vector<std::string> RegisterEffects(const engine::AssetSource* assets);
 

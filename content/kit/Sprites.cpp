@@ -1082,16 +1082,6 @@ std::vector<SpriteSpec> SpriteSpecs() {
     return out;
 }
 
-std::vector<uint8_t> DrawSprite(const SpriteSpec& spec) {
-    for (auto& e : Entries()) {
-        if (e.spec.name != spec.name) continue;
-        Canvas canvas(e.spec.width, e.spec.height);
-        e.paint(canvas);
-        return canvas.Pixels();
-    }
-    return {};
-}
-
 int RegisterChapterArt(const std::vector<std::string>& chapterPictures) {
     int count = 0;
     for (size_t chapter = 0; chapter < chapterPictures.size(); ++chapter) {

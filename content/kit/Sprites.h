@@ -21,10 +21,6 @@ struct SpriteSpec {
 // Every sprite the kit makes, in drawing order.
 std::vector<SpriteSpec> SpriteSpecs();
 
-// Draws one sprite of the list (straight-alpha RGBA, rows from the top); empty for an
-// unknown name.
-std::vector<uint8_t> DrawSprite(const SpriteSpec& spec);
-
 // Draws and registers every sprite. Returns how many were registered.
 int RegisterSprites();
 

@@ -16,6 +16,7 @@
 #include "game/core/Loading.h"
 #include "game/core/Manager.h"
 #include "game/core/SceneNames.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/UIText.h"
 #include "game/services/SdkStartup.h"
 
@@ -161,7 +162,7 @@ void RegisterStartupScenes(World& world) {
     world.RegisterScene(FrameWork::scene::beginLogo.copy(), FrameWork::scene::beginLogo.index, BuildLogo);
     world.RegisterScene(FrameWork::scene::beginLoading.copy(), FrameWork::scene::beginLoading.index,
                         BuildLoading);
-    world.RegisterTemplate(GameParentManager::kTemplatePath, BuildAllparent);
+    world.RegisterTemplate(std::string(FrameWork::tpl::allParent.path()), BuildAllparent);
 }
 
 }  // namespace content

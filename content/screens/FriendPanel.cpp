@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -80,13 +81,6 @@ engine::Animator* AddMoveAnimator(GameObject* object) {
     auto* anim = object->AddComponent<engine::Animator>();
     anim->controller = MoveAnimations();
     return anim;
-}
-
-template <class F>
-void OnClick(engine::Button* button, Ref<FriendUI> screen, F call) {
-    button->onClick.AddListener([screen, call] {
-        if (FriendUI* s = screen.get()) call(*s);
-    });
 }
 
 template <class F>

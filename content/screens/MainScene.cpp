@@ -4,6 +4,10 @@
 #include <array>
 #include <memory>
 
+#include "content/screens/BarButtonLook.h"
+#include "content/screens/IdleSpin.h"
+#include "content/screens/PopupRise.h"
+#include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -40,6 +44,7 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::World;
 namespace Palette = ui::Palette;
+using ui::OnClick;
 using ui::Place;
 using ui::RectOf;
 
@@ -51,64 +56,6 @@ constexpr glm::vec3 kHeroSpot{0.75f, 0, 0};
 constexpr glm::vec3 kFriendSpot{-1.35f, 0, 0.6f};
 constexpr glm::vec3 kStageCamera{0, 2.1f, 7.6f};
 constexpr glm::vec3 kStageLookAt{-0.2f, 1.05f, 0};
-
-// ---------------------------------------------------------------------------------------------
-// Small look behaviours of the layout
-
-// Makes a bar button look selected while its animator's "move" is set: the icon rises and
-// grows and the caption shows.
-class BarButtonLook : public engine::Component {
-  public:
-    engine::Ref<engine::Animator> anim;
-    engine::Ref<RectTransform> icon;
-    engine::Ref<GameObject> caption;
-
-    void LateUpdate() override {
-        const bool selected = anim && anim->GetBool("move");
-        if (RectTransform* i = icon.get()) {
-            // Raised clear of the caption under it.
-            i->SetAnchoredPosition({0, selected ? 30.0f : 0.0f});
-            i->SetLocalScale(glm::vec3(selected ? 1.05f : 1.0f));
-        }
-        if (GameObject* c = caption.get(); c && c->activeSelf() != selected) c->SetActive(selected);
-    }
-    std::string TypeName() const override { return "BarButtonLook"; }
-};
-
-// The information popup's rise: it floats up and fades out over its two seconds.
-class PopupRise : public engine::Component {
-  public:
-    engine::Ref<RectTransform> body;
-    engine::Ref<engine::CanvasGroup> group;
-    float elapsed = 0;
-
-    void OnEnable() override {
-        elapsed = 0;
-        Apply();
-    }
-    void Update() override {
-        elapsed += static_cast<float>(engine::Time::deltaTime());
-        Apply();
-    }
-    std::string TypeName() const override { return "PopupRise"; }
-
-  private:
-    void Apply() {
-        const float t = std::min(elapsed / InforShow::kShowSeconds, 1.0f);
-        if (RectTransform* b = body.get()) b->SetAnchoredPosition({0, 140.0f * t});
-        if (auto* g = group.get()) g->alpha = t < 0.7f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.7f) / 0.3f);
-    }
-};
-
-// A slow turn of the partner's turntable, so the fight tab feels alive.
-class IdleSpin : public engine::Component {
-  public:
-    float degreesPerSecond = 12;
-    void Update() override {
-        transform->Rotate({0, degreesPerSecond * static_cast<float>(engine::Time::deltaTime()), 0});
-    }
-    std::string TypeName() const override { return "IdleSpin"; }
-};
 
 std::shared_ptr<const engine::AnimatorController> BarButtonController() {
     static auto controller = [] {
@@ -151,13 +98,6 @@ GameObject* EdgeStrip(Transform* parent, const std::string& name, bool top, floa
 engine::Image* Sliced(engine::Image* image) {
     image->type = engine::ImageType::Sliced;
     return image;
-}
-
-void OnClick(engine::Button* button, BeginUI* menu, void (BeginUI::*operation)()) {
-    engine::Ref<BeginUI> target = menu;
-    button->onClick.AddListener([target, operation] {
-        if (BeginUI* live = target.get()) (live->*operation)();
-    });
 }
 
 // ---------------------------------------------------------------------------------------------

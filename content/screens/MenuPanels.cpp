@@ -1,6 +1,11 @@
 // Registration of the menu panels and the service overlays.
 #include "content/screens/MenuPanels.h"
 
+#include "content/screens/PurchaseDialogLayout.h"
+#include "content/screens/SetPanelLayout.h"
+#include "content/screens/ShopPanelLayout.h"
+#include "content/screens/SignPanelLayout.h"
+#include "content/screens/StageChoosePanelLayout.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/World.h"
 

@@ -69,12 +69,6 @@ void Animator::SetInteger(std::string_view name, int value) {
         recheck_ = true;
     }
 }
-void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = ParamIndex(name, AnimatorParameterType::Float); i >= 0) {
-        values_[i].f = value;
-        recheck_ = true;
-    }
-}
 void Animator::SetTrigger(std::string_view name) {
     if (int i = ParamIndex(name, AnimatorParameterType::Trigger); i >= 0) {
         values_[i].b = true;
@@ -95,19 +89,10 @@ int Animator::GetInteger(std::string_view name) const {
     int i = ParamIndex(name, AnimatorParameterType::Int);
     return i >= 0 ? values_[i].i : 0;
 }
-float Animator::GetFloat(std::string_view name) const {
-    int i = ParamIndex(name, AnimatorParameterType::Float);
-    return i >= 0 ? values_[i].f : 0.0f;
-}
 bool Animator::GetTrigger(std::string_view name) const {
     int i = ParamIndex(name, AnimatorParameterType::Trigger);
     return i >= 0 && values_[i].b;
 }
-bool Animator::HasParameter(std::string_view name) const {
-    BindIfNeeded();
-    return bound_ && bound_->FindParameter(name) >= 0;
-}
-
 void Animator::EnterState(int state, float normalizedTime) {
     state_ = state;
     normalizedTime_ = normalizedTime;
@@ -153,12 +138,6 @@ bool Animator::IsInState(std::string_view state) const {
 std::string Animator::nextState() const {
     const AnimatorState* s = StateAt(nextState_);
     return s ? s->name : std::string();
-}
-
-float Animator::currentLength() const {
-    BindIfNeeded();
-    const AnimatorState* s = StateAt(state_);
-    return s ? s->length : 0.0f;
 }
 
 float Animator::transitionProgress() const {

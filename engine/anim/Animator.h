@@ -28,14 +28,11 @@ class Animator : public Component {
 
     void SetBool(std::string_view name, bool value);
     void SetInteger(std::string_view name, int value);
-    void SetFloat(std::string_view name, float value);
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool GetBool(std::string_view name) const;
     int GetInteger(std::string_view name) const;
-    float GetFloat(std::string_view name) const;
     bool GetTrigger(std::string_view name) const;
-    bool HasParameter(std::string_view name) const;
 
     // Jumps to a state at once (no cross-fade), cancelling any transition. Unknown states
     // are logged and ignored. The layer is accepted for familiarity; there is one.
@@ -62,7 +59,6 @@ class Animator : public Component {
             s->loop ? normalizedTime_ - std::floor(normalizedTime_) : std::min(normalizedTime_, 1.0f);
         return pass * s->length;
     }
-    float currentLength() const;
 
     bool IsInTransition() const { return nextState_ >= 0; }
     std::string nextState() const;

@@ -25,13 +25,6 @@ AnimatorController& AnimatorController::AddInt(std::string param, int value) {
     return *this;
 }
 
-AnimatorController& AnimatorController::AddFloat(std::string param, float value) {
-    AnimatorParameter p{std::move(param), AnimatorParameterType::Float};
-    p.defaultFloat = value;
-    parameters.push_back(std::move(p));
-    return *this;
-}
-
 AnimatorController& AnimatorController::AddTrigger(std::string param) {
     parameters.push_back({std::move(param), AnimatorParameterType::Trigger});
     return *this;

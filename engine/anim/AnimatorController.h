@@ -76,7 +76,6 @@ class AnimatorController {
     AnimatorController& AddState(std::string stateName, float length, bool loop = true, float speed = 1.0f);
     AnimatorController& AddBool(std::string param, bool value = false);
     AnimatorController& AddInt(std::string param, int value = 0);
-    AnimatorController& AddFloat(std::string param, float value = 0);
     AnimatorController& AddTrigger(std::string param);
     AnimatorTransition& AddTransition(std::string from, std::string to);
     AnimatorTransition& AddAnyStateTransition(std::string to) { return AddTransition("", std::move(to)); }

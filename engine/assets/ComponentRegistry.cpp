@@ -223,12 +223,6 @@ const ComponentReader* ComponentRegistry::Find(std::string_view type) {
     return it == readers.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> ComponentRegistry::Types() {
-    std::vector<std::string> out;
-    for (auto& [name, reader] : Instance().readers) out.push_back(name);
-    return out;
-}
-
 void ComponentRegistry::SetClipResolver(ClipResolver resolver) {
     Instance().clips = std::move(resolver);
 }

@@ -36,7 +36,6 @@ class ComponentRegistry {
     // The reader of a type, built-in or registered; null when unknown.
     static const ComponentReader* Find(std::string_view type);
     static bool Has(std::string_view type) { return Find(type) != nullptr; }
-    static std::vector<std::string> Types();  // sorted
 
     // "clip" of an AudioSource: a sound's name; "controller" of an Animator.
     static void SetClipResolver(ClipResolver resolver);

@@ -154,18 +154,6 @@ std::vector<std::string> PrefabFields::StringList(std::string_view key) const {
     return out;
 }
 
-std::vector<float> PrefabFields::FloatList(std::string_view key) const {
-    std::vector<float> out;
-    const ojson* v = Lookup(key);
-    if (!v) return out;
-    if (!v->is_array() || !AllNumbers(*v)) {
-        Fail(key, "must be an array of numbers");
-        return out;
-    }
-    for (const ojson& e : *v) out.push_back(e.get<float>());
-    return out;
-}
-
 std::string PrefabFields::Sprite(std::string_view key, std::string fallback) const {
     if (!Has(key)) {
         read_.emplace(key);
@@ -184,17 +172,6 @@ std::string PrefabFields::Effect(std::string_view key, std::string fallback) con
     std::string name = String(key, fallback);
     if (!name.empty() && !ParticlePresets::Has(name)) Fail(key, "no effect preset is named '" + name + "'");
     return name;
-}
-
-std::string PrefabFields::Template(std::string_view key, std::string fallback) const {
-    if (!Has(key)) {
-        read_.emplace(key);
-        return fallback;
-    }
-    std::string path = String(key, fallback);
-    if (!path.empty() && !root_.world().HasTemplate(path))
-        Fail(key, "no template is registered at '" + path + "'");
-    return path;
 }
 
 GameObject* PrefabFields::Resolve(std::string_view key, const std::string& path) const {

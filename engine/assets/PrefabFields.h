@@ -58,12 +58,10 @@ class PrefabFields {
     // [r, g, b], [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
     glm::vec4 Color(std::string_view key, glm::vec4 fallback = glm::vec4(1.0f)) const;
     std::vector<std::string> StringList(std::string_view key) const;
-    std::vector<float> FloatList(std::string_view key) const;
 
     // Names that must exist: a sprite of the atlas, a particle preset, a registered template.
     std::string Sprite(std::string_view key, std::string fallback = {}) const;
     std::string Effect(std::string_view key, std::string fallback = {}) const;
-    std::string Template(std::string_view key, std::string fallback = {}) const;
 
     // A node named by a path relative to the prefab's root ("hpBar", "body/gun/muzzle"; "."
     // is the root itself). A missing field or "" reads as null; a path that names nothing is an

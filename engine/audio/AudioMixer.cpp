@@ -29,11 +29,6 @@ void AudioMixer::SetOutputAttached(bool attached) {
     outputAttached_ = attached;
 }
 
-bool AudioMixer::outputAttached() const {
-    std::lock_guard lock(mutex_);
-    return outputAttached_;
-}
-
 void AudioMixer::SetPaused(bool paused) {
     std::lock_guard lock(mutex_);
     paused_ = paused;
@@ -42,16 +37,6 @@ void AudioMixer::SetPaused(bool paused) {
 bool AudioMixer::paused() const {
     std::lock_guard lock(mutex_);
     return paused_;
-}
-
-void AudioMixer::SetMasterVolume(float volume) {
-    std::lock_guard lock(mutex_);
-    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
-}
-
-float AudioMixer::masterVolume() const {
-    std::lock_guard lock(mutex_);
-    return masterVolume_;
 }
 
 uint32_t AudioMixer::StartVoice(AudioSource* owner, std::shared_ptr<const AudioClip> clip, float volume,

@@ -32,13 +32,10 @@ class AudioMixer : public System {
 
     // An output device that calls Mix attaches itself while it runs; see AudioOutput.h.
     void SetOutputAttached(bool attached);
-    bool outputAttached() const;
 
     // Silences and freezes every voice (focus loss, minimised window).
     void SetPaused(bool paused);
     bool paused() const;
-    void SetMasterVolume(float volume);
-    float masterVolume() const;
 
     // Voices, used by AudioSource (owner may be null for a voice nobody controls). Ids are
     // never 0 (0 = nothing started); calls on a finished id do nothing.

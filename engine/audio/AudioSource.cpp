@@ -37,10 +37,6 @@ void AudioSource::Pause() {
     if (voice_) mixer()->SetVoicePaused(voice_, true);
 }
 
-void AudioSource::UnPause() {
-    if (voice_) mixer()->SetVoicePaused(voice_, false);
-}
-
 bool AudioSource::isPlaying() const {
     if (!voice_) return false;
     AudioMixer* m = world().FindSystem<AudioMixer>();

@@ -25,7 +25,6 @@ class AudioSource : public Component {
     void Play();
     void Stop();
     void Pause();
-    void UnPause();
     bool isPlaying() const;
     // Seconds into the clip; 0 when stopped or finished.
     float time() const;

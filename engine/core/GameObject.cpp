@@ -60,14 +60,4 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     return found;
 }
 
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    World::Current().ForEachInHierarchy(
-        [&](GameObject* g) {
-            if (g->activeInHierarchy() && g->tag == tag) out.push_back(g);
-        },
-        false);
-    return out;
-}
-
 }  // namespace engine

@@ -31,7 +31,6 @@ class GameObject : public Object {
     // Finds an active object by name, or by a path from a root ("Canvas/Panel/Button").
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
-    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

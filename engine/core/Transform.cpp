@@ -308,12 +308,6 @@ std::vector<Transform*>& Transform::siblings() {
     return none;
 }
 
-int Transform::GetSiblingIndex() const {
-    auto& list = const_cast<Transform*>(this)->siblings();
-    auto it = std::find(list.begin(), list.end(), this);
-    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
-}
-
 void Transform::SetSiblingIndex(int index) {
     auto& list = siblings();
     auto it = std::find(list.begin(), list.end(), this);

@@ -98,7 +98,6 @@ class Transform : public Component {
     const std::vector<Transform*>& children() const { return children_; }
     // Finds a descendant by name, or by a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
-    int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();

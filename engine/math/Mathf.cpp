@@ -23,10 +23,6 @@ float DeltaAngle(float current, float target) {
     return delta > 180.0f ? delta - 360.0f : delta;
 }
 
-bool Approximately(float a, float b) {
-    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f * 8);
-}
-
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
     return a + (b - a) * Clamp01(t);
 }
@@ -46,13 +42,6 @@ float Angle(const glm::vec3& from, const glm::vec3& to) {
     float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
     if (denom < 1e-15f) return 0.0f;
     return std::acos(Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) * Rad2Deg;
-}
-
-float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) {
-    float unsignedAngle = Angle(from, to);
-    // With +z forward and +x right, turning from +z to +x about +y counts as positive.
-    float sign = glm::dot(axis, glm::cross(from, to)) < 0.0f ? -1.0f : 1.0f;
-    return unsignedAngle * sign;
 }
 
 glm::quat Euler(float x, float y, float z) {
@@ -83,13 +72,6 @@ glm::vec3 ToEuler(const glm::quat& q) {
 
 glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
     return glm::slerp(a, b, Clamp01(t));
-}
-
-glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
-    float d = glm::dot(glm::normalize(from), glm::normalize(to));
-    float angle = std::acos(std::min(std::abs(d), 1.0f)) * 2.0f * Rad2Deg;
-    if (angle <= maxDegrees || angle == 0.0f) return to;
-    return Slerp(from, to, maxDegrees / angle);
 }
 
 glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up) {

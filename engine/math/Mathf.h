@@ -22,13 +22,10 @@ float Lerp(float a, float b, float t);  // t clamped to 0..1
 float MoveTowards(float current, float target, float maxDelta);
 float Repeat(float t, float length);
 float DeltaAngle(float current, float target);  // shortest difference in degrees, -180..180
-bool Approximately(float a, float b);
 
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t);
 glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance);
 float Distance(const glm::vec3& a, const glm::vec3& b);
-// Signed angle in degrees from 'from' to 'to' about 'axis' (positive clockwise looking down the axis).
-float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis = glm::vec3(0, 1, 0));
 float Angle(const glm::vec3& from, const glm::vec3& to);
 
 // Rotation from Euler angles in degrees, applied z, then x, then y.
@@ -45,7 +42,6 @@ inline glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
                                     a.z + (end.z - a.z) * t));
 }
 glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);
-glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
 // Rotation whose forward (+z) looks along direction, with up as close to 'up' as possible.
 glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up = glm::vec3(0, 1, 0));
 

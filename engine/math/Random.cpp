@@ -37,11 +37,4 @@ glm::vec2 Random::insideUnitCircle() {
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
-glm::vec3 Random::insideUnitSphere() {
-    while (true) {
-        glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (glm::dot(p, p) <= 1.0f) return p;
-    }
-}
-
 }  // namespace engine

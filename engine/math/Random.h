@@ -16,7 +16,6 @@ struct Random {
     static float Range(float min, float max);
     static float value();  // 0..1 inclusive
     static glm::vec2 insideUnitCircle();
-    static glm::vec3 insideUnitSphere();
     static std::mt19937_64& Engine();
 };
 

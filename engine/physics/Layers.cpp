@@ -29,18 +29,6 @@ int Layers::NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string Layers::LayerToName(int layer) {
-    if (layer < 0 || layer >= kCount) return {};
-    return Names()[static_cast<size_t>(layer)];
-}
-
-uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
-    uint32_t mask = 0;
-    for (std::string_view n : names)
-        if (int layer = NameToLayer(n); layer >= 0) mask |= 1u << layer;
-    return mask;
-}
-
 void Layers::Reset() {
     for (auto& n : Names()) n.clear();
     Names()[0] = "Default";

@@ -15,9 +15,6 @@ class Layers {
     static void SetName(int layer, std::string name);
     // The layer of a name, or -1 when no layer has it.
     static int NameToLayer(std::string_view name);
-    static std::string LayerToName(int layer);  // "" for an unnamed layer
-    // The mask of the named layers; unknown names add nothing.
-    static uint32_t GetMask(std::initializer_list<std::string_view> names);
     // Forgets every name but "Default" (tests).
     static void Reset();
 };

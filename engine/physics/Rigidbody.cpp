@@ -36,11 +36,6 @@ void Rigidbody::MovePosition(const glm::vec3& p) {
     hasPendingPosition_ = true;
 }
 
-void Rigidbody::MoveRotation(const glm::quat& q) {
-    pendingRotation_ = q;
-    hasPendingRotation_ = true;
-}
-
 glm::vec3 Rigidbody::position() const {
     return transform->position();
 }

@@ -34,7 +34,6 @@ class Rigidbody : public Component {
     // Moves the body to a world position at the next physics step, for kinematic movement
     // that should be seen by the trigger tests of that step.
     void MovePosition(const glm::vec3& position);
-    void MoveRotation(const glm::quat& rotation);
     glm::vec3 position() const;
 
     // Activation leaves the body still: no velocity and no force waiting for the next step.

@@ -36,11 +36,6 @@ TweenHandle& TweenHandle::SetDelay(float seconds) {
     return *this;
 }
 
-TweenHandle& TweenHandle::SetEase(Ease ease) {
-    if (auto s = state_.lock()) s->ease = ease;
-    return *this;
-}
-
 TweenHandle& TweenHandle::SetLink(Object* object) {
     if (auto s = state_.lock()) {
         s->link = Ref<Object>(object);

@@ -39,7 +39,6 @@ class TweenHandle {
     // Runs on real (unscaled) time, so it moves while the game is paused.
     TweenHandle& SetUnscaled(bool unscaled = true);
     TweenHandle& SetDelay(float seconds);
-    TweenHandle& SetEase(Ease ease);
     // Ties the tween's life to another object as well as its target.
     TweenHandle& SetLink(Object* object);
     // Stops the tween; with complete it first jumps to the end and runs the completion.

@@ -102,10 +102,6 @@ void EventTrigger::Add(EventTriggerType type, Callback callback) {
     entries_.emplace_back(type, std::move(callback));
 }
 
-void EventTrigger::RemoveAll(EventTriggerType type) {
-    std::erase_if(entries_, [type](const auto& e) { return e.first == type; });
-}
-
 bool EventTrigger::Handles(EventTriggerType type) const {
     return std::any_of(entries_.begin(), entries_.end(), [type](const auto& e) { return e.first == type; });
 }
@@ -154,11 +150,6 @@ std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 canvasPoint) const {
     for (Graphic* g : HitGraphics(canvasPoint, false))
         if (std::find(out.begin(), out.end(), g->gameObject) == out.end()) out.push_back(g->gameObject);
     return out;
-}
-
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-    auto it = pointers_.find(pointerId);
-    return it != pointers_.end() && !it->second.hovered.empty() && it->second.hovered.front();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -296,16 +287,6 @@ void EventSystem::ProcessPointerUp(int pointerId, glm::vec2 position) {
     s.drag.reset();
     // A finger lifted is no longer over anything; the mouse keeps hovering.
     if (!s.isMouse) ExitAll(s);
-}
-
-void EventSystem::ResetPointers() {
-    for (auto& [id, s] : pointers_) {
-        SyncTargets(s);
-        if (s.pressed) Execute<IPointerUpHandler>(s.press.get(), s.data);
-        if (s.pressed && s.data.dragging) Execute<IEndDragHandler>(s.drag.get(), s.data);
-        ExitAll(s);
-    }
-    pointers_.clear();
 }
 
 }  // namespace engine

@@ -116,7 +116,6 @@ class EventTrigger : public Component,
     using Callback = std::function<void(PointerEventData&)>;
 
     void Add(EventTriggerType type, Callback callback);
-    void RemoveAll(EventTriggerType type);
     bool Handles(EventTriggerType type) const;
 
     void OnPointerDown(PointerEventData& d) override { Fire(EventTriggerType::PointerDown, d); }
@@ -151,15 +150,11 @@ class EventSystem : public System {
     GameObject* RaycastTop(glm::vec2 canvasPoint) const;
     // Every object hit at the point, topmost first.
     std::vector<GameObject*> RaycastAll(glm::vec2 canvasPoint) const;
-    // True when the pointer is down or hovering over a UI object.
-    bool IsPointerOverGameObject(int pointerId = 0) const;
 
     // Low-level entry points used by the early phase (and by tests that bypass Input).
     void ProcessPointerDown(int pointerId, glm::vec2 position);
     void ProcessPointerMove(int pointerId, glm::vec2 position);
     void ProcessPointerUp(int pointerId, glm::vec2 position);
-    // Cancels every press and drag (ends drags, sends exits), e.g. when a scene unloads.
-    void ResetPointers();
 
   private:
     struct PointerState {

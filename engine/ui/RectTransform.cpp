@@ -9,10 +9,6 @@
 
 namespace engine {
 
-RectTransform* RectTransform::parentRectTransform() const {
-    return Chain().parentRect;
-}
-
 const RectTransform::ChainFacts& RectTransform::RefreshChain() const {
     ChainFacts facts;
     facts.version = hierarchyVersion();

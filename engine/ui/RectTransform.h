@@ -77,7 +77,6 @@ class RectTransform : public Transform {
     // The parent's rectangle in this object's local frame; empty when the parent is not a
     // RectTransform.
     Rect parentRect() const;
-    RectTransform* parentRectTransform() const;
     // A new widget starts centred on its anchors, as authors expect.
     void OnCreated() override { SetAnchoredPosition({0, 0}); }
     // The nearest canvas up the chain (this object included), or null.

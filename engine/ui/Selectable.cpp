@@ -125,10 +125,6 @@ void Toggle::SetGroup(ToggleGroup* group) {
 void Toggle::SetIsOn(bool value) {
     Set(value, true);
 }
-void Toggle::SetIsOnWithoutNotify(bool value) {
-    Set(value, false);
-}
-
 void Toggle::Set(bool value, bool notify) {
     ToggleGroup* g = group_.get();
     bool grouped = g && g->isActiveAndEnabled();
@@ -185,13 +181,6 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     return out;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
-    bool keep = allowSwitchOff;
-    allowSwitchOff = true;
-    for (Toggle* t : ActiveToggles()) t->Set(false, sendCallback);
-    allowSwitchOff = keep;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Slider
 
@@ -207,10 +196,6 @@ void Slider::SetNormalizedValue(float t) {
 void Slider::SetValue(float v) {
     Set(v, true);
 }
-void Slider::SetValueWithoutNotify(float v) {
-    Set(v, false);
-}
-
 void Slider::Set(float v, bool notify) {
     v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
     if (wholeNumbers) v = std::round(v);

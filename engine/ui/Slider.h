@@ -24,7 +24,6 @@ class Slider : public Selectable, public IDragHandler, public IBeginDragHandler 
     // Clamps (and rounds with wholeNumbers), updates the visuals, fires onValueChanged when
     // the value changed.
     void SetValue(float v);
-    void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void SetNormalizedValue(float t);
 

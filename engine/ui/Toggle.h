@@ -21,7 +21,6 @@ class Toggle : public Selectable, public IPointerClickHandler {
     // toggles of the group off; turning off the last one of a group that does not allow that
     // is refused.
     void SetIsOn(bool value);
-    void SetIsOnWithoutNotify(bool value);
     ToggleGroup* group() const { return group_.get(); }
     void SetGroup(ToggleGroup* group);
 
@@ -43,7 +42,6 @@ class ToggleGroup : public Component {
 
     bool AnyTogglesOn() const;
     std::vector<Toggle*> ActiveToggles() const;
-    void SetAllTogglesOff(bool sendCallback = true);
     const std::vector<Ref<Toggle>>& toggles() const { return toggles_; }
 
     std::string TypeName() const override { return "ToggleGroup"; }

@@ -167,12 +167,6 @@ engine::GameObject* AllModelRenderControl::ModelFor(const std::string& modelWay)
     return it == rendModel.end() ? nullptr : it->second.get();
 }
 
-std::string AllModelRenderControl::PathShownBy(const engine::RawImage* rawImage) const {
-    if (!rawImage) return {};
-    auto it = rendRawImage.find(KeyOf(rawImage));
-    return it == rendRawImage.end() ? std::string() : it->second.path;
-}
-
 void AllModelRenderControl::LateUpdate() {
     if (!inert_) AllRender();
 }

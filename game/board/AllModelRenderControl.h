@@ -64,7 +64,6 @@ class AllModelRenderControl : public engine::Component {
     size_t widgetCount() const { return rendRawImage.size(); }
     size_t modelCount() const { return rendModel.size(); }
     engine::GameObject* ModelFor(const std::string& modelWay) const;
-    std::string PathShownBy(const engine::RawImage* rawImage) const;
 
     void Awake() override;
     void LateUpdate() override;

@@ -125,10 +125,7 @@ void FriendUI::Start() {
     if (friendGridGroups) Sys::Instance().GridGroupChange(friendGridGroups.get());
     // Have the advertising components up (and listening) before the first video is asked for.
     AdVideoPlay::Instance();
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void FriendUI::OnDisable() {
@@ -136,10 +133,6 @@ void FriendUI::OnDisable() {
     if (friendModelImage)
         if (AllModelRenderControl* renderer = AllModelRenderControl::Existing())
             renderer->RemoveRener(friendModelImage.get());
-}
-
-void FriendUI::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void FriendUI::message(const FrameWork::s_message& message) {

@@ -17,6 +17,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "game/board/FriendGridInfor.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 namespace engine {
@@ -83,7 +84,6 @@ class FriendUI : public engine::Component, public FrameWork::IMessage {
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "FriendUI"; }
 
@@ -128,6 +128,6 @@ class FriendUI : public engine::Component, public FrameWork::IMessage {
     void FinishStep();
     engine::Routine WaitForFirstUnlock();
     bool PartnerZeroUnlocked();
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
     bool waitingForUnlock_ = false;  // the tutorial waits for partner 0's first level
 };

@@ -165,13 +165,12 @@ void HeroGrid::OnEnable() {
 }
 
 void HeroGrid::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void HeroGrid::OnDestroy() {
     if (auto* renderer = AllModelRenderControl::Existing())
         if (engine::RawImage* picture = heroRawImage.get()) renderer->RemoveRener(picture);
-    FrameWork::cmessage_center::Unregister(this);
 }
 
 void HeroGrid::message(const FrameWork::s_message& message) {

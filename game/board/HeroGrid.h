@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ class HeroGrid : public engine::Component, public FrameWork::IMessage {
     static engine::Transform* AnchorOf(engine::Toggle* slot);
 
   private:
+    FrameWork::BusConnection bus_;
     engine::Routine JumpOntoAnchor();
     engine::Routine Move();
     engine::Routine ShowLevelAfterMerge(std::string imageName, int lvNum);

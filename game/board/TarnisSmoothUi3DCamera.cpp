@@ -6,14 +6,7 @@
 #include "game/core/cmessage_center.h"
 
 void TarnisSmoothUi3DCamera::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
-}
-
-void TarnisSmoothUi3DCamera::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void TarnisSmoothUi3DCamera::message(const FrameWork::s_message& message) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class TarnisSmoothUi3DCamera : public engine::Component, public FrameWork::IMessage {
@@ -24,11 +25,10 @@ class TarnisSmoothUi3DCamera : public engine::Component, public FrameWork::IMess
 
     void Start() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "TarnisSmoothUi3DCamera"; }
 
   private:
     void BeginTurn();
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

@@ -114,7 +114,7 @@ void UpLvPanel::Start() {
     ComposeInforRead();
     TeacherSixTest();
     AdThreeCanShowTest();
-    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void UpLvPanel::Update() {
@@ -122,10 +122,6 @@ void UpLvPanel::Update() {
     ButtonFly();
     if (roundBg) roundBg->Rotate({0, 0, 20.0f * static_cast<float>(engine::Time::deltaTime())});
     UpdateAdThreeCooldown(static_cast<float>(engine::Time::deltaTime()));
-}
-
-void UpLvPanel::OnDestroy() {
-    FrameWork::cmessage_center::Unregister(this);
 }
 
 void UpLvPanel::message(const FrameWork::s_message& message) {

@@ -18,6 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 #include "game/data/GridInfors.h"
 #include "game/data/MyHeros.h"
@@ -154,7 +155,6 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     void Start() override;
     void Update() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "UpLvPanel"; }
 
@@ -165,6 +165,7 @@ class UpLvPanel : public engine::Component, public FrameWork::IMessage {
     HeroGrid* TileAt(int index) const;
 
   private:
+    FrameWork::BusConnection bus_;
     void PlaceTile(int index, engine::GameObject* tile, const GridInfor& record, bool boxShow);
     void StoreBoard();
     void StorePriceList();

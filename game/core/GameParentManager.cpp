@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/WorldFwd.h"
+#include "game/core/TemplatePaths.h"
 
 engine::Ref<engine::Transform> GameParentManager::enemyParent;
 engine::Ref<engine::Transform> GameParentManager::effectParent;
@@ -18,7 +19,8 @@ bool AllparentExists() {
 
 void GameParentManager::Init(engine::Transform* parent) {
     if (AllparentExists()) return;
-    if (engine::GameObject* set = engine::Instantiate(kTemplatePath, parent)) set->name = "Allparent";
+    if (engine::GameObject* set = engine::Instantiate(std::string(FrameWork::tpl::allParent.path()), parent))
+        set->name = "Allparent";
 }
 
 void GameParentManager::Awake() {

@@ -10,8 +10,6 @@
 
 class GameParentManager : public engine::Component {
   public:
-    static constexpr const char* kTemplatePath = "UI/Allparent";
-
     static engine::Ref<engine::Transform> enemyParent;
     static engine::Ref<engine::Transform> effectParent;
     static engine::Ref<engine::Transform> bulletParent;

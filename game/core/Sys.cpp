@@ -227,12 +227,6 @@ int Sys::GridColumns(const engine::GridLayoutGroup& grid) {
     return std::max(1, grid.GridSize().x);
 }
 
-engine::detail::WaitAwaiter Sys::WaitForSeconds(float value) {
-    waitTime = value;
-    forSeconds = engine::Wait(value);
-    return forSeconds;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Language and local time
 

@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "game/core/SceneNames.h"
 #include "game/core/TemplatePath.h"
+#include "game/data/AttackKinds.h"
 #include "game/data/Numstrs.h"
 
 namespace engine {
@@ -94,7 +95,7 @@ class Sys {
     int endState = 0;  // 1 lost, 2 won
     std::string showInforStr;
     std::string friendModelName = "friend1";
-    int attackType = 1;
+    int attackType = game::AttackNumber(game::GunnerAttack::MachineGun);
     int needMoreType = 0;  // 1 gold, 2 grenades
     int numStrLenth = 0;
     int threeNum = 0;
@@ -114,6 +115,10 @@ class Sys {
     // Refused, with a log line, for an object already waiting in the pool under this key or
     // another (it would be handed out twice) and for one being destroyed (it would vanish).
     void Recycle(const std::string& name, engine::GameObject* ins);
+    // Under the pool key of the template the object was made from.
+    void Recycle(FrameWork::TemplatePath path, engine::GameObject* ins) {
+        Recycle(std::string(path.key()), ins);
+    }
     // The key an object waits under, or nothing when it is not in the pool.
     const std::string* PooledUnder(const engine::GameObject* ins) const;
     // Fills the pool: a fresh copy of the template at strName waits under type (returned;
@@ -137,9 +142,6 @@ class Sys {
     // grow in height with the screen; in width only as far as the grid stays on the screen.
     void HeighChange(engine::RectTransform* ui);
     void GridGroupChange(engine::GridLayoutGroup* grid);
-
-    // A wait of value seconds of game time, remembered as the last wait made.
-    engine::detail::WaitAwaiter WaitForSeconds(float value);
 
     // Sets the record's language from the system language (1 Chinese, 2 English); no save.
     void NationTest();

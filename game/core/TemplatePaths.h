@@ -12,9 +12,6 @@ inline constexpr TemplatePath inforShow{"UI/inforShow"};  // the short notice po
 inline constexpr TemplatePath needMoreAdPanel{"UI/needMoreAdPanel"};
 inline constexpr TemplatePath heroGrid{"UI/heroGrid"};    // one tile of the merge board
 inline constexpr TemplatePath bloodShow{"UI/bloodShow"};  // a boss's hit-point bar
-inline constexpr TemplatePath purchaseDialog{"UI/PurchaseDialog"};
-inline constexpr TemplatePath rewardedVideo{"UI/RewardedVideo"};
-inline constexpr TemplatePath interstitial{"UI/Interstitial"};
 inline constexpr TemplatePath gameOverPanel{"UI/gameOverPanel"};
 
 // The battle's common enemy and the effects every battle preloads.

@@ -15,11 +15,7 @@ void UIText::OnEnable() {
 }
 
 void UIText::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
-}
-
-void UIText::OnDestroy() {
-    FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void UIText::message(const FrameWork::s_message& message) {

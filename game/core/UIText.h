@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Text.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class UIText : public engine::Component, public FrameWork::IMessage {
@@ -16,10 +17,10 @@ class UIText : public engine::Component, public FrameWork::IMessage {
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "UIText"; }
 
   private:
+    FrameWork::BusConnection bus_;
     void Translate();
 };

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/data/AttackKinds.h"
 #include "game/data/RecordJson.h"
 
 class Hero {

@@ -47,6 +47,11 @@ inline Json ToValue(float v) {
 inline Json ToValue(const std::string& v) {
     return v;
 }
+// A kind held as an enum is written and read as its number.
+template <class E>
+requires std::is_enum_v<E> Json ToValue(E v) {
+    return static_cast<std::underlying_type_t<E>>(v);
+}
 template <Record T>
 Json ToValue(const T& record);
 template <class T>
@@ -110,6 +115,15 @@ inline bool FromValue(const Json& j, float& out, const std::string& path, std::s
 inline bool FromValue(const Json& j, std::string& out, const std::string& path, std::string& error) {
     if (!j.is_string()) return Mismatch(j, path, "a string", error);
     out = j.get<std::string>();
+    return true;
+}
+
+template <class E>
+requires(std::is_enum_v<E>&& std::is_same_v<std::underlying_type_t<E>, int>) bool FromValue(
+    const Json& j, E& out, const std::string& path, std::string& error) {
+    int number = 0;
+    if (!FromValue(j, number, path, error)) return false;
+    out = static_cast<E>(number);  // the table's range check refuses numbers with no kind
     return true;
 }
 

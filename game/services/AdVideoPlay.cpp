@@ -126,11 +126,6 @@ void AdVideoPlay::LoadInterstitial() {
     if (adOpen) AdProvider::LoadInterstitial();
 }
 
-FrameWork::MessageName AdVideoPlay::RewardMessage(int placement) {
-    const PlacementInfo* info = FindPlacement(placement);
-    return info ? info->rewardMessage : FrameWork::MessageName();
-}
-
 std::string AdVideoPlay::ReportPosition(int placement) {
     const PlacementInfo* info = FindPlacement(placement);
     if (!info) return "";

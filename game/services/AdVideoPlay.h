@@ -57,8 +57,7 @@ class AdVideoPlay : public engine::Component {
     // Asks the service to have an interstitial ready (the main menu does it when it starts).
     void LoadInterstitial();
 
-    // The reward message and the reported position of a placement (empty for an unknown one).
-    static FrameWork::MessageName RewardMessage(int placement);
+    // The reported position of a placement (empty for an unknown one).
     static std::string ReportPosition(int placement);
 
     void Awake() override;

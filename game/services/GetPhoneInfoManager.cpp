@@ -16,11 +16,6 @@ std::string Ask(F&& f) {
 }
 }  // namespace
 
-std::string GetPhoneInfoManager::GetUUID() {
-    std::string id = Ask([](engine::IDeviceInfo& d) { return d.UniqueId(); });
-    engine::Log::Info("UUID: {}", id);
-    return id;
-}
 std::string GetPhoneInfoManager::GetCountry() {
     return Ask([](engine::IDeviceInfo& d) { return d.CountryCode(); });
 }

@@ -6,7 +6,6 @@
 
 class GetPhoneInfoManager {
   public:
-    static std::string GetUUID();
     static std::string GetCountry();
     static std::string GetBrand();
     static std::string GetModel();

@@ -79,16 +79,12 @@ engine::Routine NeedMorePanel::FreezeBattle() {
 }
 
 void NeedMorePanel::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void NeedMorePanel::Update() {
     // Game time: the ring stands still while the battle is frozen.
     if (roundBg) roundBg->Rotate({0, 0, 20.0f * static_cast<float>(engine::Time::deltaTime())});
-}
-
-void NeedMorePanel::OnDestroy() {
-    FrameWork::cmessage_center::Unregister(this);
 }
 
 void NeedMorePanel::message(const FrameWork::s_message& message) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 namespace engine {
@@ -45,11 +46,11 @@ class NeedMorePanel : public engine::Component, public FrameWork::IMessage {
     void OnEnable() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "NeedMorePanel"; }
 
   private:
+    FrameWork::BusConnection bus_;
     void ShowGoldOffer();
     void ShowGrenadeOffer();
     engine::Routine FreezeBattle();

@@ -56,18 +56,11 @@ void BeginUI::Start() {
     TeacherTest();
     SignInforRead();
     if (auto* ads = AdVideoPlay::Instance()) ads->LoadInterstitial();
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     HeroModeChange();
     // The partner shown beside the hero is the last one the partner screen chose.
     FriendModeChange();
     MaterialsChange(heroMaterials);
-}
-
-void BeginUI::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void BeginUI::message(const FrameWork::s_message& message) {

@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class BeginUI : public engine::Component, public FrameWork::IMessage {
@@ -64,7 +65,6 @@ class BeginUI : public engine::Component, public FrameWork::IMessage {
     void FixedUpdate() override;
     // The back key: the topmost panel closes; with none open, a tab goes back to the fight tab.
     void Update() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "BeginUI"; }
 
@@ -108,5 +108,5 @@ class BeginUI : public engine::Component, public FrameWork::IMessage {
     void ReportMainPage();
     static void HideChild(engine::GameObject* model, const char* childName);
     static void SwitchOffBehaviours(engine::GameObject* model);
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

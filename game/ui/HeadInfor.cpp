@@ -12,15 +12,8 @@
 #include "game/data/GameDate.h"
 
 void HeadInfor::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     BeginUIInforRead();
-}
-
-void HeadInfor::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void HeadInfor::message(const FrameWork::s_message& message) {

@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class Partner;
@@ -28,7 +29,6 @@ class HeadInfor : public engine::Component, public FrameWork::IMessage {
     bool canOpenShop = true;
 
     void Start() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
 
     // Recomputes the fighting power (in memory only) and rewrites the three counters.
@@ -45,5 +45,5 @@ class HeadInfor : public engine::Component, public FrameWork::IMessage {
   private:
     void Pulse(int icon, bool& guard);
     int StoredPartnerLevel(int id) const;
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

@@ -31,11 +31,7 @@ void ShopPanel::OnEnable() {
 void ShopPanel::Start() {
     for (auto& ui : uis)
         if (engine::RectTransform* rect = ui.get()) Sys::Instance().HeighChange(rect);
-    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
-}
-
-void ShopPanel::OnDestroy() {
-    FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void ShopPanel::Update() {

@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 #include "game/data/Shops.h"
 
@@ -46,11 +47,11 @@ class ShopPanel : public engine::Component, public FrameWork::IMessage {
     void OnEnable() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "ShopPanel"; }
 
   private:
+    FrameWork::BusConnection bus_;
     enum class OfferState { Available, CoolingDown, Exhausted };
     struct Offer {
         int row = 0;

@@ -46,11 +46,7 @@ void SignPanel::OnEnable() {
 
 void SignPanel::Start() {
     menu::ReportUi("SignUI");
-    if (auto* bus = FrameWork::cmessage_center::instance()) bus->add_handle(this);
-}
-
-void SignPanel::OnDestroy() {
-    FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void SignPanel::message(const FrameWork::s_message& message) {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class SignPanel : public engine::Component, public FrameWork::IMessage {
@@ -38,11 +39,11 @@ class SignPanel : public engine::Component, public FrameWork::IMessage {
 
     void OnEnable() override;
     void Start() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "SignPanel"; }
 
   private:
+    FrameWork::BusConnection bus_;
     void PayDay(int day, int num);
     bool claimed_ = false;  // this showing's claim is made
 };

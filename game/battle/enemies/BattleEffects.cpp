@@ -74,7 +74,7 @@ int PrewarmEffect(const std::string& key, const std::string& path, float perSeco
     return waiting();
 }
 
-void PlaySound(int clip, float volume) {
+void PlaySound(FrameWork::SoundClip clip, float volume) {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayNoLoopMusic(clip, volume);
 }
 

@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "game/core/SoundClips.h"
+
 namespace engine {
 class GameObject;
 }
@@ -28,7 +30,7 @@ int PrewarmEffect(const std::string& key, const std::string& path, float perSeco
 // interval shorter than a frame counts as one frame.
 float ShotsPerSecond(float interval);
 // Plays a numbered sound once (under the sound-effect switch).
-void PlaySound(int clip, float volume = 1.0f);
+void PlaySound(FrameWork::SoundClip clip, float volume = 1.0f);
 // Stops the loop sound of every gun in the gun table: whatever the gunner held, a battle's
 // end and the tutorial's leave none playing.
 void StopGunLoops();

@@ -19,8 +19,6 @@
 
 class BloodShow : public engine::Component {
   public:
-    static constexpr const char* kPoolKey = "bloodShow";
-    static constexpr const char* kTemplatePath = "UI/bloodShow";
     static constexpr const char* kCanvasName = "bloodCanvas";
 
     engine::Ref<engine::Image> bloodImage;

@@ -10,14 +10,7 @@
 #include "game/core/cmessage_center.h"
 
 void CoinFly::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
-}
-
-void CoinFly::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 FrameWork::MessageName CoinFly::ArrivalMessage(int kind) {

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class CoinFly : public engine::Component, public FrameWork::IMessage {
@@ -41,7 +42,6 @@ class CoinFly : public engine::Component, public FrameWork::IMessage {
     FrameWork::MessageName type;  // the arrival message of the latest burst
 
     void Start() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
 
     // The parts of one burst, in the order they run.
@@ -59,5 +59,5 @@ class CoinFly : public engine::Component, public FrameWork::IMessage {
     void Burst(int kind, int multiplier, glm::vec3 position);
     void FlyToCounter(engine::Ref<engine::GameObject> icon, int kind,
                       engine::Ref<engine::Transform> container, bool last);
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

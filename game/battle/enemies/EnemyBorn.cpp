@@ -13,6 +13,7 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 
@@ -115,15 +116,8 @@ void EnemyBorn::Start() {
     sys.averangeHp = stage.enemyNum > 0 ? static_cast<int>(std::ceil(static_cast<float>(stage.enemyHp) /
                                                                      static_cast<float>(stage.enemyNum)))
                                         : std::max(stage.enemyHp, 1);
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     BornInforLoad();
-}
-
-void EnemyBorn::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void EnemyBorn::BornInforLoad() {
@@ -180,7 +174,7 @@ void EnemyBorn::EnemyBornControl() {
     if (nowWaveNum >= static_cast<int>(enemyHpList.size())) return;
     singleCountTime = 0;
     sys.enemyHp = enemyHpList[static_cast<size_t>(nowWaveNum)];
-    engine::GameObject* enemy = sys.Get("enemy", "little/enemy", GameParentManager::enemyParent.get());
+    engine::GameObject* enemy = sys.Get(FrameWork::tpl::enemy, GameParentManager::enemyParent.get());
     if (enemy) {
         enemy->transform->SetPosition(bornVectList[static_cast<size_t>(nowWaveNum)]);
         enemy->transform->LookAt(glm::vec3(0.0f));

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 #include "game/data/Stages.h"
 
@@ -61,7 +62,6 @@ class EnemyBorn : public engine::Component, public FrameWork::IMessage {
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "EnemyBorn"; }
 
@@ -70,5 +70,5 @@ class EnemyBorn : public engine::Component, public FrameWork::IMessage {
     engine::Routine SpecialEnemyEarlyBorn();
     void BossShow();
     engine::RoutineHandle earlyBorn_;
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

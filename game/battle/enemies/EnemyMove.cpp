@@ -14,18 +14,21 @@
 #include "game/battle/enemies/BloodShow.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TagNames.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 
 namespace {
 
-constexpr int kDeathSound = 3;
-constexpr int kBulletHitSound = 4;
-constexpr int kFireHitSound = 16;
-constexpr int kLightningHitSound = 17;
-constexpr int kLightningGun = 3;
+using FrameWork::SoundClip;
+namespace tag = FrameWork::tag;
 
-bool IsBulletTag(const std::string& tag) {
-    return tag == "bulletSon" || tag == "lightbullet" || tag == "firebullet";
+constexpr SoundClip kBulletHitSound = SoundClip::BulletHit;
+constexpr SoundClip kFireHitSound = SoundClip::FireHit;
+constexpr SoundClip kLightningHitSound = SoundClip::LightningHit;
+
+bool IsBulletTag(const std::string& name) {
+    return name == tag::bulletSon || name == tag::lightBullet || name == tag::fireBullet;
 }
 
 }  // namespace
@@ -38,23 +41,16 @@ void EnemyMove::OnEnable() {
     }
     beginMove = false;
     StartRoutine(BeginMove());
-    gameObject->tag = "enemy";
-    battle::PlaySound(engine::Random::Range(0, 3));
+    gameObject->tag = tag::enemy;
+    battle::PlaySound(FrameWork::kEnemyAppearClips[static_cast<size_t>(engine::Random::Range(0, 3))]);
     physicsBody = gameObject->GetComponent<engine::Rigidbody>();
     if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
 }
 
 void EnemyMove::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     ChooseSkin();
     LoadHp();
-}
-
-void EnemyMove::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void EnemyMove::ChooseSkin() {
@@ -73,7 +69,7 @@ void EnemyMove::ChooseSkin() {
 }
 
 void EnemyMove::LoadHp() {
-    engine::GameObject* bar = Sys::Instance().Get(BloodShow::kPoolKey, BloodShow::kTemplatePath, transform);
+    engine::GameObject* bar = Sys::Instance().Get(FrameWork::tpl::bloodShow, transform);
     if (!bar) return;
     bar->transform->SetLocalPosition({0, barHeight, 0});
     bar->SetActive(true);
@@ -146,9 +142,9 @@ void EnemyMove::OnTriggerEnter(engine::Collider* other) {
         engine::Transform* root = hit->transform->parent();
         HP -= root ? battle::DamageFromName(root->gameObject->name) : 0;
         engine::Log::Info("{}", tag);
-        if (tag == "bulletSon")
+        if (tag == tag::bulletSon)
             HurtFeedback(kBulletHitSound, "enemyHurtEffect");
-        else if (tag == "lightbullet")
+        else if (tag == tag::lightBullet)
             HurtFeedback(kLightningHitSound, "雷击受击");
         else
             HurtFeedback(kFireHitSound, "喷火受击");
@@ -161,7 +157,7 @@ void EnemyMove::OnTriggerEnter(engine::Collider* other) {
         AfterHurt(tag);
         return;
     }
-    if (tag == "Player") {
+    if (tag == tag::player) {
         beginMove = false;
         if (engine::Animator* anim = enemyAnim.get()) anim->SetTrigger("attack");
         FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
@@ -169,11 +165,11 @@ void EnemyMove::OnTriggerEnter(engine::Collider* other) {
 }
 
 void EnemyMove::OnTriggerExit(engine::Collider* other) {
-    if (!beginMove || !other || other->gameObject->tag != "bulletSon") return;
+    if (!beginMove || !other || other->gameObject->tag != tag::bulletSon) return;
     if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
 }
 
-void EnemyMove::HurtFeedback(int sound, const std::string& effect) {
+void EnemyMove::HurtFeedback(SoundClip sound, const std::string& effect) {
     battle::PlaySound(sound);
     deadEffect = battle::ShowEffect(effect, transform->position(), transform->rotation());
 }
@@ -190,7 +186,7 @@ void EnemyMove::AfterHurt(const std::string& killer) {
 
 void EnemyMove::EnemyBeHurt(int damage) {
     HP -= damage;
-    if (Sys::Instance().attackType == kLightningGun)
+    if (Sys::Instance().attackType == game::AttackNumber(game::GunnerAttack::LightningGun))
         HurtFeedback(kLightningHitSound, "雷击受击");
     else
         HurtFeedback(kBulletHitSound, "enemyHurtEffect");
@@ -198,13 +194,13 @@ void EnemyMove::EnemyBeHurt(int damage) {
 }
 
 void EnemyMove::EnemyDead(const std::string& bulletName) {
-    battle::PlaySound(kDeathSound);
+    battle::PlaySound(SoundClip::EnemyDies);
     beginMove = false;
     Sys& sys = Sys::Instance();
     sys.deadEnemyNum += 1;
-    gameObject->tag = "null";
+    gameObject->tag = tag::dead;
     FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
-    const std::string effect = bulletName == "firebullet" ? "喷火枪死亡" : "enemyDeadEffect";
+    const std::string effect = bulletName == tag::fireBullet ? "喷火枪死亡" : "enemyDeadEffect";
     enemyDeadEffect =
         battle::ShowEffect(effect, transform->position() + glm::vec3(0, 1, 0), transform->rotation());
     sys.Recycle(enemyName, gameObject);

@@ -16,7 +16,9 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
+#include "game/core/SoundClips.h"
 
 class BloodShow;
 
@@ -69,7 +71,6 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "EnemyMove"; }
 
@@ -77,7 +78,7 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     engine::Routine BeginMove();
     engine::Routine LightingShow(glm::vec3 pos);
     void ChooseSkin();
-    void HurtFeedback(int sound, const std::string& effect);
+    void HurtFeedback(FrameWork::SoundClip sound, const std::string& effect);
     void AfterHurt(const std::string& killer);
     // The heading last walked and its turn.
     struct Facing {
@@ -97,5 +98,5 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
         glm::quat local{1, 0, 0, 0};
     };
     BarFacing barFacing_;
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

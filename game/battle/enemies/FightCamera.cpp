@@ -17,15 +17,8 @@ float FightCamera::WidenedFieldOfView(float fieldOfView, float aspect) {
 
 void FightCamera::Start() {
     transform->SetPosition(beginPos);
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     CameraChange();
-}
-
-void FightCamera::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void FightCamera::Update() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class FightCamera : public engine::Component, public FrameWork::IMessage {
@@ -25,12 +26,11 @@ class FightCamera : public engine::Component, public FrameWork::IMessage {
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message&) override {}
     std::string TypeName() const override { return "FightCamera"; }
 
   private:
     void CameraChange();
     void CameraFly();
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

@@ -14,6 +14,7 @@
 #include "game/core/Manager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/services/Net_http.h"
@@ -22,8 +23,6 @@ engine::Ref<FightManager> FightManager::Instance;
 
 namespace {
 
-constexpr int kStartSound = 6;
-constexpr int kBoomSound = 9;
 constexpr int kGrenades = 3;
 constexpr int kNeedGrenades = 2;
 constexpr int kSilentPrefill = 2;
@@ -53,11 +52,8 @@ void FightManager::Awake() {
 }
 
 void FightManager::Start() {
-    battle::PlaySound(kStartSound);
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    battle::PlaySound(FrameWork::SoundClip::BattleStart);
+    bus_ = FrameWork::BusConnection(this);
     InforRead();
     GoldTextRead();
     HeroModeChange();
@@ -66,10 +62,6 @@ void FightManager::Start() {
     if (Net_http* net = Net_http::instance())
         net->SetInfo(Http_OP::UIINTERFACE, net->SetUI("F_" + std::to_string(GameDate::Instance().date.nowLv)),
                      30);
-}
-
-void FightManager::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void FightManager::InforRead() {
@@ -121,12 +113,12 @@ void FightManager::ReLoad() {
     engine::Transform* enemies = GameParentManager::enemyParent.get();
     engine::Transform* effects = GameParentManager::effectParent.get();
     for (int i = 0; i < kPrefill; ++i) {
-        sys.Reload("enemy", "little/enemy", enemies);
-        sys.Reload("enemyHurtEffect", "little/enemyHurtEffect", effects);
-        sys.Reload("enemyDeadEffect", "little/enemyDeadEffect", effects);
+        sys.Reload(FrameWork::tpl::enemy, enemies);
+        sys.Reload(FrameWork::tpl::enemyHurtEffect, effects);
+        sys.Reload(FrameWork::tpl::enemyDeadEffect, effects);
         sys.Reload(sys.bornEffect, "little/" + sys.bornEffect, effects);
     }
-    if (date.handboomNum >= 1) sys.Reload("boob_big_new", "little/boob_big_new", effects);
+    if (date.handboomNum >= 1) sys.Reload(FrameWork::tpl::grenadeBlast, effects);
     date.se = se;
 }
 
@@ -203,7 +195,7 @@ void FightManager::GamOverHeroModeChange() {
 }
 
 void FightManager::InforShow() {
-    engine::GameObject* popup = Sys::Instance().Get("inforShow", "UI/inforShow", transform);
+    engine::GameObject* popup = Sys::Instance().Get(FrameWork::tpl::inforShow, transform);
     if (!popup) return;
     popup->transform->SetLocalPosition(glm::vec3(0.0f));
     popup->SetActive(true);
@@ -233,6 +225,6 @@ void FightManager::AllDestroy() {
 
 engine::Routine FightManager::Boom() {
     co_await engine::Wait(kBoomDelay);
-    battle::PlaySound(kBoomSound);
+    battle::PlaySound(FrameWork::SoundClip::GrenadeBlast);
     if (Sys::Instance().fightIsRun) FrameWork::cmessage_center::Post(FrameWork::msg::enemyAllDead);
 }

@@ -19,6 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class Stage;
@@ -64,7 +65,6 @@ class FightManager : public engine::Component, public FrameWork::IMessage {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "FightManager"; }
 
@@ -75,5 +75,5 @@ class FightManager : public engine::Component, public FrameWork::IMessage {
     // The first outcome holds: deaths after a loss still count but never make it a win.
     enum class Outcome { Open, Won, Lost };
     Outcome outcome_ = Outcome::Open;
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

@@ -13,6 +13,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr int kLostSound = 10;
-constexpr int kWonSound = 11;
-constexpr int kLoadingScene = 1;
 constexpr float kAdRoundSpeed = 30;
 constexpr float kBgSpeed = 50;
 
@@ -65,23 +63,16 @@ void GameOverUI::Start() {
     if (engine::Animator* anim = winOrLostAnim.get()) anim->SetInteger("win", endState);
     engine::Image* bg = roundBg ? roundBg->gameObject->GetComponent<engine::Image>() : nullptr;
     if (endState == 1) {
-        battle::PlaySound(kLostSound);
+        battle::PlaySound(FrameWork::SoundClip::BattleLost);
         if (bg) bg->sprite = bgSprites[0];
     } else if (endState == 2) {
-        battle::PlaySound(kWonSound);
+        battle::PlaySound(FrameWork::SoundClip::BattleWon);
         if (bg) bg->sprite = bgSprites[1];
     }
     if (Net_http* net = Net_http::instance())
         net->SetInfo(Http_OP::UIINTERFACE,
                      net->SetUI("FS_" + std::to_string(GameDate::Instance().date.nowLv)), 30);
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
-}
-
-void GameOverUI::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void GameOverUI::Update() {
@@ -154,6 +145,6 @@ engine::Routine GameOverUI::Change() {
     GameParentManager::DestroyChildren();
     if (insAdShow)
         if (AdVideoPlay* ads = AdVideoPlay::Instance()) ads->PlayInsAdVideo();
-    sys.sceneName = "beingUI";
-    engine::SceneManager::LoadScene(kLoadingScene);
+    sys.sceneName = FrameWork::scene::beingUI.copy();
+    engine::SceneManager::LoadScene(FrameWork::scene::beginLoading.index);
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class GameOverUI : public engine::Component, public FrameWork::IMessage {
@@ -50,12 +51,11 @@ class GameOverUI : public engine::Component, public FrameWork::IMessage {
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "GameOverUI"; }
 
   private:
     engine::Routine Change();
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
     bool paid_ = false;  // the reward is paid once, by collect or by a watched video
 };

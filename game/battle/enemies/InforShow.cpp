@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 
 void InforShow::OnEnable() {
     if (engine::Text* text = showText.get()) text->text = Sys::Instance().showInforStr;
@@ -13,5 +14,5 @@ void InforShow::OnEnable() {
 
 engine::Routine InforShow::Recycle() {
     co_await engine::Wait(kShowSeconds);
-    Sys::Instance().Recycle(kPoolKey, gameObject);
+    Sys::Instance().Recycle(FrameWork::tpl::inforShow, gameObject);
 }

@@ -12,8 +12,6 @@
 
 class InforShow : public engine::Component {
   public:
-    static constexpr const char* kPoolKey = "inforShow";
-    static constexpr const char* kTemplatePath = "UI/inforShow";
     static constexpr float kShowSeconds = 2.0f;
 
     engine::Ref<engine::Text> showText;

@@ -8,14 +8,7 @@
 
 void KingEmission::Start() {
     if (engine::ParticleSystem* effect = Effect.get()) effect->Stop();
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
-}
-
-void KingEmission::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void KingEmission::message(const FrameWork::s_message& message) {

@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class KingEmission : public engine::Component, public FrameWork::IMessage {
@@ -22,9 +23,8 @@ class KingEmission : public engine::Component, public FrameWork::IMessage {
     void message(const FrameWork::s_message& message) override;
 
     void Start() override;
-    void OnDestroy() override;
     std::string TypeName() const override { return "KingEmission"; }
 
   private:
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

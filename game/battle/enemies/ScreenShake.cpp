@@ -9,14 +9,7 @@
 
 void ScreenShake::Start() {
     Reset();
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
-}
-
-void ScreenShake::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 void ScreenShake::message(const FrameWork::s_message& message) {

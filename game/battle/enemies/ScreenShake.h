@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Camera.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class ScreenShake : public engine::Component, public FrameWork::IMessage {
@@ -20,11 +21,10 @@ class ScreenShake : public engine::Component, public FrameWork::IMessage {
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
     std::string TypeName() const override { return "ScreenShake"; }
 
   private:
     void Reset();
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

@@ -18,11 +18,14 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TagNames.h"
 #include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 
 namespace {
+
+namespace tag = FrameWork::tag;
 
 // Degrees to radians as the ring points have always been laid out.
 constexpr float kDegToRad = 0.017453292f;
@@ -74,19 +77,12 @@ void SpecialEnemyTwo::OnEnable() {
 
 void SpecialEnemyTwo::Start() {
     PlaySound(engine::Random::Range(0, 3));
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     LoadHp();
 }
 
-void SpecialEnemyTwo::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
-}
-
 void SpecialEnemyTwo::LoadHp() {
-    engine::GameObject* bar = Sys::Instance().Get("bloodShow", "UI/bloodShow", transform);
+    engine::GameObject* bar = Sys::Instance().Get(FrameWork::tpl::bloodShow, transform);
     if (!bar) return;
     bar->transform->SetLocalPosition(glm::vec3(0, barHeight, 0));
     bar->SetActive(true);
@@ -155,17 +151,18 @@ void SpecialEnemyTwo::EnemyToMove() {
 void SpecialEnemyTwo::OnTriggerEnter(engine::Collider* other) {
     if (!beginMove || dead_ || !other) return;
     engine::GameObject* hit = other->gameObject;
-    if (hit->CompareTag("bulletSon") || hit->CompareTag("lightbullet") || hit->CompareTag("firebullet"))
+    if (hit->CompareTag(tag::bulletSon) || hit->CompareTag(tag::lightBullet) ||
+        hit->CompareTag(tag::fireBullet))
         BulletHit(hit);
-    else if (hit->CompareTag("Player"))
+    else if (hit->CompareTag(tag::player))
         PlayerReached();
 }
 
 void SpecialEnemyTwo::BulletHit(engine::GameObject* bullet) {
-    if (bullet->CompareTag("lightbullet")) {
+    if (bullet->CompareTag(tag::lightBullet)) {
         PlaySound(17);
         deadEffect = ShowEffect(kLightningHurt.key, kLightningHurt.path, transform->position());
-    } else if (bullet->CompareTag("firebullet")) {
+    } else if (bullet->CompareTag(tag::fireBullet)) {
         PlaySound(16);
         deadEffect = ShowEffect(kFireHurt.key, kFireHurt.path, transform->position());
     } else {
@@ -211,7 +208,7 @@ engine::Routine SpecialEnemyTwo::SkillBegin() {
     casting_ = true;
     if (engine::GameObject* show = castingShow.get()) show->SetActive(true);
     co_await engine::Wait(0.1);
-    gameObject->tag = "null";
+    gameObject->tag = tag::dead;
     if (engine::Animator* anim = enemyAnim.get()) anim->Play("skill", 0, 0);
     co_await engine::Wait(1.0);
     SkillShow();
@@ -220,7 +217,7 @@ engine::Routine SpecialEnemyTwo::SkillBegin() {
     casting_ = false;
     if (engine::GameObject* show = castingShow.get()) show->SetActive(false);
     beginMove = true;
-    gameObject->tag = "enemy";
+    gameObject->tag = tag::enemy;
 }
 
 void SpecialEnemyTwo::SkillShow() {
@@ -276,7 +273,7 @@ std::vector<glm::vec3> SpecialEnemyTwo::GetPosList(int posNum) {
 void SpecialEnemyTwo::EnemyBeHurt(int damage) {
     if (dead_) return;
     HP -= damage;
-    if (Sys::Instance().attackType == 3) {
+    if (Sys::Instance().attackType == game::AttackNumber(game::GunnerAttack::LightningGun)) {
         PlaySound(17);
         deadEffect = ShowEffect(kLightningHurt.key, kLightningHurt.path, transform->position());
     } else {
@@ -317,7 +314,7 @@ void SpecialEnemyTwo::EnemyDead() {
     StopAllRoutines();
     PlaySound(3);
     beginMove = false;
-    gameObject->tag = "null";
+    gameObject->tag = tag::dead;
     Sys::Instance().deadEnemyNum += 1;
     FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
     // A kind of its own dies with its own effect where it stands; anything else as a zombie does.

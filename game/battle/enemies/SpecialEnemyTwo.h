@@ -26,6 +26,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/enemies/SpecialHooks.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class BloodShow;
@@ -88,7 +89,6 @@ class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage, pu
     void Start() override;
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider* other) override;
-    void OnDestroy() override;
     std::string TypeName() const override { return "SpecialEnemyTwo"; }
 
   private:
@@ -104,7 +104,7 @@ class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage, pu
     const BossKind* Kind() const;
     engine::GameObject* ShowEffect(const std::string& key, const std::string& path, glm::vec3 position);
 
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
     bool dead_ = false;
     bool casting_ = false;
 };

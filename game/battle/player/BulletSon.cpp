@@ -3,8 +3,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/core/TagNames.h"
 
 void BulletSon::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !other->gameObject->CompareTag(kEnemyTag)) return;
+    if (!other || !other->gameObject->CompareTag(FrameWork::tag::enemy)) return;
     gameObject->SetActive(false);
 }

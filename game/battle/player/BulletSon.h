@@ -9,8 +9,6 @@
 
 class BulletSon : public engine::Component {
   public:
-    static constexpr const char* kEnemyTag = "enemy";
-
     void OnTriggerEnter(engine::Collider* other) override;
     std::string TypeName() const override { return "BulletSon"; }
 };

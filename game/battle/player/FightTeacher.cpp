@@ -13,16 +13,15 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 #include "game/services/Net_http.h"
 
 namespace {
 
-constexpr int kLoadingScene = 1;
-constexpr int kBoomSound = 9;
-constexpr int kFlamethrower = 2;
 constexpr int kGroupId = 102;  // the grenade step's crowd
 constexpr int kGroupHp = 4;
 constexpr float kCheckEvery = 0.1f;
@@ -56,10 +55,7 @@ void FightTeacher::Awake() {
 }
 
 void FightTeacher::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     for (auto& panel : newTeacherPanels)
         if (engine::GameObject* p = panel.get()) p->SetActive(false);
     if (engine::GameObject* button = handBoomButton.get()) button->SetActive(false);
@@ -67,14 +63,10 @@ void FightTeacher::Start() {
     if (Net_http* net = Net_http::instance()) net->SetInfo(Http_OP::UIINTERFACE, net->SetUI("TeacherUI"), 30);
 }
 
-void FightTeacher::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
-}
-
 void FightTeacher::message(const FrameWork::s_message& message) {
     if (message.m_type != FrameWork::msg::gameFailed || leaving_) return;
     // A zombie reached the gunner: the scene opens again on the same step.
-    LeaveScene(kSceneName);
+    LeaveScene(FrameWork::scene::teacher.copy());
 }
 
 void FightTeacher::TeacherNumTest() {
@@ -91,7 +83,7 @@ void FightTeacher::TeacherNumTest() {
         case 4: {
             Sys& sys = Sys::Instance();
             sys.fightIsRun = true;
-            sys.attackType = kFlamethrower;
+            sys.attackType = game::AttackNumber(game::GunnerAttack::Flamethrower);
             FrameWork::cmessage_center::Post(FrameWork::msg::gunChangeType);
             ShowPrompt(kFlamePrompt, true);
             StartRoutine(WaveSequence());
@@ -126,7 +118,7 @@ void FightTeacher::TeacherOne(glm::vec3 point, glm::vec3 turnFrom, int hint) {
 
 engine::GameObject* FightTeacher::SpawnEnemy(glm::vec3 point) {
     engine::GameObject* enemy =
-        Sys::Instance().Get("enemy", "little/enemy", GameParentManager::enemyParent.get());
+        Sys::Instance().Get(FrameWork::tpl::enemy, GameParentManager::enemyParent.get());
     if (!enemy) return nullptr;
     enemy->transform->SetPosition(point);
     enemy->transform->LookAt(glm::vec3(0.0f));
@@ -211,10 +203,10 @@ void FightTeacher::HandBoom() {
 engine::Routine FightTeacher::ClosingSequence() {
     leaving_ = true;
     co_await engine::Wait(0.7f);
-    battle::PlaySound(kBoomSound);
+    battle::PlaySound(FrameWork::SoundClip::GrenadeBlast);
     FrameWork::cmessage_center::Post(FrameWork::msg::enemyAllDead);
     co_await engine::Wait(1);
-    LeaveScene("beingUI");
+    LeaveScene(FrameWork::scene::beingUI.copy());
     if (AudioManager* audio = AudioManager::Instance.get()) audio->ClickButtonMusic();
 }
 
@@ -226,5 +218,5 @@ void FightTeacher::LeaveScene(const std::string& nextScene) {
     GameParentManager::DestroyChildren();
     sys.sceneName = nextScene;
     sys.fightIsRun = false;
-    engine::SceneManager::LoadScene(kLoadingScene);
+    engine::SceneManager::LoadScene(FrameWork::scene::beginLoading.index);
 }

@@ -13,11 +13,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class FightTeacher : public engine::Component, public FrameWork::IMessage {
   public:
-    static constexpr const char* kSceneName = "teacher";
     static constexpr int kFirstStep = 1;
     static constexpr int kLastStep = 5;
     // A turning step's prompt ends once the gunner aims this near its zombie.
@@ -38,7 +38,6 @@ class FightTeacher : public engine::Component, public FrameWork::IMessage {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void message(const FrameWork::s_message& message) override;
 
     // Starts the step Date.newHandTeacherNum names; any other value starts nothing.
@@ -65,6 +64,6 @@ class FightTeacher : public engine::Component, public FrameWork::IMessage {
     engine::Routine ClosingSequence();
 
     glm::vec3 turnToward_{0.0f};  // where this turning step's zombie comes from
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
     bool leaving_ = false;
 };

@@ -20,6 +20,7 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TagNames.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 
@@ -33,14 +34,7 @@ const PartnerKind* KindOf(int attackType) {
 
 void FriendControl::Start() {
     LoadInfor();
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
-}
-
-void FriendControl::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
+    bus_ = FrameWork::BusConnection(this);
 }
 
 int FriendControl::StoredLevel() const {
@@ -141,7 +135,7 @@ void FriendControl::OnTriggerStay(engine::Collider* other) {
 void FriendControl::SightStep(engine::GameObject* seen) {
     engine::Transform* target = enemyTarget.get();
     if (!target) {
-        if (seen && seen->CompareTag("enemy")) {
+        if (seen && seen->CompareTag(FrameWork::tag::enemy)) {
             enemyTarget = seen->transform;
             enemyTargetPos = seen->transform->position();
             if (!canAttack && Sys::Instance().fightIsRun) BeginAttack();

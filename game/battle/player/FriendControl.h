@@ -24,7 +24,9 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
+#include "game/data/AttackKinds.h"
 
 class Partner;
 
@@ -81,7 +83,6 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
     void Update() override;
     void OnDisable() override;
     void OnTriggerStay(engine::Collider* other) override;
-    void OnDestroy() override;
     std::string TypeName() const override { return "FriendControl"; }
 
     // The template a partner of this kind fires from its barrels; empty for the thrower, whose
@@ -119,7 +120,7 @@ class FriendControl : public engine::Component, public FrameWork::IMessage {
         glm::quat inverse{1, 0, 0, 0};
     };
     ParentTurn parentTurn_;
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
     float throwCountdown_ = -1;  // seconds until the swung grenade leaves the hand; < 0: none
     // The shot of this partner's attack kind at its bulletNum, kept so a shot allocates nothing.
     std::string shotKey_;

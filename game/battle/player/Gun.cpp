@@ -34,15 +34,8 @@ Gun::Shot Gun::ShotOf(int attackType, int bulletNum) {
 }
 
 void Gun::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     InforLoad();
-}
-
-void Gun::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void Gun::Update() {

@@ -7,11 +7,14 @@
 // (Sys::bulletDamage), which is what the enemies subtract.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
+#include "game/data/AttackKinds.h"
 
 class GunKind;
 
@@ -40,7 +43,6 @@ class Gun : public engine::Component, public FrameWork::IMessage {
     bool canAttack = false;
 
     void Start() override;
-    void OnDestroy() override;
     void Update() override;
     void message(const FrameWork::s_message& message) override;
 
@@ -65,9 +67,10 @@ class Gun : public engine::Component, public FrameWork::IMessage {
     const Shot& CurrentShot();
     const std::string& DamageName(int damage);
 
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
     Shot shot_;
-    int shotKind_ = -1, shotBullets_ = -1;
+    std::optional<int> shotKind_;
+    int shotBullets_ = -1;
     std::string damageName_;
     int damageOfName_ = -1;
 };

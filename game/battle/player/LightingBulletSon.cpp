@@ -8,10 +8,11 @@
 #include "game/battle/player/Gun.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TagNames.h"
 #include "game/core/cmessage_center.h"
 
 void LightingBulletSon::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !other->gameObject->CompareTag(BulletSon::kEnemyTag)) return;
+    if (!other || !other->gameObject->CompareTag(FrameWork::tag::enemy)) return;
     if (Sys::Instance().attackType == Gun::kLightningGun) {
         const glm::vec3 at = transform->position();
         FrameWork::s_message strike(FrameWork::msg::lighting);

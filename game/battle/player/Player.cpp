@@ -11,7 +11,9 @@
 #include "game/battle/player/YaoGanControl.h"
 #include "game/core/GameLayers.h"
 #include "game/core/MessageNames.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TagNames.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
 
@@ -49,7 +51,7 @@ Player* Player::Arm(engine::GameObject* heroModel, GunnerRole role) {
     gunner->playAnim = heroModel->GetComponent<engine::Animator>();
     if (role == GunnerRole::Posing) return gunner;
 
-    heroModel->tag = kTag;
+    heroModel->tag = FrameWork::tag::player;
     heroModel->layer = GameLayer::kPlayer;
     auto* body = heroModel->AddComponent<engine::SphereCollider>();
     body->isTrigger = true;
@@ -63,7 +65,7 @@ Player* Player::Arm(engine::GameObject* heroModel, GunnerRole role) {
 }
 
 float Player::AnimationSpeed(const std::string& sceneName, int coolDownMs) {
-    if (sceneName == "beingUI" || coolDownMs <= 0) return 1.0f;
+    if (sceneName == FrameWork::scene::beingUI || coolDownMs <= 0) return 1.0f;
     return 180.0f / static_cast<float>(coolDownMs);
 }
 
@@ -79,18 +81,11 @@ float Player::YawTowards(const glm::vec3& d, glm::vec3* crossOut) {
 }
 
 void Player::Start() {
-    if (auto* bus = FrameWork::cmessage_center::instance()) {
-        bus->add_handle(this);
-        registered_ = true;
-    }
+    bus_ = FrameWork::BusConnection(this);
     GameDate& data = GameDate::Instance();
     const Hero* hero = data.heroManager.HeroAt(data.date.maxHeroLv);
     if (engine::Animator* anim = playAnim.get())
         anim->speed = AnimationSpeed(Sys::Instance().sceneName, hero ? hero->coolDown : 0);
-}
-
-void Player::OnDestroy() {
-    if (registered_) FrameWork::cmessage_center::Unregister(this);
 }
 
 void Player::VectControl() {

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
 
 class Gun;
@@ -24,8 +25,7 @@ enum class GunnerRole {
 
 class Player : public engine::Component, public FrameWork::IMessage {
   public:
-    static constexpr const char* kTag = "Player";  // the gunner's contact volume
-    static constexpr float kTurnRate = 10.0f;      // interpolation factor per second of physics
+    static constexpr float kTurnRate = 10.0f;  // interpolation factor per second of physics
 
     float angle = 0.0f;
     engine::Ref<engine::Transform> player;  // the node that turns
@@ -47,7 +47,6 @@ class Player : public engine::Component, public FrameWork::IMessage {
     static float YawTowards(const glm::vec3& d, glm::vec3* crossOut = nullptr);
 
     void Start() override;
-    void OnDestroy() override;
     void FixedUpdate() override { VectControl(); }
     void message(const FrameWork::s_message& message) override;
 
@@ -57,5 +56,5 @@ class Player : public engine::Component, public FrameWork::IMessage {
     std::string TypeName() const override { return "Player"; }
 
   private:
-    bool registered_ = false;
+    FrameWork::BusConnection bus_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "game/core/BusConnection.h"
 #include "game/core/MessageNames.h"
 #include "game/core/cmessage_center.h"
 #include "tests/game/GameFixture.h"
@@ -216,6 +217,30 @@ TEST_F(MessageBusTest, AComponentHandlerIsNotCalledOnceItsObjectIsDestroyed) {
     Frames(1);
     EXPECT_EQ(log, (Log{"component:before", "component:after"}));
     EXPECT_TRUE(bus->m_handles.empty());
+}
+
+TEST_F(MessageBusTest, AConnectionRegistersUntilItEndsAndAMoveHandsItOver) {
+    Recorder a("a", log);
+    {
+        FrameWork::BusConnection outer;
+        {
+            FrameWork::BusConnection first(&a);
+            ASSERT_TRUE(first.connected());
+            outer = std::move(first);
+            EXPECT_FALSE(first.connected());
+        }
+        Post(kFirst);
+        Frames(1);
+        EXPECT_EQ(log, (Log{"a:first"})) << "the moved-from connection's end unregisters nothing";
+    }
+    EXPECT_TRUE(bus->m_handles.empty()) << "the connection's end unregisters";
+    FrameWork::BusConnection again(&a);
+    again.Disconnect();
+    again.Disconnect();
+    EXPECT_TRUE(bus->m_handles.empty());
+    Post(kSecond);
+    Frames(1);
+    EXPECT_EQ(log, (Log{"a:first"}));
 }
 
 // Delayed messages: counted down by the scaled frame time, never delivered on the tick that

@@ -135,15 +135,18 @@ TEST_F(SysPool, ObjectsComeOutInTheOrderTheyCameBackThroughWrapAndGrowth) {
 
 TEST_F(SysPool, APoolHasRoomForEveryObjectMadeForIt) {
     // Three filled ahead, two more made when it ran dry: all five coming back at once (the
-    // busiest moment of a battle) fit in what the pool has already.
-    for (int i = 0; i < 3; ++i) sys().Reload("bullet", "little/bullet", nullptr);
+    // busiest moment of a battle) fit in what the pool has already. Taken by template path,
+    // they wait under its last segment.
+    constexpr FrameWork::TemplatePath kBullet{"little/bullet"};
+    static_assert(kBullet.key() == "bullet" && FrameWork::TemplatePath{"enemy"}.key() == "enemy");
+    for (int i = 0; i < 3; ++i) sys().Reload(kBullet, nullptr);
     std::vector<engine::GameObject*> out;
-    for (int i = 0; i < 4; ++i) out.push_back(sys().Get("bullet", "little/bullet", nullptr));
+    for (int i = 0; i < 4; ++i) out.push_back(sys().Get(kBullet, nullptr));
     const PoolQueue& queue = sys().recyclePool["bullet"];
     EXPECT_EQ(queue.owned(), 5u);
     const size_t room = queue.capacity();
     EXPECT_GE(room, 5u);
-    for (engine::GameObject* o : out) sys().Recycle("bullet", o);
+    for (engine::GameObject* o : out) sys().Recycle(kBullet, o);
     EXPECT_EQ(queue.size(), 5u);
     EXPECT_EQ(queue.capacity(), room) << "coming back never widens the queue";
 }

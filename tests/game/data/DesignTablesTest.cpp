@@ -255,10 +255,10 @@ TEST_F(ShippedTables, HeroesGrowLevelByLevelAcrossAllThreeGuns) {
     std::set<std::string> models;
     for (std::size_t i = 0; i < heroes.size(); ++i) {
         const Hero& h = heroes[i];
-        guns.insert(h.attackType);
+        guns.insert(game::AttackNumber(h.attackType));
         models.insert(h.model);
-        EXPECT_GE(h.attackType, 1);
-        EXPECT_LE(h.attackType, 3);
+        EXPECT_GE(game::AttackNumber(h.attackType), 1);
+        EXPECT_LE(game::AttackNumber(h.attackType), 3);
         EXPECT_GT(h.attack, 0);
         EXPECT_GE(h.bulletNum, 1);
         EXPECT_GT(h.coolDown, 0);
@@ -321,7 +321,7 @@ TEST_F(ShippedTables, EveryPartnerHasExactlyOneRowPerLevel) {
                     << "diamonds are never earned, only given at start";
             }
         }
-        kinds.insert(first.attackType);
+        kinds.insert(game::AttackNumber(first.attackType));
     }
     EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(currencies, (std::set<int>{1, 2, 3}));

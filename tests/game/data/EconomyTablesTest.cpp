@@ -120,7 +120,8 @@ TEST_F(GunHandover, DamagePerSecondGrowsSmoothlyAndTheTableMatchesTheShots) {
         EXPECT_GT(growth, 1.0) << "level " << i + 1;
         if (h.attackType != prev.attackType) {
             // A new gun feels like the next level, not like a jump of several.
-            EXPECT_LT(growth, 1.35) << "level " << i + 1 << " hands over to gun " << h.attackType;
+            EXPECT_LT(growth, 1.35) << "level " << i + 1 << " hands over to gun "
+                                    << game::AttackNumber(h.attackType);
         }
     }
 }

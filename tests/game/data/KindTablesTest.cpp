@@ -181,7 +181,7 @@ TEST_F(KindTablesTest, ANewGunIsDataOnlyAndItsLoopStopsAtEveryEndOfABattleAndOfT
 
     date().newHandTeacherNum = 4;  // the tutorial's shooting step hands the gunner a gun of its own
     GameDate::Instance().SaveInfor();
-    world->LoadScene(FightTeacher::kSceneName);
+    world->LoadScene(FrameWork::scene::teacher.copy());
     Frames(2);
     Sys::Instance().attackType = kNewGun;
     FrameWork::cmessage_center::Post(FrameWork::msg::gunChangeType);

@@ -18,6 +18,7 @@
 #include "game/core/GameParentManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
+#include "game/core/TemplatePaths.h"
 #include "game/services/AdProvider.h"
 #include "game/services/AdVideoPlay.h"
 #include "tests/game/MenuFixture.h"
@@ -75,7 +76,7 @@ class BattleFlowTest : public MenuFixture {
     EnemyMove* Release(int hp, glm::vec3 at) {
         Sys::Instance().enemyHp = hp;
         engine::GameObject* enemy =
-            Sys::Instance().Get("enemy", "little/enemy", GameParentManager::enemyParent.get());
+            Sys::Instance().Get(FrameWork::tpl::enemy, GameParentManager::enemyParent.get());
         enemy->transform->SetPosition(at);
         enemy->transform->LookAt(glm::vec3(0.0f));
         enemy->SetActive(true);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "game/battle/player/FightTeacher.h"
+#include "game/core/SceneNames.h"
 #include "game/core/Sys.h"
 #include "tests/game/MenuFixture.h"
 
@@ -36,7 +37,7 @@ class FightTeacherTest : public MenuFixture {
         date().newHandTeacherNum = step;
         GameDate::Instance().SaveInfor();
         RegisterContent();
-        world->LoadScene(FightTeacher::kSceneName);
+        world->LoadScene(FrameWork::scene::teacher.copy());
         Frames(2);
         teacher = world->FindObjectOfType<FightTeacher>();
         ASSERT_NE(teacher, nullptr);
@@ -65,7 +66,7 @@ TEST_F(FightTeacherTest, StepsOutsideTheBattleTutorialStartNothing) {
         EXPECT_FALSE(ActiveNamed("newTeacherPanels0"));
         EXPECT_FALSE(ActiveNamed("handBoomButton"));
         EXPECT_EQ(StoredStep(), step);
-        EXPECT_EQ(ActiveScene(), FightTeacher::kSceneName);
+        EXPECT_EQ(ActiveScene(), FrameWork::scene::teacher.name);
     }
 }
 
@@ -98,10 +99,10 @@ TEST_F(FightTeacherTest, AZombieReachingTheGunnerRestartsTheSameStep) {
     OpenTutorial(2);
     // Nobody turns: the zombie from the left walks in and the loading scene opens.
     ASSERT_GT(FramesUntil([&] { return ActiveScene() == "beginLoading"; }, 60 * 10), 0);
-    EXPECT_EQ(Sys::Instance().sceneName, FightTeacher::kSceneName);
+    EXPECT_EQ(Sys::Instance().sceneName, FrameWork::scene::teacher.name);
     EXPECT_EQ(StoredStep(), 2);
     EXPECT_FALSE(Sys::Instance().fightIsRun);
-    ASSERT_GT(FramesUntil([&] { return ActiveScene() == FightTeacher::kSceneName; }, 60 * 5), 0);
+    ASSERT_GT(FramesUntil([&] { return ActiveScene() == FrameWork::scene::teacher.name; }, 60 * 5), 0);
     Frames(2);
     auto* again = world->FindObjectOfType<FightTeacher>();
     ASSERT_NE(again, nullptr);
@@ -125,7 +126,7 @@ TEST_F(FightTeacherTest, AStepPlayedAgainStillAsksForTheTurn) {
 
 TEST_F(FightTeacherTest, TheFlameStepEndsWithTheZombieSpawnedLast) {
     OpenTutorial(4);
-    EXPECT_EQ(Sys::Instance().attackType, 2);
+    EXPECT_EQ(Sys::Instance().attackType, game::AttackNumber(game::GunnerAttack::Flamethrower));
     EXPECT_TRUE(ActiveNamed("newTeacherPanels2"));
     Sys::Instance().fightIsRun = false;  // the zombies stand still while the waves come out
     Seconds(14.2);

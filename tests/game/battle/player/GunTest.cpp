@@ -136,12 +136,12 @@ TEST_F(GunTest, EachKindFiresItsOwnShotAndOthersNothing) {
     };
     const std::vector<Case> cases = {
         {0, true, ""},
-        {1, true, "bulletFather1"},
-        {1, false, "bulletFather1"},
-        {2, false, "bulletHeroFire"},
-        {3, true, "bulletHerolighting"},
-        {3, false, ""},
-        {4, true, ""},
+        {Gun::kMachineGun, true, "bulletFather1"},
+        {Gun::kMachineGun, false, "bulletFather1"},
+        {Gun::kFlamethrower, false, "bulletHeroFire"},
+        {Gun::kLightningGun, true, "bulletHerolighting"},
+        {Gun::kLightningGun, false, ""},
+        {4, true, ""},  // the table's other gunless number
     };
     Gun* gun = MakeGun(0);
     for (const Case& c : cases) {
@@ -154,10 +154,10 @@ TEST_F(GunTest, EachKindFiresItsOwnShotAndOthersNothing) {
         gun->ButtletToBorn(0.0f);
         const auto flying = FlyingBullets();
         if (c.bullet.empty()) {
-            EXPECT_TRUE(flying.empty()) << "kind " << c.attackType;
+            EXPECT_TRUE(flying.empty()) << "kind " << game::AttackNumber(c.attackType);
             continue;
         }
-        ASSERT_EQ(flying.size(), 1u) << "kind " << c.attackType;
+        ASSERT_EQ(flying.size(), 1u) << "kind " << game::AttackNumber(c.attackType);
         EXPECT_EQ(flying[0]->recycleStr, c.bullet);
     }
 }

@@ -1,10 +1,11 @@
 // The stand-in store's purchase confirmation.
-#include "game/services/PurchaseDialog.h"
+#include "content/screens/PurchaseDialogLayout.h"
 
 #include "content/screens/MenuPanels.h"
 #include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "game/core/BackKeyTarget.h"
+#include "game/services/PurchaseDialog.h"
 
 namespace content::screens {
 

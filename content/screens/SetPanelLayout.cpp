@@ -1,27 +1,18 @@
 // The settings panel's layout: two language options with their marks, and the music and
 // sound-effect switches whose marks show while they are off.
-#include "game/ui/SetPanel.h"
+#include "content/screens/SetPanelLayout.h"
 
 #include "content/screens/MenuPanels.h"
+#include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/BackKeyTarget.h"
+#include "game/ui/SetPanel.h"
 
 namespace content::screens {
 
 using namespace content::ui;
-
-namespace {
-
-engine::Button* Bind(engine::Button* button, engine::Ref<SetPanel> panel, void (SetPanel::*operation)()) {
-    button->onClick.AddListener([panel, operation] {
-        if (SetPanel* p = panel.get()) (p->*operation)();
-    });
-    return button;
-}
-
-}  // namespace
 
 engine::GameObject* SettingSwitchRow(engine::Transform* window, const char* icon, const char* title,
                                      const char* buttonName, const char* markName, float y,
@@ -29,8 +20,8 @@ engine::GameObject* SettingSwitchRow(engine::Transform* window, const char* icon
     MakeImage(window, std::string(icon) + "Icon", icon, Place{{-270, y}, {100, 100}});
     Label(window, std::string(icon) + "Text", title, Place{{-80, y}, {260, 90}}, 48, Palette::Ink,
           engine::TextAnchor::MiddleLeft);
-    engine::Button* toggle =
-        Bind(MakeButton(window, buttonName, "", Place{{220, y}, {200, 92}}, "toggle_on"), panel, operation);
+    engine::Button* toggle = OnClick(
+        MakeButton(window, buttonName, "", Place{{220, y}, {200, 92}}, "toggle_on"), panel, operation);
     engine::Image* off = MakeImage(toggle->transform, markName, "toggle_off", Place{{0, 0}, {200, 92}});
     off->raycastTarget = false;
     off->gameObject->SetActive(false);
@@ -44,7 +35,7 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     engine::GameObject* window = ModalWindow(root->transform, {900, 1000}, "设置");
     engine::Transform* w = window->transform;
     engine::Button* close = CloseButton(w, "CloseButton");
-    Bind(close, ref, &SetPanel::CloseButton);
+    OnClick(close, ref, &SetPanel::CloseButton);
     BackKeyTarget::PressOnBack(root, close);
 
     MakeImage(w, "languageIcon", "language", Place{{-270, 250}, {100, 100}});
@@ -52,16 +43,16 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
           engine::TextAnchor::MiddleLeft);
     // Each language is named in itself, so a player can always find their own.
     engine::Button* cn =
-        Bind(MakeButton(w, "CNButtonClick", "", Place{{-150, 125}, {280, 116}}, "button_blue"), ref,
-             &SetPanel::CNButtonClick);
+        OnClick(MakeButton(w, "CNButtonClick", "", Place{{-150, 125}, {280, 116}}, "button_blue"), ref,
+                &SetPanel::CNButtonClick);
     Label(cn->transform, "CNButtonClickText", "中文", Place{{20, 4}, {200, 110}}, 48, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
     engine::Image* cnMark = MakeImage(cn->transform, "cnDuiHao", "check", Place{{-95, 4}, {72, 72}});
     cnMark->raycastTarget = false;
     panel->cnDuiHao = cnMark->gameObject;
     engine::Button* en =
-        Bind(MakeButton(w, "EngButtonClick", "", Place{{150, 125}, {280, 116}}, "button_blue"), ref,
-             &SetPanel::EngButtonClick);
+        OnClick(MakeButton(w, "EngButtonClick", "", Place{{150, 125}, {280, 116}}, "button_blue"), ref,
+                &SetPanel::EngButtonClick);
     Label(en->transform, "EngButtonClickText", "English", Place{{20, 4}, {220, 110}}, 44, Palette::White,
           engine::TextAnchor::MiddleCenter, false);
     engine::Image* enMark = MakeImage(en->transform, "engDuiHao", "check", Place{{-100, 4}, {72, 72}});
@@ -74,8 +65,8 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
     panel->seDuiHao = SettingSwitchRow(w, "sound", "音效", "SEButtonClick", "seDuiHao", -165, ref,
                                        &SetPanel::SEButtonClick);
     engine::Button* report =
-        Bind(MakeButton(w, "BugReportButtonClick", "", Place{{0, -290}, {420, 100}}, "button_blue"), ref,
-             &SetPanel::BugReportButtonClick);
+        OnClick(MakeButton(w, "BugReportButtonClick", "", Place{{0, -290}, {420, 100}}, "button_blue"), ref,
+                &SetPanel::BugReportButtonClick);
     Label(report->transform, "BugReportButtonClickText", "问题报告", Place{{0, 4}, {400, 96}}, 44,
           Palette::White, engine::TextAnchor::MiddleCenter, false);
     return root;

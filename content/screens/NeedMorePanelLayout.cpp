@@ -1,6 +1,6 @@
 // Layout of the offer panel: a framed window over a shade, the resource's picture on a
 // turning ring, the amount, today's remaining offers, a video button and a close button.
-#include "content/screens/NeedMorePanel.h"
+#include "content/screens/NeedMorePanelLayout.h"
 
 #include "content/ui/UiKit.h"
 #include "engine/core/World.h"

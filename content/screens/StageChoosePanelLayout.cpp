@@ -1,6 +1,6 @@
 // The stage chooser's layout: one chapter map per ten stages with a winding path of stage
 // nodes, page arrows, and the confirmation dialog.
-#include "game/ui/StageChoosePanel.h"
+#include "content/screens/StageChoosePanelLayout.h"
 
 #include <fmt/format.h>
 
@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/data/GameDate.h"
+#include "game/ui/StageChoosePanel.h"
 
 namespace content::screens {
 

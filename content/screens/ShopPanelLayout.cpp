@@ -1,11 +1,12 @@
 // The shop's layout: two video offers on turning rays, and six gold packs in a grid.
-#include "game/ui/ShopPanel.h"
+#include "content/screens/ShopPanelLayout.h"
 
 #include "content/screens/MenuPanels.h"
 #include "content/ui/UiKit.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/services/PurchaseDialog.h"
+#include "game/ui/ShopPanel.h"
 
 namespace content::screens {
 

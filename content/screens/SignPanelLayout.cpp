@@ -1,6 +1,6 @@
 // The sign-in calendar's layout: seven day cards (the seventh a wide grand prize), a normal and
 // a double claim button.
-#include "game/ui/SignPanel.h"
+#include "content/screens/SignPanelLayout.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/BackKeyTarget.h"
+#include "game/ui/SignPanel.h"
 
 namespace content::screens {
 

@@ -4,12 +4,13 @@
 // at the board's right edge and flies between points over it. Modal panels (the gift's
 // reward, the three-level offer, the new-hero announcement) and the tutorial overlays sit on
 // top in that order.
-#include "content/screens/UpLvPanel.h"
+#include "content/screens/UpLvPanelLayout.h"
 
 #include <memory>
 #include <vector>
 
-#include "content/screens/NeedMorePanel.h"
+#include "content/screens/NeedMorePanelLayout.h"
+#include "content/ui/OnClick.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -79,13 +80,6 @@ std::shared_ptr<const engine::AnimatorController> MoveAnimations() {
 // colour that reads as the same part of the board.
 glm::vec4 Tint(const std::string& sprite, glm::vec4 fallback) {
     return engine::SpriteAtlas::Has(sprite) ? Palette::White : fallback;
-}
-
-template <class F>
-void OnClick(engine::Button* button, Ref<UpLvPanel> panel, F call) {
-    button->onClick.AddListener([panel, call] {
-        if (UpLvPanel* p = panel.get()) (p->*call)();
-    });
 }
 
 template <class F>
