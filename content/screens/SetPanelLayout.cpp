@@ -68,7 +68,7 @@ engine::GameObject* BuildSetPanel(engine::World& world, engine::Transform* paren
         OnClick(MakeButton(w, "BugReportButtonClick", "", Place{{0, -290}, {420, 100}}, "button_blue"), ref,
                 &SetPanel::BugReportButtonClick);
     Label(report->transform, "BugReportButtonClickText", "问题报告", Place{{0, 4}, {400, 96}}, 44,
-          Palette::White, engine::TextAnchor::MiddleCenter, false);
+          Palette::White);
     return root;
 }
 
