@@ -7,7 +7,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/services/Renderer.h"
 
 namespace content::kit {
 
@@ -414,6 +416,12 @@ void ModelPoser::AddPivot(engine::Transform* pivot, std::string_view role, float
     if (sheet_->AddPivot(role, phase, pivot->localPosition(), pivot->localRotation()))
         pivots_.push_back({pivot});
     resolved_ = false;
+}
+
+bool ModelPoser::FramesAreDrawn() {
+    const engine::World* world = engine::World::CurrentOrNull();
+    const engine::IRenderer* renderer = world ? world->services().renderer : nullptr;
+    return renderer && renderer->DrawsFrames();
 }
 
 void ModelPoser::ResolvePivots() {
