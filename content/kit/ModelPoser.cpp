@@ -493,4 +493,9 @@ void ModelPoser::PoseBlended(const engine::Animator& anim) {
     }
 }
 
+void PoseModelsLeftForDrawing(const engine::World& world) {
+    for (ModelPoser* poser : world.FindObjectsOfType<ModelPoser>())
+        if (poser->when == PoseWhen::Drawn) poser->Pose();
+}
+
 }  // namespace content::kit

@@ -16,6 +16,7 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+class World;
 class Animator;
 class AnimatorController;
 struct AnimatorState;
@@ -167,5 +168,9 @@ class ModelPoser : public engine::Component {
     uint64_t resolvedVersion_ = 0;
     bool resolved_ = false;
 };
+
+// Poses now every active model that waits for a drawn frame, so that what a dump of the
+// world reads (its limbs' places) is what a window would have drawn, headless or not.
+void PoseModelsLeftForDrawing(const engine::World& world);
 
 }  // namespace content::kit

@@ -98,8 +98,9 @@ TEST_F(ModelPoserTest, APivotSetByOthersTakesItsPoseBackWhileThePoseHolds) {
     EXPECT_TRUE(SameBits(thigh->position(), thighWorld)) << "the parts follow their pivots back";
 }
 
-// An enemy's limbs are posed only in frames a renderer draws; any other kind of model, whose
-// pivots the game may read (a partner fires from its gun's pivot), in every frame.
+// An enemy's limbs are posed only in frames a renderer draws, or when a dump reads them; any
+// other kind of model, whose pivots the game may read (a partner fires from its gun's pivot),
+// in every frame.
 TEST(ModelPoserFrames, EnemiesArePosedOnlyWhenDrawnOtherKindsAlways) {
     struct DrawingRenderer final : engine::IRenderer {
         void Render(engine::World&) override {}
@@ -133,6 +134,8 @@ TEST(ModelPoserFrames, EnemiesArePosedOnlyWhenDrawnOtherKindsAlways) {
         const glm::vec3 rest = hips->localPosition();
         for (int i = 0; i < 20; ++i) world.Tick(kFrame);
         EXPECT_EQ(!SameBits(hips->localPosition(), rest), c.posed) << c.what;
+        content::kit::PoseModelsLeftForDrawing(world);  // as a dump of the world does
+        EXPECT_FALSE(SameBits(hips->localPosition(), rest)) << c.what << ", when a dump asks";
     }
 }
 
