@@ -147,9 +147,8 @@ TEST_F(KindTablesTest, ANewGunIsDataOnlyAndItsLoopStopsAtEveryEndOfABattleAndOfT
     AddKind("kinds/guns.json", "gunArray",
             {{"id", kNewGun},
              {"bulletTemplate", "little/bulletFather{bullets}"},
+             {"bullet", "bulletSon"},
              {"muzzleEffect", "little/雷电枪"},
-             {"hitEffect", "little/enemyHurtEffect"},
-             {"deathEffect", "little/enemyDeadEffect"},
              {"loopSound", kItsLoop}});
     ordered_json heroes = folder.Read("Configs/Hero.json");
     for (auto& hero : heroes["heroArray"]) hero["attackType"] = kNewGun;
@@ -265,6 +264,25 @@ TEST_F(KindTablesTest, TheTablesOwnRulesAreCheckedWhenTheyLoad) {
     };
     for (const Case& c : cases) {
         auto result = game::ParseTable<SpecialKinds>(c.text, "kinds/specials.json");
+        EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.text << " -> " << result.error;
+    }
+    const std::string bullets =
+        R"("bulletArray":[{"tag":"bulletSon","hitSound":4,"hitEffect":"h","deathEffect":"d"}])";
+    const Case gunCases[] = {
+        {R"({"gunArray":[{"id":1,"bulletTemplate":"b","bullet":"arrow"}],)" + bullets + "}",
+         "gunArray[0].bullet: \"arrow\" is no bullet kind"},
+        {R"({"gunArray":[{"id":1,"bulletTemplate":"b","bullet":"bulletSon","chainReach":6}],)" + bullets +
+             "}",
+         "gunArray[0].chainEffect"},
+        {R"({"gunArray":[{"id":1,"bulletTemplate":"b","bullet":"bulletSon"}],"bulletArray":[)"
+         R"({"tag":"bulletSon","hitEffect":"h","deathEffect":"d"},{"tag":"bulletSon","hitEffect":"h","deathEffect":"d"}]})",
+         "bulletArray[1].tag: \"bulletSon\" is written twice"},
+        {R"({"gunArray":[{"id":1,"bulletTemplate":"b","bullet":"bulletSon"}],"bulletArray":[)"
+         R"({"tag":"bulletSon","hitSound":99,"hitEffect":"h","deathEffect":"d"}]})",
+         "bulletArray[0].hitSound: 99 is no sound clip"},
+    };
+    for (const Case& c : gunCases) {
+        auto result = game::ParseTable<GunKinds>(c.text, "kinds/guns.json");
         EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.text << " -> " << result.error;
     }
     // Both looks of a group must hold as many members: the battle counts it before it picks one.
