@@ -349,6 +349,12 @@ TEST_F(KindTablesTest, TheBattleScenesAreTheArenasTheStagesName) {
     Frames(2);
     EXPECT_EQ(ActiveScene(), "fight4");
     EXPECT_NE(FightManager::Instance.get(), nullptr);
+    // The tutorial is fought on the first stage's arena too.
+    world->LoadScene(FrameWork::scene::teacher.copy());
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), FrameWork::scene::teacher.name);
+    EXPECT_NE(Named("fight4"), nullptr);
+    EXPECT_EQ(Named("fight1"), nullptr);
 }
 
 TEST_F(KindTablesTest, AStageOnAnArenaWithoutItsModelStopsTheStart) {
