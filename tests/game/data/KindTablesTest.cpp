@@ -8,7 +8,9 @@
 
 #include "content/Content.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/SpecialEnemy.h"
@@ -300,30 +302,55 @@ TEST_F(KindTablesTest, TheTablesOwnRulesAreCheckedWhenTheyLoad) {
 
 namespace {
 
-TEST_F(KindTablesTest, ATableOfSeventyStagesDrawsEveryChapterOnTheChooser) {
-    ordered_json stages = folder.Read("Configs/Stages.json");
-    auto& rows = stages["stageArray"];
-    ASSERT_EQ(rows.size() % Stages::stagesPerChapter, 0u);
-    while (rows.size() < 70) {
-        ordered_json row = rows[rows.size() - Stages::stagesPerChapter];
-        row["id"] = rows.back()["id"].get<int>() + 1;
-        row["chapterId"] = fmt::format("chapter{}", rows.size() / Stages::stagesPerChapter + 1);
-        rows.push_back(std::move(row));
-    }
-    folder.Write("Configs/Stages.json", stages);
-    UseFixtureAssets();
-    LoadTables();
-    ASSERT_EQ(GameDate::Instance().stages.ChapterCount(), 7);
-    RegisterContent();
-    auto* chooser = Open("UI/StageChoosePanel")->GetComponent<StageChoosePanel>();
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_EQ(chooser->bigStages.size(), 7u);
-    for (size_t chapter = 0; chapter < 7; ++chapter) {
-        engine::Transform* picture = chooser->bigStages[chapter]->transform->Find("bigStageImage");
-        ASSERT_NE(picture, nullptr);
-        const std::string& sprite = picture->gameObject->GetComponent<engine::Image>()->sprite;
-        EXPECT_EQ(sprite, rows[chapter * Stages::stagesPerChapter]["chapterId"].get<std::string>());
-        EXPECT_TRUE(engine::SpriteAtlas::Has(sprite)) << "chapter " << chapter + 1 << " has no picture";
+// Seventy stages fill seven chapters; sixty-five leave the seventh half full, and it is drawn
+// all the same, with its five stages and no empty places.
+TEST_F(KindTablesTest, EveryChapterOfALongerTableIsDrawnAndEveryStageReachable) {
+    const ordered_json packaged = folder.Read("Configs/Stages.json");
+    ASSERT_EQ(packaged["stageArray"].size() % Stages::stagesPerChapter, 0u);
+    bool registered = false;
+    for (const size_t stageCount : {65u, 70u}) {
+        ordered_json stages = packaged;
+        auto& rows = stages["stageArray"];
+        while (rows.size() < stageCount) {
+            ordered_json row = rows[rows.size() - Stages::stagesPerChapter];
+            row["id"] = rows.back()["id"].get<int>() + 1;
+            row["chapterId"] = fmt::format("chapter{}", rows.size() / Stages::stagesPerChapter + 1);
+            rows.push_back(std::move(row));
+        }
+        folder.Write("Configs/Stages.json", stages);
+        UseFixtureAssets();
+        LoadTables();
+        const int last = static_cast<int>(stageCount) - 1;
+        date().maxLv = last;
+        GameDate::Instance().SaveInfor();
+        ASSERT_EQ(GameDate::Instance().stages.ChapterCount(), 7) << stageCount;
+        if (!registered) RegisterContent();
+        registered = true;
+        engine::GameObject* panel = Open("UI/StageChoosePanel");
+        auto* chooser = panel->GetComponent<StageChoosePanel>();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(chooser->bigStages.size(), 7u) << stageCount;
+        for (size_t chapter = 0; chapter < 7; ++chapter) {
+            engine::Transform* picture = chooser->bigStages[chapter]->transform->Find("bigStageImage");
+            ASSERT_NE(picture, nullptr);
+            const std::string& sprite = picture->gameObject->GetComponent<engine::Image>()->sprite;
+            EXPECT_EQ(sprite, rows[chapter * Stages::stagesPerChapter]["chapterId"].get<std::string>());
+            EXPECT_TRUE(engine::SpriteAtlas::Has(sprite)) << "chapter " << chapter + 1 << " has no picture";
+        }
+        ASSERT_EQ(chooser->smallStageTrans.size(), stageCount) << "one place per stage, no more";
+        // The last stage is the one to play: its chapter opens, and its place starts it.
+        EXPECT_EQ(TextOf("chapterText"), "7 / 7") << stageCount;
+        engine::Transform* lastPlace = chooser->smallStageTrans.back().get();
+        ASSERT_NE(lastPlace, nullptr);
+        EXPECT_TRUE(lastPlace->gameObject->activeInHierarchy()) << stageCount;
+        EXPECT_EQ(lastPlace->Find("levelText")->gameObject->GetComponent<engine::Text>()->text,
+                  std::to_string(stageCount));
+        EXPECT_FALSE(lastPlace->Find("mask")->gameObject->activeSelf()) << "unlocked";
+        lastPlace->Find("bigbg")->gameObject->GetComponent<engine::Button>()->Press();
+        Frames(2);
+        EXPECT_EQ(date().nowLv, last) << stageCount;
+        engine::Destroy(panel);
+        Frames(1);
     }
 }
 
