@@ -14,6 +14,7 @@
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/SpecialEnemy.h"
+#include "game/battle/player/BattlePause.h"
 #include "game/battle/player/FightTeacher.h"
 #include "game/battle/player/Gun.h"
 #include "game/core/MessageNames.h"
@@ -96,19 +97,28 @@ class KindTablesTest : public MenuFixture {
     FixtureAssets folder;
 };
 
-// A group of three released on the ring, each member with a third of its hit points.
+// A group of three released on the ring, each member with a third of its hit points. Its
+// member is a template of its own: a quicker walker on an existing model.
 void AddTrio(const FixtureAssets& folder) {
+    ordered_json member = folder.Read("prefabs/little/enemy101Member.json");
+    for (auto& component : member["components"])
+        if (component["type"] == "EnemyMove") {
+            component["enemyName"] = "enemy105Member";
+            component["enemySpeed"] = 3;
+        }
+    folder.Write("prefabs/little/enemy105Member.json", member);
     ordered_json group = {{"components", {{{"type", "SpecialEnemy"}, {"enemyMoves", ordered_json::array()}}}},
                           {"children", ordered_json::array()}};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "enemy105_" + std::to_string(i);
         group["components"][0]["enemyMoves"].push_back(name);
         group["children"].push_back(
-            {{"name", name}, {"template", "little/enemy101Member"}, {"position", {2 * i - 2, 0, 0}}});
+            {{"name", name}, {"template", "little/enemy105Member"}, {"position", {2 * i - 2, 0, 0}}});
     }
     folder.Write("prefabs/little/enemy105.json", group);
     ordered_json index = folder.Read("prefabs/index.json");
-    index["prefabs"].push_back("little/enemy105.json");
+    for (const char* file : {"little/enemy105Member.json", "little/enemy105.json"})
+        index["prefabs"].push_back(file);
     folder.Write("prefabs/index.json", index);
 }
 
@@ -118,7 +128,7 @@ TEST_F(KindTablesTest, ANewSpecialGroupIsDataOnlyAndPlaysToTheEndOfItsStage) {
             {{"id", 105},
              {"poolKey", "enemy105"},
              {"templatePath", "little/enemy105"},
-             {"memberTemplate", "little/enemy101Member"},
+             {"memberTemplate", "little/enemy105Member"},
              {"hpShare", 3},
              {"placement", "ring"}});
     FirstStage([](ordered_json& stage) {
@@ -136,7 +146,10 @@ TEST_F(KindTablesTest, ANewSpecialGroupIsDataOnlyAndPlaysToTheEndOfItsStage) {
     ASSERT_GT(FramesUntil([&] { return !ActiveGroups().empty(); }, 60 * 30), 0) << "the group is released";
     SpecialEnemy* group = ActiveGroups().front();
     ASSERT_EQ(group->enemyMoves.size(), 3u);
-    for (auto& member : group->enemyMoves) EXPECT_EQ(member->HP, 100);
+    for (auto& member : group->enemyMoves) {
+        EXPECT_EQ(member->HP, 100);
+        EXPECT_EQ(member->enemySpeed, 3) << "its own member";
+    }
     EXPECT_NEAR(glm::length(group->transform->position()), 12.0f, 0.01f) << "on the spawn ring";
     FrameWork::cmessage_center::Post(FrameWork::msg::enemyAllDead);
     ASSERT_GT(FramesUntil([] { return Sys::Instance().endState == 2; }, 60 * 5), 0)
@@ -158,28 +171,44 @@ TEST_F(KindTablesTest, ANewGunIsDataOnlyAndItsLoopStopsAtEveryEndOfABattleAndOfT
     UseFixtureAssets();
     LoadTables();
 
-    for (const int endState : {2, 1}) {
-        const char* how = endState == 2 ? "won" : "lost";
+    // Each way a battle ends: the last counted enemy dies, a zombie reaches the gunner, or the
+    // player quits from the pause panel.
+    struct End {
+        const char* how;
+        int endState;
+        std::function<void()> make;
+    };
+    const End ends[] = {
+        {"won", 2,
+         [] {
+             Sys::Instance().deadEnemyNum = FightManager::Instance->totalEnemyNum;
+             FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
+         }},
+        {"lost", 1, [] { FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed); }},
+        {"quit", 1,
+         [this] {
+             BattlePause* pause = world->FindObjectOfType<BattlePause>();
+             ASSERT_NE(pause, nullptr);
+             pause->Pause();
+             pause->QuitConfirm();
+         }},
+    };
+    for (const End& end : ends) {
         OpenBattle();
         Gun* gun = world->FindObjectOfType<Gun>();
         ASSERT_NE(gun, nullptr);
-        ASSERT_GT(FramesUntil([&] { return gun->canAttack; }, 60 * 10), 0) << how;
+        ASSERT_GT(FramesUntil([&] { return gun->canAttack; }, 60 * 10), 0) << end.how;
         EXPECT_EQ(gun->attackType, kNewGun);
-        EXPECT_TRUE(Looping(kItsLoop)) << how << ": the new gun's loop plays while it fires";
-        // The last counted enemy dies, or a zombie reaches the gunner.
-        if (endState == 2) {
-            Sys::Instance().deadEnemyNum = FightManager::Instance->totalEnemyNum;
-            FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
-        } else {
-            FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
-        }
-        ASSERT_GT(
-            FramesUntil([&] { return Sys::Instance().endState == endState && !Looping(kItsLoop); }, 60 * 10),
-            0)
-            << how << ": the battle's end stops the loop";
+        EXPECT_TRUE(Looping(kItsLoop)) << end.how << ": the new gun's loop plays while it fires";
+        end.make();
+        ASSERT_GT(FramesUntil([&] { return Sys::Instance().endState == end.endState && !Looping(kItsLoop); },
+                              60 * 10),
+                  0)
+            << end.how << ": the battle's end stops the loop";
         Sys::Instance().endState = 0;
     }
 
+    // The tutorial: a zombie reaching the gunner opens it again, and its grenade ends it.
     date().newHandTeacherNum = 4;  // the tutorial's shooting step hands the gunner a gun of its own
     GameDate::Instance().SaveInfor();
     world->LoadScene(FrameWork::scene::teacher.copy());
@@ -191,6 +220,20 @@ TEST_F(KindTablesTest, ANewGunIsDataOnlyAndItsLoopStopsAtEveryEndOfABattleAndOfT
     FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
     Frames(2);
     EXPECT_FALSE(Looping(kItsLoop)) << "leaving the tutorial stops the loop";
+
+    date().newHandTeacherNum = 5;  // the grenade step, with the hero's own gun
+    GameDate::Instance().SaveInfor();
+    world->LoadScene(FrameWork::scene::teacher.copy());
+    Frames(2);
+    ASSERT_GT(FramesUntil([&] { return Looping(kItsLoop); }, 60 * 10), 0) << "the hero's gun fires";
+    FightTeacher* teacher = world->FindObjectOfType<FightTeacher>();
+    ASSERT_NE(teacher, nullptr);
+    ASSERT_GT(FramesUntil([&] { return teacher->handBoomButton && teacher->handBoomButton->activeSelf(); },
+                          60 * 10),
+              0);
+    teacher->HandBoom();
+    ASSERT_GT(FramesUntil([&] { return ActiveScene() != FrameWork::scene::teacher.name; }, 60 * 5), 0);
+    EXPECT_FALSE(Looping(kItsLoop)) << "the tutorial's end stops the loop";
 }
 
 TEST_F(KindTablesTest, AnIdWithoutItsKindStopsTheStart) {
