@@ -235,6 +235,8 @@ std::string PartnerKinds::CheckRanges(const PartnerKinds& table) {
                 i, "firing",
                 fmt::format("\"{}\" is none of \"everyBarrel\", \"firstBarrel\", \"throw\"", k.firing));
         if (!k.Throws()) NeedPath(ranges, i, "shotTemplate", k.shotTemplate);
+        if (!k.Throws() && k.bullet.empty())
+            ranges.Fail(i, "bullet", "a shot needs the bullet kind it hits with");
         if (k.damage != "own" && k.damage != "gunner")
             ranges.Fail(i, "damage", fmt::format("\"{}\" is neither \"own\" nor \"gunner\"", k.damage));
         ranges.Check(i, "barrelFlash", k.barrelFlash, 0, 1);
@@ -269,6 +271,14 @@ std::string game::CheckKindIds(const Stages& stages, const HeroManager& heroes, 
         if (!unarmed && !kinds.guns.Find(type))
             return fmt::format("{}: heroArray[{}].attackType: {} is no gun of {} (0 or 4 for none)",
                                TableFileName(HeroManager::assetPath), i, type,
+                               TableFileName(GunKinds::assetPath));
+    }
+    const PartnerKinds& attacks = kinds.partners;
+    for (size_t i = 0; i < attacks.partnerKindArray.size(); ++i) {
+        const PartnerKind& k = attacks.partnerKindArray[i];
+        if (!k.Throws() && !kinds.guns.FindBullet(k.bullet))
+            return fmt::format("{}: partnerKindArray[{}].bullet: \"{}\" is no bullet kind of {}",
+                               TableFileName(PartnerKinds::assetPath), i, k.bullet,
                                TableFileName(GunKinds::assetPath));
     }
     for (size_t i = 0; i < partners.partnerArray.size(); ++i) {

@@ -9,8 +9,8 @@
 //   kinds/bosses.json    a boss (or a creature a boss calls up): its template, entrance and
 //                        death effects, the effect it leaves where it reaches the gunner and the
 //                        pause after its skill.
-//   kinds/partners.json  a partner's attack kind: which barrels fire, its shot, whose damage it
-//                        carries, its hit, muzzle and flame effects.
+//   kinds/partners.json  a partner's attack kind: which barrels fire, its shot and the bullet
+//                        kind it hits with, whose damage it carries, its muzzle and flame effects.
 //   kinds/guns.json      the gunner's gun per hero attackType: its bullet template and bullet
 //                        kind, muzzle and flame effects, its loop and shot sounds, and how far
 //                        the lightning chain its hits start reaches; and the bullet kinds by the
@@ -186,12 +186,12 @@ class PartnerKind {
     // "everyBarrel": a shot from each barrel; "firstBarrel": one from the first barrel;
     // "throw": a grenade at the spot the target stood on, a moment after the swing.
     std::string firing = "everyBarrel";
-    std::string shotTemplate;           // "{bullets}" stands for the partner's bulletNum; "" when it throws
-    std::string damage = "own";         // "own": the partner's attack; "gunner": the gunner's bullet damage
-    std::string hitEffect;              // made ahead in the pool for the hits its shots cause; "" for none
-    std::string muzzleEffect;           // shown at the barrel with every shot; "" for none
-    std::string flameEffect;            // kept on the first barrel, burning while it attacks; "" for none
-    int barrelFlash = 0;                // 1: the partner's own flash plays with every shot
+    std::string shotTemplate;    // "{bullets}" stands for the partner's bulletNum; "" when it throws
+    std::string damage = "own";  // "own": the partner's attack; "gunner": the gunner's bullet damage
+    std::string bullet;          // the bullet kind its shots hit with (kinds/guns.json); "" when it throws
+    std::string muzzleEffect;    // shown at the barrel with every shot; "" for none
+    std::string flameEffect;     // kept on the first barrel, burning while it attacks; "" for none
+    int barrelFlash = 0;         // 1: the partner's own flash plays with every shot
     int shootEffectWhileAttacking = 0;  // 1: the partner's shooting effect runs while it attacks
 
     static constexpr auto Fields() {
@@ -200,7 +200,7 @@ class PartnerKind {
                           Field{"firing", &PartnerKind::firing},
                           Field{"shotTemplate", &PartnerKind::shotTemplate},
                           Field{"damage", &PartnerKind::damage},
-                          Field{"hitEffect", &PartnerKind::hitEffect},
+                          Field{"bullet", &PartnerKind::bullet},
                           Field{"muzzleEffect", &PartnerKind::muzzleEffect},
                           Field{"flameEffect", &PartnerKind::flameEffect},
                           Field{"barrelFlash", &PartnerKind::barrelFlash},
@@ -239,8 +239,9 @@ class Partners;
 
 namespace game {
 
-// The first special or boss id of a stage, or gun of a hero, that has no entry in the kind
-// tables, as "file: row.field: ..."; empty when every id has one.
+// The first special or boss id of a stage, gun of a hero or attack kind of a partner that has
+// no entry in the kind tables, or partner attack kind naming a bullet kind the gun table lacks,
+// as "file: row.field: ..."; empty when every id has one.
 std::string CheckKindIds(const Stages& stages, const HeroManager& heroes, const Partners& partners,
                          const KindTableSet& kinds);
 

@@ -248,8 +248,7 @@ TEST_F(ContentRules, EveryTemplateTheKindTablesNameExists) {
             if (!world->HasTemplate(*path))
                 faults.push_back(fmt::format("bullet {} names the missing template '{}'", k.tag, *path));
     for (const PartnerKind& k : kinds.partners.partnerKindArray) {
-        for (const std::string* path : {&k.hitEffect, &k.muzzleEffect, &k.flameEffect})
-            need("partners", k.id, *path);
+        for (const std::string* path : {&k.muzzleEffect, &k.flameEffect}) need("partners", k.id, *path);
         for (const Partner& p : GameDate::Instance().partners.partnerArray)
             if (p.attackType == k.id && !k.Throws()) need("partners", k.id, k.ShotPath(p.bulletNum));
     }
@@ -257,28 +256,27 @@ TEST_F(ContentRules, EveryTemplateTheKindTablesNameExists) {
 }
 
 // The enemies know a shot by the tag of its hit volumes: each volume of a gun's or a partner's
-// shot carries a bullet kind's tag, and a gun's the one its row names.
-TEST_F(ContentRules, EveryShotHitsAsABulletKindOfTheGunTable) {
+// shot carries the tag of the bullet kind its row names.
+TEST_F(ContentRules, EveryShotHitsAsTheBulletKindItsRowNames) {
     RegisterContent();
     const KindTableSet& kinds = GameDate::Instance().kinds;
-    auto check = [&](const std::string& path, const std::string& who, const GunKind* gun) {
+    auto check = [&](const std::string& path, const std::string& who, const std::string& bullet) {
         engine::GameObject* shot = Build(path, glm::vec3(0.0f));
         if (!shot) return;
         int volumes = 0;
         for (engine::Collider* c : shot->GetComponentsInChildren<engine::Collider>(true)) {
             const std::string& tag = c->gameObject->tag;
             ++volumes;
-            EXPECT_NE(kinds.guns.FindBullet(tag), nullptr) << who << " " << path << ": \"" << tag << "\"";
-            if (gun) EXPECT_EQ(tag, gun->bullet) << who << " " << path;
+            EXPECT_EQ(tag, bullet) << who << " " << path;
         }
         EXPECT_GT(volumes, 0) << who << " " << path << " hits nothing";
     };
     for (const Hero& h : GameDate::Instance().heroManager.heroArray)
         if (const GunKind* gun = kinds.guns.Find(h.attackType))
-            check(gun->BulletPath(h.bulletNum), fmt::format("gun {}", gun->id), gun);
+            check(gun->BulletPath(h.bulletNum), fmt::format("gun {}", gun->id), gun->bullet);
     for (const Partner& p : GameDate::Instance().partners.partnerArray)
         if (const PartnerKind* kind = kinds.partners.Find(p.attackType); kind && !kind->Throws())
-            check(kind->ShotPath(p.bulletNum), fmt::format("partner kind {}", kind->id), nullptr);
+            check(kind->ShotPath(p.bulletNum), fmt::format("partner kind {}", kind->id), kind->bullet);
 }
 
 TEST_F(ContentRules, EveryStageDrawsNoEmptyWaveAndCanEnd) {

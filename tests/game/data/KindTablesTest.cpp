@@ -281,6 +281,15 @@ TEST_F(KindTablesTest, AnIdWithoutItsKindStopsTheStart) {
                   "")
             << unarmed;
     }
+    // A partner's shot hits as a bullet kind of the gun table.
+    KindTableSet kinds = GameDate::Instance().kinds;
+    kinds.partners.partnerKindArray[0].bullet = "arrow";
+    EXPECT_NE(game::CheckKindIds(*game::LoadTable<Stages>(assets).value,
+                                 *game::LoadTable<HeroManager>(assets).value,
+                                 *game::LoadTable<Partners>(assets).value, kinds)
+                  .find("kinds/partners.json: partnerKindArray[0].bullet: \"arrow\" is no bullet kind of "
+                        "kinds/guns.json"),
+              std::string::npos);
     // Through the start itself: the stage naming a group nobody wrote down stops it.
     FirstStage([](ordered_json& stage) {
         stage["specialId"] = {105};
