@@ -199,6 +199,7 @@ void World::RunSystems(void (System::*phase)()) {
 
 GameObject* World::CreateWith(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     MakeCurrent();
+    ++structureChanges_;
     auto owned = std::make_unique<GameObject>();
     GameObject* go = owned.get();
     go->world_ = this;
@@ -222,6 +223,7 @@ GameObject* World::CreateWith(std::string name, Transform* parent, std::unique_p
 }
 
 void World::OnComponentAdded(Component* c) {
+    ++structureChanges_;
     if (!c->lifecycle_) return;
     // Each frame list holds, in creation order, the components that override its callback.
     for (int list = 0; list < kFrameListCount; ++list) {
@@ -324,6 +326,7 @@ void World::SetComponentEnabled(Component* c, bool enabled) {
 }
 
 void World::OnTransformReparented(Transform* t, Transform* oldParent) {
+    ++structureChanges_;
     if (!oldParent) RemoveFromRoots(t);
     if (!t->parent_) {
         Scene* scene = oldParent ? oldParent->root()->scene_ : active_;
@@ -346,6 +349,7 @@ void World::RemoveFromRoots(Transform* t) {
 void World::DontDestroyOnLoad(GameObject* go) {
     Transform* root = go->transform->root();
     if (root->scene_ == persistent_.get()) return;
+    ++structureChanges_;
     RemoveFromRoots(root);
     root->scene_ = persistent_.get();
     persistent_->roots_.push_back(root);
@@ -360,6 +364,7 @@ void World::Destroy(Object* object, double delaySeconds) {
         delayedDestroys_.push_back({object->handle(), time_.time + delaySeconds});
         return;
     }
+    ++structureChanges_;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         MarkDestroying(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
@@ -407,6 +412,7 @@ void World::FlushDestroyed() {
         std::vector<HandleId> nested;
         std::vector<HandleId>& queue = flushDepth_ == 0 ? flushQueue_ : nested;
         queue.swap(destroyQueue_);
+        ++structureChanges_;
         ++flushDepth_;
         for (HandleId id : queue) {
             Object* object = HandleTable::Resolve(id);
@@ -784,6 +790,7 @@ void World::SwitchSceneIfPending() {
 
 void World::ActivateScene(const SceneEntry& entry) {
     SceneEntry chosen = entry;  // the registry may grow while the builder runs
+    ++structureChanges_;
     std::vector<Transform*> roots = active_->roots_;
     for (Transform* root : roots) Destroy(root->gameObject);
     FlushDestroyed();

@@ -135,12 +135,19 @@ class World {
     // component enabled or disabled. What is worked out from who is active and enabled (the
     // main camera) can be kept while this stays the same.
     uint64_t activityChanges() const { return activityChanges_; }
+    // Counts the changes of the hierarchy's shape: an object made, reparented, moved among
+    // its siblings or moved to the persistent root, a component added, anything marked for
+    // destruction or destroyed, a scene switched. Lists kept in hierarchy order (what the
+    // renderers draw) are gathered again only when this moved; who is active and enabled is
+    // read from them every frame.
+    uint64_t structureChanges() const { return structureChanges_; }
 
     // Called by GameObject / Component.
     void OnComponentAdded(Component* component);
     void SetObjectActive(GameObject* object, bool active);
     void SetComponentEnabled(Component* component, bool enabled);
     void OnTransformReparented(Transform* transform, Transform* oldParent);
+    void OnSiblingsReordered() { ++structureChanges_; }
 
     // Runs when the current frame's scene switch has happened (after the new scene's builder).
     std::function<void(Scene&)> onSceneLoaded;
@@ -225,6 +232,7 @@ class World {
     LiveBits frameListLive_[3];
     bool frameListsHaveHoles_ = false;
     uint64_t activityChanges_ = 0;
+    uint64_t structureChanges_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     // What the last pass of pending Starts left waiting, and the activity it saw.
     size_t pendingStartsLeft_ = 0;

@@ -289,39 +289,24 @@ bool SceneRenderer::Init(bool es, std::string* error) {
     return true;
 }
 
-// Depth first from each root, composing world matrices on the way down so no object walks
-// its parent chain; inactive subtrees are skipped whole.
-void SceneRenderer::Visit(engine::GameObject* object, const glm::mat4& parent) {
-    if (!object->activeSelf() || object->destroying()) return;
-    const glm::mat4 world = parent * object->transform->localMatrix();
-    for (const auto& component : object->components()) {
-        engine::Component* c = component.get();
-        if (!c->enabled() || c->destroying()) continue;
-        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(c)) {
-            MeshItem item{world,
-                          mesh->color,
-                          mesh->outlineColor,
-                          mesh->outlineWidth,
-                          0,
-                          0,
-                          static_cast<int>(mesh->shape),
-                          object->layer,
-                          mesh->drawsOutline(),
-                          glm::determinant(glm::mat3(world)) < 0};
-            PartRadii(mesh->shape, world, item.roundRadius, item.boundsRadius);
-            meshes_.push_back(item);
-        } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c)) {
-            if (particles->particleCount() > 0)
-                particleSystems_.push_back({particles, object->layer, particles->params.additive});
-        } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
-            if (!haveLight_ && light->type == engine::LightType::Directional) {
-                haveLight_ = true;
-                lightDirection_ = glm::normalize(glm::mat3(world) * glm::vec3(0, 0, 1));
-                lightColor_ = light->color * light->intensity;
-            }
+// The world's meshes, particle systems and lights in hierarchy order, active or not: walked
+// again only when the hierarchy's shape changed (objects made, moved or destroyed, components
+// added), which a steady frame never does.
+void SceneRenderer::ListDrawables(engine::World& world) {
+    listedWorld_ = &world;
+    listedShape_ = world.structureChanges();
+    drawables_.clear();
+    world.ForEachInHierarchy([&](engine::GameObject* object) {
+        for (const auto& component : object->components()) {
+            engine::Component* c = component.get();
+            if (dynamic_cast<engine::MeshRenderer*>(c))
+                drawables_.push_back({c, Drawable::Mesh});
+            else if (dynamic_cast<engine::ParticleSystem*>(c))
+                drawables_.push_back({c, Drawable::Particles});
+            else if (dynamic_cast<engine::Light*>(c))
+                drawables_.push_back({c, Drawable::Light});
         }
-    }
-    for (engine::Transform* child : object->transform->children()) Visit(child->gameObject, world);
+    });
 }
 
 void SceneRenderer::Gather(engine::World& world) {
@@ -331,11 +316,48 @@ void SceneRenderer::Gather(engine::World& world) {
     // Without a light the scene still reads: a soft key light from the upper left front.
     lightDirection_ = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
     lightColor_ = glm::vec3(1.0f);
-    std::vector<engine::Scene*> scenes{world.activeScene(), world.persistentScene()};
-    for (engine::Scene* scene : scenes) {
-        if (!scene) continue;
-        const std::vector<engine::Transform*> roots = scene->roots();  // a copy: visiting never edits it
-        for (engine::Transform* root : roots) Visit(root->gameObject, glm::mat4(1.0f));
+    if (listedWorld_ != &world || listedShape_ != world.structureChanges()) ListDrawables(world);
+    for (const Drawable& d : drawables_) {
+        engine::Component* c = d.component;
+        const engine::GameObject* object = c->gameObject;
+        // What a walk from the roots would reach: an active chain, nothing marked for
+        // destruction (a mark covers the whole subtree), the component enabled.
+        if (!object->activeInHierarchy() || object->destroying() || !c->enabled() || c->destroying()) continue;
+        switch (d.kind) {
+            case Drawable::Mesh: {
+                const auto* mesh = static_cast<const engine::MeshRenderer*>(c);
+                const glm::mat4 world = object->transform->localToWorldMatrix();
+                MeshItem item{world,
+                              mesh->color,
+                              mesh->outlineColor,
+                              mesh->outlineWidth,
+                              0,
+                              0,
+                              static_cast<int>(mesh->shape),
+                              object->layer,
+                              mesh->drawsOutline(),
+                              glm::determinant(glm::mat3(world)) < 0};
+                PartRadii(mesh->shape, world, item.roundRadius, item.boundsRadius);
+                meshes_.push_back(item);
+                break;
+            }
+            case Drawable::Particles: {
+                const auto* particles = static_cast<const engine::ParticleSystem*>(c);
+                if (particles->particleCount() > 0)
+                    particleSystems_.push_back({particles, object->layer, particles->params.additive});
+                break;
+            }
+            case Drawable::Light: {
+                const auto* light = static_cast<const engine::Light*>(c);
+                if (!haveLight_ && light->type == engine::LightType::Directional) {
+                    haveLight_ = true;
+                    const glm::mat4 world = object->transform->localToWorldMatrix();
+                    lightDirection_ = glm::normalize(glm::mat3(world) * glm::vec3(0, 0, 1));
+                    lightColor_ = light->color * light->intensity;
+                }
+                break;
+            }
+        }
     }
 }
 

@@ -11,10 +11,13 @@
 // pixels from the depth test before they are shaded: their pixels are the rest of the cost.
 //
 // The world is gathered once per frame (Gather) and every camera then draws from that list,
-// so two cameras or a model preview cost no second walk of the scene.
+// so two cameras or a model preview cost no second walk of the scene. Gathering reads a kept
+// list of the world's drawables in hierarchy order, walked again only when the hierarchy's
+// shape changed.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@
 namespace engine {
 class World;
 class Camera;
+class Component;
 class ParticleSystem;
 class GameObject;
 }  // namespace engine
@@ -105,7 +109,7 @@ class SceneRenderer {
     static constexpr uint8_t kHidden = 0xff;
     static constexpr uint8_t kNoHull = 0x80;
 
-    void Visit(engine::GameObject* object, const glm::mat4& parent);
+    void ListDrawables(engine::World& world);
     void Classify(const engine::Camera& camera, const glm::mat4& viewProj, int viewportHeight);
     static size_t BucketOf(int shape, int slot, bool mirrored);
     void BuildGroups(Pass pass, std::vector<Group>& out);
@@ -120,6 +124,13 @@ class SceneRenderer {
     StreamBuffer instanceBuffer_, particleBuffer_;
     GLuint particleVao_ = 0, particleCorners_ = 0;
 
+    struct Drawable {
+        engine::Component* component;
+        enum Kind : uint8_t { Mesh, Particles, Light } kind;
+    };
+    std::vector<Drawable> drawables_;  // in hierarchy order, active or not
+    const engine::World* listedWorld_ = nullptr;
+    uint64_t listedShape_ = 0;  // the world's structureChanges() when listed
     std::vector<MeshItem> meshes_;
     std::vector<ParticleItem> particleSystems_;
     bool haveLight_ = false;
