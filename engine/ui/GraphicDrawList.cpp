@@ -33,13 +33,11 @@ std::vector<size_t> HierarchyKey(const World& world, const Transform& t) {
 }  // namespace
 
 const std::vector<Graphic*>& GraphicDrawList::Current() {
-    const bool reshaped = !known_ || structureSeen_ != world_.structureChanges() ||
-                          hierarchySeen_ != Transform::hierarchyVersion() || registrySeen_ != Canvas::awakeChanges();
     // Read every time: sorting orders are plain fields that may be written at any moment.
     const bool resorted = CanvasesChanged();
+    const bool reshaped = TreesChanged();
     if (reshaped) Gather();
     if (reshaped || resorted || activitySeen_ != world_.activityChanges()) Select();
-    known_ = true;
     return drawn_;
 }
 
@@ -52,11 +50,25 @@ bool GraphicDrawList::CanvasesChanged() {
     return true;
 }
 
+bool GraphicDrawList::TreesChanged() {
+    // The trees that hold root canvases, each with the count of its changes of shape.
+    treesNow_.clear();
+    for (const CanvasSorting& c : canvases_)
+        if (c.canvas->isRootCanvas()) {
+            const Transform* root = c.canvas->transform->root();
+            treesNow_.push_back({root->handle(), root->shapeChanges()});
+        }
+    const bool changed = !known_ || treesNow_ != trees_ || rootsSeen_ != world_.rootsChanges() ||
+                         registrySeen_ != Canvas::awakeChanges();
+    trees_.swap(treesNow_);
+    rootsSeen_ = world_.rootsChanges();
+    registrySeen_ = Canvas::awakeChanges();
+    known_ = true;
+    return changed;
+}
+
 void GraphicDrawList::Gather() {
     ++gathers_;
-    structureSeen_ = world_.structureChanges();
-    hierarchySeen_ = Transform::hierarchyVersion();
-    registrySeen_ = Canvas::awakeChanges();
     // Only a root canvas's subtree can hold graphics that draw; the roots go in the world's
     // hierarchy order, so their graphics come out as a walk of the whole world would meet them.
     struct Root {

@@ -4,7 +4,8 @@
 // Walking the world for them each frame cost a battle a large share of its main thread (tens
 // of thousands of 3D objects, none of them UI) and allocated on every pointer move. The list
 // is kept instead: each root canvas's graphics are gathered in hierarchy order (inactive ones
-// too) only when the hierarchy's shape changed or a canvas came or went; which of them are
+// too) only when the shape of a tree holding a root canvas changed, the scenes' roots changed
+// or a canvas came or went; which of them are
 // drawn, and in which canvas order, is worked out again only when something was switched on
 // or off, enabled or disabled, or a canvas's sorting changed. A steady frame compares a few
 // counters and allocates nothing.
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -50,7 +52,14 @@ class GraphicDrawList : public System {
         Graphic* graphic;
     };
 
+    struct Tree {
+        HandleId root;
+        uint64_t shape;
+        bool operator==(const Tree&) const = default;
+    };
+
     bool CanvasesChanged();
+    bool TreesChanged();
     void Gather();
     void Select();
 
@@ -62,8 +71,9 @@ class GraphicDrawList : public System {
     std::vector<Sorted> sorted_;
     std::vector<Graphic*> drawn_;
     std::vector<Graphic*> scratch_;
+    std::vector<Tree> trees_, treesNow_;
     bool known_ = false;
-    uint64_t structureSeen_ = 0, activitySeen_ = 0, hierarchySeen_ = 0, registrySeen_ = 0;
+    uint64_t activitySeen_ = 0, rootsSeen_ = 0, registrySeen_ = 0;
     uint64_t gathers_ = 0, sorts_ = 0;
 };
 

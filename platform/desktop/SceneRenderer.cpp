@@ -289,24 +289,54 @@ bool SceneRenderer::Init(bool es, std::string* error) {
     return true;
 }
 
-// The world's meshes, particle systems and lights in hierarchy order, active or not: walked
-// again only when the hierarchy's shape changed (objects made, moved or destroyed, components
-// added), which a steady frame never does.
-void SceneRenderer::ListDrawables(engine::World& world) {
-    listedWorld_ = &world;
-    listedShape_ = world.structureChanges();
-    drawables_.clear();
-    world.ForEachInHierarchy([&](engine::GameObject* object) {
-        for (const auto& component : object->components()) {
+// Each root's meshes, particle systems and lights in hierarchy order, active or not: a
+// root's list is walked again only when the shape of its tree changed (objects made, moved
+// or destroyed in it, components added), which a steady frame never does.
+void SceneRenderer::ListTree(RootList& list, engine::Transform& root) {
+    list.root = root.handle();
+    list.shape = root.shapeChanges();
+    list.drawables.clear();
+    walk_.assign(1, &root);
+    while (!walk_.empty()) {
+        engine::Transform* t = walk_.back();
+        walk_.pop_back();
+        for (const auto& component : t->gameObject->components()) {
             engine::Component* c = component.get();
             if (dynamic_cast<engine::MeshRenderer*>(c))
-                drawables_.push_back({c, Drawable::Mesh});
+                list.drawables.push_back({c, Drawable::Mesh});
             else if (dynamic_cast<engine::ParticleSystem*>(c))
-                drawables_.push_back({c, Drawable::Particles});
+                list.drawables.push_back({c, Drawable::Particles});
             else if (dynamic_cast<engine::Light*>(c))
-                drawables_.push_back({c, Drawable::Light});
+                list.drawables.push_back({c, Drawable::Light});
         }
-    });
+        const auto& children = t->children();
+        for (size_t i = children.size(); i-- > 0;) walk_.push_back(children[i]);
+    }
+}
+
+// Brings the lists in step with the scenes' roots, in the order a walk of the world takes
+// them (the active scene, then the persistent root).
+void SceneRenderer::ListRoots(engine::World& world) {
+    size_t at = 0;
+    for (engine::Scene* scene : {world.activeScene(), world.persistentScene()}) {
+        if (!scene) continue;
+        for (engine::Transform* root : scene->roots()) {
+            const engine::HandleId id = root->handle();
+            if (at == roots_.size() || roots_[at].root != id) {
+                // A root came, went or moved: take its list from further on if it has one.
+                auto found = std::find_if(roots_.begin() + static_cast<long>(at), roots_.end(),
+                                          [&](const RootList& r) { return r.root == id; });
+                if (found != roots_.end())
+                    std::rotate(roots_.begin() + static_cast<long>(at), found, found + 1);
+                else
+                    roots_.insert(roots_.begin() + static_cast<long>(at), RootList{});
+            }
+            RootList& list = roots_[at++];
+            if (list.root != id || list.shape != root->shapeChanges())
+                ListTree(list, *root);
+        }
+    }
+    roots_.resize(at);
 }
 
 void SceneRenderer::Gather(engine::World& world) {
@@ -316,8 +346,11 @@ void SceneRenderer::Gather(engine::World& world) {
     // Without a light the scene still reads: a soft key light from the upper left front.
     lightDirection_ = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
     lightColor_ = glm::vec3(1.0f);
-    if (listedWorld_ != &world || listedShape_ != world.structureChanges()) ListDrawables(world);
-    for (const Drawable& d : drawables_) {
+    if (listedWorld_ != &world) roots_.clear();
+    listedWorld_ = &world;
+    ListRoots(world);
+    for (const RootList& list : roots_)
+    for (const Drawable& d : list.drawables) {
         engine::Component* c = d.component;
         const engine::GameObject* object = c->gameObject;
         // What a walk from the roots would reach: an active chain, nothing marked for

@@ -11,9 +11,9 @@
 // pixels from the depth test before they are shaded: their pixels are the rest of the cost.
 //
 // The world is gathered once per frame (Gather) and every camera then draws from that list,
-// so two cameras or a model preview cost no second walk of the scene. Gathering reads a kept
-// list of the world's drawables in hierarchy order, walked again only when the hierarchy's
-// shape changed.
+// so two cameras or a model preview cost no second walk of the scene. Gathering reads kept
+// lists of each root's drawables in hierarchy order; a root's tree is walked again only when
+// its shape changed.
 #pragma once
 
 #include <array>
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "platform/desktop/GlCommon.h"
 #include "platform/desktop/PrimitiveMeshes.h"
 
@@ -29,6 +30,7 @@ namespace engine {
 class World;
 class Camera;
 class Component;
+class Transform;
 class ParticleSystem;
 class GameObject;
 }  // namespace engine
@@ -109,7 +111,9 @@ class SceneRenderer {
     static constexpr uint8_t kHidden = 0xff;
     static constexpr uint8_t kNoHull = 0x80;
 
-    void ListDrawables(engine::World& world);
+    struct RootList;
+    void ListRoots(engine::World& world);
+    void ListTree(RootList& list, engine::Transform& root);
     void Classify(const engine::Camera& camera, const glm::mat4& viewProj, int viewportHeight);
     static size_t BucketOf(int shape, int slot, bool mirrored);
     void BuildGroups(Pass pass, std::vector<Group>& out);
@@ -128,9 +132,14 @@ class SceneRenderer {
         engine::Component* component;
         enum Kind : uint8_t { Mesh, Particles, Light } kind;
     };
-    std::vector<Drawable> drawables_;  // in hierarchy order, active or not
+    struct RootList {
+        engine::HandleId root;
+        uint64_t shape = 0;               // the root's shapeChanges() when listed
+        std::vector<Drawable> drawables;  // in hierarchy order, active or not
+    };
+    std::vector<RootList> roots_;  // in the order of the scenes' roots
+    std::vector<engine::Transform*> walk_;
     const engine::World* listedWorld_ = nullptr;
-    uint64_t listedShape_ = 0;  // the world's structureChanges() when listed
     std::vector<MeshItem> meshes_;
     std::vector<ParticleItem> particleSystems_;
     bool haveLight_ = false;
