@@ -289,56 +289,6 @@ bool SceneRenderer::Init(bool es, std::string* error) {
     return true;
 }
 
-// Each root's meshes, particle systems and lights in hierarchy order, active or not: a
-// root's list is walked again only when the shape of its tree changed (objects made, moved
-// or destroyed in it, components added), which a steady frame never does.
-void SceneRenderer::ListTree(RootList& list, engine::Transform& root) {
-    list.root = root.handle();
-    list.shape = root.shapeChanges();
-    list.drawables.clear();
-    walk_.assign(1, &root);
-    while (!walk_.empty()) {
-        engine::Transform* t = walk_.back();
-        walk_.pop_back();
-        for (const auto& component : t->gameObject->components()) {
-            engine::Component* c = component.get();
-            if (dynamic_cast<engine::MeshRenderer*>(c))
-                list.drawables.push_back({c, Drawable::Mesh});
-            else if (dynamic_cast<engine::ParticleSystem*>(c))
-                list.drawables.push_back({c, Drawable::Particles});
-            else if (dynamic_cast<engine::Light*>(c))
-                list.drawables.push_back({c, Drawable::Light});
-        }
-        const auto& children = t->children();
-        for (size_t i = children.size(); i-- > 0;) walk_.push_back(children[i]);
-    }
-}
-
-// Brings the lists in step with the scenes' roots, in the order a walk of the world takes
-// them (the active scene, then the persistent root).
-void SceneRenderer::ListRoots(engine::World& world) {
-    size_t at = 0;
-    for (engine::Scene* scene : {world.activeScene(), world.persistentScene()}) {
-        if (!scene) continue;
-        for (engine::Transform* root : scene->roots()) {
-            const engine::HandleId id = root->handle();
-            if (at == roots_.size() || roots_[at].root != id) {
-                // A root came, went or moved: take its list from further on if it has one.
-                auto found = std::find_if(roots_.begin() + static_cast<long>(at), roots_.end(),
-                                          [&](const RootList& r) { return r.root == id; });
-                if (found != roots_.end())
-                    std::rotate(roots_.begin() + static_cast<long>(at), found, found + 1);
-                else
-                    roots_.insert(roots_.begin() + static_cast<long>(at), RootList{});
-            }
-            RootList& list = roots_[at++];
-            if (list.root != id || list.shape != root->shapeChanges())
-                ListTree(list, *root);
-        }
-    }
-    roots_.resize(at);
-}
-
 void SceneRenderer::Gather(engine::World& world) {
     meshes_.clear();
     particleSystems_.clear();
@@ -346,18 +296,11 @@ void SceneRenderer::Gather(engine::World& world) {
     // Without a light the scene still reads: a soft key light from the upper left front.
     lightDirection_ = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
     lightColor_ = glm::vec3(1.0f);
-    if (listedWorld_ != &world) roots_.clear();
-    listedWorld_ = &world;
-    ListRoots(world);
-    for (const RootList& list : roots_)
-    for (const Drawable& d : list.drawables) {
+    drawList_.ForEachShown(world, [&](const SceneDrawList::Drawable& d) {
         engine::Component* c = d.component;
         const engine::GameObject* object = c->gameObject;
-        // What a walk from the roots would reach: an active chain, nothing marked for
-        // destruction (a mark covers the whole subtree), the component enabled.
-        if (!object->activeInHierarchy() || object->destroying() || !c->enabled() || c->destroying()) continue;
         switch (d.kind) {
-            case Drawable::Mesh: {
+            case SceneDrawList::Drawable::Mesh: {
                 const auto* mesh = static_cast<const engine::MeshRenderer*>(c);
                 const glm::mat4 world = object->transform->localToWorldMatrix();
                 MeshItem item{world,
@@ -374,13 +317,13 @@ void SceneRenderer::Gather(engine::World& world) {
                 meshes_.push_back(item);
                 break;
             }
-            case Drawable::Particles: {
+            case SceneDrawList::Drawable::Particles: {
                 const auto* particles = static_cast<const engine::ParticleSystem*>(c);
                 if (particles->particleCount() > 0)
                     particleSystems_.push_back({particles, object->layer, particles->params.additive});
                 break;
             }
-            case Drawable::Light: {
+            case SceneDrawList::Drawable::Light: {
                 const auto* light = static_cast<const engine::Light*>(c);
                 if (!haveLight_ && light->type == engine::LightType::Directional) {
                     haveLight_ = true;
@@ -391,7 +334,7 @@ void SceneRenderer::Gather(engine::World& world) {
                 break;
             }
         }
-    }
+    });
 }
 
 MeshDetail SceneRenderer::DetailFor(float radiusPixels) {

@@ -11,9 +11,8 @@
 // pixels from the depth test before they are shaded: their pixels are the rest of the cost.
 //
 // The world is gathered once per frame (Gather) and every camera then draws from that list,
-// so two cameras or a model preview cost no second walk of the scene. Gathering reads kept
-// lists of each root's drawables in hierarchy order; a root's tree is walked again only when
-// its shape changed.
+// so two cameras or a model preview cost no second walk of the scene, and gathering reads the
+// kept lists of SceneDrawList instead of walking the world.
 #pragma once
 
 #include <array>
@@ -22,15 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
 #include "platform/desktop/GlCommon.h"
 #include "platform/desktop/PrimitiveMeshes.h"
+#include "platform/desktop/SceneDrawList.h"
 
 namespace engine {
 class World;
 class Camera;
-class Component;
-class Transform;
+
 class ParticleSystem;
 class GameObject;
 }  // namespace engine
@@ -111,9 +109,6 @@ class SceneRenderer {
     static constexpr uint8_t kHidden = 0xff;
     static constexpr uint8_t kNoHull = 0x80;
 
-    struct RootList;
-    void ListRoots(engine::World& world);
-    void ListTree(RootList& list, engine::Transform& root);
     void Classify(const engine::Camera& camera, const glm::mat4& viewProj, int viewportHeight);
     static size_t BucketOf(int shape, int slot, bool mirrored);
     void BuildGroups(Pass pass, std::vector<Group>& out);
@@ -128,18 +123,7 @@ class SceneRenderer {
     StreamBuffer instanceBuffer_, particleBuffer_;
     GLuint particleVao_ = 0, particleCorners_ = 0;
 
-    struct Drawable {
-        engine::Component* component;
-        enum Kind : uint8_t { Mesh, Particles, Light } kind;
-    };
-    struct RootList {
-        engine::HandleId root;
-        uint64_t shape = 0;               // the root's shapeChanges() when listed
-        std::vector<Drawable> drawables;  // in hierarchy order, active or not
-    };
-    std::vector<RootList> roots_;  // in the order of the scenes' roots
-    std::vector<engine::Transform*> walk_;
-    const engine::World* listedWorld_ = nullptr;
+    SceneDrawList drawList_;
     std::vector<MeshItem> meshes_;
     std::vector<ParticleItem> particleSystems_;
     bool haveLight_ = false;
