@@ -20,7 +20,8 @@ std::vector<size_t> HierarchyKey(const World& world, const Transform& t) {
     const Transform* at = &t;
     for (; at->parent(); at = at->parent()) {
         const auto& siblings = at->parent()->children();
-        key.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+        key.push_back(
+            static_cast<size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
     }
     const Scene* scene = at->gameObject->scene();
     const auto& roots = scene ? scene->roots() : std::vector<Transform*>{};
@@ -44,7 +45,8 @@ const std::vector<Graphic*>& GraphicDrawList::Current() {
 bool GraphicDrawList::CanvasesChanged() {
     Canvas::AwakeCanvases(world_, awake_);
     canvasesNow_.clear();
-    for (const Canvas* c : awake_) canvasesNow_.push_back({c, c->sortingOrder, c->overrideSorting, c->enabled()});
+    for (const Canvas* c : awake_)
+        canvasesNow_.push_back({c, c->sortingOrder, c->overrideSorting, c->enabled()});
     if (canvasesNow_ == canvases_) return false;
     canvases_.swap(canvasesNow_);
     return true;
@@ -105,14 +107,16 @@ void GraphicDrawList::Select() {
         const Listed& entry = listed_[i];
         Graphic* g = entry.graphic;
         const GameObject* object = g->gameObject;
-        if (!object->activeInHierarchy() || object->destroying() || g->destroying() || !g->enabled()) continue;
+        if (!object->activeInHierarchy() || object->destroying() || g->destroying() || !g->enabled())
+            continue;
         if (!entry.canvas->enabled()) continue;
         sorted_.push_back({entry.canvas->effectiveSortingOrder(), static_cast<uint32_t>(i), g});
     }
     auto before = [](const Sorted& a, const Sorted& b) {
         return a.order != b.order ? a.order < b.order : a.position < b.position;
     };
-    if (!std::is_sorted(sorted_.begin(), sorted_.end(), before)) std::sort(sorted_.begin(), sorted_.end(), before);
+    if (!std::is_sorted(sorted_.begin(), sorted_.end(), before))
+        std::sort(sorted_.begin(), sorted_.end(), before);
     drawn_.clear();
     for (const Sorted& s : sorted_) drawn_.push_back(s.graphic);
 }

@@ -53,7 +53,8 @@ void SceneDrawList::Refresh(engine::World& world) {
             const auto here = roots_.begin() + static_cast<long>(at);
             if (here == roots_.end() || here->root != id) {
                 // A root came, went or moved: its list, if it has one, is further on.
-                auto found = std::find_if(here, roots_.end(), [&](const RootList& r) { return r.root == id; });
+                auto found =
+                    std::find_if(here, roots_.end(), [&](const RootList& r) { return r.root == id; });
                 if (found != roots_.end())
                     std::rotate(here, found, found + 1);
                 else

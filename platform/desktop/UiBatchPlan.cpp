@@ -26,8 +26,9 @@ size_t UiBatchPlan::Place(State state, glm::vec2 boundsMin, glm::vec2 boundsMax)
     uint32_t after = 0;  // the shape must go into this draw or a later one
     for (int y = lo.y; y <= hi.y; ++y)
         for (int x = lo.x; x <= hi.x; ++x)
-            after = std::max(after, lastDraw_[static_cast<size_t>(y) * static_cast<size_t>(cells_.x) +
-                                              static_cast<size_t>(x)]);
+            after = std::max(
+                after,
+                lastDraw_[static_cast<size_t>(y) * static_cast<size_t>(cells_.x) + static_cast<size_t>(x)]);
     const size_t first = after == 0 ? 0 : after - 1;
     size_t draw = states_.size();
     for (size_t i = states_.size(); i-- > first;)
@@ -39,7 +40,8 @@ size_t UiBatchPlan::Place(State state, glm::vec2 boundsMin, glm::vec2 boundsMax)
     const auto mark = static_cast<uint32_t>(draw + 1);
     for (int y = lo.y; y <= hi.y; ++y)
         for (int x = lo.x; x <= hi.x; ++x) {
-            uint32_t& cell = lastDraw_[static_cast<size_t>(y) * static_cast<size_t>(cells_.x) + static_cast<size_t>(x)];
+            uint32_t& cell =
+                lastDraw_[static_cast<size_t>(y) * static_cast<size_t>(cells_.x) + static_cast<size_t>(x)];
             cell = std::max(cell, mark);
         }
     return draw;

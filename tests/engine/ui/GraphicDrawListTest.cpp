@@ -1,7 +1,5 @@
 // The UI's kept draw list against a walk of the whole world, through every change that can
 // reorder it or change what it holds.
-#include "engine/ui/GraphicDrawList.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/ui/GraphicDrawList.h"
 #include "engine/ui/UI.h"
 
 using namespace engine;
@@ -29,11 +28,13 @@ std::vector<Graphic*> WalkedDrawOrder(World& world) {
             if (g->destroying()) return;
             for (Graphic* graphic : g->GetComponents<Graphic>()) {
                 Canvas* c = graphic->canvas();
-                if (graphic->enabled() && c && c->enabled()) entries.push_back({c->effectiveSortingOrder(), graphic});
+                if (graphic->enabled() && c && c->enabled())
+                    entries.push_back({c->effectiveSortingOrder(), graphic});
             }
         },
         false);
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
     std::vector<Graphic*> out;
     for (const Entry& e : entries) out.push_back(e.graphic);
     return out;
@@ -84,23 +85,31 @@ TEST(GraphicDrawList, KeepsTheWalkedOrderThroughEveryChange) {
         std::function<void(Screens&)> change;
     };
     const Case cases[] = {
-        {"a widget reparented to another canvas", [](Screens& s) { s.Find("a")->transform->SetParent(s.popups->transform); }},
-        {"a widget made first of its siblings", [](Screens& s) { s.Find("c")->transform->SetAsFirstSibling(); }},
-        {"a root canvas moved before the other", [](Screens& s) { s.popups->transform->SetAsFirstSibling(); }},
+        {"a widget reparented to another canvas",
+         [](Screens& s) { s.Find("a")->transform->SetParent(s.popups->transform); }},
+        {"a widget made first of its siblings",
+         [](Screens& s) { s.Find("c")->transform->SetAsFirstSibling(); }},
+        {"a root canvas moved before the other",
+         [](Screens& s) { s.popups->transform->SetAsFirstSibling(); }},
         {"a parent deactivated", [](Screens& s) { s.panel->SetActive(false); }},
-        {"a parent deactivated and back", [](Screens& s) { s.panel->SetActive(false), s.panel->SetActive(true); }},
+        {"a parent deactivated and back",
+         [](Screens& s) { s.panel->SetActive(false), s.panel->SetActive(true); }},
         {"a graphic disabled", [](Screens& s) { s.Find("b")->GetComponent<Image>()->SetEnabled(false); }},
         {"a canvas disabled", [](Screens& s) { s.popups->GetComponent<Canvas>()->SetEnabled(false); }},
-        {"a canvas's sorting order written", [](Screens& s) { s.back->GetComponent<Canvas>()->sortingOrder = 9; }},
-        {"a nested canvas sorting on its own", [](Screens& s) { s.inner->overrideSorting = true, s.inner->sortingOrder = 7; }},
+        {"a canvas's sorting order written",
+         [](Screens& s) { s.back->GetComponent<Canvas>()->sortingOrder = 9; }},
+        {"a nested canvas sorting on its own",
+         [](Screens& s) { s.inner->overrideSorting = true, s.inner->sortingOrder = 7; }},
         {"a nested canvas removed", [](Screens& s) { s.world.Destroy(s.inner); }},
         {"a widget destroyed (before the flush)", [](Screens& s) { s.world.Destroy(s.Find("b")); }},
         {"a canvas destroyed (before the flush)", [](Screens& s) { s.world.Destroy(s.popups); }},
         {"a widget made", [](Screens& s) { s.Widget("new", s.panel); }},
-        {"a widget made under an inactive parent", [](Screens& s) { s.panel->SetActive(false), s.Widget("new", s.panel); }},
+        {"a widget made under an inactive parent",
+         [](Screens& s) { s.panel->SetActive(false), s.Widget("new", s.panel); }},
         {"a panel taken out to be a root canvas", [](Screens& s) { s.panel->transform->SetParent(nullptr); }},
         {"a canvas kept across scenes", [](Screens& s) { s.world.DontDestroyOnLoad(s.back); }},
-        {"a 3D object moved into the UI", [](Screens& s) {
+        {"a 3D object moved into the UI",
+         [](Screens& s) {
              s.actor->transform->SetParent(s.popups->transform);
              s.actor->AddComponent<Image>();
          }},

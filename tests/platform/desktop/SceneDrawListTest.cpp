@@ -1,7 +1,5 @@
 // The scene renderer's kept lists against a walk of the world from its roots, and the trees
 // they walk again.
-#include "platform/desktop/SceneDrawList.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "platform/desktop/SceneDrawList.h"
 
 using namespace engine;
 
@@ -48,7 +47,8 @@ struct Arena {
     GameObject* Child(GameObject* parent, int i) { return parent->transform->GetChild(i)->gameObject; }
     std::vector<const Component*> Kept() {
         std::vector<const Component*> out;
-        list.ForEachShown(world, [&](const desktop::SceneDrawList::Drawable& d) { out.push_back(d.component); });
+        list.ForEachShown(world,
+                          [&](const desktop::SceneDrawList::Drawable& d) { out.push_back(d.component); });
         return out;
     }
     std::vector<const Component*> Walked() {
@@ -71,16 +71,23 @@ TEST(SceneDrawList, KeepsTheWalkedOrderThroughEveryChange) {
     };
     const Case cases[] = {
         {"an actor deactivated", [](Arena& a) { a.Child(a.roots[1], 1)->SetActive(false); }},
-        {"a part disabled", [](Arena& a) { a.Child(a.Child(a.roots[1], 0), 1)->GetComponent<MeshRenderer>()->SetEnabled(false); }},
+        {"a part disabled",
+         [](Arena& a) {
+             a.Child(a.Child(a.roots[1], 0), 1)->GetComponent<MeshRenderer>()->SetEnabled(false);
+         }},
         {"an actor made", [](Arena& a) { a.Actor("late", a.roots[1]); }},
-        {"an actor made under an inactive parent", [](Arena& a) { a.roots[1]->SetActive(false), a.Actor("late", a.roots[1]); }},
-        {"an actor moved to another tree", [](Arena& a) { a.Child(a.roots[1], 0)->transform->SetParent(a.roots[2]->transform); }},
-        {"an actor taken out as a root", [](Arena& a) { a.Child(a.roots[1], 2)->transform->SetParent(nullptr); }},
+        {"an actor made under an inactive parent",
+         [](Arena& a) { a.roots[1]->SetActive(false), a.Actor("late", a.roots[1]); }},
+        {"an actor moved to another tree",
+         [](Arena& a) { a.Child(a.roots[1], 0)->transform->SetParent(a.roots[2]->transform); }},
+        {"an actor taken out as a root",
+         [](Arena& a) { a.Child(a.roots[1], 2)->transform->SetParent(nullptr); }},
         {"siblings reordered", [](Arena& a) { a.Child(a.roots[1], 2)->transform->SetAsFirstSibling(); }},
         {"roots reordered", [](Arena& a) { a.roots[2]->transform->SetAsFirstSibling(); }},
         {"an actor destroyed (before the flush)", [](Arena& a) { a.world.Destroy(a.Child(a.roots[1], 1)); }},
         {"a tree destroyed (before the flush)", [](Arena& a) { a.world.Destroy(a.roots[1]); }},
-        {"a renderer destroyed alone", [](Arena& a) { a.world.Destroy(a.roots[0]->GetComponent<MeshRenderer>()); }},
+        {"a renderer destroyed alone",
+         [](Arena& a) { a.world.Destroy(a.roots[0]->GetComponent<MeshRenderer>()); }},
         {"a component added", [](Arena& a) { a.Child(a.roots[1], 0)->AddComponent<MeshRenderer>(); }},
         {"a tree kept across scenes", [](Arena& a) { a.world.DontDestroyOnLoad(a.roots[0]); }},
     };
