@@ -106,8 +106,9 @@ class Transform : public Component {
 
     std::string TypeName() const override { return "Transform"; }
 
-    // On a root: counts the changes of shape of its whole tree (objects and components made,
-    // moved, reordered or destroyed in it), so a list kept of the tree knows when to look again.
+    // Counts the changes of shape of the subtree under this transform, itself included
+    // (objects and components made, moved, reordered or destroyed in it), so a list kept of
+    // the subtree knows when to look again.
     uint64_t shapeChanges() const { return shapeChanges_; }
 
     // Counts changes of parent links anywhere (and whatever else declares itself part of the

@@ -348,7 +348,7 @@ void World::OnSiblingsReordered(Transform* t) {
 }
 
 void World::Reshaped(Transform* t) {
-    if (t) ++t->root()->shapeChanges_;
+    for (; t; t = t->parent_) ++t->shapeChanges_;
 }
 
 void World::RemoveFromRoots(Transform* t) {

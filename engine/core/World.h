@@ -205,8 +205,8 @@ class World {
     void Enable(Component* component);
     void Disable(Component* component);
     void RemoveFromRoots(Transform* transform);
-    // Counts a change of shape (an object or component added, moved or destroyed) on the
-    // root of the tree that holds transform.
+    // Counts a change of shape (an object or component added, moved or destroyed) on
+    // transform and every transform above it.
     static void Reshaped(Transform* transform);
     const SceneEntry* FindSceneEntry(const std::string& name) const;
 

@@ -19,52 +19,74 @@ bool SceneDrawList::Shown(const Drawable& d) {
     return object->activeInHierarchy() && !object->destroying() && c->enabled() && !c->destroying();
 }
 
-void SceneDrawList::ListTree(RootList& list, engine::Transform& root) {
+namespace {
+
+void ListComponents(const engine::GameObject& object, std::vector<SceneDrawList::Drawable>& out) {
+    using Drawable = SceneDrawList::Drawable;
+    for (const auto& component : object.components()) {
+        engine::Component* c = component.get();
+        if (dynamic_cast<engine::MeshRenderer*>(c))
+            out.push_back({c, Drawable::Mesh});
+        else if (dynamic_cast<engine::ParticleSystem*>(c))
+            out.push_back({c, Drawable::Particles});
+        else if (dynamic_cast<engine::Light*>(c))
+            out.push_back({c, Drawable::Light});
+    }
+}
+
+}  // namespace
+
+void SceneDrawList::ListTree(Listed& list, engine::Transform& top) {
     ++treeWalks_;
-    list.root = root.handle();
-    list.shape = root.shapeChanges();
+    list.at = top.handle();
+    list.shape = top.shapeChanges();
     list.drawables.clear();
-    walk_.assign(1, &root);
+    walk_.assign(1, &top);
     while (!walk_.empty()) {
         engine::Transform* t = walk_.back();
         walk_.pop_back();
-        for (const auto& component : t->gameObject->components()) {
-            engine::Component* c = component.get();
-            if (dynamic_cast<engine::MeshRenderer*>(c))
-                list.drawables.push_back({c, Drawable::Mesh});
-            else if (dynamic_cast<engine::ParticleSystem*>(c))
-                list.drawables.push_back({c, Drawable::Particles});
-            else if (dynamic_cast<engine::Light*>(c))
-                list.drawables.push_back({c, Drawable::Light});
-        }
+        ListComponents(*t->gameObject, list.drawables);
         const auto& children = t->children();
         for (size_t i = children.size(); i-- > 0;) walk_.push_back(children[i]);
     }
 }
 
+template <class List, class Transforms, class Relist>
+void SceneDrawList::Sync(std::vector<List>& lists, const Transforms& transforms, Relist&& relist) {
+    size_t at = 0;
+    for (engine::Transform* t : transforms) {
+        const engine::HandleId id = t->handle();
+        const auto here = lists.begin() + static_cast<long>(at);
+        if (here == lists.end() || HeadOf(*here).at != id) {
+            // One came, went or moved: its list, if it has one, is further on.
+            auto found = std::find_if(here, lists.end(), [&](List& l) { return HeadOf(l).at == id; });
+            if (found != lists.end())
+                std::rotate(here, found, found + 1);
+            else
+                lists.insert(here, List{});
+        }
+        List& list = lists[at++];
+        if (HeadOf(list).at != id || HeadOf(list).shape != t->shapeChanges()) relist(list, *t);
+    }
+    lists.resize(at);
+}
+
+void SceneDrawList::ListRoot(RootList& list, engine::Transform& root) {
+    list.own.at = root.handle();
+    list.own.shape = root.shapeChanges();
+    list.own.drawables.clear();
+    ListComponents(*root.gameObject, list.own.drawables);
+    Sync(list.branches, root.children(), [this](Listed& l, engine::Transform& t) { ListTree(l, t); });
+}
+
 void SceneDrawList::Refresh(engine::World& world) {
     if (world_ != &world) roots_.clear();
     world_ = &world;
-    size_t at = 0;
-    for (engine::Scene* scene : {world.activeScene(), world.persistentScene()}) {
-        if (!scene) continue;
-        for (engine::Transform* root : scene->roots()) {
-            const engine::HandleId id = root->handle();
-            const auto here = roots_.begin() + static_cast<long>(at);
-            if (here == roots_.end() || here->root != id) {
-                // A root came, went or moved: its list, if it has one, is further on.
-                auto found =
-                    std::find_if(here, roots_.end(), [&](const RootList& r) { return r.root == id; });
-                if (found != roots_.end())
-                    std::rotate(here, found, found + 1);
-                else
-                    roots_.insert(here, RootList{});
-            }
-            RootList& list = roots_[at++];
-            if (list.root != id || list.shape != root->shapeChanges()) ListTree(list, *root);
-        }
-    }
-    roots_.resize(at);
+    // The active scene's roots, then the persistent root's.
+    sceneRoots_.clear();
+    for (engine::Scene* scene : {world.activeScene(), world.persistentScene()})
+        if (scene) sceneRoots_.insert(sceneRoots_.end(), scene->roots().begin(), scene->roots().end());
+    Sync(roots_, sceneRoots_, [this](RootList& l, engine::Transform& t) { ListRoot(l, t); });
 }
 
 }  // namespace desktop

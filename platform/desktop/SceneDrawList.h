@@ -3,10 +3,12 @@
 // persistent root's, each tree depth first).
 //
 // Walking the world for them every frame cost a crowded battle a large share of its main
-// thread. Instead each root's tree is listed, inactive parts too, and listed again only when
-// its shape changed (Transform::shapeChanges: objects made, moved, reordered or destroyed in
-// it, components added); which entries are shown (an active object, nothing marked for
-// destruction, the component enabled) is read as the list is visited. A steady frame walks
+// thread. Instead each root's own components and each subtree under it (a branch: the
+// battle's crowd, its effects...) are listed, inactive parts too, and a branch is listed
+// again only when its shape changed (Transform::shapeChanges: objects made, moved, reordered
+// or destroyed in it, components added), so an effect made for a pool does not walk the
+// crowd beside it. Which entries are shown (an active object, nothing marked for
+// destruction, the component enabled) is read as the lists are visited. A steady frame walks
 // no tree and allocates nothing.
 #pragma once
 
@@ -36,27 +38,43 @@ class SceneDrawList {
     template <class F>
     void ForEachShown(engine::World& world, F&& visit) {
         Refresh(world);
-        for (const RootList& list : roots_)
-            for (const Drawable& d : list.drawables)
+        for (const RootList& root : roots_) {
+            for (const Drawable& d : root.own.drawables)
                 if (Shown(d)) visit(d);
+            for (const Listed& branch : root.branches)
+                for (const Drawable& d : branch.drawables)
+                    if (Shown(d)) visit(d);
+        }
     }
 
-    // How many trees were walked so far (for tests and profiles).
+    // How many subtrees (branches) were walked so far (for tests and profiles).
     uint64_t treeWalks() const { return treeWalks_; }
 
   private:
-    struct RootList {
-        engine::HandleId root;
-        uint64_t shape = 0;               // the root's shapeChanges() when listed
+    struct Listed {
+        engine::HandleId at;
+        uint64_t shape = 0;               // its shapeChanges() when listed
         std::vector<Drawable> drawables;  // in hierarchy order, active or not
+    };
+    struct RootList {
+        Listed own;  // the root's own components; `shape` is the whole tree's
+        std::vector<Listed> branches;
     };
 
     void Refresh(engine::World& world);
-    void ListTree(RootList& list, engine::Transform& root);
+    // Brings lists in step with transforms (in order), listing again those whose shape
+    // changed: each with its subtree, or alone when own.
+    template <class List, class Transforms, class Relist>
+    static void Sync(std::vector<List>& lists, const Transforms& transforms, Relist&& relist);
+    static Listed& HeadOf(Listed& list) { return list; }
+    static Listed& HeadOf(RootList& list) { return list.own; }
+    void ListRoot(RootList& list, engine::Transform& root);
+    void ListTree(Listed& list, engine::Transform& top);
     static bool Shown(const Drawable& d);
 
     std::vector<RootList> roots_;  // in the order of the scenes' roots
     std::vector<engine::Transform*> walk_;
+    std::vector<engine::Transform*> sceneRoots_;  // scratch of Refresh
     const engine::World* world_ = nullptr;
     uint64_t treeWalks_ = 0;
 };

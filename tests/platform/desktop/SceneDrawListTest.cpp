@@ -101,7 +101,7 @@ TEST(SceneDrawList, KeepsTheWalkedOrderThroughEveryChange) {
     }
 }
 
-TEST(SceneDrawList, WalksATreeAgainOnlyWhenItsShapeChanged) {
+TEST(SceneDrawList, WalksASubtreeAgainOnlyWhenItsShapeChanged) {
     Arena a;
     a.Kept();
     const uint64_t walks = a.list.treeWalks();
@@ -111,14 +111,17 @@ TEST(SceneDrawList, WalksATreeAgainOnlyWhenItsShapeChanged) {
     a.Kept();
     EXPECT_EQ(a.list.treeWalks(), walks) << "moving and switching things off change no shape";
 
-    a.Actor("late", a.roots[2]);
+    a.Actor("late", a.roots[1]);
     a.Kept();
-    EXPECT_EQ(a.list.treeWalks(), walks + 1) << "only the tree that grew";
+    EXPECT_EQ(a.list.treeWalks(), walks + 1) << "only the new actor, not the crowd beside it";
+    a.world.CreateGameObject("scar", a.Child(a.roots[1], 0)->transform);
+    a.Kept();
+    EXPECT_EQ(a.list.treeWalks(), walks + 2) << "only the actor that grew";
 
     a.world.Destroy(a.roots[0]);
     a.world.Tick(1.0 / 60);
     a.Kept();
-    EXPECT_EQ(a.list.treeWalks(), walks + 1) << "a root gone leaves the other lists as they were";
+    EXPECT_EQ(a.list.treeWalks(), walks + 2) << "a root gone leaves the other lists as they were";
 }
 
 }  // namespace
