@@ -20,6 +20,7 @@ constexpr int64_t kDenseCellsAlways = 4096;  // an array this big costs less tha
 constexpr int32_t kCoordBias = 1 << 20;      // coordinates are clamped to +-2^20 cells
 constexpr float kMinCellSize = 1e-3f;
 constexpr size_t kCellSizeSamples = 64;
+constexpr float kCellsPerMedianSize = 3.0f;
 
 inline int32_t CellCoord(float v, float invCell) {
     // The floor of v / cell clamped to the coordinate range; a broken transform (NaN) must
@@ -64,11 +65,12 @@ int32_t GridBroadphase::Coord(float v, float invCell) {
     return CellCoord(v, invCell);
 }
 
-inline GridBroadphase::CellRange GridBroadphase::RangeOf(const Aabb& box, float invCell) {
+inline GridBroadphase::CellRange GridBroadphase::RangeOf(const Aabb& box, const glm::vec3& gridOrigin,
+                                                         float invCell) {
     CellRange r{};
     for (int a = 0; a < 3; ++a) {
-        r.lo[a] = CellCoord(box.min[a], invCell);
-        r.hi[a] = std::max(r.lo[a], CellCoord(box.max[a], invCell));
+        r.lo[a] = CellCoord(box.min[a] - gridOrigin[a], invCell);
+        r.hi[a] = std::max(r.lo[a], CellCoord(box.max[a] - gridOrigin[a], invCell));
     }
     return r;
 }
@@ -115,8 +117,9 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
     int32_t extentHi[3] = {-kCoordBias, -kCoordBias, -kCoordBias};
     CellRange* ranges = ranges_.data();
     const uint8_t* layerOf = layerOf_.data();
+    const glm::vec3 gridOrigin = gridOrigin_;
     for (size_t i = 0; i < bounds.size(); ++i) {
-        const CellRange r = ranges[i] = RangeOf(bounds[i], invCell);
+        const CellRange r = ranges[i] = RangeOf(bounds[i], gridOrigin, invCell);
         int64_t cells = CellCount(r.lo, r.hi);
         if (cells > kMaxCellsPerBox) {
             isOversize_[i] = 1;
@@ -254,78 +257,123 @@ uint32_t GridBroadphase::HashedCellOf(uint64_t key) {
 }
 
 void GridBroadphase::FillCells(size_t entryCount) {
-    // First each box's entries are staged in order and each cell's are counted, then the cells
-    // are laid out one after another and the entries moved into place; boxes are taken by
-    // layer, so each cell's entries come out ordered by layer.
     if (entryCells_.size() < entryCount) ResizeGrowing(entryCells_, entryCount);
     if (staged_.size() < entryCount) ResizeGrowing(staged_, entryCount);
     if (entries_.size() < entryCount) ResizeGrowing(entries_, entryCount);
-    auto stage = [this](auto cellOf) {
-        uint32_t* entryCell = entryCells_.data();
-        Entry* staged = staged_.data();
-        for (uint32_t i : byLayer_) {
-            const uint8_t layer = layerOf_[i];
-            if (isOversize_[i] || ((probeLayers_ >> layer) & 1u)) continue;
-            const CellRange r = ranges_[i];  // a copy: the stores below could alias it
-            for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-                for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                    for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                        uint32_t cell = cellOf(x, y, z);
-                        *entryCell++ = cell;
-                        ++cells_[cell].end;
-                        auto lowCorner = static_cast<uint8_t>(
-                            (x == r.lo[0] ? 1 : 0) | (y == r.lo[1] ? 2 : 0) | (z == r.lo[2] ? 4 : 0));
-                        *staged++ = {i, layer, lowCorner};
-                    }
-        }
-    };
-    if (dense_) {
-        // The extent copied out, as the counting stores could alias the members.
-        const int32_t lo[3] = {extentLo_[0], extentLo_[1], extentLo_[2]};
-        const auto sizeY = static_cast<size_t>(extentHi_[1] - lo[1] + 1);
-        const auto sizeZ = static_cast<size_t>(extentHi_[2] - lo[2] + 1);
-        uint32_t* dense = denseCells_.data();
-        stage([&](int32_t x, int32_t y, int32_t z) {
-            uint32_t& cell =
-                dense[(static_cast<size_t>(x - lo[0]) * sizeY + static_cast<size_t>(y - lo[1])) * sizeZ +
-                      static_cast<size_t>(z - lo[2])];
-            if (cell == kNoCell) {
-                cell = static_cast<uint32_t>(cells_.size());
-                cells_.push_back({PackCell(x, y, z), 0, 0});
-            }
-            return cell;
-        });
-    } else {
-        stage([this](int32_t x, int32_t y, int32_t z) { return HashedCellOf(PackCell(x, y, z)); });
+    if (dense_)
+        FillDenseCells(entryCount);
+    else
+        FillHashedCells(entryCount);
+}
+
+// Calls stage(x, y, z, entry) for every cell of every binned box, boxes taken by layer so that
+// each cell's entries come out ordered by layer.
+template <class Stage>
+void GridBroadphase::ForEachBinnedEntry(Stage stage) const {
+    for (uint32_t i : byLayer_) {
+        const uint8_t layer = layerOf_[i];
+        if (isOversize_[i] || ((probeLayers_ >> layer) & 1u)) continue;
+        const CellRange r = ranges_[i];  // a copy: the stores of stage could alias it
+        for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                    auto lowCorner = static_cast<uint8_t>((x == r.lo[0] ? 1 : 0) | (y == r.lo[1] ? 2 : 0) |
+                                                          (z == r.lo[2] ? 4 : 0));
+                    stage(x, y, z, Entry{i, layer, lowCorner});
+                }
     }
+}
+
+void GridBroadphase::FillDenseCells(size_t entryCount) {
+    // A counting sort over the extent: each entry's cell is counted in a small array indexed by
+    // position, the occupied cells are laid out in that order (neighbours lie together), and the
+    // entries are moved into place. No cell record is touched at random.
+    const int32_t lo[3] = {extentLo_[0], extentLo_[1], extentLo_[2]};
+    const int32_t size[3] = {extentHi_[0] - lo[0] + 1, extentHi_[1] - lo[1] + 1, extentHi_[2] - lo[2] + 1};
+    const auto sizeY = static_cast<size_t>(size[1]);
+    const auto sizeZ = static_cast<size_t>(size[2]);
+    uint32_t* counts = denseNext_.data();  // zeroed over the extent by PrepareTable
+    uint32_t* entryCell = entryCells_.data();
+    Entry* staged = staged_.data();
+    ForEachBinnedEntry([&](int32_t x, int32_t y, int32_t z, Entry entry) {
+        const size_t d = (static_cast<size_t>(x - lo[0]) * sizeY + static_cast<size_t>(y - lo[1])) * sizeZ +
+                         static_cast<size_t>(z - lo[2]);
+        *entryCell++ = static_cast<uint32_t>(d);
+        ++counts[d];
+        *staged++ = entry;
+    });
+    // Each occupied cell gets its place; counts turn into where its next entry goes.
+    uint32_t* dense = denseCells_.data();
+    uint32_t placed = 0;
+    size_t d = 0;
+    for (int32_t x = 0; x < size[0]; ++x)
+        for (int32_t y = 0; y < size[1]; ++y)
+            for (int32_t z = 0; z < size[2]; ++z, ++d) {
+                const uint32_t count = counts[d];
+                if (count == 0) {
+                    dense[d] = kNoCell;
+                    continue;
+                }
+                dense[d] = static_cast<uint32_t>(cells_.size());
+                cells_.push_back({PackCell(x + lo[0], y + lo[1], z + lo[2]), placed, placed + count});
+                counts[d] = placed;
+                placed += count;
+            }
+    const uint32_t* cellOfEntry = entryCells_.data();
+    const Entry* from = staged_.data();
+    Entry* entries = entries_.data();
+    for (size_t k = 0; k < entryCount; ++k) entries[counts[cellOfEntry[k]]++] = from[k];
+}
+
+void GridBroadphase::FillHashedCells(size_t entryCount) {
+    // Each box's entries are staged in order and each cell's are counted, then the cells are
+    // laid out one after another and the entries moved into place.
+    uint32_t* entryCell = entryCells_.data();
+    Entry* staged = staged_.data();
+    ForEachBinnedEntry([&](int32_t x, int32_t y, int32_t z, Entry entry) {
+        const uint32_t cell = HashedCellOf(PackCell(x, y, z));
+        *entryCell++ = cell;
+        ++cells_[cell].end;
+        *staged++ = entry;
+    });
     uint32_t placed = 0;
     for (Cell& cell : cells_) {
         cell.begin = placed;
         placed += cell.end;
         cell.end = cell.begin;
     }
-    const uint32_t* entryCell = entryCells_.data();
-    const Entry* staged = staged_.data();
+    const uint32_t* cellOfEntry = entryCells_.data();
+    const Entry* from = staged_.data();
     Cell* cells = cells_.data();
     Entry* entries = entries_.data();
-    for (size_t k = 0; k < entryCount; ++k) entries[cells[entryCell[k]].end++] = staged[k];
+    for (size_t k = 0; k < entryCount; ++k) entries[cells[cellOfEntry[k]].end++] = from[k];
 }
 
 void GridBroadphase::ChooseCellSize(std::span<const Aabb> bounds) {
-    // Twice the median box size: a typical box then sits in one to eight cells, and the
-    // median ignores the few huge boxes that would blow up a mean. A crowd's median is read
-    // well enough from an even sample of it; the size only sets how fast the grid works,
-    // never which pairs it finds.
+    // Three times the median box size: a typical box then sits in one or two cells along each
+    // axis, and the median ignores the few huge boxes that would blow up a mean. A crowd's
+    // median is read well enough from an even sample of it. The cells are also shifted so that
+    // the median centre lies mid-cell: a crowd standing on one floor then fills one layer of
+    // cells instead of straddling two. Neither choice changes which pairs are found, only how
+    // fast.
     const size_t stride = std::max<size_t>(1, bounds.size() / kCellSizeSamples);
-    sizes_.clear();
+    for (auto& sample : samples_) sample.clear();
     for (size_t i = 0; i < bounds.size(); i += stride) {
         glm::vec3 s = bounds[i].max - bounds[i].min;
-        sizes_.push_back(std::max({s.x, s.y, s.z}));
+        samples_[3].push_back(std::max({s.x, s.y, s.z}));
+        for (int a = 0; a < 3; ++a) samples_[a].push_back(0.5f * (bounds[i].min[a] + bounds[i].max[a]));
     }
-    auto mid = sizes_.begin() + static_cast<long>(sizes_.size() / 2);
-    std::nth_element(sizes_.begin(), mid, sizes_.end());
-    float median = *mid;
-    cellSize_ = std::isfinite(median) ? std::max(2.0f * median, kMinCellSize) : 1.0f;
+    auto median = [](std::vector<float>& values) {
+        auto mid = values.begin() + static_cast<long>(values.size() / 2);
+        std::nth_element(values.begin(), mid, values.end());
+        return *mid;
+    };
+    const float size = median(samples_[3]);
+    cellSize_ = std::isfinite(size) ? std::max(kCellsPerMedianSize * size, kMinCellSize) : 1.0f;
+    for (int a = 0; a < 3; ++a) {
+        const float centre = median(samples_[a]);
+        gridOrigin_[a] = std::isfinite(centre) ? centre - 0.5f * cellSize_ : 0.0f;
+    }
 }
 
 void GridBroadphase::PrepareTable(size_t entryCount) {
@@ -341,7 +389,9 @@ void GridBroadphase::PrepareTable(size_t entryCount) {
         // Room for the largest extent kept dense: the extent swings with where the boxes are
         // (a bullet flying out), the entries far less.
         ReserveGrowing(denseCells_, static_cast<size_t>(denseLimit));
-        denseCells_.assign(static_cast<size_t>(extentCells), kNoCell);
+        ReserveGrowing(denseNext_, static_cast<size_t>(denseLimit));
+        denseCells_.resize(static_cast<size_t>(extentCells));  // filled in by FillDenseCells
+        denseNext_.assign(static_cast<size_t>(extentCells), 0);
     } else {
         size_t wanted = 16;
         while (wanted < entryCount * 2) wanted *= 2;  // at most half full keeps probe runs short
@@ -475,7 +525,7 @@ void GridBroadphase::QueryBox(const Aabb& box, std::vector<uint32_t>& out) const
         for (uint32_t e = cell.begin; e < cell.end; ++e)
             if (FirstVisit(entries_[e].box)) out.push_back(entries_[e].box);
     };
-    CellRange r = RangeOf(box, 1.0f / cellSize_);
+    CellRange r = RangeOf(box, gridOrigin_, 1.0f / cellSize_);
     if (CellCount(r.lo, r.hi) > static_cast<int64_t>(cells_.size())) {
         // The query covers more cells than are occupied: walk the occupied ones instead.
         for (const Cell& cell : cells_) {

@@ -78,11 +78,15 @@ class GridBroadphase {
     void ChooseProbeLayers();
     void PairsOfProbes(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
     void ChooseCellSize(std::span<const Aabb> bounds);
-    static CellRange RangeOf(const Aabb& box, float invCell);
+    static CellRange RangeOf(const Aabb& box, const glm::vec3& gridOrigin, float invCell);
     void SortByLayer(std::span<const uint8_t> layers, const uint32_t* collides);
     void PrepareTable(size_t entryCount);
     uint32_t HashedCellOf(uint64_t cellKey);  // finds or adds the cell
     void FillCells(size_t entryCount);
+    void FillDenseCells(size_t entryCount);
+    void FillHashedCells(size_t entryCount);
+    template <class Stage>
+    void ForEachBinnedEntry(Stage stage) const;
     void PairsInCell(const Cell& cell, std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
     void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
     bool Meets(uint8_t layerA, uint8_t layerB) const { return ((meets_[layerA] >> layerB) & 1u) != 0; }
@@ -93,7 +97,8 @@ class GridBroadphase {
     static int32_t Coord(float v, float invCell);
 
     float cellSize_ = 1.0f;
-    std::vector<float> sizes_;
+    glm::vec3 gridOrigin_{0.0f};  // where cell (0, 0, 0) starts
+    std::vector<float> samples_[4];  // of the centres along x, y, z, and of the sizes
     std::vector<CellRange> ranges_;
     std::vector<uint32_t> oversize_;
     std::vector<uint8_t> isOversize_;
@@ -110,6 +115,7 @@ class GridBroadphase {
     // cells spread far apart, through a hash table.
     bool dense_ = false;
     std::vector<uint32_t> denseCells_;  // per cell of the extent, its cell or kNoCell
+    std::vector<uint32_t> denseNext_;   // per cell of the extent, a count and then a filling place
     std::vector<uint64_t> slotKeys_;    // open addressing; kEmpty marks a free slot
     std::vector<uint32_t> slotCells_;   // per used slot, its cell
     std::vector<uint32_t> cellSlots_;   // per cell, its slot
@@ -134,17 +140,18 @@ void GridBroadphase::WalkRay(const glm::vec3& origin, const glm::vec3& dir, floa
     if (cells_.empty()) return;
     // Cell by cell along the ray (a 3D digital differential analyser).
     const float inv = 1.0f / cellSize_;
+    const glm::vec3 start = origin - gridOrigin_;  // in the grid's own frame
     int32_t cell[3], step[3];
     float tMax[3], tDelta[3];
     for (int a = 0; a < 3; ++a) {
-        cell[a] = Coord(origin[a], inv);
+        cell[a] = Coord(start[a], inv);
         if (dir[a] > 0) {
             step[a] = 1;
-            tMax[a] = (static_cast<float>(cell[a] + 1) * cellSize_ - origin[a]) / dir[a];
+            tMax[a] = (static_cast<float>(cell[a] + 1) * cellSize_ - start[a]) / dir[a];
             tDelta[a] = cellSize_ / dir[a];
         } else if (dir[a] < 0) {
             step[a] = -1;
-            tMax[a] = (static_cast<float>(cell[a]) * cellSize_ - origin[a]) / dir[a];
+            tMax[a] = (static_cast<float>(cell[a]) * cellSize_ - start[a]) / dir[a];
             tDelta[a] = -cellSize_ / dir[a];
         } else {
             step[a] = 0;
