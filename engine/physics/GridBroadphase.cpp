@@ -257,96 +257,61 @@ uint32_t GridBroadphase::HashedCellOf(uint64_t key) {
 }
 
 void GridBroadphase::FillCells(size_t entryCount) {
+    // First each box's entries are staged in order and each cell's are counted, then the cells
+    // are laid out one after another and the entries moved into place; boxes are taken by
+    // layer, so each cell's entries come out ordered by layer.
     if (entryCells_.size() < entryCount) ResizeGrowing(entryCells_, entryCount);
     if (staged_.size() < entryCount) ResizeGrowing(staged_, entryCount);
     if (entries_.size() < entryCount) ResizeGrowing(entries_, entryCount);
-    if (dense_)
-        FillDenseCells(entryCount);
-    else
-        FillHashedCells(entryCount);
-}
-
-// Calls stage(x, y, z, entry) for every cell of every binned box, boxes taken by layer so that
-// each cell's entries come out ordered by layer.
-template <class Stage>
-void GridBroadphase::ForEachBinnedEntry(Stage stage) const {
-    for (uint32_t i : byLayer_) {
-        const uint8_t layer = layerOf_[i];
-        if (isOversize_[i] || ((probeLayers_ >> layer) & 1u)) continue;
-        const CellRange r = ranges_[i];  // a copy: the stores of stage could alias it
-        for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                    auto lowCorner = static_cast<uint8_t>((x == r.lo[0] ? 1 : 0) | (y == r.lo[1] ? 2 : 0) |
-                                                          (z == r.lo[2] ? 4 : 0));
-                    stage(x, y, z, Entry{i, layer, lowCorner});
-                }
-    }
-}
-
-void GridBroadphase::FillDenseCells(size_t entryCount) {
-    // A counting sort over the extent: each entry's cell is counted in a small array indexed by
-    // position, the occupied cells are laid out in that order (neighbours lie together), and the
-    // entries are moved into place. No cell record is touched at random.
-    const int32_t lo[3] = {extentLo_[0], extentLo_[1], extentLo_[2]};
-    const int32_t size[3] = {extentHi_[0] - lo[0] + 1, extentHi_[1] - lo[1] + 1, extentHi_[2] - lo[2] + 1};
-    const auto sizeY = static_cast<size_t>(size[1]);
-    const auto sizeZ = static_cast<size_t>(size[2]);
-    uint32_t* counts = denseNext_.data();  // zeroed over the extent by PrepareTable
-    uint32_t* entryCell = entryCells_.data();
-    Entry* staged = staged_.data();
-    ForEachBinnedEntry([&](int32_t x, int32_t y, int32_t z, Entry entry) {
-        const size_t d = (static_cast<size_t>(x - lo[0]) * sizeY + static_cast<size_t>(y - lo[1])) * sizeZ +
-                         static_cast<size_t>(z - lo[2]);
-        *entryCell++ = static_cast<uint32_t>(d);
-        ++counts[d];
-        *staged++ = entry;
-    });
-    // Each occupied cell gets its place; counts turn into where its next entry goes.
-    uint32_t* dense = denseCells_.data();
-    uint32_t placed = 0;
-    size_t d = 0;
-    for (int32_t x = 0; x < size[0]; ++x)
-        for (int32_t y = 0; y < size[1]; ++y)
-            for (int32_t z = 0; z < size[2]; ++z, ++d) {
-                const uint32_t count = counts[d];
-                if (count == 0) {
-                    dense[d] = kNoCell;
-                    continue;
-                }
-                dense[d] = static_cast<uint32_t>(cells_.size());
-                cells_.push_back({PackCell(x + lo[0], y + lo[1], z + lo[2]), placed, placed + count});
-                counts[d] = placed;
-                placed += count;
+    auto stage = [this](auto cellOf) {
+        uint32_t* entryCell = entryCells_.data();
+        Entry* staged = staged_.data();
+        for (uint32_t i : byLayer_) {
+            const uint8_t layer = layerOf_[i];
+            if (isOversize_[i] || ((probeLayers_ >> layer) & 1u)) continue;
+            const CellRange r = ranges_[i];  // a copy: the stores below could alias it
+            for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                    for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                        uint32_t cell = cellOf(x, y, z);
+                        *entryCell++ = cell;
+                        ++cells_[cell].end;
+                        auto lowCorner = static_cast<uint8_t>(
+                            (x == r.lo[0] ? 1 : 0) | (y == r.lo[1] ? 2 : 0) | (z == r.lo[2] ? 4 : 0));
+                        *staged++ = {i, layer, lowCorner};
+                    }
+        }
+    };
+    if (dense_) {
+        // The extent copied out, as the counting stores could alias the members.
+        const int32_t lo[3] = {extentLo_[0], extentLo_[1], extentLo_[2]};
+        const auto sizeY = static_cast<size_t>(extentHi_[1] - lo[1] + 1);
+        const auto sizeZ = static_cast<size_t>(extentHi_[2] - lo[2] + 1);
+        uint32_t* dense = denseCells_.data();
+        stage([&](int32_t x, int32_t y, int32_t z) {
+            uint32_t& cell =
+                dense[(static_cast<size_t>(x - lo[0]) * sizeY + static_cast<size_t>(y - lo[1])) * sizeZ +
+                      static_cast<size_t>(z - lo[2])];
+            if (cell == kNoCell) {
+                cell = static_cast<uint32_t>(cells_.size());
+                cells_.push_back({PackCell(x, y, z), 0, 0});
             }
-    const uint32_t* cellOfEntry = entryCells_.data();
-    const Entry* from = staged_.data();
-    Entry* entries = entries_.data();
-    for (size_t k = 0; k < entryCount; ++k) entries[counts[cellOfEntry[k]]++] = from[k];
-}
-
-void GridBroadphase::FillHashedCells(size_t entryCount) {
-    // Each box's entries are staged in order and each cell's are counted, then the cells are
-    // laid out one after another and the entries moved into place.
-    uint32_t* entryCell = entryCells_.data();
-    Entry* staged = staged_.data();
-    ForEachBinnedEntry([&](int32_t x, int32_t y, int32_t z, Entry entry) {
-        const uint32_t cell = HashedCellOf(PackCell(x, y, z));
-        *entryCell++ = cell;
-        ++cells_[cell].end;
-        *staged++ = entry;
-    });
+            return cell;
+        });
+    } else {
+        stage([this](int32_t x, int32_t y, int32_t z) { return HashedCellOf(PackCell(x, y, z)); });
+    }
     uint32_t placed = 0;
     for (Cell& cell : cells_) {
         cell.begin = placed;
         placed += cell.end;
         cell.end = cell.begin;
     }
-    const uint32_t* cellOfEntry = entryCells_.data();
-    const Entry* from = staged_.data();
+    const uint32_t* entryCell = entryCells_.data();
+    const Entry* staged = staged_.data();
     Cell* cells = cells_.data();
     Entry* entries = entries_.data();
-    for (size_t k = 0; k < entryCount; ++k) entries[cells[cellOfEntry[k]].end++] = from[k];
+    for (size_t k = 0; k < entryCount; ++k) entries[cells[entryCell[k]].end++] = staged[k];
 }
 
 void GridBroadphase::ChooseCellSize(std::span<const Aabb> bounds) {
@@ -389,9 +354,7 @@ void GridBroadphase::PrepareTable(size_t entryCount) {
         // Room for the largest extent kept dense: the extent swings with where the boxes are
         // (a bullet flying out), the entries far less.
         ReserveGrowing(denseCells_, static_cast<size_t>(denseLimit));
-        ReserveGrowing(denseNext_, static_cast<size_t>(denseLimit));
-        denseCells_.resize(static_cast<size_t>(extentCells));  // filled in by FillDenseCells
-        denseNext_.assign(static_cast<size_t>(extentCells), 0);
+        denseCells_.assign(static_cast<size_t>(extentCells), kNoCell);
     } else {
         size_t wanted = 16;
         while (wanted < entryCount * 2) wanted *= 2;  // at most half full keeps probe runs short

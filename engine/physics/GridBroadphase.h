@@ -83,10 +83,6 @@ class GridBroadphase {
     void PrepareTable(size_t entryCount);
     uint32_t HashedCellOf(uint64_t cellKey);  // finds or adds the cell
     void FillCells(size_t entryCount);
-    void FillDenseCells(size_t entryCount);
-    void FillHashedCells(size_t entryCount);
-    template <class Stage>
-    void ForEachBinnedEntry(Stage stage) const;
     void PairsInCell(const Cell& cell, std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
     void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
     bool Meets(uint8_t layerA, uint8_t layerB) const { return ((meets_[layerA] >> layerB) & 1u) != 0; }
@@ -115,7 +111,6 @@ class GridBroadphase {
     // cells spread far apart, through a hash table.
     bool dense_ = false;
     std::vector<uint32_t> denseCells_;  // per cell of the extent, its cell or kNoCell
-    std::vector<uint32_t> denseNext_;   // per cell of the extent, a count and then a filling place
     std::vector<uint64_t> slotKeys_;    // open addressing; kEmpty marks a free slot
     std::vector<uint32_t> slotCells_;   // per used slot, its cell
     std::vector<uint32_t> cellSlots_;   // per cell, its slot
