@@ -170,6 +170,7 @@ void GridBroadphase::PairsOfProbes(std::span<const Aabb> bounds, std::vector<Ind
     const uint32_t* dense = denseCells_.data();
     const Cell* cells = cells_.data();
     const Entry* entries = entries_.data();
+    const uint8_t* layerOf = layerOf_.data();
     for (int l = 0; l < 32; ++l) {
         if (!((probeLayers_ >> l) & 1u)) continue;
         const uint32_t meets = meets_[l];
@@ -203,10 +204,10 @@ void GridBroadphase::PairsOfProbes(std::span<const Aabb> bounds, std::vector<Ind
                         const Cell& cell = cells[found];
                         const auto corner = static_cast<uint8_t>(cornerXY | (z == r.lo[2] ? 4 : 0));
                         for (uint32_t e = cell.begin; e < cell.end; ++e) {
-                            const Entry& entry = entries[e];
-                            if (((meets >> entry.layer) & 1u) && (entry.lowCorner | corner) == 7 &&
-                                box.Overlaps(bounds[entry.box]))
-                                AddPair(p, entry.box, pairs);
+                            const uint32_t other = entries[e].box();
+                            if (((meets >> layerOf[other]) & 1u) && (entries[e].lowCorner() | corner) == 7 &&
+                                box.Overlaps(bounds[other]))
+                                AddPair(p, other, pairs);
                         }
                     }
                 }
@@ -278,7 +279,7 @@ void GridBroadphase::FillCells(size_t entryCount) {
                         ++cells_[cell].end;
                         auto lowCorner = static_cast<uint8_t>(
                             (x == r.lo[0] ? 1 : 0) | (y == r.lo[1] ? 2 : 0) | (z == r.lo[2] ? 4 : 0));
-                        *staged++ = {i, layer, lowCorner};
+                        *staged++ = Entry::Of(i, lowCorner);
                     }
         }
     };
@@ -372,22 +373,29 @@ void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
     // found in several cells counts in the one where both boxes' lowest cells meet: the one
     // where, on each axis, one box or the other starts.
     const Entry* runs[33];
+    uint8_t runLayers[33];
     int runCount = 0;
     const Entry* end = entries_.data() + cell.end;
-    for (const Entry* e = entries_.data() + cell.begin; e != end; ++e)
-        if (runCount == 0 || e->layer != runs[runCount - 1]->layer) runs[runCount++] = e;
+    const uint8_t* layerOf = layerOf_.data();
+    for (const Entry* e = entries_.data() + cell.begin; e != end; ++e) {
+        const uint8_t layer = layerOf[e->box()];
+        if (runCount == 0 || layer != runLayers[runCount - 1]) {
+            runLayers[runCount] = layer;
+            runs[runCount++] = e;
+        }
+    }
     runs[runCount] = end;
     auto test = [&](const Entry& x, const Entry& y) {
-        if ((x.lowCorner | y.lowCorner) == 7 && bounds[x.box].Overlaps(bounds[y.box]))
-            AddPair(x.box, y.box, pairs);
+        if ((x.lowCorner() | y.lowCorner()) == 7 && bounds[x.box()].Overlaps(bounds[y.box()]))
+            AddPair(x.box(), y.box(), pairs);
     };
     for (int p = 0; p < runCount; ++p) {
-        uint8_t layer = runs[p]->layer;
+        uint8_t layer = runLayers[p];
         if (Meets(layer, layer))
             for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
                 for (const Entry* y = x + 1; y != runs[p + 1]; ++y) test(*x, *y);
         for (int q = p + 1; q < runCount; ++q) {
-            if (!Meets(layer, runs[q]->layer)) continue;
+            if (!Meets(layer, runLayers[q])) continue;
             for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
                 for (const Entry* y = runs[q]; y != runs[q + 1]; ++y) test(*x, *y);
         }
@@ -486,7 +494,7 @@ void GridBroadphase::QueryBox(const Aabb& box, std::vector<uint32_t>& out) const
     if (cells_.empty()) return;
     auto take = [&](const Cell& cell) {
         for (uint32_t e = cell.begin; e < cell.end; ++e)
-            if (FirstVisit(entries_[e].box)) out.push_back(entries_[e].box);
+            if (FirstVisit(entries_[e].box())) out.push_back(entries_[e].box());
     };
     CellRange r = RangeOf(box, gridOrigin_, 1.0f / cellSize_);
     if (CellCount(r.lo, r.hi) > static_cast<int64_t>(cells_.size())) {
