@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -107,9 +108,12 @@ inline std::vector<std::vector<Aabb>> BattleMotion(int triggers, int frameCount)
     return frames;
 }
 
-// The bounds one second in, for the broadphase alone.
-inline std::vector<Aabb> BattleBounds(int triggers) {
-    return BattleMotion(triggers, 1)[0];
+// The frame of a recorded motion that call k sees when the motion is played forth and back, so
+// the bodies never jump.
+inline size_t MotionFrameAt(int64_t call, int frameCount) {
+    const int64_t period = 2 * (frameCount - 1);
+    const int64_t k = period > 0 ? call % period : 0;
+    return static_cast<size_t>(k < frameCount ? k : period - k);
 }
 
 }  // namespace bench

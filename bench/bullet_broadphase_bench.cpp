@@ -40,9 +40,7 @@ const std::vector<std::vector<Aabb>>& Motion(int bodies) {
 }
 
 size_t FrameAt(int64_t iteration) {
-    const int64_t period = 2 * (kRecordedFrames - 1);
-    const int64_t k = iteration % period;
-    return static_cast<size_t>(k < kRecordedFrames ? k : period - k);
+    return bench::MotionFrameAt(iteration, kRecordedFrames);
 }
 
 btVector3 ToBullet(const glm::vec3& v) {

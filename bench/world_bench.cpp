@@ -27,6 +27,8 @@ namespace {
 using namespace engine;
 using namespace bench;
 
+constexpr int kMotionFrames = 60;
+
 void BM_WorldFrame(benchmark::State& state) {
     World world;
     BuildBattle(world, 1000, static_cast<int>(state.range(0)));
@@ -80,27 +82,36 @@ void BM_SphereQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereQueries)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Each call is the next frame of one second of the volumes' motion (played forth and back): the
+// same bounds over and over would let the processor learn every branch of the pass by heart.
 template <bool kGrid>
 void BM_Broadphase(benchmark::State& state) {
-    std::vector<Aabb> bounds = BattleBounds(static_cast<int>(state.range(0)));
+    const std::vector<std::vector<Aabb>> frames =
+        BattleMotion(static_cast<int>(state.range(0)), kMotionFrames);
     GridBroadphase grid;
     std::vector<IndexPair> pairs, reference;
-    grid.FindPairs(bounds, pairs);
-    FindPairsBruteForce(bounds, reference);
-    std::sort(pairs.begin(), pairs.end());  // the grid finds them in no particular order
-    if (pairs != reference) {
-        state.SkipWithError("the grid and the all-pairs check found different pairs");
-        return;
+    double pairsPerFrame = 0;
+    for (const auto& bounds : frames) {
+        grid.FindPairs(bounds, pairs);
+        FindPairsBruteForce(bounds, reference);
+        std::sort(pairs.begin(), pairs.end());  // the grid finds them in no particular order
+        if (pairs != reference) {
+            state.SkipWithError("the grid and the all-pairs check found different pairs");
+            return;
+        }
+        pairsPerFrame += static_cast<double>(reference.size()) / kMotionFrames;
     }
     long long allocationsBefore = g_allocations.load();
+    int64_t call = 0;
     for (auto _ : state) {
+        const std::vector<Aabb>& bounds = frames[MotionFrameAt(call++, kMotionFrames)];
         if constexpr (kGrid)
             grid.FindPairs(bounds, pairs);
         else
             FindPairsBruteForce(bounds, pairs);
         benchmark::DoNotOptimize(pairs.data());
     }
-    state.counters["pairs"] = static_cast<double>(reference.size());
+    state.counters["pairs"] = pairsPerFrame;
     state.counters["allocs/call"] = static_cast<double>(g_allocations.load() - allocationsBefore) /
                                     static_cast<double>(state.iterations());
 }

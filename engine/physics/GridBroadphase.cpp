@@ -55,6 +55,13 @@ int64_t CellCount(const int32_t lo[3], const int32_t hi[3]) {
     return static_cast<int64_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
 }
 
+bool OverlapsWithoutBranches(const Aabb& a, const Aabb& b) {
+    const int x = static_cast<int>(a.min.x <= b.max.x) & static_cast<int>(b.min.x <= a.max.x);
+    const int y = static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y);
+    const int z = static_cast<int>(a.min.z <= b.max.z) & static_cast<int>(b.min.z <= a.max.z);
+    return (x & y & z) != 0;
+}
+
 void AddPair(uint32_t i, uint32_t j, std::vector<IndexPair>& pairs) {
     pairs.push_back(i < j ? IndexPair{i, j} : IndexPair{j, i});
 }
@@ -170,7 +177,6 @@ void GridBroadphase::PairsOfProbes(std::span<const Aabb> bounds, std::vector<Ind
     const uint32_t* dense = denseCells_.data();
     const Cell* cells = cells_.data();
     const Entry* entries = entries_.data();
-    const uint8_t* layerOf = layerOf_.data();
     for (int l = 0; l < 32; ++l) {
         if (!((probeLayers_ >> l) & 1u)) continue;
         const uint32_t meets = meets_[l];
@@ -204,10 +210,10 @@ void GridBroadphase::PairsOfProbes(std::span<const Aabb> bounds, std::vector<Ind
                         const Cell& cell = cells[found];
                         const auto corner = static_cast<uint8_t>(cornerXY | (z == r.lo[2] ? 4 : 0));
                         for (uint32_t e = cell.begin; e < cell.end; ++e) {
-                            const uint32_t other = entries[e].box();
-                            if (((meets >> layerOf[other]) & 1u) && (entries[e].lowCorner() | corner) == 7 &&
-                                box.Overlaps(bounds[other]))
-                                AddPair(p, other, pairs);
+                            const Entry& entry = entries[e];
+                            if (((meets >> entry.layer) & 1u) && (entry.lowCorner | corner) == 7 &&
+                                box.Overlaps(bounds[entry.box]))
+                                AddPair(p, entry.box, pairs);
                         }
                     }
                 }
@@ -279,7 +285,7 @@ void GridBroadphase::FillCells(size_t entryCount) {
                         ++cells_[cell].end;
                         auto lowCorner = static_cast<uint8_t>(
                             (x == r.lo[0] ? 1 : 0) | (y == r.lo[1] ? 2 : 0) | (z == r.lo[2] ? 4 : 0));
-                        *staged++ = Entry::Of(i, lowCorner);
+                        *staged++ = {i, layer, lowCorner};
                     }
         }
     };
@@ -373,33 +379,37 @@ void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
     // found in several cells counts in the one where both boxes' lowest cells meet: the one
     // where, on each axis, one box or the other starts.
     const Entry* runs[33];
-    uint8_t runLayers[33];
     int runCount = 0;
     const Entry* end = entries_.data() + cell.end;
-    const uint8_t* layerOf = layerOf_.data();
-    for (const Entry* e = entries_.data() + cell.begin; e != end; ++e) {
-        const uint8_t layer = layerOf[e->box()];
-        if (runCount == 0 || layer != runLayers[runCount - 1]) {
-            runLayers[runCount] = layer;
-            runs[runCount++] = e;
-        }
-    }
+    for (const Entry* e = entries_.data() + cell.begin; e != end; ++e)
+        if (runCount == 0 || e->layer != runs[runCount - 1]->layer) runs[runCount++] = e;
     runs[runCount] = end;
+    // Every tested pair is written, and kept only when the boxes meet: in a moving crowd
+    // whether two neighbours overlap is close to a coin toss, which a branch mispredicts.
+    const auto n = static_cast<size_t>(cell.end - cell.begin);
+    size_t count = pairs.size();
+    ResizeGrowing(pairs, count + n * (n - 1) / 2);
+    IndexPair* out = pairs.data();
+    const Aabb* box = bounds.data();
     auto test = [&](const Entry& x, const Entry& y) {
-        if ((x.lowCorner() | y.lowCorner()) == 7 && bounds[x.box()].Overlaps(bounds[y.box()]))
-            AddPair(x.box(), y.box(), pairs);
+        const uint32_t a = x.box, b = y.box;
+        out[count] = a < b ? IndexPair{a, b} : IndexPair{b, a};
+        const bool meetHere = (x.lowCorner | y.lowCorner) == 7;
+        count += static_cast<size_t>(static_cast<int>(meetHere) &
+                                     static_cast<int>(OverlapsWithoutBranches(box[a], box[b])));
     };
     for (int p = 0; p < runCount; ++p) {
-        uint8_t layer = runLayers[p];
+        uint8_t layer = runs[p]->layer;
         if (Meets(layer, layer))
             for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
                 for (const Entry* y = x + 1; y != runs[p + 1]; ++y) test(*x, *y);
         for (int q = p + 1; q < runCount; ++q) {
-            if (!Meets(layer, runLayers[q])) continue;
+            if (!Meets(layer, runs[q]->layer)) continue;
             for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
                 for (const Entry* y = runs[q]; y != runs[q + 1]; ++y) test(*x, *y);
         }
     }
+    pairs.resize(count);
 }
 
 void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) {
@@ -494,7 +504,7 @@ void GridBroadphase::QueryBox(const Aabb& box, std::vector<uint32_t>& out) const
     if (cells_.empty()) return;
     auto take = [&](const Cell& cell) {
         for (uint32_t e = cell.begin; e < cell.end; ++e)
-            if (FirstVisit(entries_[e].box())) out.push_back(entries_[e].box());
+            if (FirstVisit(entries_[e].box)) out.push_back(entries_[e].box);
     };
     CellRange r = RangeOf(box, gridOrigin_, 1.0f / cellSize_);
     if (CellCount(r.lo, r.hi) > static_cast<int64_t>(cells_.size())) {

@@ -59,18 +59,13 @@ class GridBroadphase {
         int32_t lo[3];
         int32_t hi[3];
     };
-    // One box in one cell, packed in four bytes: the box and, in the low three bits, where the
-    // cell lies in the box's range (bit a set: the box's lowest cell on axis a). A cell's
-    // entries lie together, ordered by the boxes' layers, so the pairing compares only runs of
-    // layers that meet.
+    // One box in one cell. A cell's entries lie together, ordered by layer, so the pairing
+    // compares only runs of layers that meet.
     struct Entry {
-        uint32_t packed;
-        static Entry Of(uint32_t box, uint8_t lowCorner) { return {box << 3 | lowCorner}; }
-        uint32_t box() const { return packed >> 3; }
-        uint8_t lowCorner() const { return static_cast<uint8_t>(packed & 7u); }
+        uint32_t box;
+        uint8_t layer;
+        uint8_t lowCorner;  // bit a set: this cell is the box's lowest on axis a
     };
-    // The most boxes an entry can name.
-    static constexpr size_t kMaxBoxes = size_t{1} << 29;
     struct Cell {
         uint64_t key;
         uint32_t begin;  // its entries: entries_[begin, end)
@@ -98,7 +93,7 @@ class GridBroadphase {
     static int32_t Coord(float v, float invCell);
 
     float cellSize_ = 1.0f;
-    glm::vec3 gridOrigin_{0.0f};  // where cell (0, 0, 0) starts
+    glm::vec3 gridOrigin_{0.0f};     // where cell (0, 0, 0) starts
     std::vector<float> samples_[4];  // of the centres along x, y, z, and of the sizes
     std::vector<CellRange> ranges_;
     std::vector<uint32_t> oversize_;
@@ -169,7 +164,7 @@ void GridBroadphase::WalkRay(const glm::vec3& origin, const glm::vec3& dir, floa
         if (int32_t found = FindCell(cell[0], cell[1], cell[2]); found >= 0) {
             const Cell& c = cells_[static_cast<size_t>(found)];
             for (uint32_t e = c.begin; e < c.end; ++e) {
-                uint32_t box = entries_[e].box();
+                uint32_t box = entries_[e].box;
                 if (FirstVisit(box) && !visit(box, tEnter)) return;
             }
         }
