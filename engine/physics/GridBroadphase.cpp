@@ -21,6 +21,7 @@ constexpr int32_t kCoordBias = 1 << 20;      // coordinates are clamped to +-2^2
 constexpr float kMinCellSize = 1e-3f;
 constexpr size_t kCellSizeSamples = 64;
 constexpr float kCellsPerMedianSize = 3.0f;
+constexpr size_t kRoomAtOnce = 32;  // entries of a cell that makes room for all its pairs at once
 
 inline int32_t CellCoord(float v, float invCell) {
     // The floor of v / cell clamped to the coordinate range; a broken transform (NaN) must
@@ -385,11 +386,20 @@ void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
         if (runCount == 0 || e->layer != runs[runCount - 1]->layer) runs[runCount++] = e;
     runs[runCount] = end;
     // Every tested pair is written, and kept only when the boxes meet: in a moving crowd
-    // whether two neighbours overlap is close to a coin toss, which a branch mispredicts.
+    // whether two neighbours overlap is close to a coin toss, which a branch mispredicts. A
+    // small cell makes room for all its tested pairs at once; a crowded one row by row, so a
+    // cell of many boxes that barely touch never asks for room for every pair of them.
     const auto n = static_cast<size_t>(cell.end - cell.begin);
+    const bool roomAtOnce = n <= kRoomAtOnce;
     size_t count = pairs.size();
-    ResizeGrowing(pairs, count + n * (n - 1) / 2);
+    if (roomAtOnce) ResizeGrowing(pairs, count + n * (n - 1) / 2);
     IndexPair* out = pairs.data();
+    auto makeRoom = [&](const Entry* from, const Entry* to) {
+        const auto more = static_cast<size_t>(to - from);
+        if (roomAtOnce || pairs.size() >= count + more) return;
+        ResizeGrowing(pairs, count + more);
+        out = pairs.data();
+    };
     const Aabb* box = bounds.data();
     auto test = [&](const Entry& x, const Entry& y) {
         const uint32_t a = x.box, b = y.box;
@@ -401,12 +411,16 @@ void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
     for (int p = 0; p < runCount; ++p) {
         uint8_t layer = runs[p]->layer;
         if (Meets(layer, layer))
-            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
+            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x) {
+                makeRoom(x + 1, runs[p + 1]);
                 for (const Entry* y = x + 1; y != runs[p + 1]; ++y) test(*x, *y);
+            }
         for (int q = p + 1; q < runCount; ++q) {
             if (!Meets(layer, runs[q]->layer)) continue;
-            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
+            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x) {
+                makeRoom(runs[q], runs[q + 1]);
                 for (const Entry* y = runs[q]; y != runs[q + 1]; ++y) test(*x, *y);
+            }
         }
     }
     pairs.resize(count);
