@@ -21,7 +21,7 @@ constexpr int32_t kCoordBias = 1 << 20;      // coordinates are clamped to +-2^2
 constexpr float kMinCellSize = 1e-3f;
 constexpr size_t kCellSizeSamples = 64;
 constexpr float kCellsPerMedianSize = 3.0f;
-constexpr size_t kRoomAtOnce = 32;  // entries of a cell that makes room for all its pairs at once
+constexpr size_t kRoomAtOnce = 32;  // entries of a cell whose pairs are all tested in one go
 
 inline int32_t CellCoord(float v, float invCell) {
     // The floor of v / cell clamped to the coordinate range; a broken transform (NaN) must
@@ -268,9 +268,12 @@ void GridBroadphase::FillCells(size_t entryCount) {
     // First each box's entries are staged in order and each cell's are counted, then the cells
     // are laid out one after another and the entries moved into place; boxes are taken by
     // layer, so each cell's entries come out ordered by layer.
-    if (entryCells_.size() < entryCount) ResizeGrowing(entryCells_, entryCount);
-    if (staged_.size() < entryCount) ResizeGrowing(staged_, entryCount);
-    if (entries_.size() < entryCount) ResizeGrowing(entries_, entryCount);
+    // Room for four entries a box (a box is in one to four cells of a floor): the entries creep
+    // up through a fight, where the boxes, taken from pools, stay put.
+    const size_t room = std::max(entryCount, 4 * boxCount_);
+    if (entryCells_.size() < entryCount) ResizeGrowing(entryCells_, room);
+    if (staged_.size() < entryCount) ResizeGrowing(staged_, room);
+    if (entries_.size() < entryCount) ResizeGrowing(entries_, room);
     auto stage = [this](auto cellOf) {
         uint32_t* entryCell = entryCells_.data();
         Entry* staged = staged_.data();
@@ -330,7 +333,10 @@ void GridBroadphase::ChooseCellSize(std::span<const Aabb> bounds) {
     // cells instead of straddling two. Neither choice changes which pairs are found, only how
     // fast.
     const size_t stride = std::max<size_t>(1, bounds.size() / kCellSizeSamples);
-    for (auto& sample : samples_) sample.clear();
+    for (auto& sample : samples_) {
+        sample.clear();
+        sample.reserve(2 * kCellSizeSamples);  // the most a stride leaves: the lists never grow in play
+    }
     for (size_t i = 0; i < bounds.size(); i += stride) {
         glm::vec3 s = bounds[i].max - bounds[i].min;
         samples_[3].push_back(std::max({s.x, s.y, s.z}));
@@ -371,11 +377,12 @@ void GridBroadphase::PrepareTable(size_t entryCount) {
             slotCells_.assign(wanted, 0);
         }
     }
-    ReserveGrowing(cells_, entryCount);  // never more cells than entries: filling never reallocates
+    // Never more cells than entries, so filling never reallocates; as much room as the entries.
+    if (cells_.capacity() < entryCount) ReserveGrowing(cells_, std::max(entryCount, 4 * boxCount_));
 }
 
 void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
-                                 std::vector<IndexPair>& pairs) const {
+                                 std::vector<IndexPair>& pairs) {
     // The entries come in runs of one layer; only runs whose layers meet are compared. A pair
     // found in several cells counts in the one where both boxes' lowest cells meet: the one
     // where, on each axis, one box or the other starts.
@@ -385,45 +392,44 @@ void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
     for (const Entry* e = entries_.data() + cell.begin; e != end; ++e)
         if (runCount == 0 || e->layer != runs[runCount - 1]->layer) runs[runCount++] = e;
     runs[runCount] = end;
-    // Every tested pair is written, and kept only when the boxes meet: in a moving crowd
-    // whether two neighbours overlap is close to a coin toss, which a branch mispredicts. A
-    // small cell makes room for all its tested pairs at once; a crowded one row by row, so a
-    // cell of many boxes that barely touch never asks for room for every pair of them.
+    // Every tested pair is written to a scratch list, and kept only when the boxes meet: in a
+    // moving crowd whether two neighbours overlap is close to a coin toss, which a branch
+    // mispredicts. A small cell tests all its pairs into the list at once; a crowded one row by
+    // row, so the list never needs room for every pair of many boxes that barely touch. The
+    // kept pairs then join the result, which so grows only with the pairs found.
     const auto n = static_cast<size_t>(cell.end - cell.begin);
-    const bool roomAtOnce = n <= kRoomAtOnce;
-    size_t count = pairs.size();
-    if (roomAtOnce) ResizeGrowing(pairs, count + n * (n - 1) / 2);
-    IndexPair* out = pairs.data();
-    auto makeRoom = [&](const Entry* from, const Entry* to) {
-        const auto more = static_cast<size_t>(to - from);
-        if (roomAtOnce || pairs.size() >= count + more) return;
-        ResizeGrowing(pairs, count + more);
-        out = pairs.data();
+    const bool atOnce = n <= kRoomAtOnce;
+    ResizeGrowing(scratch_, atOnce ? kRoomAtOnce * (kRoomAtOnce - 1) / 2 : std::max(n, scratch_.size()));
+    IndexPair* out = scratch_.data();
+    size_t kept = 0;
+    auto flush = [&] {
+        pairs.insert(pairs.end(), out, out + kept);
+        kept = 0;
     };
     const Aabb* box = bounds.data();
     auto test = [&](const Entry& x, const Entry& y) {
         const uint32_t a = x.box, b = y.box;
-        out[count] = a < b ? IndexPair{a, b} : IndexPair{b, a};
+        out[kept] = a < b ? IndexPair{a, b} : IndexPair{b, a};
         const bool meetHere = (x.lowCorner | y.lowCorner) == 7;
-        count += static_cast<size_t>(static_cast<int>(meetHere) &
-                                     static_cast<int>(OverlapsWithoutBranches(box[a], box[b])));
+        kept += static_cast<size_t>(static_cast<int>(meetHere) &
+                                    static_cast<int>(OverlapsWithoutBranches(box[a], box[b])));
     };
     for (int p = 0; p < runCount; ++p) {
         uint8_t layer = runs[p]->layer;
         if (Meets(layer, layer))
             for (const Entry* x = runs[p]; x != runs[p + 1]; ++x) {
-                makeRoom(x + 1, runs[p + 1]);
                 for (const Entry* y = x + 1; y != runs[p + 1]; ++y) test(*x, *y);
+                if (!atOnce) flush();
             }
         for (int q = p + 1; q < runCount; ++q) {
             if (!Meets(layer, runs[q]->layer)) continue;
             for (const Entry* x = runs[p]; x != runs[p + 1]; ++x) {
-                makeRoom(runs[q], runs[q + 1]);
                 for (const Entry* y = runs[q]; y != runs[q + 1]; ++y) test(*x, *y);
+                if (!atOnce) flush();
             }
         }
     }
-    pairs.resize(count);
+    flush();
 }
 
 void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) {
