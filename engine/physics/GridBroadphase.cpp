@@ -87,8 +87,10 @@ void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPa
                                std::span<const uint8_t> layers, const uint32_t* collides) {
     Build(bounds, layers, collides, Binning::LeaveProbesOut);
     pairs.clear();
+    size_t found = 0;
     for (const Cell& cell : cells_)
-        if (cell.end - cell.begin > 1) PairsInCell(cell, bounds, pairs);
+        if (cell.end - cell.begin > 1) PairsInCell(cell, bounds, found);
+    pairs.insert(pairs.end(), found_.data(), found_.data() + found);
     PairsOfProbes(bounds, pairs);
     PairsWithOversize(bounds, pairs);
 }
@@ -381,8 +383,7 @@ void GridBroadphase::PrepareTable(size_t entryCount) {
     if (cells_.capacity() < entryCount) ReserveGrowing(cells_, std::max(entryCount, 4 * boxCount_));
 }
 
-void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
-                                 std::vector<IndexPair>& pairs) {
+void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds, size_t& foundSoFar) {
     // The entries come in runs of one layer; only runs whose layers meet are compared. A pair
     // found in several cells counts in the one where both boxes' lowest cells meet: the one
     // where, on each axis, one box or the other starts.
@@ -392,44 +393,42 @@ void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
     for (const Entry* e = entries_.data() + cell.begin; e != end; ++e)
         if (runCount == 0 || e->layer != runs[runCount - 1]->layer) runs[runCount++] = e;
     runs[runCount] = end;
-    // Every tested pair is written to a scratch list, and kept only when the boxes meet: in a
-    // moving crowd whether two neighbours overlap is close to a coin toss, which a branch
-    // mispredicts. A small cell tests all its pairs into the list at once; a crowded one row by
-    // row, so the list never needs room for every pair of many boxes that barely touch. The
-    // kept pairs then join the result, which so grows only with the pairs found.
+    // Every tested pair is written, and kept only when the boxes meet: in a moving crowd
+    // whether two neighbours overlap is close to a coin toss, which a branch mispredicts. A
+    // small cell makes room for all its tested pairs at once; a crowded one row by row, so
+    // the list never needs room for every pair of many boxes that barely touch.
     const auto n = static_cast<size_t>(cell.end - cell.begin);
-    const bool atOnce = n <= kRoomAtOnce;
-    ResizeGrowing(scratch_, atOnce ? kRoomAtOnce * (kRoomAtOnce - 1) / 2 : std::max(n, scratch_.size()));
-    IndexPair* out = scratch_.data();
-    size_t kept = 0;
-    auto flush = [&] {
-        pairs.insert(pairs.end(), out, out + kept);
-        kept = 0;
+    size_t found = foundSoFar;  // a local, so it stays in a register through the stores below
+    auto makeRoom = [&](size_t tests) {
+        if (found_.size() < found + tests) ResizeGrowing(found_, found + tests);
+        return found_.data();
     };
+    const bool atOnce = n <= kRoomAtOnce;
+    IndexPair* out = makeRoom(atOnce ? n * (n - 1) / 2 : 0);
     const Aabb* box = bounds.data();
     auto test = [&](const Entry& x, const Entry& y) {
         const uint32_t a = x.box, b = y.box;
-        out[kept] = a < b ? IndexPair{a, b} : IndexPair{b, a};
+        out[found] = a < b ? IndexPair{a, b} : IndexPair{b, a};
         const bool meetHere = (x.lowCorner | y.lowCorner) == 7;
-        kept += static_cast<size_t>(static_cast<int>(meetHere) &
-                                    static_cast<int>(OverlapsWithoutBranches(box[a], box[b])));
+        found += static_cast<size_t>(static_cast<int>(meetHere) &
+                                     static_cast<int>(OverlapsWithoutBranches(box[a], box[b])));
     };
     for (int p = 0; p < runCount; ++p) {
         uint8_t layer = runs[p]->layer;
         if (Meets(layer, layer))
             for (const Entry* x = runs[p]; x != runs[p + 1]; ++x) {
+                if (!atOnce) out = makeRoom(static_cast<size_t>(runs[p + 1] - x));
                 for (const Entry* y = x + 1; y != runs[p + 1]; ++y) test(*x, *y);
-                if (!atOnce) flush();
             }
         for (int q = p + 1; q < runCount; ++q) {
             if (!Meets(layer, runs[q]->layer)) continue;
             for (const Entry* x = runs[p]; x != runs[p + 1]; ++x) {
+                if (!atOnce) out = makeRoom(static_cast<size_t>(runs[q + 1] - runs[q]));
                 for (const Entry* y = runs[q]; y != runs[q + 1]; ++y) test(*x, *y);
-                if (!atOnce) flush();
             }
         }
     }
-    flush();
+    foundSoFar = found;
 }
 
 void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) {

@@ -83,7 +83,8 @@ class GridBroadphase {
     void PrepareTable(size_t entryCount);
     uint32_t HashedCellOf(uint64_t cellKey);  // finds or adds the cell
     void FillCells(size_t entryCount);
-    void PairsInCell(const Cell& cell, std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
+    // Adds the cell's pairs to found_[0, found).
+    void PairsInCell(const Cell& cell, std::span<const Aabb> bounds, size_t& found);
     void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
     bool Meets(uint8_t layerA, uint8_t layerB) const { return ((meets_[layerA] >> layerB) & 1u) != 0; }
     int32_t FindCell(int32_t x, int32_t y, int32_t z) const;  // -1 when no box is in it
@@ -119,7 +120,9 @@ class GridBroadphase {
     std::vector<uint32_t> entryCells_;  // per entry in filling order, its cell
     std::vector<Entry> staged_;         // the entries in filling order
     std::vector<Entry> entries_;
-    std::vector<IndexPair> scratch_;  // a cell's tested pairs, before the kept ones join the result
+    // The cells' pairs, with room for every pair a cell tests; they join the result in one go,
+    // which so grows only with the pairs found.
+    std::vector<IndexPair> found_;
     size_t boxCount_ = 0;
     int32_t extentLo_[3] = {0, 0, 0};  // the cells holding binned boxes
     int32_t extentHi_[3] = {-1, -1, -1};
