@@ -1,7 +1,8 @@
-// Places rectangles on square texture pages in the order they come, on shelves: left to right
-// along a row as tall as its tallest rectangle, a new row below when one is full, a new page
-// when the page is. A rectangle too big for a page gets a page of its own size. Places never
-// move, so a sprite can be put on a page the moment it is first drawn.
+// Places rectangles on square texture pages in the order they come, on shelves: rows as tall
+// as the first rectangle put on them, filled left to right. A rectangle goes on the shelf
+// that wastes the least height for it, else on a new shelf under the last one of a page, else
+// on a new page; one too big for a page gets a page of its own size. Places never move, so a
+// sprite can be put on a page the moment it is first drawn.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -25,13 +26,15 @@ class ShelfPacker {
     void Clear();
 
   private:
+    struct Shelf {
+        int page, y, height, used;
+    };
     int OpenPage(glm::ivec2 size);
 
     int pageSize_;
     std::vector<glm::ivec2> pages_;
-    int shelfPage_ = -1;  // the page rows are being filled on, -1 before the first
-    glm::ivec2 pen_{0};
-    int rowHeight_ = 0;
+    std::vector<Shelf> shelves_;
+    std::vector<int> pageBottom_;  // by page: where its next shelf starts (the page's size when full)
 };
 
 }  // namespace desktop

@@ -26,18 +26,20 @@ GLuint SpritePages::Texture(int page) {
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
         // Two levels: sprites made for a full-HD canvas stay smooth in the small window,
-        // and the padding keeps neighbours apart at that level. Storage only: cells arrive
-        // as their sprites are first drawn.
+        // and the padding keeps neighbours apart at that level. The levels are set before
+        // any storage, so the driver makes exactly two (not a full chain it copies out of
+        // later). The nearer level, filtered: the canvas is drawn at whole or half size in
+        // the usual windows, where that is the exact level, and one level costs half of
+        // blending two.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Storage only: cells arrive as their sprites are first drawn.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x / 2, size.y / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
-        // The nearer level, filtered: the canvas is drawn at whole or half size in the usual
-        // windows, where that is the exact level, and one level costs half of blending two.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         textures_.push_back(t);
     }
     return textures_[page];
