@@ -198,7 +198,7 @@ struct Battle {
     int LiveBullets() const { return static_cast<int>(world->FindObjectsOfType<Bullet>().size()); }
     // Bullets of the gunner's own gun in flight (the stream's are single bullets).
     int GunBullets() const {
-        const std::string shot = Gun::ShotOf(Gun::kMachineGun, gun ? gun->bulletNum : 0).bulletKey;
+        const std::string shot = gun ? Gun::ShotOf(gun->attackType, gun->bulletNum).bulletKey : std::string();
         int n = 0;
         for (auto* b : world->FindObjectsOfType<Bullet>()) n += b->recycleStr == shot;
         return n;

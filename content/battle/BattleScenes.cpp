@@ -53,8 +53,6 @@ using ui::OnClick;
 using ui::Place;
 using ui::RectOf;
 
-const std::string kArenaFolder = "ArenaModel/";
-
 // The battle's actors are drawn twice life size against the ring of radius 12.
 constexpr float kActorScale = 2.0f;
 constexpr float kCameraFieldOfView = 36.0f;
@@ -282,7 +280,7 @@ void BuildBattle(World& world, const std::string& sceneName) {
     GameObject* light = world.CreateGameObject("Directional Light");
     light->AddComponent<engine::Light>();
     light->transform->SetEulerAngles({50, 30, 0});
-    GameObject* arena = world.Instantiate(kArenaFolder + sceneName);
+    GameObject* arena = world.Instantiate(ArenaModelOf(sceneName));
     if (!arena) arena = world.CreateGameObject("arena");
 
     GameObject* bars = ui::MakeCanvas(world, BloodShow::kCanvasName, -1);
@@ -320,9 +318,9 @@ void RegisterBattleScenes(World& world) {
     const std::vector<std::string> arenas = ReadStageManifest(world.services().assets).arenas;
     for (size_t i = 0; i < arenas.size(); ++i) {
         const std::string& name = arenas[i];
-        if (!world.HasTemplate(kArenaFolder + name)) {
-            ReportLoadError(fmt::format("Configs/Stages.json: stageMap \"{}\" has no arena model {}{}", name,
-                                        kArenaFolder, name));
+        if (!world.HasTemplate(ArenaModelOf(name))) {
+            ReportLoadError(fmt::format("Configs/Stages.json: stageMap \"{}\" has no arena model {}", name,
+                                        ArenaModelOf(name)));
             continue;
         }
         world.RegisterScene(name, FrameWork::scene::kFirstBattleIndex + static_cast<int>(i),

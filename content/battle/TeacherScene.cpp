@@ -1,4 +1,4 @@
-// The battle tutorial's scene "teacher": the battle's field, camera flight and gunner, the
+// The battle tutorial's scene "teacher": the first stage's field, the camera flight and gunner, the
 // player's side (joystick and pause), the three prompts with the hint that shows where the
 // zombie comes from, and the grenade button of the last step.
 #include "content/battle/TeacherScene.h"
@@ -10,6 +10,7 @@
 #include "content/battle/BattleSceneParts.h"
 #include "content/battle/BattleScenes.h"
 #include "content/battle/TeacherHintLook.h"
+#include "content/scenes/StageManifest.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -38,7 +39,6 @@ namespace Palette = ui::Palette;
 using ui::Place;
 
 constexpr float kActorScale = 2.0f;  // as in the battle scenes
-const char* const kField = "ArenaModel/fight1";
 
 std::shared_ptr<const engine::AnimatorController> HintController() {
     static auto controller = [] {
@@ -127,7 +127,8 @@ void BuildTeacher(World& world) {
     GameObject* light = world.CreateGameObject("Directional Light");
     light->AddComponent<engine::Light>();
     light->transform->SetEulerAngles({50, 30, 0});
-    GameObject* field = world.Instantiate(kField);
+    const std::string arena = ReadStageManifest(world.services().assets).TutorialArena();
+    GameObject* field = arena.empty() ? nullptr : world.Instantiate(ArenaModelOf(arena));
     if (!field) field = world.CreateGameObject("arena");
 
     ui::MakeCanvas(world, BloodShow::kCanvasName, -1);

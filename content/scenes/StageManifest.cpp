@@ -8,6 +8,10 @@
 
 namespace content {
 
+std::string ArenaModelOf(const std::string& arena) {
+    return "ArenaModel/" + arena;
+}
+
 StageManifest ReadStageManifest(const engine::AssetSource* assets) {
     StageManifest manifest;
     if (!assets) return manifest;

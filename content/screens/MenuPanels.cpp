@@ -25,13 +25,20 @@ engine::GameObject* PanelRoot(engine::World& world, engine::Transform* parent, c
 }  // namespace screens
 
 void RegisterMenuPanels(engine::World& world) {
-    world.RegisterTemplate("UI/StageChoosePanel", screens::BuildStageChoosePanel);
-    world.RegisterTemplate("UI/shopPanel", screens::BuildShopPanel);
-    world.RegisterTemplate("UI/signPanel", screens::BuildSignPanel);
-    world.RegisterTemplate("UI/setPanel", screens::BuildSetPanel);
-    world.RegisterTemplate("UI/RewardedVideo", screens::BuildRewardedVideo);
-    world.RegisterTemplate("UI/Interstitial", screens::BuildInterstitial);
-    world.RegisterTemplate("UI/PurchaseDialog", screens::BuildPurchaseDialog);
+    struct Panel {
+        const char* path;
+        screens::PanelBuilder build;
+    };
+    static constexpr Panel kPanels[] = {
+        {"UI/StageChoosePanel", screens::BuildStageChoosePanel},
+        {"UI/shopPanel", screens::BuildShopPanel},
+        {"UI/signPanel", screens::BuildSignPanel},
+        {"UI/setPanel", screens::BuildSetPanel},
+        {"UI/RewardedVideo", screens::BuildRewardedVideo},
+        {"UI/Interstitial", screens::BuildInterstitial},
+        {"UI/PurchaseDialog", screens::BuildPurchaseDialog},
+    };
+    for (const Panel& panel : kPanels) world.RegisterTemplate(panel.path, panel.build);
 }
 
 }  // namespace content

@@ -3,11 +3,7 @@
 // "UI/PurchaseDialog". Each layout lives in its own file; this registers them all.
 #pragma once
 
-namespace engine {
-class GameObject;
-class Transform;
-class World;
-}  // namespace engine
+#include "content/screens/PanelLayout.h"
 
 namespace content {
 

@@ -2,11 +2,7 @@
 // PurchaseDialog.
 #pragma once
 
-namespace engine {
-class GameObject;
-class Transform;
-class World;
-}  // namespace engine
+#include "content/screens/PanelLayout.h"
 
 namespace content::screens {
 

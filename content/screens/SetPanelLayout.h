@@ -1,14 +1,9 @@
 // The layout of "UI/setPanel", the settings panel; its behaviour is SetPanel.
 #pragma once
 
+#include "content/screens/PanelLayout.h"
 #include "engine/core/Handle.h"
 #include "game/ui/SetPanel.h"
-
-namespace engine {
-class GameObject;
-class Transform;
-class World;
-}  // namespace engine
 
 namespace content::screens {
 

@@ -1,11 +1,7 @@
 // The layout of "UI/shopPanel", the shop; its behaviour is ShopPanel.
 #pragma once
 
-namespace engine {
-class GameObject;
-class Transform;
-class World;
-}  // namespace engine
+#include "content/screens/PanelLayout.h"
 
 namespace content::screens {
 

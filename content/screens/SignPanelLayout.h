@@ -1,11 +1,7 @@
 // The layout of "UI/signPanel", the daily sign-in panel; its behaviour is SignPanel.
 #pragma once
 
-namespace engine {
-class GameObject;
-class Transform;
-class World;
-}  // namespace engine
+#include "content/screens/PanelLayout.h"
 
 namespace content::screens {
 

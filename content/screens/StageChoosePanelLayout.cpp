@@ -1,5 +1,5 @@
-// The stage chooser's layout: one chapter map per ten stages with a winding path of stage
-// nodes, page arrows, and the confirmation dialog.
+// The stage chooser's layout: one chapter map per ten stages (the last may hold fewer) with a
+// winding path of stage nodes, page arrows, and the confirmation dialog.
 #include "content/screens/StageChoosePanelLayout.h"
 
 #include <fmt/format.h>
@@ -20,7 +20,7 @@ using namespace content::ui;
 
 namespace {
 
-// Chapter maps in the stage table (ten stages each); six when the table is not loaded yet.
+// Chapter maps when the stage table is not loaded yet; otherwise one per ten of its stages.
 constexpr int kDefaultChapters = 6;
 constexpr float kMapHeight = 1280;
 
@@ -66,16 +66,16 @@ void BuildStage(StageChoosePanel* panel, engine::Transform* map, const char* col
     replay->gameObject->SetActive(false);
 }
 
-void BuildChapter(StageChoosePanel* panel, engine::Transform* area, int chapter) {
+// A chapter's map with its stages, which alternate the two columns: smallStage0,
+// smallStagefan0, smallStage1, ... A short last chapter has fewer.
+void BuildChapter(StageChoosePanel* panel, engine::Transform* area, int chapter, int stages) {
     engine::GameObject* map =
         Node(area, fmt::format("bigStages{}", chapter), Place{{0, 0}, {1000, kMapHeight}});
     MakeImage(map->transform, "bigStageImage", fmt::format("chapter{}", chapter + 1),
               Place{{0, 0}, {1000, kMapHeight}});
-    for (int j = 0; j < 5; ++j) {
-        const int first = chapter * 10 + 2 * j;
-        BuildStage(panel, map->transform, "smallStage", j, 2 * j, first + 1);
-        BuildStage(panel, map->transform, "smallStagefan", j, 2 * j + 1, first + 2);
-    }
+    for (int k = 0; k < stages; ++k)
+        BuildStage(panel, map->transform, k % 2 == 0 ? "smallStage" : "smallStagefan", k / 2, k,
+                   chapter * Stages::stagesPerChapter + k + 1);
     panel->bigStages.emplace_back(map);
 }
 
@@ -115,9 +115,13 @@ engine::GameObject* BuildStageChoosePanel(engine::World& world, engine::Transfor
     auto* panel = root->AddComponent<StageChoosePanel>();
     Fill(root->transform, "background")->AddComponent<engine::Image>()->color = {0.30f, 0.55f, 0.32f, 1};
     engine::GameObject* area = Node(root->transform, "mapArea", Place{{0, 40}, {1000, kMapHeight}});
-    const int tableChapters = GameDate::Instance().stages.ChapterCount();
-    const int chapters = tableChapters > 0 ? tableChapters : kDefaultChapters;
-    for (int chapter = 0; chapter < chapters; ++chapter) BuildChapter(panel, area->transform, chapter);
+    const Stages& stages = GameDate::Instance().stages;
+    if (stages.ChapterCount() > 0)
+        for (int chapter = 0; chapter < stages.ChapterCount(); ++chapter)
+            BuildChapter(panel, area->transform, chapter, stages.StagesInChapter(chapter));
+    else
+        for (int chapter = 0; chapter < kDefaultChapters; ++chapter)
+            BuildChapter(panel, area->transform, chapter, Stages::stagesPerChapter);
 
     auto ref = engine::Ref<StageChoosePanel>(panel);
     engine::Button* prev =

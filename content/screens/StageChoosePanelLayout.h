@@ -1,11 +1,7 @@
 // The layout of "UI/StageChoosePanel", the stage chooser; its behaviour is StageChoosePanel.
 #pragma once
 
-namespace engine {
-class GameObject;
-class Transform;
-class World;
-}  // namespace engine
+#include "content/screens/PanelLayout.h"
 
 namespace content::screens {
 

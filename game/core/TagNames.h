@@ -12,10 +12,9 @@ inline constexpr TagName player{"Player"};          // the gunner's contact volu
 inline constexpr TagName enemy{"enemy"};            // a live enemy bullets can hit
 inline constexpr TagName dead{"null"};              // an enemy that died: nothing hits it again
 
-// Bullets, by what they do to what they hit.
+// The plain bullet, whose passing out of an enemy stops its push. What each kind of bullet
+// does to what it hits is a row of kinds/guns.json under the tag its hit volumes carry.
 inline constexpr TagName bulletSon{"bulletSon"};
-inline constexpr TagName lightBullet{"lightbullet"};
-inline constexpr TagName fireBullet{"firebullet"};
 
 // The merge board's tiles: resting in a slot, or held under the finger.
 inline constexpr TagName heroGrid{"heroGrid"};

@@ -1,4 +1,4 @@
-// The kind tables of special groups, bosses and guns.
+// The kind tables of special groups, bosses, guns with their bullets, and partner attacks.
 #include "game/data/KindTables.h"
 
 #include <algorithm>
@@ -168,6 +168,12 @@ const GunKind* GunKinds::Find(int id) const {
     return FindById(gunArray, id);
 }
 
+const BulletKind* GunKinds::FindBullet(std::string_view tag) const {
+    for (const BulletKind& k : bulletArray)
+        if (k.tag == tag) return &k;
+    return nullptr;
+}
+
 std::vector<int> GunKinds::LoopSounds() const {
     std::vector<int> loops;
     for (const GunKind& k : gunArray)
@@ -184,13 +190,27 @@ std::string GunKinds::CheckRanges(const GunKinds& table) {
         // 0 is a hero without a gun.
         ranges.Check(i, "id", k.id, 1, 999);
         NeedPath(ranges, i, "bulletTemplate", k.bulletTemplate);
-        NeedPath(ranges, i, "hitEffect", k.hitEffect);
-        NeedPath(ranges, i, "deathEffect", k.deathEffect);
+        if (!table.BulletOf(k))
+            ranges.Fail(i, "bullet", fmt::format("\"{}\" is no bullet kind of bulletArray", k.bullet));
         NeedClip(ranges, i, "loopSound", k.loopSound);
         NeedClip(ranges, i, "shotSound", k.shotSound);
         ranges.Check(i, "firesOnlyInFight", k.firesOnlyInFight, 0, 1);
+        ranges.Check(i, "chainReach", k.chainReach, 0.0f, 50.0f);
+        if (k.Chains()) NeedPath(ranges, i, "chainEffect", k.chainEffect);
     }
-    return ranges.error();
+    if (!ranges.error().empty()) return ranges.error();
+    game::TableRanges bullets("bulletArray");
+    for (size_t i = 0; i < table.bulletArray.size(); ++i) {
+        const BulletKind& k = table.bulletArray[i];
+        if (k.tag.empty()) bullets.Fail(i, "tag", "the tag its hit volumes carry is needed");
+        for (size_t j = 0; j < i; ++j)
+            if (table.bulletArray[j].tag == k.tag)
+                bullets.Fail(i, "tag", fmt::format("\"{}\" is written twice (also row {})", k.tag, j));
+        NeedClip(bullets, i, "hitSound", k.hitSound);
+        NeedPath(bullets, i, "hitEffect", k.hitEffect);
+        NeedPath(bullets, i, "deathEffect", k.deathEffect);
+    }
+    return bullets.error();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -215,6 +235,8 @@ std::string PartnerKinds::CheckRanges(const PartnerKinds& table) {
                 i, "firing",
                 fmt::format("\"{}\" is none of \"everyBarrel\", \"firstBarrel\", \"throw\"", k.firing));
         if (!k.Throws()) NeedPath(ranges, i, "shotTemplate", k.shotTemplate);
+        if (!k.Throws() && k.bullet.empty())
+            ranges.Fail(i, "bullet", "a shot needs the bullet kind it hits with");
         if (k.damage != "own" && k.damage != "gunner")
             ranges.Fail(i, "damage", fmt::format("\"{}\" is neither \"own\" nor \"gunner\"", k.damage));
         ranges.Check(i, "barrelFlash", k.barrelFlash, 0, 1);
@@ -249,6 +271,14 @@ std::string game::CheckKindIds(const Stages& stages, const HeroManager& heroes, 
         if (!unarmed && !kinds.guns.Find(type))
             return fmt::format("{}: heroArray[{}].attackType: {} is no gun of {} (0 or 4 for none)",
                                TableFileName(HeroManager::assetPath), i, type,
+                               TableFileName(GunKinds::assetPath));
+    }
+    const PartnerKinds& attacks = kinds.partners;
+    for (size_t i = 0; i < attacks.partnerKindArray.size(); ++i) {
+        const PartnerKind& k = attacks.partnerKindArray[i];
+        if (!k.Throws() && !kinds.guns.FindBullet(k.bullet))
+            return fmt::format("{}: partnerKindArray[{}].bullet: \"{}\" is no bullet kind of {}",
+                               TableFileName(PartnerKinds::assetPath), i, k.bullet,
                                TableFileName(GunKinds::assetPath));
     }
     for (size_t i = 0; i < partners.partnerArray.size(); ++i) {

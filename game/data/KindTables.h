@@ -9,11 +9,13 @@
 //   kinds/bosses.json    a boss (or a creature a boss calls up): its template, entrance and
 //                        death effects, the effect it leaves where it reaches the gunner and the
 //                        pause after its skill.
-//   kinds/partners.json  a partner's attack kind: which barrels fire, its shot, whose damage it
-//                        carries, its hit, muzzle and flame effects.
-//   kinds/guns.json      the gunner's gun per hero attackType: its bullet, muzzle and flame
-//                        effects, the hit and death effects its shots cause, its loop and shot
-//                        sounds.
+//   kinds/partners.json  a partner's attack kind: which barrels fire, its shot and the bullet
+//                        kind it hits with, whose damage it carries, its muzzle and flame effects.
+//   kinds/guns.json      the gunner's gun per hero attackType: its bullet template and bullet
+//                        kind, muzzle and flame effects, its loop and shot sounds, and how far
+//                        the lightning chain its hits start reaches; and the bullet kinds by the
+//                        tag their hit volumes carry: the sound, hit effect and death effect of
+//                        a hit (the gunner's shots and the partners' alike).
 //
 // A stage naming a special or boss id the tables lack, or a hero whose attackType is no gun
 // (0 stays "no gun"), stops the start like a malformed table.
@@ -108,42 +110,72 @@ class BossKinds {
     const BossKind* Find(int id) const;
 };
 
+// A kind of bullet, by the tag its hit volumes carry ("bulletSon", "firebullet",
+// "lightbullet"): what an enemy plays and shows when one hits it, and the effect it dies with.
+class BulletKind {
+  public:
+    std::string tag;
+    int hitSound = 0;
+    std::string hitEffect;
+    std::string deathEffect;
+
+    static constexpr auto Fields() {
+        using game::Field;
+        return std::tuple{Field{"tag", &BulletKind::tag}, Field{"hitSound", &BulletKind::hitSound},
+                          Field{"hitEffect", &BulletKind::hitEffect},
+                          Field{"deathEffect", &BulletKind::deathEffect}};
+    }
+};
+
 class GunKind {
   public:
     int id = 0;
     std::string bulletTemplate;  // "{bullets}" stands for the hero's bulletNum
+    std::string bullet;          // the bullet kind its shots hit with
     std::string muzzleEffect;    // shown at the gun with every shot; "" for none
     std::string flameEffect;     // kept burning on the gun while it fires; "" for none
-    std::string hitEffect;       // made ahead in the pool, as many as the gun can hit a second
-    std::string deathEffect;
-    int loopSound = 0;  // plays while the gun fires; every battle end and the tutorial stop it
-    int shotSound = 0;  // plays with every shot; 0 for none
+    int loopSound = 0;           // plays while the gun fires; every battle end and the tutorial stop it
+    int shotSound = 0;           // plays with every shot; 0 for none
     int firesOnlyInFight = 0;
+    // Its hits start a lightning chain that hurts every enemy this close to the hit, each
+    // through the link effect; 0 for a gun whose hits start none.
+    float chainReach = 0;
+    std::string chainEffect;
 
     static constexpr auto Fields() {
         using game::Field;
         return std::tuple{Field{"id", &GunKind::id},
                           Field{"bulletTemplate", &GunKind::bulletTemplate},
+                          Field{"bullet", &GunKind::bullet},
                           Field{"muzzleEffect", &GunKind::muzzleEffect},
                           Field{"flameEffect", &GunKind::flameEffect},
-                          Field{"hitEffect", &GunKind::hitEffect},
-                          Field{"deathEffect", &GunKind::deathEffect},
                           Field{"loopSound", &GunKind::loopSound},
                           Field{"shotSound", &GunKind::shotSound},
-                          Field{"firesOnlyInFight", &GunKind::firesOnlyInFight}};
+                          Field{"firesOnlyInFight", &GunKind::firesOnlyInFight},
+                          Field{"chainReach", &GunKind::chainReach},
+                          Field{"chainEffect", &GunKind::chainEffect}};
     }
     // The bullet template for a number of parallel bullets.
     std::string BulletPath(int bullets) const;
+    bool Chains() const { return chainReach > 0; }
 };
 
 class GunKinds {
   public:
     std::vector<GunKind> gunArray;
+    std::vector<BulletKind> bulletArray;
     static constexpr std::string_view assetPath = "kinds/guns";
-    static constexpr auto Fields() { return std::tuple{game::Field{"gunArray", &GunKinds::gunArray}}; }
+    static constexpr auto Fields() {
+        return std::tuple{game::Field{"gunArray", &GunKinds::gunArray},
+                          game::Field{"bulletArray", &GunKinds::bulletArray}};
+    }
     static std::string CheckRanges(const GunKinds& table);
 
     const GunKind* Find(int id) const;
+    // The bullet kind of a tag, or nullptr for anything that is no bullet.
+    const BulletKind* FindBullet(std::string_view tag) const;
+    // The bullet kind a gun's shots hit with (checked to exist when the table loads).
+    const BulletKind* BulletOf(const GunKind& gun) const { return FindBullet(gun.bullet); }
     // Every loop sound a gun can leave playing, each once.
     std::vector<int> LoopSounds() const;
 };
@@ -154,12 +186,12 @@ class PartnerKind {
     // "everyBarrel": a shot from each barrel; "firstBarrel": one from the first barrel;
     // "throw": a grenade at the spot the target stood on, a moment after the swing.
     std::string firing = "everyBarrel";
-    std::string shotTemplate;           // "{bullets}" stands for the partner's bulletNum; "" when it throws
-    std::string damage = "own";         // "own": the partner's attack; "gunner": the gunner's bullet damage
-    std::string hitEffect;              // made ahead in the pool for the hits its shots cause; "" for none
-    std::string muzzleEffect;           // shown at the barrel with every shot; "" for none
-    std::string flameEffect;            // kept on the first barrel, burning while it attacks; "" for none
-    int barrelFlash = 0;                // 1: the partner's own flash plays with every shot
+    std::string shotTemplate;    // "{bullets}" stands for the partner's bulletNum; "" when it throws
+    std::string damage = "own";  // "own": the partner's attack; "gunner": the gunner's bullet damage
+    std::string bullet;          // the bullet kind its shots hit with (kinds/guns.json); "" when it throws
+    std::string muzzleEffect;    // shown at the barrel with every shot; "" for none
+    std::string flameEffect;     // kept on the first barrel, burning while it attacks; "" for none
+    int barrelFlash = 0;         // 1: the partner's own flash plays with every shot
     int shootEffectWhileAttacking = 0;  // 1: the partner's shooting effect runs while it attacks
 
     static constexpr auto Fields() {
@@ -168,7 +200,7 @@ class PartnerKind {
                           Field{"firing", &PartnerKind::firing},
                           Field{"shotTemplate", &PartnerKind::shotTemplate},
                           Field{"damage", &PartnerKind::damage},
-                          Field{"hitEffect", &PartnerKind::hitEffect},
+                          Field{"bullet", &PartnerKind::bullet},
                           Field{"muzzleEffect", &PartnerKind::muzzleEffect},
                           Field{"flameEffect", &PartnerKind::flameEffect},
                           Field{"barrelFlash", &PartnerKind::barrelFlash},
@@ -207,8 +239,9 @@ class Partners;
 
 namespace game {
 
-// The first special or boss id of a stage, or gun of a hero, that has no entry in the kind
-// tables, as "file: row.field: ..."; empty when every id has one.
+// The first special or boss id of a stage, gun of a hero or attack kind of a partner that has
+// no entry in the kind tables, or partner attack kind naming a bullet kind the gun table lacks,
+// as "file: row.field: ..."; empty when every id has one.
 std::string CheckKindIds(const Stages& stages, const HeroManager& heroes, const Partners& partners,
                          const KindTableSet& kinds);
 

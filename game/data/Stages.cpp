@@ -19,7 +19,13 @@ const Stage& Stages::ClampedStage(int index) const {
 }
 
 int Stages::ChapterCount() const {
-    return static_cast<int>(stageArray.size()) / stagesPerChapter;
+    const int stages = static_cast<int>(stageArray.size());
+    return (stages + stagesPerChapter - 1) / stagesPerChapter;
+}
+
+int Stages::StagesInChapter(int chapter) const {
+    const int left = static_cast<int>(stageArray.size()) - chapter * stagesPerChapter;
+    return std::clamp(left, 0, stagesPerChapter);
 }
 
 namespace {

@@ -81,8 +81,10 @@ class Stages {
     // The stage at `index` clamped to the table, as the battle picks its stage: past the end
     // gives the last stage, below 0 the first. An empty table yields a default row.
     const Stage& ClampedStage(int index) const;
-    // Chapters that have all ten of their stages.
+    // Chapters of ten stages; the last one holds what is left over.
     int ChapterCount() const;
+    // How many stages chapter `chapter` (0-based) holds: ten, fewer in a short last chapter.
+    int StagesInChapter(int chapter) const;
     // Every stage shares its enemies out over at least one wave; false with the row named otherwise.
     bool Check(std::string& error) const;
 };

@@ -57,8 +57,10 @@ void StageChoosePanel::InforLoad() {
         parts.mask = child("mask");
         parts.currentMark = child("currentMark");
         const int index = static_cast<int>(k);
-        if (const Stage* stage = stages.StageAt(index); stage && parts.samllImage)
-            parts.samllImage->sprite = stage->stagePic;
+        const Stage* stage = stages.StageAt(index);
+        if (stage && parts.samllImage) parts.samllImage->sprite = stage->stagePic;
+        // A map laid out for more stages than the table holds shows none it cannot start.
+        if (!stage && node) node->gameObject->SetActive(false);
         if (engine::GameObject* replay = parts.restar.get()) replay->SetActive(index < maxLv);
         // Later stages keep the lock cover the map was laid out with.
         if (index <= maxLv)

@@ -238,18 +238,45 @@ TEST_F(ContentRules, EveryTemplateTheKindTablesNameExists) {
         for (const std::string* path : {&k.templatePath, &k.entranceEffect, &k.deathEffect, &k.reachEffect})
             need("bosses", k.id, *path);
     for (const GunKind& k : kinds.guns.gunArray) {
-        for (const std::string* path : {&k.muzzleEffect, &k.flameEffect, &k.hitEffect, &k.deathEffect})
+        for (const std::string* path : {&k.muzzleEffect, &k.flameEffect, &k.chainEffect})
             need("guns", k.id, *path);
         for (const Hero& h : GameDate::Instance().heroManager.heroArray)
             if (h.attackType == k.id) need("guns", k.id, k.BulletPath(h.bulletNum));
     }
+    for (const BulletKind& k : kinds.guns.bulletArray)
+        for (const std::string* path : {&k.hitEffect, &k.deathEffect})
+            if (!world->HasTemplate(*path))
+                faults.push_back(fmt::format("bullet {} names the missing template '{}'", k.tag, *path));
     for (const PartnerKind& k : kinds.partners.partnerKindArray) {
-        for (const std::string* path : {&k.hitEffect, &k.muzzleEffect, &k.flameEffect})
-            need("partners", k.id, *path);
+        for (const std::string* path : {&k.muzzleEffect, &k.flameEffect}) need("partners", k.id, *path);
         for (const Partner& p : GameDate::Instance().partners.partnerArray)
             if (p.attackType == k.id && !k.Throws()) need("partners", k.id, k.ShotPath(p.bulletNum));
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The enemies know a shot by the tag of its hit volumes: each volume of a gun's or a partner's
+// shot carries the tag of the bullet kind its row names.
+TEST_F(ContentRules, EveryShotHitsAsTheBulletKindItsRowNames) {
+    RegisterContent();
+    const KindTableSet& kinds = GameDate::Instance().kinds;
+    auto check = [&](const std::string& path, const std::string& who, const std::string& bullet) {
+        engine::GameObject* shot = Build(path, glm::vec3(0.0f));
+        if (!shot) return;
+        int volumes = 0;
+        for (engine::Collider* c : shot->GetComponentsInChildren<engine::Collider>(true)) {
+            const std::string& tag = c->gameObject->tag;
+            ++volumes;
+            EXPECT_EQ(tag, bullet) << who << " " << path;
+        }
+        EXPECT_GT(volumes, 0) << who << " " << path << " hits nothing";
+    };
+    for (const Hero& h : GameDate::Instance().heroManager.heroArray)
+        if (const GunKind* gun = kinds.guns.Find(h.attackType))
+            check(gun->BulletPath(h.bulletNum), fmt::format("gun {}", gun->id), gun->bullet);
+    for (const Partner& p : GameDate::Instance().partners.partnerArray)
+        if (const PartnerKind* kind = kinds.partners.Find(p.attackType); kind && !kind->Throws())
+            check(kind->ShotPath(p.bulletNum), fmt::format("partner kind {}", kind->id), kind->bullet);
 }
 
 TEST_F(ContentRules, EveryStageDrawsNoEmptyWaveAndCanEnd) {

@@ -37,6 +37,27 @@ engine::GameObject* ShowEffect(const std::string& key, const glm::vec3& position
     return ShowEffectFrom(key, it->second, position, rotation);
 }
 
+engine::GameObject* ShowEffectByPath(const std::string& path, const glm::vec3& position,
+                                     const glm::quat& rotation) {
+    // Each effect's pool key is made once: a hit in a steady battle allocates nothing.
+    static std::map<std::string, std::string, std::less<>> keys;
+    auto it = keys.find(path);
+    if (it == keys.end()) it = keys.emplace(path, game::PoolKeyOf(path)).first;
+    return ShowEffectFrom(it->second, path, position, rotation);
+}
+
+const GunKind* GunnerGun() {
+    return GameDate::Instance().kinds.guns.Find(Sys::Instance().attackType);
+}
+
+const BulletKind* BulletKindOf(const std::string& tag) {
+    return GameDate::Instance().kinds.guns.FindBullet(tag);
+}
+
+void PlayHitSound(const BulletKind& bullet) {
+    if (bullet.hitSound != 0) PlaySound(static_cast<FrameWork::SoundClip>(bullet.hitSound));
+}
+
 float ShotsPerSecond(float interval) {
     constexpr int kUsualFrameRate = 60;  // when the frame rate is left unlimited
     const int rate = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : kUsualFrameRate;

@@ -1,5 +1,5 @@
 // Small shared steps of the battle's actors: taking a pooled effect and placing it, playing a
-// numbered sound, and the heading towards a point.
+// numbered sound, the gunner's gun and the bullet kinds, and the heading towards a point.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -11,6 +11,8 @@
 namespace engine {
 class GameObject;
 }
+class BulletKind;
+class GunKind;
 
 namespace battle {
 
@@ -20,6 +22,15 @@ engine::GameObject* ShowEffect(const std::string& key, const glm::vec3& position
 // The same for a template path that is not "little/" + key.
 engine::GameObject* ShowEffectFrom(const std::string& key, const std::string& path, const glm::vec3& position,
                                    const glm::quat& rotation);
+// The same for a template path pooled under its last segment, as the kind tables name effects.
+engine::GameObject* ShowEffectByPath(const std::string& path, const glm::vec3& position,
+                                     const glm::quat& rotation);
+// The gun table's row of the gunner's gun (Sys::attackType); nullptr for a gunner without one.
+const GunKind* GunnerGun();
+// The bullet kind whose hit volumes carry this tag; nullptr for anything that is no bullet.
+const BulletKind* BulletKindOf(const std::string& tag);
+// Plays a bullet kind's hit sound where one hits.
+void PlayHitSound(const BulletKind& bullet);
 // Puts in the pool under key, when a battle starts, as many copies of the effect at path as can
 // be showing at once when perSecond of them appear each second for the time each lasts (plus
 // the one the pool keeps), so the fight itself builds none. Each call adds its own rate's

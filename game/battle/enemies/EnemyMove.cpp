@@ -17,19 +17,17 @@
 #include "game/core/TagNames.h"
 #include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
+#include "game/data/KindTables.h"
 
 namespace {
 
 using FrameWork::SoundClip;
 namespace tag = FrameWork::tag;
 
-constexpr SoundClip kBulletHitSound = SoundClip::BulletHit;
-constexpr SoundClip kFireHitSound = SoundClip::FireHit;
-constexpr SoundClip kLightningHitSound = SoundClip::LightningHit;
-
-bool IsBulletTag(const std::string& name) {
-    return name == tag::bulletSon || name == tag::lightBullet || name == tag::fireBullet;
-}
+// What a kill without a bullet (a grenade, the end of the battle) passes for the killer, and
+// the death it shows.
+const std::string kNoBullet;
+const std::string kPlainDeath(FrameWork::tpl::enemyDeadEffect.path());
 
 }  // namespace
 
@@ -138,16 +136,11 @@ void EnemyMove::OnTriggerEnter(engine::Collider* other) {
     if (!beginMove || !other) return;
     engine::GameObject* hit = other->gameObject;
     const std::string& tag = hit->tag;
-    if (IsBulletTag(tag)) {
+    if (const BulletKind* bullet = battle::BulletKindOf(tag)) {
         engine::Transform* root = hit->transform->parent();
         HP -= root ? battle::DamageFromName(root->gameObject->name) : 0;
         engine::Log::Info("{}", tag);
-        if (tag == tag::bulletSon)
-            HurtFeedback(kBulletHitSound, "enemyHurtEffect");
-        else if (tag == tag::lightBullet)
-            HurtFeedback(kLightningHitSound, "雷击受击");
-        else
-            HurtFeedback(kFireHitSound, "喷火受击");
+        HurtFeedback(*bullet);
         backTime = 0;
         if (beColl)
             if (engine::Rigidbody* body = physicsBody.get()) {
@@ -169,9 +162,9 @@ void EnemyMove::OnTriggerExit(engine::Collider* other) {
     if (engine::Rigidbody* body = physicsBody.get()) body->velocity = glm::vec3(0.0f);
 }
 
-void EnemyMove::HurtFeedback(SoundClip sound, const std::string& effect) {
-    battle::PlaySound(sound);
-    deadEffect = battle::ShowEffect(effect, transform->position(), transform->rotation());
+void EnemyMove::HurtFeedback(const BulletKind& bullet) {
+    battle::PlayHitSound(bullet);
+    deadEffect = battle::ShowEffectByPath(bullet.hitEffect, transform->position(), transform->rotation());
 }
 
 void EnemyMove::AfterHurt(const std::string& killer) {
@@ -186,11 +179,11 @@ void EnemyMove::AfterHurt(const std::string& killer) {
 
 void EnemyMove::EnemyBeHurt(int damage) {
     HP -= damage;
-    if (Sys::Instance().attackType == game::AttackNumber(game::GunnerAttack::LightningGun))
-        HurtFeedback(kLightningHitSound, "雷击受击");
-    else
-        HurtFeedback(kBulletHitSound, "enemyHurtEffect");
-    AfterHurt("sssss");
+    // A chain hits with the bullets of the gun that started it.
+    const GunKind* gun = battle::GunnerGun();
+    const BulletKind* bullet = gun ? battle::BulletKindOf(gun->bullet) : nullptr;
+    if (bullet) HurtFeedback(*bullet);
+    AfterHurt(bullet ? bullet->tag : kNoBullet);
 }
 
 void EnemyMove::EnemyDead(const std::string& bulletName) {
@@ -200,9 +193,10 @@ void EnemyMove::EnemyDead(const std::string& bulletName) {
     sys.deadEnemyNum += 1;
     gameObject->tag = tag::dead;
     FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
-    const std::string effect = bulletName == tag::fireBullet ? "喷火枪死亡" : "enemyDeadEffect";
+    const BulletKind* bullet = battle::BulletKindOf(bulletName);
+    const glm::vec3 at = transform->position() + glm::vec3(0, 1, 0);
     enemyDeadEffect =
-        battle::ShowEffect(effect, transform->position() + glm::vec3(0, 1, 0), transform->rotation());
+        battle::ShowEffectByPath(bullet ? bullet->deathEffect : kPlainDeath, at, transform->rotation());
     sys.Recycle(enemyName, gameObject);
 }
 
@@ -212,7 +206,8 @@ engine::Routine EnemyMove::LightingShow(glm::vec3 pos) {
     if (!gameObject->activeInHierarchy()) co_return;
     const float heading = battle::HeadingOf(transform->position() - pos);
     // A link taken back from the pool is shown too, not left hidden.
-    lightingEffect = battle::ShowEffect("雷电枪链接雷电", pos, engine::Mathf::Euler(0, heading, 0));
+    if (const GunKind* gun = battle::GunnerGun())
+        lightingEffect = battle::ShowEffectByPath(gun->chainEffect, pos, engine::Mathf::Euler(0, heading, 0));
     EnemyBeHurt(Sys::Instance().bulletDamage);
 }
 
@@ -224,7 +219,8 @@ void EnemyMove::message(const FrameWork::s_message& message) {
         beginMove = false;
     } else if (type == FrameWork::msg::lighting) {
         if (!gameObject->activeInHierarchy()) return;
+        const GunKind* gun = battle::GunnerGun();
         lightingDistance = engine::Mathf::Distance(transform->position(), message.m_pos);
-        if (lightingDistance < kLightningReach) StartRoutine(LightingShow(message.m_pos));
+        if (gun && lightingDistance < gun->chainReach) StartRoutine(LightingShow(message.m_pos));
     }
 }

@@ -1,7 +1,8 @@
 // Every ordinary enemy: the wave enemies, the members of special groups and the tutorial's.
 // It appears with a short effect, stands for a moment, then walks in at the gunner. Bullets
-// hurt it by the damage their root's name carries and push it back; a lightning strike nearby
-// reaches it through a delayed chain; a grenade kills it outright. At 0 hit points it counts
+// hurt it by the damage their root's name carries and push it back, with the sound and effect
+// of their bullet kind; a lightning strike within the gunner's gun's chain reach reaches it
+// through a delayed chain; a grenade kills it outright. At 0 hit points it counts
 // itself dead, tells the controller and goes back to the pool; touching the gunner loses the
 // fight.
 #pragma once
@@ -18,9 +19,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/BusConnection.h"
 #include "game/core/IMessage.h"
-#include "game/core/SoundClips.h"
 
 class BloodShow;
+class BulletKind;
 
 class EnemyMove : public engine::Component, public FrameWork::IMessage {
   public:
@@ -29,7 +30,6 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     static constexpr float kCurveUntil = 4.0f;   // a curving enemy turns straight in this close
     static constexpr float kCurveAngle = 70.0f;  // degrees left of the direct way
     static constexpr float kPushForce = 30.0f;
-    static constexpr float kLightningReach = 6.0f;
 
     int moveType = 0;
     float enemySpeed = 2;
@@ -78,7 +78,7 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     engine::Routine BeginMove();
     engine::Routine LightingShow(glm::vec3 pos);
     void ChooseSkin();
-    void HurtFeedback(FrameWork::SoundClip sound, const std::string& effect);
+    void HurtFeedback(const BulletKind& bullet);
     void AfterHurt(const std::string& killer);
     // The heading last walked and its turn.
     struct Facing {

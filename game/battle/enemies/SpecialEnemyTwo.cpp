@@ -13,6 +13,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "game/battle/enemies/BattleEffects.h"
 #include "game/battle/enemies/BloodShow.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameParentManager.h"
@@ -22,6 +23,7 @@
 #include "game/core/TemplatePaths.h"
 #include "game/core/cmessage_center.h"
 #include "game/data/GameDate.h"
+#include "game/data/KindTables.h"
 
 namespace {
 
@@ -41,15 +43,8 @@ int DamageCarriedBy(const engine::GameObject* bullet) {
     return damage;
 }
 
-// A pooled effect by its key and template path, spelt once so a hit costs no new text.
-struct EffectName {
-    std::string key;
-    std::string path;
-};
-const EffectName kHurt{"enemyHurtEffect", "little/enemyHurtEffect"};
-const EffectName kLightningHurt{"雷击受击", "little/雷击受击"};
-const EffectName kFireHurt{"喷火受击", "little/喷火受击"};
-const EffectName kLightningLink{"雷电枪链接雷电", "little/雷电枪链接雷电"};
+// The death of a creature whose kind the boss table does not hold, spelt once.
+const std::string kPlainDeath(FrameWork::tpl::enemyDeadEffect.path());
 
 }  // namespace
 
@@ -151,24 +146,19 @@ void SpecialEnemyTwo::EnemyToMove() {
 void SpecialEnemyTwo::OnTriggerEnter(engine::Collider* other) {
     if (!beginMove || dead_ || !other) return;
     engine::GameObject* hit = other->gameObject;
-    if (hit->CompareTag(tag::bulletSon) || hit->CompareTag(tag::lightBullet) ||
-        hit->CompareTag(tag::fireBullet))
-        BulletHit(hit);
+    if (const BulletKind* kind = battle::BulletKindOf(hit->tag))
+        BulletHit(hit, *kind);
     else if (hit->CompareTag(tag::player))
         PlayerReached();
 }
 
-void SpecialEnemyTwo::BulletHit(engine::GameObject* bullet) {
-    if (bullet->CompareTag(tag::lightBullet)) {
-        PlaySound(17);
-        deadEffect = ShowEffect(kLightningHurt.key, kLightningHurt.path, transform->position());
-    } else if (bullet->CompareTag(tag::fireBullet)) {
-        PlaySound(16);
-        deadEffect = ShowEffect(kFireHurt.key, kFireHurt.path, transform->position());
-    } else {
-        PlaySound(4);
-        deadEffect = ShowEffect(kHurt.key, kHurt.path, transform->position());
-    }
+void SpecialEnemyTwo::HurtFeedback(const BulletKind& bullet) {
+    battle::PlayHitSound(bullet);
+    deadEffect = ShowEffect(bullet.hitEffect, transform->position());
+}
+
+void SpecialEnemyTwo::BulletHit(engine::GameObject* bullet, const BulletKind& kind) {
+    HurtFeedback(kind);
     if (engine::Rigidbody* body = physicsBody.get()) {
         const glm::vec3 push = bullet->transform->forward();
         if (glm::length(push) > 0) body->AddForce(glm::normalize(push) * kHitPush);
@@ -190,8 +180,7 @@ void SpecialEnemyTwo::PlayerReached() {
     FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
     // Some bosses leave a mark where they reach the gunner (the great ape slams the ground).
     if (const BossKind* kind = Kind(); kind && !kind->reachEffect.empty())
-        ShowEffect(game::PoolKeyOf(kind->reachEffect), kind->reachEffect,
-                   transform->position() - glm::vec3(0, 0.5f, 0));
+        ShowEffect(kind->reachEffect, transform->position() - glm::vec3(0, 0.5f, 0));
 }
 
 void SpecialEnemyTwo::SkillTriggerTest() {
@@ -273,13 +262,9 @@ std::vector<glm::vec3> SpecialEnemyTwo::GetPosList(int posNum) {
 void SpecialEnemyTwo::EnemyBeHurt(int damage) {
     if (dead_) return;
     HP -= damage;
-    if (Sys::Instance().attackType == game::AttackNumber(game::GunnerAttack::LightningGun)) {
-        PlaySound(17);
-        deadEffect = ShowEffect(kLightningHurt.key, kLightningHurt.path, transform->position());
-    } else {
-        PlaySound(4);
-        deadEffect = ShowEffect(kHurt.key, kHurt.path, transform->position());
-    }
+    // A chain hits with the bullets of the gun that started it.
+    const GunKind* gun = battle::GunnerGun();
+    if (const BulletKind* bullet = gun ? battle::BulletKindOf(gun->bullet) : nullptr) HurtFeedback(*bullet);
     if (HP <= 0) {
         EnemyDead();
         return;
@@ -293,15 +278,12 @@ engine::Routine SpecialEnemyTwo::LightingShow(glm::vec3 pos) {
     lightTime = engine::Random::Range(0.1f, 0.5f);
     co_await engine::Wait(lightTime);
     if (!gameObject->activeInHierarchy() || dead_) co_return;
-    engine::GameObject* link =
-        Sys::Instance().Get(kLightningLink.key, kLightningLink.path, GameParentManager::effectParent.get());
-    if (link) {
+    if (const GunKind* gun = battle::GunnerGun()) {
         const glm::vec3 d = transform->position() - pos;
         const float heading = engine::Mathf::Angle(glm::vec3(0, 0, 1), d) * (d.x < 0 ? -1.0f : 1.0f);
-        link->transform->SetPosition(pos);
-        link->transform->SetRotation(engine::Mathf::Euler(0, heading, 0));
-        link->SetActive(true);
-        lightingEffect = link;
+        if (engine::GameObject* link =
+                battle::ShowEffectByPath(gun->chainEffect, pos, engine::Mathf::Euler(0, heading, 0)))
+            lightingEffect = link;
     }
     EnemyBeHurt(Sys::Instance().bulletDamage);
 }
@@ -319,11 +301,9 @@ void SpecialEnemyTwo::EnemyDead() {
     FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
     // A kind of its own dies with its own effect where it stands; anything else as a zombie does.
     if (const BossKind* kind = Kind())
-        ShowEffect(game::PoolKeyOf(kind->deathEffect), kind->deathEffect, transform->position());
+        ShowEffect(kind->deathEffect, transform->position());
     else
-        ShowEffect(std::string(FrameWork::tpl::enemyDeadEffect.key()),
-                   std::string(FrameWork::tpl::enemyDeadEffect.path()),
-                   transform->position() + glm::vec3(0, 1, 0));
+        ShowEffect(kPlainDeath, transform->position() + glm::vec3(0, 1, 0));
     engine::Destroy(gameObject);
 }
 
@@ -332,8 +312,9 @@ void SpecialEnemyTwo::message(const FrameWork::s_message& message) {
     if (message.m_type == FrameWork::msg::enemyAllDead) {
         EnemyDead();
     } else if (message.m_type == FrameWork::msg::lighting) {
+        const GunKind* gun = battle::GunnerGun();
         lightingDistance = engine::Mathf::Distance(transform->position(), message.m_pos);
-        if (lightingDistance < kLightingReach) StartRoutine(LightingShow(message.m_pos));
+        if (gun && lightingDistance < gun->chainReach) StartRoutine(LightingShow(message.m_pos));
     }
 }
 
@@ -345,12 +326,6 @@ void SpecialEnemyTwo::PlaySound(int clip) {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->PlayNoLoopMusic(clip, 1);
 }
 
-engine::GameObject* SpecialEnemyTwo::ShowEffect(const std::string& key, const std::string& path,
-                                                glm::vec3 position) {
-    engine::GameObject* effect = Sys::Instance().Get(key, path, GameParentManager::effectParent.get());
-    if (!effect) return nullptr;
-    effect->transform->SetPosition(position);
-    effect->transform->SetRotation(transform->rotation());
-    effect->SetActive(true);
-    return effect;
+engine::GameObject* SpecialEnemyTwo::ShowEffect(const std::string& path, glm::vec3 position) {
+    return battle::ShowEffectByPath(path, position, transform->rotation());
 }

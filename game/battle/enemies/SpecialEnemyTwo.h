@@ -1,10 +1,10 @@
 // A boss (giant spider 1001, fat brute 1002, great ape 1003) or a little spider summoned by a
 // boss (1004). It enters standing for 1.5 s, immune, then walks straight at the gunner and
 // loses the fight for the player when it touches him. Bullets push it a little (force 5) and
-// take the damage written in the name of their root; lightning chains and grenade blasts hurt
-// it without contact. Its speed, skill and two skill thresholds come from the enemy table:
-// once its hit points fall to a threshold it casts (stands 1.1 s, 2.6 s for the great ape,
-// tagged "null" so bullets pass through it) and then its skill goes off:
+// take the damage written in the name of their root, with their bullet kind's sound and
+// effect; lightning chains and grenade blasts hurt it without contact. Its speed, skill and two skill
+// thresholds come from the enemy table: once its hit points fall to a threshold it casts (stands 1.1 s, 2.6 s
+// for the great ape, tagged "null" so bullets pass through it) and then its skill goes off:
 //   1 a ring of little spiders of radius 3 around it, added to the battle's total
 //   2 the green screen ("screenGreen")
 //   3 the arena shakes, its launchers fire their missiles and the partners are stunned
@@ -31,6 +31,7 @@
 
 class BloodShow;
 class BossKind;
+class BulletKind;
 
 class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage, public BossInforGive {
   public:
@@ -38,7 +39,6 @@ class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage, pu
     static constexpr float kEnterSeconds = 1.5f;
     static constexpr float kHitPush = 5.0f;
     static constexpr float kSummonRadius = 3.0f;
-    static constexpr float kLightingReach = 6.0f;
 
     int id = 0;
     engine::Ref<engine::Animator> enemyAnim;
@@ -96,13 +96,14 @@ class SpecialEnemyTwo : public engine::Component, public FrameWork::IMessage, pu
     engine::Routine BloodToShow();
     engine::Routine SkillBegin();
     engine::Routine LightingShow(glm::vec3 pos);
-    void BulletHit(engine::GameObject* bullet);
+    void BulletHit(engine::GameObject* bullet, const BulletKind& kind);
+    void HurtFeedback(const BulletKind& bullet);
     void PlayerReached();
     void ShowBlood();
     void PlaySound(int clip);
     // This boss's kind, or nullptr for an id the boss table does not hold (a bare test actor).
     const BossKind* Kind() const;
-    engine::GameObject* ShowEffect(const std::string& key, const std::string& path, glm::vec3 position);
+    engine::GameObject* ShowEffect(const std::string& path, glm::vec3 position);
 
     FrameWork::BusConnection bus_;
     bool dead_ = false;

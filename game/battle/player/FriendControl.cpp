@@ -95,8 +95,9 @@ void FriendControl::PrewarmHitEffects() const {
     };
     const PartnerKind* kind = KindOf(attackType);
     if (!kind || kind->Throws()) return;
-    if (!kind->hitEffect.empty())
-        battle::PrewarmEffect(game::PoolKeyOf(kind->hitEffect), kind->hitEffect, hitsOf(shotKey_, shotPath_));
+    if (const BulletKind* bullet = GameDate::Instance().kinds.guns.FindBullet(kind->bullet))
+        battle::PrewarmEffect(game::PoolKeyOf(bullet->hitEffect), bullet->hitEffect,
+                              hitsOf(shotKey_, shotPath_));
     if (!kind->muzzleEffect.empty())
         battle::PrewarmEffect(game::PoolKeyOf(kind->muzzleEffect), kind->muzzleEffect,
                               battle::ShotsPerSecond(bornNeedTime));

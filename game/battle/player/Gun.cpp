@@ -64,8 +64,9 @@ void Gun::PrewarmHitEffects() const {
     if (bornNeedTime <= 0) return;
     const float perSecond = static_cast<float>(std::max(1, bulletNum)) * battle::ShotsPerSecond(bornNeedTime);
     const GunKind* kind = KindOf(attackType);
-    if (!kind) return;
-    for (const std::string* path : {&kind->hitEffect, &kind->deathEffect})
+    const BulletKind* bullet = kind ? GameDate::Instance().kinds.guns.BulletOf(*kind) : nullptr;
+    if (!bullet) return;
+    for (const std::string* path : {&bullet->hitEffect, &bullet->deathEffect})
         battle::PrewarmEffect(game::PoolKeyOf(*path), *path, perSecond);
 }
 

@@ -2,9 +2,8 @@
 // Hero.coolDown milliseconds, from its node in the direction the gunner faces. The hero's
 // attackType is a row of the gun table (kinds/guns.json), which gives the bullet, the muzzle
 // effect or the flame kept on the gun, the loop sound from the start of the attack and the
-// sound of each shot (1 machine gun, 2 flamethrower, 3 lightning coil). A kind the table does
-// not hold (0) fires nothing. Every shot's bullet root is named with the damage of one hit
-// (Sys::bulletDamage), which is what the enemies subtract.
+// sound of each shot. A kind the table does not hold (0) fires nothing. Every shot's bullet root is named
+// with the damage of one hit (Sys::bulletDamage), which is what the enemies subtract.
 #pragma once
 
 #include <optional>
@@ -20,10 +19,6 @@ class GunKind;
 
 class Gun : public engine::Component, public FrameWork::IMessage {
   public:
-    static constexpr int kMachineGun = 1;
-    static constexpr int kFlamethrower = 2;
-    static constexpr int kLightningGun = 3;
-
     // What one kind of gun fires: the bullet's pool key and template, and the muzzle effect's
     // (empty for the flamethrower, whose flame stays on the gun).
     struct Shot {
@@ -37,7 +32,7 @@ class Gun : public engine::Component, public FrameWork::IMessage {
     float bornNeedTime = 0.2f;
     float countTime = 0.0f;
     int bulletNum = 3;
-    int attackType = kMachineGun;
+    int attackType = game::AttackNumber(game::GunnerAttack::MachineGun);
     engine::Ref<engine::GameObject> fireEffect;
     engine::Ref<engine::GameObject> shooutEffect;
     bool canAttack = false;

@@ -4,16 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "game/battle/player/BulletSon.h"
-#include "game/battle/player/Gun.h"
+#include "game/battle/enemies/BattleEffects.h"
 #include "game/core/MessageNames.h"
-#include "game/core/Sys.h"
 #include "game/core/TagNames.h"
 #include "game/core/cmessage_center.h"
+#include "game/data/KindTables.h"
 
 void LightingBulletSon::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject->CompareTag(FrameWork::tag::enemy)) return;
-    if (Sys::Instance().attackType == Gun::kLightningGun) {
+    if (const GunKind* gun = battle::GunnerGun(); gun && gun->Chains()) {
         const glm::vec3 at = transform->position();
         FrameWork::s_message strike(FrameWork::msg::lighting);
         strike.m_pos = at;

@@ -8,10 +8,13 @@
 
 #include "content/Content.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/battle/enemies/EnemyMove.h"
 #include "game/battle/enemies/FightManager.h"
 #include "game/battle/enemies/SpecialEnemy.h"
+#include "game/battle/player/BattlePause.h"
 #include "game/battle/player/FightTeacher.h"
 #include "game/battle/player/Gun.h"
 #include "game/core/MessageNames.h"
@@ -94,19 +97,28 @@ class KindTablesTest : public MenuFixture {
     FixtureAssets folder;
 };
 
-// A group of three released on the ring, each member with a third of its hit points.
+// A group of three released on the ring, each member with a third of its hit points. Its
+// member is a template of its own: a quicker walker on an existing model.
 void AddTrio(const FixtureAssets& folder) {
+    ordered_json member = folder.Read("prefabs/little/enemy101Member.json");
+    for (auto& component : member["components"])
+        if (component["type"] == "EnemyMove") {
+            component["enemyName"] = "enemy105Member";
+            component["enemySpeed"] = 3;
+        }
+    folder.Write("prefabs/little/enemy105Member.json", member);
     ordered_json group = {{"components", {{{"type", "SpecialEnemy"}, {"enemyMoves", ordered_json::array()}}}},
                           {"children", ordered_json::array()}};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "enemy105_" + std::to_string(i);
         group["components"][0]["enemyMoves"].push_back(name);
         group["children"].push_back(
-            {{"name", name}, {"template", "little/enemy101Member"}, {"position", {2 * i - 2, 0, 0}}});
+            {{"name", name}, {"template", "little/enemy105Member"}, {"position", {2 * i - 2, 0, 0}}});
     }
     folder.Write("prefabs/little/enemy105.json", group);
     ordered_json index = folder.Read("prefabs/index.json");
-    index["prefabs"].push_back("little/enemy105.json");
+    for (const char* file : {"little/enemy105Member.json", "little/enemy105.json"})
+        index["prefabs"].push_back(file);
     folder.Write("prefabs/index.json", index);
 }
 
@@ -116,7 +128,7 @@ TEST_F(KindTablesTest, ANewSpecialGroupIsDataOnlyAndPlaysToTheEndOfItsStage) {
             {{"id", 105},
              {"poolKey", "enemy105"},
              {"templatePath", "little/enemy105"},
-             {"memberTemplate", "little/enemy101Member"},
+             {"memberTemplate", "little/enemy105Member"},
              {"hpShare", 3},
              {"placement", "ring"}});
     FirstStage([](ordered_json& stage) {
@@ -134,7 +146,10 @@ TEST_F(KindTablesTest, ANewSpecialGroupIsDataOnlyAndPlaysToTheEndOfItsStage) {
     ASSERT_GT(FramesUntil([&] { return !ActiveGroups().empty(); }, 60 * 30), 0) << "the group is released";
     SpecialEnemy* group = ActiveGroups().front();
     ASSERT_EQ(group->enemyMoves.size(), 3u);
-    for (auto& member : group->enemyMoves) EXPECT_EQ(member->HP, 100);
+    for (auto& member : group->enemyMoves) {
+        EXPECT_EQ(member->HP, 100);
+        EXPECT_EQ(member->enemySpeed, 3) << "its own member";
+    }
     EXPECT_NEAR(glm::length(group->transform->position()), 12.0f, 0.01f) << "on the spawn ring";
     FrameWork::cmessage_center::Post(FrameWork::msg::enemyAllDead);
     ASSERT_GT(FramesUntil([] { return Sys::Instance().endState == 2; }, 60 * 5), 0)
@@ -147,9 +162,8 @@ TEST_F(KindTablesTest, ANewGunIsDataOnlyAndItsLoopStopsAtEveryEndOfABattleAndOfT
     AddKind("kinds/guns.json", "gunArray",
             {{"id", kNewGun},
              {"bulletTemplate", "little/bulletFather{bullets}"},
+             {"bullet", "bulletSon"},
              {"muzzleEffect", "little/雷电枪"},
-             {"hitEffect", "little/enemyHurtEffect"},
-             {"deathEffect", "little/enemyDeadEffect"},
              {"loopSound", kItsLoop}});
     ordered_json heroes = folder.Read("Configs/Hero.json");
     for (auto& hero : heroes["heroArray"]) hero["attackType"] = kNewGun;
@@ -157,28 +171,44 @@ TEST_F(KindTablesTest, ANewGunIsDataOnlyAndItsLoopStopsAtEveryEndOfABattleAndOfT
     UseFixtureAssets();
     LoadTables();
 
-    for (const int endState : {2, 1}) {
-        const char* how = endState == 2 ? "won" : "lost";
+    // Each way a battle ends: the last counted enemy dies, a zombie reaches the gunner, or the
+    // player quits from the pause panel.
+    struct End {
+        const char* how;
+        int endState;
+        std::function<void()> make;
+    };
+    const End ends[] = {
+        {"won", 2,
+         [] {
+             Sys::Instance().deadEnemyNum = FightManager::Instance->totalEnemyNum;
+             FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
+         }},
+        {"lost", 1, [] { FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed); }},
+        {"quit", 1,
+         [this] {
+             BattlePause* pause = world->FindObjectOfType<BattlePause>();
+             ASSERT_NE(pause, nullptr);
+             pause->Pause();
+             pause->QuitConfirm();
+         }},
+    };
+    for (const End& end : ends) {
         OpenBattle();
         Gun* gun = world->FindObjectOfType<Gun>();
         ASSERT_NE(gun, nullptr);
-        ASSERT_GT(FramesUntil([&] { return gun->canAttack; }, 60 * 10), 0) << how;
+        ASSERT_GT(FramesUntil([&] { return gun->canAttack; }, 60 * 10), 0) << end.how;
         EXPECT_EQ(gun->attackType, kNewGun);
-        EXPECT_TRUE(Looping(kItsLoop)) << how << ": the new gun's loop plays while it fires";
-        // The last counted enemy dies, or a zombie reaches the gunner.
-        if (endState == 2) {
-            Sys::Instance().deadEnemyNum = FightManager::Instance->totalEnemyNum;
-            FrameWork::cmessage_center::Post(FrameWork::msg::enemyDead);
-        } else {
-            FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
-        }
-        ASSERT_GT(
-            FramesUntil([&] { return Sys::Instance().endState == endState && !Looping(kItsLoop); }, 60 * 10),
-            0)
-            << how << ": the battle's end stops the loop";
+        EXPECT_TRUE(Looping(kItsLoop)) << end.how << ": the new gun's loop plays while it fires";
+        end.make();
+        ASSERT_GT(FramesUntil([&] { return Sys::Instance().endState == end.endState && !Looping(kItsLoop); },
+                              60 * 10),
+                  0)
+            << end.how << ": the battle's end stops the loop";
         Sys::Instance().endState = 0;
     }
 
+    // The tutorial: a zombie reaching the gunner opens it again, and its grenade ends it.
     date().newHandTeacherNum = 4;  // the tutorial's shooting step hands the gunner a gun of its own
     GameDate::Instance().SaveInfor();
     world->LoadScene(FrameWork::scene::teacher.copy());
@@ -190,6 +220,20 @@ TEST_F(KindTablesTest, ANewGunIsDataOnlyAndItsLoopStopsAtEveryEndOfABattleAndOfT
     FrameWork::cmessage_center::Post(FrameWork::msg::gameFailed);
     Frames(2);
     EXPECT_FALSE(Looping(kItsLoop)) << "leaving the tutorial stops the loop";
+
+    date().newHandTeacherNum = 5;  // the grenade step, with the hero's own gun
+    GameDate::Instance().SaveInfor();
+    world->LoadScene(FrameWork::scene::teacher.copy());
+    Frames(2);
+    ASSERT_GT(FramesUntil([&] { return Looping(kItsLoop); }, 60 * 10), 0) << "the hero's gun fires";
+    FightTeacher* teacher = world->FindObjectOfType<FightTeacher>();
+    ASSERT_NE(teacher, nullptr);
+    ASSERT_GT(FramesUntil([&] { return teacher->handBoomButton && teacher->handBoomButton->activeSelf(); },
+                          60 * 10),
+              0);
+    teacher->HandBoom();
+    ASSERT_GT(FramesUntil([&] { return ActiveScene() != FrameWork::scene::teacher.name; }, 60 * 5), 0);
+    EXPECT_FALSE(Looping(kItsLoop)) << "the tutorial's end stops the loop";
 }
 
 TEST_F(KindTablesTest, AnIdWithoutItsKindStopsTheStart) {
@@ -237,6 +281,15 @@ TEST_F(KindTablesTest, AnIdWithoutItsKindStopsTheStart) {
                   "")
             << unarmed;
     }
+    // A partner's shot hits as a bullet kind of the gun table.
+    KindTableSet kinds = GameDate::Instance().kinds;
+    kinds.partners.partnerKindArray[0].bullet = "arrow";
+    EXPECT_NE(game::CheckKindIds(*game::LoadTable<Stages>(assets).value,
+                                 *game::LoadTable<HeroManager>(assets).value,
+                                 *game::LoadTable<Partners>(assets).value, kinds)
+                  .find("kinds/partners.json: partnerKindArray[0].bullet: \"arrow\" is no bullet kind of "
+                        "kinds/guns.json"),
+              std::string::npos);
     // Through the start itself: the stage naming a group nobody wrote down stops it.
     FirstStage([](ordered_json& stage) {
         stage["specialId"] = {105};
@@ -267,6 +320,25 @@ TEST_F(KindTablesTest, TheTablesOwnRulesAreCheckedWhenTheyLoad) {
         auto result = game::ParseTable<SpecialKinds>(c.text, "kinds/specials.json");
         EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.text << " -> " << result.error;
     }
+    const std::string bullets =
+        R"("bulletArray":[{"tag":"bulletSon","hitSound":4,"hitEffect":"h","deathEffect":"d"}])";
+    const Case gunCases[] = {
+        {R"({"gunArray":[{"id":1,"bulletTemplate":"b","bullet":"arrow"}],)" + bullets + "}",
+         "gunArray[0].bullet: \"arrow\" is no bullet kind"},
+        {R"({"gunArray":[{"id":1,"bulletTemplate":"b","bullet":"bulletSon","chainReach":6}],)" + bullets +
+             "}",
+         "gunArray[0].chainEffect"},
+        {R"({"gunArray":[{"id":1,"bulletTemplate":"b","bullet":"bulletSon"}],"bulletArray":[)"
+         R"({"tag":"bulletSon","hitEffect":"h","deathEffect":"d"},{"tag":"bulletSon","hitEffect":"h","deathEffect":"d"}]})",
+         "bulletArray[1].tag: \"bulletSon\" is written twice"},
+        {R"({"gunArray":[{"id":1,"bulletTemplate":"b","bullet":"bulletSon"}],"bulletArray":[)"
+         R"({"tag":"bulletSon","hitSound":99,"hitEffect":"h","deathEffect":"d"}]})",
+         "bulletArray[0].hitSound: 99 is no sound clip"},
+    };
+    for (const Case& c : gunCases) {
+        auto result = game::ParseTable<GunKinds>(c.text, "kinds/guns.json");
+        EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.text << " -> " << result.error;
+    }
     // Both looks of a group must hold as many members: the battle counts it before it picks one.
     auto table =
         game::ParseTable<SpecialKinds>(R"({"specialArray":[{"id":103,)" + row +
@@ -282,30 +354,55 @@ TEST_F(KindTablesTest, TheTablesOwnRulesAreCheckedWhenTheyLoad) {
 
 namespace {
 
-TEST_F(KindTablesTest, ATableOfSeventyStagesDrawsEveryChapterOnTheChooser) {
-    ordered_json stages = folder.Read("Configs/Stages.json");
-    auto& rows = stages["stageArray"];
-    ASSERT_EQ(rows.size() % Stages::stagesPerChapter, 0u);
-    while (rows.size() < 70) {
-        ordered_json row = rows[rows.size() - Stages::stagesPerChapter];
-        row["id"] = rows.back()["id"].get<int>() + 1;
-        row["chapterId"] = fmt::format("chapter{}", rows.size() / Stages::stagesPerChapter + 1);
-        rows.push_back(std::move(row));
-    }
-    folder.Write("Configs/Stages.json", stages);
-    UseFixtureAssets();
-    LoadTables();
-    ASSERT_EQ(GameDate::Instance().stages.ChapterCount(), 7);
-    RegisterContent();
-    auto* chooser = Open("UI/StageChoosePanel")->GetComponent<StageChoosePanel>();
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_EQ(chooser->bigStages.size(), 7u);
-    for (size_t chapter = 0; chapter < 7; ++chapter) {
-        engine::Transform* picture = chooser->bigStages[chapter]->transform->Find("bigStageImage");
-        ASSERT_NE(picture, nullptr);
-        const std::string& sprite = picture->gameObject->GetComponent<engine::Image>()->sprite;
-        EXPECT_EQ(sprite, rows[chapter * Stages::stagesPerChapter]["chapterId"].get<std::string>());
-        EXPECT_TRUE(engine::SpriteAtlas::Has(sprite)) << "chapter " << chapter + 1 << " has no picture";
+// Seventy stages fill seven chapters; sixty-five leave the seventh half full, and it is drawn
+// all the same, with its five stages and no empty places.
+TEST_F(KindTablesTest, EveryChapterOfALongerTableIsDrawnAndEveryStageReachable) {
+    const ordered_json packaged = folder.Read("Configs/Stages.json");
+    ASSERT_EQ(packaged["stageArray"].size() % Stages::stagesPerChapter, 0u);
+    bool registered = false;
+    for (const size_t stageCount : {65u, 70u}) {
+        ordered_json stages = packaged;
+        auto& rows = stages["stageArray"];
+        while (rows.size() < stageCount) {
+            ordered_json row = rows[rows.size() - Stages::stagesPerChapter];
+            row["id"] = rows.back()["id"].get<int>() + 1;
+            row["chapterId"] = fmt::format("chapter{}", rows.size() / Stages::stagesPerChapter + 1);
+            rows.push_back(std::move(row));
+        }
+        folder.Write("Configs/Stages.json", stages);
+        UseFixtureAssets();
+        LoadTables();
+        const int last = static_cast<int>(stageCount) - 1;
+        date().maxLv = last;
+        GameDate::Instance().SaveInfor();
+        ASSERT_EQ(GameDate::Instance().stages.ChapterCount(), 7) << stageCount;
+        if (!registered) RegisterContent();
+        registered = true;
+        engine::GameObject* panel = Open("UI/StageChoosePanel");
+        auto* chooser = panel->GetComponent<StageChoosePanel>();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(chooser->bigStages.size(), 7u) << stageCount;
+        for (size_t chapter = 0; chapter < 7; ++chapter) {
+            engine::Transform* picture = chooser->bigStages[chapter]->transform->Find("bigStageImage");
+            ASSERT_NE(picture, nullptr);
+            const std::string& sprite = picture->gameObject->GetComponent<engine::Image>()->sprite;
+            EXPECT_EQ(sprite, rows[chapter * Stages::stagesPerChapter]["chapterId"].get<std::string>());
+            EXPECT_TRUE(engine::SpriteAtlas::Has(sprite)) << "chapter " << chapter + 1 << " has no picture";
+        }
+        ASSERT_EQ(chooser->smallStageTrans.size(), stageCount) << "one place per stage, no more";
+        // The last stage is the one to play: its chapter opens, and its place starts it.
+        EXPECT_EQ(TextOf("chapterText"), "7 / 7") << stageCount;
+        engine::Transform* lastPlace = chooser->smallStageTrans.back().get();
+        ASSERT_NE(lastPlace, nullptr);
+        EXPECT_TRUE(lastPlace->gameObject->activeInHierarchy()) << stageCount;
+        EXPECT_EQ(lastPlace->Find("levelText")->gameObject->GetComponent<engine::Text>()->text,
+                  std::to_string(stageCount));
+        EXPECT_FALSE(lastPlace->Find("mask")->gameObject->activeSelf()) << "unlocked";
+        lastPlace->Find("bigbg")->gameObject->GetComponent<engine::Button>()->Press();
+        Frames(2);
+        EXPECT_EQ(date().nowLv, last) << stageCount;
+        engine::Destroy(panel);
+        Frames(1);
     }
 }
 
@@ -331,6 +428,12 @@ TEST_F(KindTablesTest, TheBattleScenesAreTheArenasTheStagesName) {
     Frames(2);
     EXPECT_EQ(ActiveScene(), "fight4");
     EXPECT_NE(FightManager::Instance.get(), nullptr);
+    // The tutorial is fought on the first stage's arena too.
+    world->LoadScene(FrameWork::scene::teacher.copy());
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), FrameWork::scene::teacher.name);
+    EXPECT_NE(Named("fight4"), nullptr);
+    EXPECT_EQ(Named("fight1"), nullptr);
 }
 
 TEST_F(KindTablesTest, AStageOnAnArenaWithoutItsModelStopsTheStart) {

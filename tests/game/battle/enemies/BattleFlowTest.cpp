@@ -19,6 +19,7 @@
 #include "game/core/MessageNames.h"
 #include "game/core/Sys.h"
 #include "game/core/TemplatePaths.h"
+#include "game/data/AttackKinds.h"
 #include "game/services/AdProvider.h"
 #include "game/services/AdVideoPlay.h"
 #include "tests/game/MenuFixture.h"
@@ -354,19 +355,29 @@ TEST_F(BattleFlowTest, AWalkerHeadsForTheGunnerFromWhereverItIsPutAndItsBarFaces
     }
 }
 
-TEST_F(BattleFlowTest, LightningReachesEnemiesWithinSixUnits) {
-    OpenBattle(0);
-    Frames(80);
-    Sys::Instance().fightIsRun = false;
-    Sys::Instance().bulletDamage = 7;
-    EnemyMove* nearOne = Release(100, {0, 0, 12});
-    EnemyMove* farOne = Release(100, {12, 0, 0});
-    Frames(60);
-    Post(FrameWork::msg::lighting, {0, 0, 12 - 5.9f});
-    Post(FrameWork::msg::lighting, {12 - 6.0f, 0, 0});
-    Frames(35);
-    EXPECT_EQ(nearOne->HP, 93);
-    EXPECT_EQ(farOne->HP, 100);
+// The chain reaches as far as the gunner's gun's row says: six units for the lightning gun,
+// nowhere for a gun whose hits start no chain.
+TEST_F(BattleFlowTest, LightningReachesEnemiesWithinTheGunsChainReach) {
+    struct Case {
+        game::GunnerAttack gun;
+        int nearHp;
+    };
+    for (const Case& c :
+         {Case{game::GunnerAttack::LightningGun, 93}, Case{game::GunnerAttack::MachineGun, 100}}) {
+        OpenBattle(0);
+        Frames(80);
+        Sys::Instance().fightIsRun = false;
+        Sys::Instance().bulletDamage = 7;
+        Sys::Instance().attackType = game::AttackNumber(c.gun);
+        EnemyMove* nearOne = Release(100, {0, 0, 12});
+        EnemyMove* farOne = Release(100, {12, 0, 0});
+        Frames(60);
+        Post(FrameWork::msg::lighting, {0, 0, 12 - 5.9f});
+        Post(FrameWork::msg::lighting, {12 - 6.0f, 0, 0});
+        Frames(35);
+        EXPECT_EQ(nearOne->HP, c.nearHp) << game::AttackNumber(c.gun);
+        EXPECT_EQ(farOne->HP, 100) << game::AttackNumber(c.gun);
+    }
 }
 
 // The link puts itself back in the pool after 0.6 s; a later strike takes one back from the
@@ -377,6 +388,7 @@ TEST_F(BattleFlowTest, ALightningLinkTakenBackFromThePoolIsShown) {
     Frames(80);
     Sys::Instance().fightIsRun = false;
     Sys::Instance().bulletDamage = 1;
+    Sys::Instance().attackType = game::AttackNumber(game::GunnerAttack::LightningGun);
     EnemyMove* enemy = Release(100, {0, 0, 12});
     Frames(60);
     const PoolQueue& pool = Sys::Instance().recyclePool["雷电枪链接雷电"];

@@ -10,6 +10,7 @@
 #include "game/battle/enemies/KingMissile.h"
 #include "game/battle/enemies/SpecialEnemyTwo.h"
 #include "game/core/MessageNames.h"
+#include "game/data/AttackKinds.h"
 #include "tests/game/BattleActorFixture.h"
 
 namespace {
@@ -242,6 +243,7 @@ TEST_F(BossTest, KilledByBulletsItCountsOnceAndIsDestroyed) {
 TEST_F(BossTest, LightningNearbyHurtsEvenWhileCasting) {
     Table() = {Row(1002, 2, {0, 50})};
     Sys::Instance().bulletDamage = 40;
+    Sys::Instance().attackType = game::AttackNumber(game::GunnerAttack::LightningGun);
     SpecialEnemyTwo* boss = WalkingBoss(1002, 1000);
     Shoot(boss, 1);
     ASSERT_TRUE(boss->casting());

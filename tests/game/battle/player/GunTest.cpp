@@ -24,6 +24,10 @@
 
 namespace {
 
+constexpr int kMachineGun = game::AttackNumber(game::GunnerAttack::MachineGun);
+constexpr int kFlamethrower = game::AttackNumber(game::GunnerAttack::Flamethrower);
+constexpr int kLightningGun = game::AttackNumber(game::GunnerAttack::LightningGun);
+
 // Stands in for an enemy: a living body that remembers the damage each sub-bullet carried.
 class TargetDummy : public engine::Component {
   public:
@@ -89,8 +93,8 @@ TEST_F(GunTest, InforLoadReadsTheHeroOfTheBestLevel) {
     EXPECT_EQ(Sys::Instance().bulletDamage, hero.attack);
     EXPECT_EQ(gun->bulletNum, hero.bulletNum);
     EXPECT_FLOAT_EQ(gun->bornNeedTime, hero.coolDown / 1000.0f);
-    EXPECT_EQ(gun->attackType, Gun::kFlamethrower);
-    EXPECT_EQ(Sys::Instance().attackType, Gun::kFlamethrower);
+    EXPECT_EQ(gun->attackType, kFlamethrower);
+    EXPECT_EQ(Sys::Instance().attackType, kFlamethrower);
 }
 
 TEST_F(GunTest, TheIntervalIsStrict) {
@@ -136,11 +140,11 @@ TEST_F(GunTest, EachKindFiresItsOwnShotAndOthersNothing) {
     };
     const std::vector<Case> cases = {
         {0, true, ""},
-        {Gun::kMachineGun, true, "bulletFather1"},
-        {Gun::kMachineGun, false, "bulletFather1"},
-        {Gun::kFlamethrower, false, "bulletHeroFire"},
-        {Gun::kLightningGun, true, "bulletHerolighting"},
-        {Gun::kLightningGun, false, ""},
+        {kMachineGun, true, "bulletFather1"},
+        {kMachineGun, false, "bulletFather1"},
+        {kFlamethrower, false, "bulletHeroFire"},
+        {kLightningGun, true, "bulletHerolighting"},
+        {kLightningGun, false, ""},
         {4, true, ""},  // the table's other gunless number
     };
     Gun* gun = MakeGun(0);
@@ -201,7 +205,7 @@ TEST_F(GunTest, MachineGunTemplatesHoldTheirBulletsSpreadAcrossTheAim) {
     for (const Partner& p : GameDate::Instance().partners.partnerArray) counts.insert(p.bulletNum);
     ASSERT_FALSE(counts.empty());
     for (int n : counts) {
-        const Gun::Shot shot = Gun::ShotOf(Gun::kMachineGun, n);
+        const Gun::Shot shot = Gun::ShotOf(kMachineGun, n);
         engine::GameObject* root = world->Instantiate(shot.bulletPath);
         ASSERT_TRUE(root) << shot.bulletPath;
         Bullet* bullet = root->GetComponent<Bullet>();
@@ -277,7 +281,7 @@ TEST_F(GunTest, ASubBulletHitsOnceAndComesBackWhenTheBulletIsReused) {
 TEST_F(GunTest, ALightningHitStartsAChainOnlyForTheLightningGun) {
     Recorder recorder;
     FrameWork::cmessage_center::instance()->add_handle(&recorder);
-    for (int heroKind : {Gun::kLightningGun, Gun::kMachineGun}) {
+    for (int heroKind : {kLightningGun, kMachineGun}) {
         recorder.got.clear();
         Sys::Instance().attackType = heroKind;
         TargetDummy* target = Target({0, 1, 5});
@@ -287,7 +291,7 @@ TEST_F(GunTest, ALightningHitStartsAChainOnlyForTheLightningGun) {
         Frames(30);
         EXPECT_EQ(target->hits, std::vector<int>{300});
         for (engine::GameObject* son : Sons(bolt)) EXPECT_FALSE(son->activeSelf());
-        if (heroKind == Gun::kLightningGun) {
+        if (heroKind == kLightningGun) {
             ASSERT_EQ(recorder.got.size(), 1u);
             EXPECT_NEAR(recorder.got[0].m_pos.z, 5.0f, 1.0f) << "where it struck";
         } else {
@@ -319,20 +323,20 @@ TEST_F(GunTest, TheFlamethrowerShowsItsFlameAndHidesItOnDefeat) {
 
 TEST_F(GunTest, ChangingTheKindSwitchesToTheTutorialsGun) {
     Gun* gun = MakeGun(0);  // a machine gun, not yet firing
-    Sys::Instance().attackType = Gun::kFlamethrower;
+    Sys::Instance().attackType = kFlamethrower;
     FrameWork::cmessage_center::Post(FrameWork::msg::gunChangeType);
     Frames(1);
     EXPECT_TRUE(gun->canAttack);
-    EXPECT_EQ(gun->attackType, Gun::kFlamethrower);
+    EXPECT_EQ(gun->attackType, kFlamethrower);
     ASSERT_TRUE(gun->fireEffect);
     EXPECT_TRUE(gun->fireEffect->activeSelf());
     EXPECT_EQ(gun->bulletNum, GameDate::Instance().heroManager.heroArray[0].bulletNum) << "the rest stays";
 
-    Sys::Instance().attackType = Gun::kLightningGun;
+    Sys::Instance().attackType = kLightningGun;
     FrameWork::cmessage_center::Post(FrameWork::msg::gunChangeType);
     Frames(1);
     EXPECT_FALSE(gun->fireEffect->activeSelf());
-    EXPECT_EQ(gun->attackType, Gun::kLightningGun);
+    EXPECT_EQ(gun->attackType, kLightningGun);
 }
 
 }  // namespace
