@@ -13,7 +13,8 @@ Cases (default: all of them, in this order):
                    two seconds: the renderer's and the booted game's floor
   menu             peak RSS of the window on the idle main menu (a returning player, 18 s)
   battle           peak RSS of the window in the crowded battle bench/render_bench.sh plays
-                   (its "crowd" case when it has one, else "stress")
+                   (its "crowd" case when it has one, else "stress"), without that case's
+                   object-tree dumps
 
 Window cases print their peak minus the floor of the same run (the floor case runs first).
 The window runs use SDL's offscreen driver and Mesa's software renderer; LP_NUM_THREADS is
@@ -30,7 +31,6 @@ import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-ASSETS = HERE.parent / "assets"
 
 
 def run(argv, env=None, cwd=None):
@@ -58,7 +58,7 @@ def startup(args, work):
         env = dict(os.environ, RINGFIRE_FIRST_FRAME=str(stamp))
         data = work / f"startup-data-{i}"
         start = time.clock_gettime(time.CLOCK_MONOTONIC) * 1e3
-        _, peak = run([args.game, "--headless", "--data-dir", data, "--assets", ASSETS, "--seed", "1",
+        _, peak = run([args.game, "--headless", "--data-dir", data, "--assets", args.assets, "--seed", "1",
                        "--frames", "1"], env=env, cwd=work)
         times.append(float(stamp.read_text()) - start)
         peaks.append(peak)
@@ -75,13 +75,14 @@ def headless_battle(args, work):
           f"(runs: {', '.join(f'{p:.1f}' for p in peaks)})")
 
 
-def window_run(args, work, name, script, assets=ASSETS, extra=()):
+def window_run(args, work, name, script, assets=None, extra=()):
     script_path = work / f"{name}.rfs"
     script_path.write_text(script, encoding="utf-8")
     peaks = []
     for i in range(args.runs_heavy):
         _, peak = run([args.game, "--window", args.window, "--data-dir", work / f"{name}-data-{i}", "--assets",
-                       assets, "--seed", "1", "--script", script_path, *extra], env=window_env(), cwd=work)
+                       assets or args.assets, "--seed", "1", "--script", script_path, *extra], env=window_env(),
+                      cwd=work)
         peaks.append(peak)
     return statistics.median(peaks), peaks
 
@@ -107,9 +108,12 @@ def main():
     parser.add_argument("--runs", type=int, default=10, help="launches of the start-up case")
     parser.add_argument("--runs-heavy", type=int, default=3, help="runs of each memory case")
     parser.add_argument("--window", default="540x960")
+    parser.add_argument("--assets", type=Path, default=HERE.parent / "assets",
+                        help="the game's assets (another checkout's, to measure it)")
     parser.add_argument("cases", nargs="*", default=["startup", "headless-battle", "floor", "menu", "battle"])
     args = parser.parse_args()
     args.build = args.build.resolve()
+    args.assets = args.assets.resolve()
     args.game = args.build / "ringfire"
     if not args.game.exists():
         sys.exit(f"memory_bench: build {args.game} first")
@@ -134,10 +138,12 @@ def main():
             elif case == "battle":
                 name = battle_case()
                 out = work / name
-                subprocess.run([sys.executable, HERE / "render" / "battle_scripts.py", name, out, ASSETS],
+                subprocess.run([sys.executable, HERE / "render" / "battle_scripts.py", name, out, args.assets],
                                check=True, stdout=subprocess.DEVNULL)
-                peak, peaks = window_run(args, work, name, (out / "battle.rfs").read_text(encoding="utf-8"),
-                                         assets=out / "assets")
+                # The render case's own object-tree dumps are not the battle's memory.
+                lines = (out / "battle.rfs").read_text(encoding="utf-8").splitlines(keepends=True)
+                script = "".join(line for line in lines if not line.split(maxsplit=1)[:1] == ["dump"])
+                peak, peaks = window_run(args, work, name, script, assets=out / "assets")
                 report("battle", f"'{name}' battle", peak, peaks, floor)
             else:
                 sys.exit(f"memory_bench: unknown case {case}")

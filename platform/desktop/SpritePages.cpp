@@ -87,7 +87,6 @@ void SpritePages::Upload() {
         glTexSubImage2D(GL_TEXTURE_2D, 1, p.at.x / 2, p.at.y / 2, cell.size.x / 2, cell.size.y / 2, GL_RGBA,
                         GL_UNSIGNED_BYTE, cell.half.data());
         p.placed->opaque = cell.opaque;
-        ++painted_;
     }
     pending_.clear();
 }

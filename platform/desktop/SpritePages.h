@@ -41,9 +41,6 @@ class SpritePages {
     void Upload();
     // Drops every page and place (their textures too, unless the context that held them is gone).
     void Reset(bool contextLost = false);
-    // Pages opened so far, and sprites painted over this renderer's life.
-    int pageCount() const { return static_cast<int>(textures_.size()); }
-    int paintedCount() const { return painted_; }
 
   private:
     struct Pending {
@@ -59,7 +56,6 @@ class SpritePages {
     std::unordered_map<std::string, Placed> placed_;
     std::vector<Pending> pending_;
     uint64_t version_ = 0;
-    int painted_ = 0;
 };
 
 }  // namespace desktop
