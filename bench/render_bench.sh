@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Renders battles through the real game and renderer at 540x960 and prints frames per second,
-# frame-time percentiles and the CPU cores the process used (render threads included).
+# Renders battles through the real game and renderer (540x960 unless a case says otherwise) and
+# prints frames per second, frame-time percentiles and the CPU cores the process used (render
+# threads included).
 #
-#   bench/render_bench.sh [BUILD_DIR] [CASE...]
+#   bench/render_bench.sh [BUILD_DIR] [CASE[@WxH]...]     e.g. crowd@1080x1920
 #
 # Cases (default: typical stress):
 #   typical    stage 10 of the shipped tables on "fight1" with a level-12 gunner sweeping the
@@ -11,6 +12,10 @@
 #              if the game-over panel came up
 #   stress     "fight1" with a copy of the design tables whose first stage sends 300 zombies
 #              in one wave against a gunner firing five bullets every frame (7 s)
+#   crowd      "fight1" with 300 live zombies on the screen and about 300 bullets in the air
+#              (slow zombies held back by the bullets' knock-back, bullets that fly through
+#              what they hit), 5 s once the whole crowd is out (36 s); fails unless dumps
+#              before and after the measured frames show the crowd and its bullets
 #   synthetic  ringfire_render_bench's own scene: arena, gunner, 300 four-part zombies, 300
 #              bullets, particle blasts, a model preview and a HUD (600 frames)
 #
@@ -21,7 +26,7 @@
 # the figures in bench/README.md with the machine they came from.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build/default}
+build=$(cd "${1:-$here/../build/default}" && pwd)
 [ $# -gt 0 ] && shift
 cases=("$@")
 [ ${#cases[@]} -eq 0 ] && cases=(typical stress)
@@ -35,22 +40,29 @@ else
   export SDL_VIDEODRIVER=offscreen
 fi
 
-for case in "${cases[@]}"; do
+for entry in "${cases[@]}"; do
+  case=${entry%@*}
+  window=540x960
+  [ "$case" != "$entry" ] && window=${entry#*@}
   if [ "$case" = synthetic ]; then
     bench="$build/ringfire_render_bench"
     [ -x "$bench" ] || { echo "render_bench: build $bench first" >&2; exit 2; }
-    "${run[@]}" "$bench" --window 540x960 --frames 600 --enemies 300 --bullets 300 | sed 's/^/synthetic: /'
+    "${run[@]}" "$bench" --window "$window" --frames 600 --enemies 300 --bullets 300 | sed "s/^/$entry: /"
     continue
   fi
   game="$build/ringfire"
   [ -x "$game" ] || { echo "render_bench: build $game first" >&2; exit 2; }
-  read -r skip count < <(python3 "$here/render/battle_scripts.py" "$case" "$work/$case" "$here/../assets")
-  RINGFIRE_UNCAPPED=1 RINGFIRE_FRAME_TIMES="$work/$case/frames.txt" "${run[@]}" "$game" --window 540x960 \
-    --data-dir "$work/$case/data" --assets "$work/$case/assets" --seed 1 --script "$work/$case/battle.rfs"
-  python3 - "$work/$case/frames.txt" "$skip" "$count" "$case" <<'PY'
+  dir="$work/$entry"
+  read -r skip count dumps < <(python3 "$here/render/battle_scripts.py" "$case" "$dir" "$here/../assets")
+  (cd "$dir" && RINGFIRE_UNCAPPED=1 RINGFIRE_FRAME_TIMES="$dir/frames.txt" "${run[@]}" "$game" --window "$window" \
+    --data-dir "$dir/data" --assets "$dir/assets" --seed 1 --script "$dir/battle.rfs")
+  # shellcheck disable=SC2086 # the dumps are two plain paths
+  [ -z "${dumps:-}" ] || python3 "$here/render/check_crowd.py" $dumps
+  read -r load _ </proc/loadavg
+  python3 - "$dir/frames.txt" "$skip" "$count" "$entry" "$load" <<'PY'
 import sys
 rows = [tuple(map(float, line.split())) for line in open(sys.argv[1])]
-skip, count, case = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+skip, count, case, load = int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 rows = rows[skip:skip + count]
 wall = sorted(r[0] for r in rows)
 def pct(p): return wall[min(len(wall) - 1, int(p * (len(wall) - 1) + 0.5))]
@@ -58,6 +70,6 @@ total = sum(r[0] for r in rows)
 cpu = sum(r[1] for r in rows)
 print(f"{case}: {len(rows)} battle frames  fps {1000 * len(rows) / total:.1f}  frame ms: p50 {pct(0.5):.2f}  "
       f"p95 {pct(0.95):.2f}  p99 {pct(0.99):.2f}  max {wall[-1]:.2f}  CPU cores {cpu / total:.2f}  "
-      f"CPU ms/frame {cpu / len(rows):.2f}")
+      f"CPU ms/frame {cpu / len(rows):.2f}  (load {load})")
 PY
 done

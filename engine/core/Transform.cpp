@@ -315,6 +315,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (gameObject) world().OnSiblingsReordered(this);
 }
 
 void Transform::SetAsLastSibling() {

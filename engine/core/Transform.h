@@ -106,6 +106,11 @@ class Transform : public Component {
 
     std::string TypeName() const override { return "Transform"; }
 
+    // Counts the changes of shape of the subtree under this transform, itself included
+    // (objects and components made, moved, reordered or destroyed in it), so a list kept of
+    // the subtree knows when to look again.
+    uint64_t shapeChanges() const { return shapeChanges_; }
+
     // Counts changes of parent links anywhere (and whatever else declares itself part of the
     // chain, such as canvases coming and going), so a cached lookup up the chain knows when
     // it must look again.
@@ -178,6 +183,7 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Scene* scene_ = nullptr;  // the scene whose root list holds this transform, for roots
+    uint64_t shapeChanges_ = 0;
     mutable glm::mat4 world_{1.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::mat3 localTurn_{1.0f};  // mat3_cast(turnOf_)

@@ -215,13 +215,16 @@ GameObject* World::CreateWith(std::string name, Transform* parent, std::unique_p
     } else {
         t->scene_ = active_;
         active_->roots_.push_back(t);
+        ++rootsChanges_;
         go->activeInHierarchy_ = true;
     }
+    Reshaped(t);
     t->OnCreated();
     return go;
 }
 
 void World::OnComponentAdded(Component* c) {
+    Reshaped(c->transform);
     if (!c->lifecycle_) return;
     // Each frame list holds, in creation order, the components that override its callback.
     for (int list = 0; list < kFrameListCount; ++list) {
@@ -329,15 +332,28 @@ void World::OnTransformReparented(Transform* t, Transform* oldParent) {
         Scene* scene = oldParent ? oldParent->root()->scene_ : active_;
         t->scene_ = scene ? scene : active_;
         t->scene_->roots_.push_back(t);
+        ++rootsChanges_;
     }
+    Reshaped(t);
+    if (oldParent) Reshaped(oldParent);
     GameObject* go = t->gameObject;
     // A reparented object follows the activity of its new parent.
     bool parentActive = t->parent_ ? t->parent_->gameObject->activeInHierarchy_ : true;
     UpdateActivation(go, parentActive);
 }
 
+void World::OnSiblingsReordered(Transform* t) {
+    if (!t->parent_) ++rootsChanges_;
+    Reshaped(t);
+}
+
+void World::Reshaped(Transform* t) {
+    for (; t; t = t->parent_) ++t->shapeChanges_;
+}
+
 void World::RemoveFromRoots(Transform* t) {
     if (!t->scene_) return;
+    ++rootsChanges_;
     auto& roots = t->scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), t), roots.end());
     t->scene_ = nullptr;
@@ -349,6 +365,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
     RemoveFromRoots(root);
     root->scene_ = persistent_.get();
     persistent_->roots_.push_back(root);
+    ++rootsChanges_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -361,6 +378,7 @@ void World::Destroy(Object* object, double delaySeconds) {
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(object)) {
+        Reshaped(go->transform);
         MarkDestroying(go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
@@ -368,6 +386,7 @@ void World::Destroy(Object* object, double delaySeconds) {
             return;
         }
         c->destroying_ = true;
+        Reshaped(c->transform);
         RefreshListed(c);
     }
     destroyQueue_.push_back(object->handle());
@@ -416,6 +435,7 @@ void World::FlushDestroyed() {
                 continue;
             }
             auto* c = static_cast<Component*>(object);
+            Reshaped(c->transform);
             StopRoutinesOf(c);
             Disable(c);
             if (c->awoken_) c->OnDestroy();
@@ -454,6 +474,7 @@ void World::DestroyTree(GameObject* root) {
     GameObject* top = refs.front().get();
     if (!top) return;
     Transform* t = top->transform;
+    Reshaped(t);
     if (t->parent_) {
         auto& siblings = t->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
@@ -784,6 +805,7 @@ void World::SwitchSceneIfPending() {
 
 void World::ActivateScene(const SceneEntry& entry) {
     SceneEntry chosen = entry;  // the registry may grow while the builder runs
+    ++rootsChanges_;
     std::vector<Transform*> roots = active_->roots_;
     for (Transform* root : roots) Destroy(root->gameObject);
     FlushDestroyed();

@@ -135,12 +135,18 @@ class World {
     // component enabled or disabled. What is worked out from who is active and enabled (the
     // main camera) can be kept while this stays the same.
     uint64_t activityChanges() const { return activityChanges_; }
+    // Counts the changes of the scenes' lists of roots: a root made, destroyed, reparented,
+    // moved among the roots or to the persistent root, a scene switched. With each root's
+    // Transform::shapeChanges() it tells lists kept in hierarchy order (what the renderers
+    // draw) when to gather again; who is active and enabled is read from them every frame.
+    uint64_t rootsChanges() const { return rootsChanges_; }
 
     // Called by GameObject / Component.
     void OnComponentAdded(Component* component);
     void SetObjectActive(GameObject* object, bool active);
     void SetComponentEnabled(Component* component, bool enabled);
     void OnTransformReparented(Transform* transform, Transform* oldParent);
+    void OnSiblingsReordered(Transform* transform);
 
     // Runs when the current frame's scene switch has happened (after the new scene's builder).
     std::function<void(Scene&)> onSceneLoaded;
@@ -199,6 +205,9 @@ class World {
     void Enable(Component* component);
     void Disable(Component* component);
     void RemoveFromRoots(Transform* transform);
+    // Counts a change of shape (an object or component added, moved or destroyed) on
+    // transform and every transform above it.
+    static void Reshaped(Transform* transform);
     const SceneEntry* FindSceneEntry(const std::string& name) const;
 
     static inline World* current_ = nullptr;
@@ -225,6 +234,7 @@ class World {
     LiveBits frameListLive_[3];
     bool frameListsHaveHoles_ = false;
     uint64_t activityChanges_ = 0;
+    uint64_t rootsChanges_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     // What the last pass of pending Starts left waiting, and the activity it saw.
     size_t pendingStartsLeft_ = 0;

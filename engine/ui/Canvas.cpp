@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicDrawList.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ namespace {
 
 glm::vec2 g_referenceSize{Canvas::kReferenceWidth, 1920.0f};
 float g_pixelScale = 1.0f;
+uint64_t g_awakeChanges = 0;
 
 // Every awake canvas of every world; dead entries are pruned on use.
 std::vector<Ref<Canvas>>& Registry() {
@@ -102,6 +104,7 @@ void Canvas::FitToScreen(glm::vec2 size) {
 
 void Canvas::Awake() {
     Registry().emplace_back(this);
+    ++g_awakeChanges;
     if (isRootCanvas()) FitToScreen(g_referenceSize);
     // A screen with widgets needs pointer events.
     if (!world().FindSystem<EventSystem>()) world().GetSystem<EventSystem>();
@@ -109,31 +112,22 @@ void Canvas::Awake() {
 
 void Canvas::OnDestroy() {
     std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
+    ++g_awakeChanges;
 }
 
-std::vector<Graphic*> Canvas::GraphicsInDrawOrder(World& world) {
-    struct Entry {
-        int order;
-        Graphic* graphic;
-    };
-    std::vector<Entry> entries;
-    world.ForEachInHierarchy(
-        [&](GameObject* g) {
-            if (g->destroying()) return;
-            for (Graphic* graphic : g->GetComponents<Graphic>()) {
-                if (!graphic->enabled()) continue;
-                Canvas* c = graphic->canvas();
-                if (!c || !c->enabled()) continue;
-                entries.push_back({c->effectiveSortingOrder(), graphic});
-            }
-        },
-        false);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    std::vector<Graphic*> out;
-    out.reserve(entries.size());
-    for (const Entry& e : entries) out.push_back(e.graphic);
-    return out;
+const std::vector<Graphic*>& Canvas::GraphicsInDrawOrder(World& world) {
+    return world.GetSystem<GraphicDrawList>().Current();
+}
+
+void Canvas::AwakeCanvases(const World& world, std::vector<Canvas*>& out) {
+    out.clear();
+    for (const Ref<Canvas>& c : Registry())
+        if (Canvas* canvas = c.get(); canvas && !canvas->destroying() && &canvas->world() == &world)
+            out.push_back(canvas);
+}
+
+uint64_t Canvas::awakeChanges() {
+    return g_awakeChanges;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // sortingOrder (higher on top), then in hierarchy order (later siblings on top).
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -45,8 +46,14 @@ class Canvas : public Component {
 
     // Every graphic that should be drawn this frame, back to front: enabled graphics on
     // active objects under a canvas, ordered by canvas sorting order, then hierarchy order.
-    // The renderer and the event system share this order.
-    static std::vector<Graphic*> GraphicsInDrawOrder(World& world);
+    // The renderer and the event system share this order. The list is the world's kept
+    // GraphicDrawList: valid until the world next changes.
+    static const std::vector<Graphic*>& GraphicsInDrawOrder(World& world);
+
+    // The awake canvases of a world, in the order they woke (out is cleared first).
+    static void AwakeCanvases(const World& world, std::vector<Canvas*>& out);
+    // Counts canvases waking and going, anywhere.
+    static uint64_t awakeChanges();
 
     void Awake() override;
     void OnDestroy() override;

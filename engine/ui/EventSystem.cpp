@@ -125,30 +125,35 @@ EventSystem::EventSystem(World& world) : world_(world) {
     world.GetSystem<InputSystem>();
 }
 
-std::vector<Graphic*> EventSystem::HitGraphics(glm::vec2 p, bool firstOnly) const {
-    std::vector<Graphic*> hits;
-    auto graphics = Canvas::GraphicsInDrawOrder(world_);
+template <class F>
+void EventSystem::ForEachHit(glm::vec2 p, F&& hit) const {
+    // The kept draw list, read from the top; a hit test allocates nothing.
+    const std::vector<Graphic*>& graphics = Canvas::GraphicsInDrawOrder(world_);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget) continue;
         RectTransform* rt = g->rectTransform();
         if (!rt || !rt->CanvasRect().Contains(p) || !g->IsRaycastLocationValid(p)) continue;
         if (!CanvasGroup::BlocksRaycastsFor(g->gameObject)) continue;
-        hits.push_back(g);
-        if (firstOnly) break;
+        if (!hit(g)) return;
     }
-    return hits;
 }
 
 GameObject* EventSystem::RaycastTop(glm::vec2 canvasPoint) const {
-    auto hits = HitGraphics(canvasPoint, true);
-    return hits.empty() ? nullptr : hits.front()->gameObject;
+    GameObject* top = nullptr;
+    ForEachHit(canvasPoint, [&](Graphic* g) {
+        top = g->gameObject;
+        return false;
+    });
+    return top;
 }
 
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 canvasPoint) const {
     std::vector<GameObject*> out;
-    for (Graphic* g : HitGraphics(canvasPoint, false))
+    ForEachHit(canvasPoint, [&](Graphic* g) {
         if (std::find(out.begin(), out.end(), g->gameObject) == out.end()) out.push_back(g->gameObject);
+        return true;
+    });
     return out;
 }
 

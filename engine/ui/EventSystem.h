@@ -172,7 +172,9 @@ class EventSystem : public System {
     void ExitAll(PointerState& state);
     void MoveTo(PointerState& state, glm::vec2 position);
     void SyncTargets(PointerState& state);
-    std::vector<Graphic*> HitGraphics(glm::vec2 canvasPoint, bool firstOnly) const;
+    // Calls hit with each graphic under the point, topmost first, until it returns false.
+    template <class F>
+    void ForEachHit(glm::vec2 canvasPoint, F&& hit) const;
 
     World& world_;
     std::map<int, PointerState> pointers_;

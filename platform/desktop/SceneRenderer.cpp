@@ -289,41 +289,6 @@ bool SceneRenderer::Init(bool es, std::string* error) {
     return true;
 }
 
-// Depth first from each root, composing world matrices on the way down so no object walks
-// its parent chain; inactive subtrees are skipped whole.
-void SceneRenderer::Visit(engine::GameObject* object, const glm::mat4& parent) {
-    if (!object->activeSelf() || object->destroying()) return;
-    const glm::mat4 world = parent * object->transform->localMatrix();
-    for (const auto& component : object->components()) {
-        engine::Component* c = component.get();
-        if (!c->enabled() || c->destroying()) continue;
-        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(c)) {
-            MeshItem item{world,
-                          mesh->color,
-                          mesh->outlineColor,
-                          mesh->outlineWidth,
-                          0,
-                          0,
-                          static_cast<int>(mesh->shape),
-                          object->layer,
-                          mesh->drawsOutline(),
-                          glm::determinant(glm::mat3(world)) < 0};
-            PartRadii(mesh->shape, world, item.roundRadius, item.boundsRadius);
-            meshes_.push_back(item);
-        } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(c)) {
-            if (particles->particleCount() > 0)
-                particleSystems_.push_back({particles, object->layer, particles->params.additive});
-        } else if (auto* light = dynamic_cast<engine::Light*>(c)) {
-            if (!haveLight_ && light->type == engine::LightType::Directional) {
-                haveLight_ = true;
-                lightDirection_ = glm::normalize(glm::mat3(world) * glm::vec3(0, 0, 1));
-                lightColor_ = light->color * light->intensity;
-            }
-        }
-    }
-    for (engine::Transform* child : object->transform->children()) Visit(child->gameObject, world);
-}
-
 void SceneRenderer::Gather(engine::World& world) {
     meshes_.clear();
     particleSystems_.clear();
@@ -331,12 +296,45 @@ void SceneRenderer::Gather(engine::World& world) {
     // Without a light the scene still reads: a soft key light from the upper left front.
     lightDirection_ = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
     lightColor_ = glm::vec3(1.0f);
-    std::vector<engine::Scene*> scenes{world.activeScene(), world.persistentScene()};
-    for (engine::Scene* scene : scenes) {
-        if (!scene) continue;
-        const std::vector<engine::Transform*> roots = scene->roots();  // a copy: visiting never edits it
-        for (engine::Transform* root : roots) Visit(root->gameObject, glm::mat4(1.0f));
-    }
+    drawList_.ForEachShown(world, [&](const SceneDrawList::Drawable& d) {
+        engine::Component* c = d.component;
+        const engine::GameObject* object = c->gameObject;
+        switch (d.kind) {
+            case SceneDrawList::Drawable::Mesh: {
+                const auto* mesh = static_cast<const engine::MeshRenderer*>(c);
+                const glm::mat4 world = object->transform->localToWorldMatrix();
+                MeshItem item{world,
+                              mesh->color,
+                              mesh->outlineColor,
+                              mesh->outlineWidth,
+                              0,
+                              0,
+                              static_cast<int>(mesh->shape),
+                              object->layer,
+                              mesh->drawsOutline(),
+                              glm::determinant(glm::mat3(world)) < 0};
+                PartRadii(mesh->shape, world, item.roundRadius, item.boundsRadius);
+                meshes_.push_back(item);
+                break;
+            }
+            case SceneDrawList::Drawable::Particles: {
+                const auto* particles = static_cast<const engine::ParticleSystem*>(c);
+                if (particles->particleCount() > 0)
+                    particleSystems_.push_back({particles, object->layer, particles->params.additive});
+                break;
+            }
+            case SceneDrawList::Drawable::Light: {
+                const auto* light = static_cast<const engine::Light*>(c);
+                if (!haveLight_ && light->type == engine::LightType::Directional) {
+                    haveLight_ = true;
+                    const glm::mat4 world = object->transform->localToWorldMatrix();
+                    lightDirection_ = glm::normalize(glm::mat3(world) * glm::vec3(0, 0, 1));
+                    lightColor_ = light->color * light->intensity;
+                }
+                break;
+            }
+        }
+    });
 }
 
 MeshDetail SceneRenderer::DetailFor(float radiusPixels) {

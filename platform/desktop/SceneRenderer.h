@@ -11,20 +11,24 @@
 // pixels from the depth test before they are shaded: their pixels are the rest of the cost.
 //
 // The world is gathered once per frame (Gather) and every camera then draws from that list,
-// so two cameras or a model preview cost no second walk of the scene.
+// so two cameras or a model preview cost no second walk of the scene, and gathering reads the
+// kept lists of SceneDrawList instead of walking the world.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/GlCommon.h"
 #include "platform/desktop/PrimitiveMeshes.h"
+#include "platform/desktop/SceneDrawList.h"
 
 namespace engine {
 class World;
 class Camera;
+
 class ParticleSystem;
 class GameObject;
 }  // namespace engine
@@ -105,7 +109,6 @@ class SceneRenderer {
     static constexpr uint8_t kHidden = 0xff;
     static constexpr uint8_t kNoHull = 0x80;
 
-    void Visit(engine::GameObject* object, const glm::mat4& parent);
     void Classify(const engine::Camera& camera, const glm::mat4& viewProj, int viewportHeight);
     static size_t BucketOf(int shape, int slot, bool mirrored);
     void BuildGroups(Pass pass, std::vector<Group>& out);
@@ -120,6 +123,7 @@ class SceneRenderer {
     StreamBuffer instanceBuffer_, particleBuffer_;
     GLuint particleVao_ = 0, particleCorners_ = 0;
 
+    SceneDrawList drawList_;
     std::vector<MeshItem> meshes_;
     std::vector<ParticleItem> particleSystems_;
     bool haveLight_ = false;

@@ -106,8 +106,22 @@ const SpritePages::Placed* UiRenderer::Sprite(const std::string& name) {
 }
 
 void UiRenderer::Use(GLuint texture, bool blend) {
-    if (!batches_.empty() && batches_.back().texture == texture && batches_.back().blend == blend) return;
-    batches_.push_back({texture, indices_.size(), 0, blend});
+    state_ = {texture, blend};
+}
+
+std::vector<uint32_t>& UiRenderer::DrawFor(const Vertex* corners, int count) {
+    glm::vec2 lo = corners[0].position, hi = corners[0].position;
+    for (int i = 1; i < count; ++i) {
+        lo = glm::min(lo, corners[i].position);
+        hi = glm::max(hi, corners[i].position);
+    }
+    const size_t draw = plan_.Place(state_, lo, hi);
+    if (draw == drawsUsed_) {
+        // A new draw: its list of indices is kept from earlier frames.
+        if (drawsUsed_ == drawIndices_.size()) drawIndices_.emplace_back();
+        drawIndices_[drawsUsed_++].clear();
+    }
+    return drawIndices_[draw];
 }
 
 UiRenderer::Vertex UiRenderer::At(const Frame& f, glm::vec2 p, glm::vec4 uvRect, glm::vec4 color,
@@ -122,8 +136,8 @@ void UiRenderer::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
     vertices_.push_back(a);
     vertices_.push_back(b);
     vertices_.push_back(c);
-    indices_.insert(indices_.end(), {base, base + 1, base + 2});
-    batches_.back().count += 3;
+    std::vector<uint32_t>& draw = DrawFor(&vertices_[base], 3);
+    draw.insert(draw.end(), {base, base + 1, base + 2});
 }
 
 // The part p0..p1 (fractions of the rect) with the matching part of uvRect.
@@ -134,8 +148,8 @@ void UiRenderer::Quad(const Frame& f, glm::vec2 p0, glm::vec2 p1, glm::vec4 uvRe
     vertices_.push_back(At(f, {p1.x, p0.y}, uvRect, color, kind));
     vertices_.push_back(At(f, {p1.x, p1.y}, uvRect, color, kind));
     vertices_.push_back(At(f, {p0.x, p1.y}, uvRect, color, kind));
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    batches_.back().count += 6;
+    std::vector<uint32_t>& draw = DrawFor(&vertices_[base], 4);
+    draw.insert(draw.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void UiRenderer::DrawImage(const engine::Image& image, const Frame& frame) {
@@ -358,6 +372,8 @@ void UiRenderer::Draw(engine::World& world, glm::vec2 canvasSize, float pixelSca
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    plan_.Begin(canvasSize);
+    drawsUsed_ = 0;
 
     for (engine::Graphic* graphic : engine::Canvas::GraphicsInDrawOrder(world)) {
         auto* rt = graphic->rectTransform();
@@ -384,6 +400,11 @@ void UiRenderer::Draw(engine::World& world, glm::vec2 canvasSize, float pixelSca
     if (frame_ % 120 == 0)
         std::erase_if(textCache_, [&](const auto& entry) { return entry.second.lastFrame + 120 < frame_; });
     sprites_.Upload();  // the sprites this frame drew for the first time
+    for (size_t i = 0; i < drawsUsed_; ++i) {
+        const UiBatchPlan::State state = plan_.stateOf(i);
+        batches_.push_back({state.texture, indices_.size(), drawIndices_[i].size(), state.blend});
+        indices_.insert(indices_.end(), drawIndices_[i].begin(), drawIndices_[i].end());
+    }
     if (indices_.empty()) return;
 
     program_.Use();

@@ -1,7 +1,9 @@
 // Draws the canvases on top of the 3D view: every graphic in the UI's draw order, batched
 // into as few draws as textures allow. Plain rectangles, sprites (from the sprite atlas,
-// put on pages as they are first drawn), glyphs (from the font cache) and render textures share one shader;
-// a draw breaks only where a sprite page or a render texture changes.
+// put on pages as they are first drawn), glyphs (from the font cache) and render textures
+// share one shader; a draw samples one texture, and a shape joins an earlier draw of its
+// texture when nothing drawn since overlaps it (UiBatchPlan), so the pictures are those of
+// drawing in order.
 #pragma once
 
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/desktop/GlCommon.h"
 #include "platform/desktop/SpritePages.h"
 #include "platform/desktop/TextLayout.h"
+#include "platform/desktop/UiBatchPlan.h"
 
 namespace engine {
 class World;
@@ -78,8 +81,10 @@ class UiRenderer {
     void DrawText(const engine::Text& text, const Frame& frame, float pixelScale);
     // Lays out at the label's font size (or the best fit), rasterising at pixelSize per fontSize.
     const CachedText& Layout(const engine::Text& text, glm::vec2 box, int pixelSize);
-    // Continues the last batch when it samples the same texture, else starts one.
+    // Sets what the next shapes sample and whether they blend.
     void Use(GLuint texture, bool blend = true);
+    // The indices of the draw that a shape with these corners joins (see UiBatchPlan).
+    std::vector<uint32_t>& DrawFor(const Vertex* corners, int count);
     GLuint GlyphTexture();
     void Quad(const Frame& f, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 uvRect, glm::vec4 color, Kind kind);
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
@@ -93,6 +98,10 @@ class UiRenderer {
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
+    UiBatchPlan plan_;
+    UiBatchPlan::State state_;
+    std::vector<std::vector<uint32_t>> drawIndices_;  // per draw of the frame, kept for their capacity
+    size_t drawsUsed_ = 0;
     GLuint whitePage_ = 0;
     GLuint swizzledGlyphs_ = 0;  // the glyph atlas whose channels are set up for the shader
     FontCache font_;
