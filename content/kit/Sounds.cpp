@@ -89,11 +89,12 @@ void Finish(Samples& s, float gain = 1.0f) {
     for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= float(i) / float(fade);
 }
 
-// The end of a loop fades into its start, so noise loops repeat seamlessly.
+// What is left of a loop once its last seamSeconds are folded into its start.
 size_t SeamlessFrames(size_t frames, float seamSeconds) {
     return frames - std::min(frames / 2, FramesOf(seamSeconds));
 }
 
+// The end of a loop fades into its start, so noise loops repeat seamlessly.
 void MakeSeamless(Samples& s, float seconds) {
     size_t len = SeamlessFrames(s.size(), seconds);
     size_t n = s.size() - len;
