@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -402,6 +403,73 @@ void BM_HostJitter(benchmark::State& state) {
     state.counters["p99/p50"] = Percentile(samples, 0.99) / Percentile(samples, 0.5);
 }
 
+// A save in the middle of a fight: every other frame a behaviour changes the grenade count
+// through DateNumChange, as throwing a grenade does, so the record is written and the header
+// told. The frames with a save are timed apart from those without, in the same run; the
+// argument picks the store (0 in memory, 1 a real file with its write-ahead log).
+class GrenadeSaver : public engine::Component {
+  public:
+    bool saveNow = false;
+    int sign = -1;
+    double saveCpuMs = 0;
+    void Update() override {
+        if (!saveNow) return;
+        sign = -sign;  // one down, one back: the count stays where it was
+        const double c0 = ThreadCpuMs();
+        GameDate::Instance().DateNumChange(3, sign, 0);
+        saveCpuMs = ThreadCpuMs() - c0;
+    }
+};
+
+void BM_BattleFrameWithSave(benchmark::State& state) {
+    Battle battle(300);
+    std::unique_ptr<engine::SettingsStore> fileStore;
+    std::string folder;
+    if (state.range(0) == 1) {
+        char pattern[] = "/tmp/ringfire-save-bench-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "";
+        std::string error;
+        fileStore = engine::SettingsStore::Open(folder + "/settings.db", &error);
+        if (!fileStore) {
+            state.SkipWithError(("no settings file: " + error).c_str());
+            return;
+        }
+        battle.world->services().settings = fileStore.get();
+        GameDate::Instance().SaveInfor();
+    }
+    auto* saver = battle.world->CreateGameObject("grenadeSaver")->AddComponent<GrenadeSaver>();
+    WarmUp(battle);
+    std::vector<double> plainCpu, saveCpu, saveCall;
+    long long plainAllocations = 0, saveAllocations = 0;
+    for (auto _ : state) {
+        saver->saveNow = !saver->saveNow;
+        const long long before = g_allocations.load();
+        const double c0 = ThreadCpuMs();
+        battle.world->Tick(kFrame);
+        const double cpu = ThreadCpuMs() - c0;
+        const long long allocations = g_allocations.load() - before;
+        if (saver->saveNow) {
+            saveCpu.push_back(cpu);
+            saveCall.push_back(saver->saveCpuMs);
+            saveAllocations += allocations;
+        } else {
+            plainCpu.push_back(cpu);
+            plainAllocations += allocations;
+        }
+    }
+    if (plainCpu.empty() || saveCpu.empty()) return;
+    state.counters["plain_cpu_p50_ms"] = Percentile(plainCpu, 0.5);
+    state.counters["save_cpu_p50_ms"] = Percentile(saveCpu, 0.5);
+    state.counters["save/plain"] = Percentile(saveCpu, 0.5) / Percentile(plainCpu, 0.5);
+    state.counters["save_call_us"] = Percentile(saveCall, 0.5) * 1e3;
+    state.counters["allocs/save"] =
+        static_cast<double>(saveAllocations - plainAllocations) / static_cast<double>(saveCpu.size());
+    if (!Sys::Instance().fightIsRun) state.SkipWithError("the fight ended during the run");
+    battle.world->services().settings = battle.store.get();
+    fileStore.reset();
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+}
+
 // RINGFIRE_BATTLE_FRAMES sets the frames measured (600 by default; more for a profiler).
 int MeasuredFrames() {
     const char* text = std::getenv("RINGFIRE_BATTLE_FRAMES");
@@ -417,6 +485,12 @@ BENCHMARK(BM_BattleFrame)
 BENCHMARK(BM_BossStageFrame)->Arg(300)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameRecorded)->Arg(300)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostJitter)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameWithSave)
+    ->ArgName("file")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(MeasuredFrames())
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BattleVolumes.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -24,68 +25,9 @@
 namespace {
 
 using namespace engine;
+using namespace bench;
 
-// A 40 m square arena holds 300 volumes; bigger counts get a bigger arena at the same density.
-float ArenaHalf(int triggers) {
-    return 20.0f * std::sqrt(static_cast<float>(triggers) / 300.0f);
-}
-
-// The cheapest behaviour that still gets its Update called.
-class Idle : public Component {
-  public:
-    int frames = 0;
-    void Update() override { ++frames; }
-};
-
-// Keeps a body inside the arena by bouncing it off the walls.
-class Bounce : public Component {
-  public:
-    Rigidbody* body = nullptr;
-    float arenaHalf = 20.0f;
-    void Start() override { body = gameObject->GetComponent<Rigidbody>(); }
-    void FixedUpdate() override {
-        glm::vec3 p = transform->position();
-        if ((p.x > arenaHalf && body->velocity.x > 0) || (p.x < -arenaHalf && body->velocity.x < 0))
-            body->velocity.x = -body->velocity.x;
-        if ((p.z > arenaHalf && body->velocity.z > 0) || (p.z < -arenaHalf && body->velocity.z < 0))
-            body->velocity.z = -body->velocity.z;
-    }
-};
-
-class TriggerCount : public Component {
-  public:
-    long long events = 0;
-    void OnTriggerEnter(Collider*) override { ++events; }
-    void OnTriggerStay(Collider*) override { ++events; }
-    void OnTriggerExit(Collider*) override { ++events; }
-};
-
-void BuildBattle(World& world, int idleObjects, int triggers) {
-    Random::InitState(1234);
-    const float half = ArenaHalf(triggers);
-    for (int i = 0; i < idleObjects; ++i)
-        world.CreateGameObject("idle" + std::to_string(i))->AddComponent<Idle>();
-    for (int i = 0; i < triggers; ++i) {
-        GameObject* go = world.CreateGameObject("volume" + std::to_string(i));
-        go->transform->SetPosition({Random::Range(-half, half), 0, Random::Range(-half, half)});
-        go->transform->SetRotation(Mathf::Euler(0, Random::Range(0.0f, 360.0f), 0));
-        auto* body = go->AddComponent<Rigidbody>();
-        body->velocity = {Random::Range(-6.0f, 6.0f), 0, Random::Range(-6.0f, 6.0f)};
-        Collider* collider = nullptr;
-        if (i % 3 == 0) {
-            auto* box = go->AddComponent<BoxCollider>();
-            box->size = {Random::Range(0.5f, 2.0f), 1.0f, Random::Range(0.5f, 2.0f)};
-            collider = box;
-        } else {
-            auto* sphere = go->AddComponent<SphereCollider>();
-            sphere->radius = Random::Range(0.3f, 1.0f);
-            collider = sphere;
-        }
-        collider->isTrigger = true;
-        go->AddComponent<Bounce>()->arenaHalf = half;
-        go->AddComponent<TriggerCount>();
-    }
-}
+constexpr int kMotionFrames = 60;
 
 void BM_WorldFrame(benchmark::State& state) {
     World world;
@@ -140,37 +82,36 @@ void BM_SphereQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereQueries)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// Bounds of the battle volumes after a second of motion, for the broadphase alone.
-std::vector<Aabb> BattleBounds(int triggers) {
-    World world;
-    BuildBattle(world, 0, triggers);
-    for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60);
-    std::vector<Aabb> bounds;
-    for (auto* collider : world.FindObjectsOfType<Collider>()) bounds.push_back(collider->bounds());
-    return bounds;
-}
-
+// Each call is the next frame of one second of the volumes' motion (played forth and back): the
+// same bounds over and over would let the processor learn every branch of the pass by heart.
 template <bool kGrid>
 void BM_Broadphase(benchmark::State& state) {
-    std::vector<Aabb> bounds = BattleBounds(static_cast<int>(state.range(0)));
+    const std::vector<std::vector<Aabb>> frames =
+        BattleMotion(static_cast<int>(state.range(0)), kMotionFrames);
     GridBroadphase grid;
     std::vector<IndexPair> pairs, reference;
-    grid.FindPairs(bounds, pairs);
-    FindPairsBruteForce(bounds, reference);
-    std::sort(pairs.begin(), pairs.end());  // the grid finds them in no particular order
-    if (pairs != reference) {
-        state.SkipWithError("the grid and the all-pairs check found different pairs");
-        return;
+    double pairsPerFrame = 0;
+    for (const auto& bounds : frames) {
+        grid.FindPairs(bounds, pairs);
+        FindPairsBruteForce(bounds, reference);
+        std::sort(pairs.begin(), pairs.end());  // the grid finds them in no particular order
+        if (pairs != reference) {
+            state.SkipWithError("the grid and the all-pairs check found different pairs");
+            return;
+        }
+        pairsPerFrame += static_cast<double>(reference.size()) / kMotionFrames;
     }
     long long allocationsBefore = g_allocations.load();
+    int64_t call = 0;
     for (auto _ : state) {
+        const std::vector<Aabb>& bounds = frames[MotionFrameAt(call++, kMotionFrames)];
         if constexpr (kGrid)
             grid.FindPairs(bounds, pairs);
         else
             FindPairsBruteForce(bounds, pairs);
         benchmark::DoNotOptimize(pairs.data());
     }
-    state.counters["pairs"] = static_cast<double>(reference.size());
+    state.counters["pairs"] = pairsPerFrame;
     state.counters["allocs/call"] = static_cast<double>(g_allocations.load() - allocationsBefore) /
                                     static_cast<double>(state.iterations());
 }

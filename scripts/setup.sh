@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev libfreetype-dev
   libpng-dev fonts-wqy-microhei python3-glad python3-matplotlib
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libbullet-dev
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 lld-14 ccache
   xvfb xauth mesa-utils libgl1-mesa-dri libegl-mesa0 desktop-file-utils
 )

@@ -20,6 +20,8 @@ constexpr int64_t kDenseCellsAlways = 4096;  // an array this big costs less tha
 constexpr int32_t kCoordBias = 1 << 20;      // coordinates are clamped to +-2^20 cells
 constexpr float kMinCellSize = 1e-3f;
 constexpr size_t kCellSizeSamples = 64;
+constexpr float kCellsPerMedianSize = 3.0f;
+constexpr size_t kRoomAtOnce = 32;  // entries of a cell whose pairs are all tested in one go
 
 inline int32_t CellCoord(float v, float invCell) {
     // The floor of v / cell clamped to the coordinate range; a broken transform (NaN) must
@@ -54,6 +56,13 @@ int64_t CellCount(const int32_t lo[3], const int32_t hi[3]) {
     return static_cast<int64_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
 }
 
+bool OverlapsWithoutBranches(const Aabb& a, const Aabb& b) {
+    const int x = static_cast<int>(a.min.x <= b.max.x) & static_cast<int>(b.min.x <= a.max.x);
+    const int y = static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y);
+    const int z = static_cast<int>(a.min.z <= b.max.z) & static_cast<int>(b.min.z <= a.max.z);
+    return (x & y & z) != 0;
+}
+
 void AddPair(uint32_t i, uint32_t j, std::vector<IndexPair>& pairs) {
     pairs.push_back(i < j ? IndexPair{i, j} : IndexPair{j, i});
 }
@@ -64,11 +73,12 @@ int32_t GridBroadphase::Coord(float v, float invCell) {
     return CellCoord(v, invCell);
 }
 
-inline GridBroadphase::CellRange GridBroadphase::RangeOf(const Aabb& box, float invCell) {
+inline GridBroadphase::CellRange GridBroadphase::RangeOf(const Aabb& box, const glm::vec3& gridOrigin,
+                                                         float invCell) {
     CellRange r{};
     for (int a = 0; a < 3; ++a) {
-        r.lo[a] = CellCoord(box.min[a], invCell);
-        r.hi[a] = std::max(r.lo[a], CellCoord(box.max[a], invCell));
+        r.lo[a] = CellCoord(box.min[a] - gridOrigin[a], invCell);
+        r.hi[a] = std::max(r.lo[a], CellCoord(box.max[a] - gridOrigin[a], invCell));
     }
     return r;
 }
@@ -77,8 +87,10 @@ void GridBroadphase::FindPairs(std::span<const Aabb> bounds, std::vector<IndexPa
                                std::span<const uint8_t> layers, const uint32_t* collides) {
     Build(bounds, layers, collides, Binning::LeaveProbesOut);
     pairs.clear();
+    size_t found = 0;
     for (const Cell& cell : cells_)
-        if (cell.end - cell.begin > 1) PairsInCell(cell, bounds, pairs);
+        if (cell.end - cell.begin > 1) PairsInCell(cell, bounds, found);
+    pairs.insert(pairs.end(), found_.data(), found_.data() + found);
     PairsOfProbes(bounds, pairs);
     PairsWithOversize(bounds, pairs);
 }
@@ -115,8 +127,9 @@ void GridBroadphase::Build(std::span<const Aabb> bounds, std::span<const uint8_t
     int32_t extentHi[3] = {-kCoordBias, -kCoordBias, -kCoordBias};
     CellRange* ranges = ranges_.data();
     const uint8_t* layerOf = layerOf_.data();
+    const glm::vec3 gridOrigin = gridOrigin_;
     for (size_t i = 0; i < bounds.size(); ++i) {
-        const CellRange r = ranges[i] = RangeOf(bounds[i], invCell);
+        const CellRange r = ranges[i] = RangeOf(bounds[i], gridOrigin, invCell);
         int64_t cells = CellCount(r.lo, r.hi);
         if (cells > kMaxCellsPerBox) {
             isOversize_[i] = 1;
@@ -257,9 +270,12 @@ void GridBroadphase::FillCells(size_t entryCount) {
     // First each box's entries are staged in order and each cell's are counted, then the cells
     // are laid out one after another and the entries moved into place; boxes are taken by
     // layer, so each cell's entries come out ordered by layer.
-    if (entryCells_.size() < entryCount) ResizeGrowing(entryCells_, entryCount);
-    if (staged_.size() < entryCount) ResizeGrowing(staged_, entryCount);
-    if (entries_.size() < entryCount) ResizeGrowing(entries_, entryCount);
+    // Room for four entries a box (a box is in one to four cells of a floor): the entries creep
+    // up through a fight, where the boxes, taken from pools, stay put.
+    const size_t room = std::max(entryCount, 4 * boxCount_);
+    if (entryCells_.size() < entryCount) ResizeGrowing(entryCells_, room);
+    if (staged_.size() < entryCount) ResizeGrowing(staged_, room);
+    if (entries_.size() < entryCount) ResizeGrowing(entries_, room);
     auto stage = [this](auto cellOf) {
         uint32_t* entryCell = entryCells_.data();
         Entry* staged = staged_.data();
@@ -312,20 +328,33 @@ void GridBroadphase::FillCells(size_t entryCount) {
 }
 
 void GridBroadphase::ChooseCellSize(std::span<const Aabb> bounds) {
-    // Twice the median box size: a typical box then sits in one to eight cells, and the
-    // median ignores the few huge boxes that would blow up a mean. A crowd's median is read
-    // well enough from an even sample of it; the size only sets how fast the grid works,
-    // never which pairs it finds.
+    // Three times the median box size: a typical box then sits in one or two cells along each
+    // axis, and the median ignores the few huge boxes that would blow up a mean. A crowd's
+    // median is read well enough from an even sample of it. The cells are also shifted so that
+    // the median centre lies mid-cell: a crowd standing on one floor then fills one layer of
+    // cells instead of straddling two. Neither choice changes which pairs are found, only how
+    // fast.
     const size_t stride = std::max<size_t>(1, bounds.size() / kCellSizeSamples);
-    sizes_.clear();
+    for (auto& sample : samples_) {
+        sample.clear();
+        sample.reserve(2 * kCellSizeSamples);  // the most a stride leaves: the lists never grow in play
+    }
     for (size_t i = 0; i < bounds.size(); i += stride) {
         glm::vec3 s = bounds[i].max - bounds[i].min;
-        sizes_.push_back(std::max({s.x, s.y, s.z}));
+        samples_[3].push_back(std::max({s.x, s.y, s.z}));
+        for (int a = 0; a < 3; ++a) samples_[a].push_back(0.5f * (bounds[i].min[a] + bounds[i].max[a]));
     }
-    auto mid = sizes_.begin() + static_cast<long>(sizes_.size() / 2);
-    std::nth_element(sizes_.begin(), mid, sizes_.end());
-    float median = *mid;
-    cellSize_ = std::isfinite(median) ? std::max(2.0f * median, kMinCellSize) : 1.0f;
+    auto median = [](std::vector<float>& values) {
+        auto mid = values.begin() + static_cast<long>(values.size() / 2);
+        std::nth_element(values.begin(), mid, values.end());
+        return *mid;
+    };
+    const float size = median(samples_[3]);
+    cellSize_ = std::isfinite(size) ? std::max(kCellsPerMedianSize * size, kMinCellSize) : 1.0f;
+    for (int a = 0; a < 3; ++a) {
+        const float centre = median(samples_[a]);
+        gridOrigin_[a] = std::isfinite(centre) ? centre - 0.5f * cellSize_ : 0.0f;
+    }
 }
 
 void GridBroadphase::PrepareTable(size_t entryCount) {
@@ -350,11 +379,11 @@ void GridBroadphase::PrepareTable(size_t entryCount) {
             slotCells_.assign(wanted, 0);
         }
     }
-    ReserveGrowing(cells_, entryCount);  // never more cells than entries: filling never reallocates
+    // Never more cells than entries, so filling never reallocates; as much room as the entries.
+    if (cells_.capacity() < entryCount) ReserveGrowing(cells_, std::max(entryCount, 4 * boxCount_));
 }
 
-void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
-                                 std::vector<IndexPair>& pairs) const {
+void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds, size_t& foundSoFar) {
     // The entries come in runs of one layer; only runs whose layers meet are compared. A pair
     // found in several cells counts in the one where both boxes' lowest cells meet: the one
     // where, on each axis, one box or the other starts.
@@ -364,21 +393,42 @@ void GridBroadphase::PairsInCell(const Cell& cell, std::span<const Aabb> bounds,
     for (const Entry* e = entries_.data() + cell.begin; e != end; ++e)
         if (runCount == 0 || e->layer != runs[runCount - 1]->layer) runs[runCount++] = e;
     runs[runCount] = end;
+    // Every tested pair is written, and kept only when the boxes meet: in a moving crowd
+    // whether two neighbours overlap is close to a coin toss, which a branch mispredicts. A
+    // small cell makes room for all its tested pairs at once; a crowded one row by row, so
+    // the list never needs room for every pair of many boxes that barely touch.
+    const auto n = static_cast<size_t>(cell.end - cell.begin);
+    size_t found = foundSoFar;  // a local, so it stays in a register through the stores below
+    auto makeRoom = [&](size_t tests) {
+        if (found_.size() < found + tests) ResizeGrowing(found_, found + tests);
+        return found_.data();
+    };
+    const bool atOnce = n <= kRoomAtOnce;
+    IndexPair* out = makeRoom(atOnce ? n * (n - 1) / 2 : 0);
+    const Aabb* box = bounds.data();
     auto test = [&](const Entry& x, const Entry& y) {
-        if ((x.lowCorner | y.lowCorner) == 7 && bounds[x.box].Overlaps(bounds[y.box]))
-            AddPair(x.box, y.box, pairs);
+        const uint32_t a = x.box, b = y.box;
+        out[found] = a < b ? IndexPair{a, b} : IndexPair{b, a};
+        const bool meetHere = (x.lowCorner | y.lowCorner) == 7;
+        found += static_cast<size_t>(static_cast<int>(meetHere) &
+                                     static_cast<int>(OverlapsWithoutBranches(box[a], box[b])));
     };
     for (int p = 0; p < runCount; ++p) {
         uint8_t layer = runs[p]->layer;
         if (Meets(layer, layer))
-            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
+            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x) {
+                if (!atOnce) out = makeRoom(static_cast<size_t>(runs[p + 1] - x));
                 for (const Entry* y = x + 1; y != runs[p + 1]; ++y) test(*x, *y);
+            }
         for (int q = p + 1; q < runCount; ++q) {
             if (!Meets(layer, runs[q]->layer)) continue;
-            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x)
+            for (const Entry* x = runs[p]; x != runs[p + 1]; ++x) {
+                if (!atOnce) out = makeRoom(static_cast<size_t>(runs[q + 1] - runs[q]));
                 for (const Entry* y = runs[q]; y != runs[q + 1]; ++y) test(*x, *y);
+            }
         }
     }
+    foundSoFar = found;
 }
 
 void GridBroadphase::PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) {
@@ -475,7 +525,7 @@ void GridBroadphase::QueryBox(const Aabb& box, std::vector<uint32_t>& out) const
         for (uint32_t e = cell.begin; e < cell.end; ++e)
             if (FirstVisit(entries_[e].box)) out.push_back(entries_[e].box);
     };
-    CellRange r = RangeOf(box, 1.0f / cellSize_);
+    CellRange r = RangeOf(box, gridOrigin_, 1.0f / cellSize_);
     if (CellCount(r.lo, r.hi) > static_cast<int64_t>(cells_.size())) {
         // The query covers more cells than are occupied: walk the occupied ones instead.
         for (const Cell& cell : cells_) {

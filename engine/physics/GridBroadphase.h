@@ -78,12 +78,13 @@ class GridBroadphase {
     void ChooseProbeLayers();
     void PairsOfProbes(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
     void ChooseCellSize(std::span<const Aabb> bounds);
-    static CellRange RangeOf(const Aabb& box, float invCell);
+    static CellRange RangeOf(const Aabb& box, const glm::vec3& gridOrigin, float invCell);
     void SortByLayer(std::span<const uint8_t> layers, const uint32_t* collides);
     void PrepareTable(size_t entryCount);
     uint32_t HashedCellOf(uint64_t cellKey);  // finds or adds the cell
     void FillCells(size_t entryCount);
-    void PairsInCell(const Cell& cell, std::span<const Aabb> bounds, std::vector<IndexPair>& pairs) const;
+    // Adds the cell's pairs to found_[0, found).
+    void PairsInCell(const Cell& cell, std::span<const Aabb> bounds, size_t& found);
     void PairsWithOversize(std::span<const Aabb> bounds, std::vector<IndexPair>& pairs);
     bool Meets(uint8_t layerA, uint8_t layerB) const { return ((meets_[layerA] >> layerB) & 1u) != 0; }
     int32_t FindCell(int32_t x, int32_t y, int32_t z) const;  // -1 when no box is in it
@@ -93,7 +94,8 @@ class GridBroadphase {
     static int32_t Coord(float v, float invCell);
 
     float cellSize_ = 1.0f;
-    std::vector<float> sizes_;
+    glm::vec3 gridOrigin_{0.0f};     // where cell (0, 0, 0) starts
+    std::vector<float> samples_[4];  // of the centres along x, y, z, and of the sizes
     std::vector<CellRange> ranges_;
     std::vector<uint32_t> oversize_;
     std::vector<uint8_t> isOversize_;
@@ -118,6 +120,9 @@ class GridBroadphase {
     std::vector<uint32_t> entryCells_;  // per entry in filling order, its cell
     std::vector<Entry> staged_;         // the entries in filling order
     std::vector<Entry> entries_;
+    // The cells' pairs, with room for every pair a cell tests; they join the result in one go,
+    // which so grows only with the pairs found.
+    std::vector<IndexPair> found_;
     size_t boxCount_ = 0;
     int32_t extentLo_[3] = {0, 0, 0};  // the cells holding binned boxes
     int32_t extentHi_[3] = {-1, -1, -1};
@@ -134,17 +139,18 @@ void GridBroadphase::WalkRay(const glm::vec3& origin, const glm::vec3& dir, floa
     if (cells_.empty()) return;
     // Cell by cell along the ray (a 3D digital differential analyser).
     const float inv = 1.0f / cellSize_;
+    const glm::vec3 start = origin - gridOrigin_;  // in the grid's own frame
     int32_t cell[3], step[3];
     float tMax[3], tDelta[3];
     for (int a = 0; a < 3; ++a) {
-        cell[a] = Coord(origin[a], inv);
+        cell[a] = Coord(start[a], inv);
         if (dir[a] > 0) {
             step[a] = 1;
-            tMax[a] = (static_cast<float>(cell[a] + 1) * cellSize_ - origin[a]) / dir[a];
+            tMax[a] = (static_cast<float>(cell[a] + 1) * cellSize_ - start[a]) / dir[a];
             tDelta[a] = cellSize_ / dir[a];
         } else if (dir[a] < 0) {
             step[a] = -1;
-            tMax[a] = (static_cast<float>(cell[a]) * cellSize_ - origin[a]) / dir[a];
+            tMax[a] = (static_cast<float>(cell[a]) * cellSize_ - start[a]) / dir[a];
             tDelta[a] = -cellSize_ / dir[a];
         } else {
             step[a] = 0;

@@ -217,7 +217,11 @@ struct SettingsStore::Impl {
     std::map<std::string, Value, std::less<>> values;
     // Keys whose value in memory has not reached the file yet (missing from values: deleted),
     // and whether the file is to be emptied first.
-    std::set<std::string, std::less<>> pending;
+    using KeySet = std::set<std::string, std::less<>>;
+    KeySet pending;
+    // Entries of pending that were committed, kept with their key's storage for the next keys:
+    // the record saved again and again in play then costs no allocation.
+    std::vector<KeySet::node_type> spareNodes;
     bool clearPending = false;
     int batchDepth = 0;
     bool failing = false;                        // the last commit failed
@@ -413,7 +417,7 @@ struct SettingsStore::Impl {
             }
             return false;
         }
-        pending.clear();
+        ClearPending();
         clearPending = false;
         if (failing) {
             failing = false;
@@ -425,8 +429,29 @@ struct SettingsStore::Impl {
     }
 
     bool Change(const std::string& key) {
-        pending.insert(key);
+        MarkPending(key);
         return CommitPending();
+    }
+
+    void MarkPending(const std::string& key) {
+        if (spareNodes.empty()) {
+            pending.insert(key);
+            return;
+        }
+        if (pending.find(key) != pending.end()) return;
+        KeySet::node_type node = std::move(spareNodes.back());
+        spareNodes.pop_back();
+        node.value() = key;
+        pending.insert(std::move(node));
+    }
+
+    // A few entries are kept, enough for any one player action; a restore of the whole store
+    // lets the rest go.
+    static constexpr size_t kSpareNodes = 32;
+    void ClearPending() {
+        while (!pending.empty() && spareNodes.size() < kSpareNodes)
+            spareNodes.push_back(pending.extract(pending.begin()));
+        pending.clear();
     }
 };
 
@@ -789,7 +814,7 @@ bool SettingsStore::DeleteKey(const std::string& key) {
 
 bool SettingsStore::DeleteAll() {
     impl_->values.clear();
-    impl_->pending.clear();
+    impl_->ClearPending();
     impl_->clearPending = true;
     return impl_->CommitPending();
 }

@@ -7,6 +7,10 @@ std::string Date::ToJson() const {
     return game::ToJsonText(*this, game::JsonLayout::Indented);
 }
 
+void Date::WriteJson(std::string& out) const {
+    game::WriteJsonText(*this, game::JsonLayout::Indented, out);
+}
+
 game::ParseResult<Date> Date::FromJson(std::string_view text) {
     return game::FromJsonText<Date>(text);
 }

@@ -69,6 +69,8 @@ class Date {
 
     // Indented JSON, fields in declared order.
     std::string ToJson() const;
+    // The same text written into out, reusing its storage: a save in play allocates nothing.
+    void WriteJson(std::string& out) const;
     // Reads a stored record. Unparsable text, or a field holding the wrong kind of value, is
     // reported in the result's error; absent fields keep their defaults.
     static game::ParseResult<Date> FromJson(std::string_view text);

@@ -314,7 +314,8 @@ void GameDate::FillDeviceFacts() {
 void GameDate::SaveInfor() {
     engine::SettingsStore* store = Store();
     if (!store) return;
-    store->SetString(KeepString::keepStr, date.ToJson());
+    date.WriteJson(recordText_);
+    store->SetString(KeepString::keepStr, recordText_);
     engine::Log::Info("保存成功");
 }
 

@@ -90,4 +90,6 @@ class GameDate {
     void LoadKinds(const engine::AssetSource* assets);
     void FillDeviceFacts();
     void LoadTables();
+
+    std::string recordText_;  // the record's text, rewritten in place at every save
 };

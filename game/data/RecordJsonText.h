@@ -5,7 +5,6 @@
 // its path ("heroArray[3].attack: expected an integer, found a string"). Nothing here throws.
 #pragma once
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,53 +19,13 @@
 
 #include "engine/assets/AuthoredJson.h"
 #include "game/data/RecordJson.h"
+#include "game/data/RecordJsonWriter.h"
 
 namespace game {
 
 namespace recordjson {
 
 using Json = nlohmann::ordered_json;
-
-// ---- writing
-
-inline Json ToValue(int v) {
-    return v;
-}
-inline Json ToValue(double v) {
-    return v;
-}
-// A float goes out as its shortest decimal form (0.99, not 0.9900000095367432).
-inline Json ToValue(float v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    if (ec != std::errc{}) return static_cast<double>(v);
-    double wide = 0;
-    std::from_chars(buffer, end, wide);
-    return wide;
-}
-inline Json ToValue(const std::string& v) {
-    return v;
-}
-// A kind held as an enum is written and read as its number.
-template <class E>
-requires std::is_enum_v<E> Json ToValue(E v) {
-    return static_cast<std::underlying_type_t<E>>(v);
-}
-template <Record T>
-Json ToValue(const T& record);
-template <class T>
-Json ToValue(const std::vector<T>& list) {
-    Json array = Json::array();
-    for (const auto& item : list) array.push_back(ToValue(item));
-    return array;
-}
-template <Record T>
-Json ToValue(const T& record) {
-    Json object = Json::object();
-    std::apply([&](const auto&... field) { ((object[field.name] = ToValue(record.*(field.member))), ...); },
-               T::Fields());
-    return object;
-}
 
 // ---- reading
 
@@ -169,12 +128,13 @@ inline std::optional<Json> ParseText(std::string_view text, std::string& error) 
 
 }  // namespace recordjson
 
-// The record as JSON text, fields in declared order. Invalid UTF-8 in a string is replaced
-// rather than thrown on, so saving never fails.
+// The record as JSON text, fields in declared order (see RecordJsonWriter.h). Invalid UTF-8 in a
+// string is replaced rather than thrown on, so saving never fails.
 template <recordjson::Record T>
 std::string ToJsonText(const T& record, JsonLayout layout) {
-    const int indent = layout == JsonLayout::Indented ? 4 : -1;
-    return recordjson::ToValue(record).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text;
+    WriteJsonText(record, layout, text);
+    return text;
 }
 
 // Reads a record from JSON text; fields the text leaves out keep their defaults.

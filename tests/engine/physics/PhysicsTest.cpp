@@ -666,11 +666,12 @@ TEST(PhysicsBroadphase, GridFindsTheSamePairsAsAllPairs) {
         const char* name;
         int count;
         float spread, height, minSize, maxSize;
-        int giants;  // bounds spanning most of the arena
+        int giants;  // bounds spanning the arena, many cells wide
     };
     const Case cases[] = {
         {"sparse", 400, 50, 2, 0.2f, 2, 0},
         {"crowded", 400, 5, 2, 0.2f, 2, 0},
+        {"a crowd on one floor", 400, 20, 0, 0.3f, 2, 0},
         {"mixed sizes with giants", 300, 30, 2, 0.05f, 6, 4},
         {"all at one point", 50, 0, 0, 0, 0, 0},
         {"far from the origin", 200, 1e5f, 2, 1, 5000, 0},
@@ -685,7 +686,7 @@ TEST(PhysicsBroadphase, GridFindsTheSamePairsAsAllPairs) {
     std::vector<IndexPair> fromGrid, fromAll;
     for (const Case& c : cases) {
         std::vector<Aabb> bounds = RandomBounds(c.count, c.spread, c.height, c.minSize, c.maxSize);
-        for (int g = 0; g < c.giants; ++g) bounds.push_back(RandomBounds(1, c.spread, c.height, 40, 60)[0]);
+        for (int g = 0; g < c.giants; ++g) bounds.push_back(RandomBounds(1, c.spread, c.height, 60, 90)[0]);
         grid.FindPairs(bounds, fromGrid);
         FindPairsBruteForce(bounds, fromAll);
         std::sort(fromGrid.begin(), fromGrid.end());

@@ -697,6 +697,36 @@ TEST(SettingsStoreBatch, WritesReachTheFileTogetherWhenTheOutermostBatchEnds) {
     EXPECT_TRUE(none.End());
 }
 
+// Committed keys leave their entries to the next writes; each write must still reach the file
+// as its own key, whatever key held the entry before.
+TEST(SettingsStoreBatch, EveryKeyReachesTheFileAsCommitsFollowOneAnother) {
+    TempFolder folder;
+    const fs::path path = folder / "settings.db";
+    auto store = OpenOrFail(path);
+    ASSERT_TRUE(store);
+    {
+        auto batch = store->BeginBatch();
+        for (int i = 0; i < 40; ++i) store->SetInt("a rather long key number " + std::to_string(i), i);
+    }
+    EXPECT_TRUE(store->SetInt("x", 1));
+    EXPECT_TRUE(store->SetInt("playGameDatekeepStr", 2));
+    EXPECT_TRUE(store->DeleteKey("a rather long key number 3"));
+    {
+        auto batch = store->BeginBatch();
+        store->SetInt("x", 5);
+        store->SetInt("y", 6);
+        store->SetInt("x", 7);
+    }
+    EXPECT_TRUE(store->SetInt("playGameDatekeepStr", 3));
+    EXPECT_EQ(IntInFile(path, "a rather long key number 0"), 0);
+    EXPECT_EQ(IntInFile(path, "a rather long key number 39"), 39);
+    EXPECT_EQ(IntInFile(path, "a rather long key number 3"), std::nullopt);
+    EXPECT_EQ(IntInFile(path, "x"), 7);
+    EXPECT_EQ(IntInFile(path, "y"), 6);
+    EXPECT_EQ(IntInFile(path, "playGameDatekeepStr"), 3);
+    EXPECT_FALSE(store->HasPendingWrites());
+}
+
 TEST(SettingsStoreBatch, AFailedBatchKeepsTheFileAsItWasAndGoesOutWithTheNextSave) {
     TempFolder folder;
     const fs::path path = folder / "settings.db";

@@ -79,6 +79,68 @@ TEST(DateRecord, RoundTripKeepsEveryValue) {
     EXPECT_EQ(back.value->name, d.name);
 }
 
+// The text saves have always been stored in, byte for byte: older saves and the tools that read
+// them compare it as it stands. Written again into a buffer that held a longer text, it is the
+// same.
+TEST(DateRecord, AFullRecordIsWrittenAsSavesHaveAlwaysStoredIt) {
+    Date d;
+    d.getRewardDay = 3;
+    d.name = "玩家 \"one\"\n\t\\ \x01 é";
+    d.chooseHeadImageNum = 4;
+    d.goldNum = 123456.75;
+    d.diamondNum = 1e15;
+    d.nowLv = 59;
+    d.maxLv = 60;
+    d.nowScore = -7;
+    d.maxScore = 2147483647;
+    d.nowGoldNum = 12;
+    d.lifeNum = 2;
+    d.chooseHeroLvNum = 11;
+    d.maxHeroLv = 35;
+    d.fightNum = 98765;
+    d.airSupNum = 1;
+    d.language = 2;
+    d.music = 0;
+    d.se = 0;
+    d.handboomNum = 42;
+    d.newHandTeacherNum = 0;
+    d.UUID = "5f0c2a9e-aa41-4d0b-9d1e-0123456789ab";
+    d.Country = "DE";
+    const std::string stored = R"({
+    "getRewardDay": 3,
+    "name": "玩家 \"one\"\n\t\\ \u0001 é",
+    "chooseHeadImageNum": 4,
+    "goldNum": 123456.75,
+    "diamondNum": 1e+15,
+    "nowLv": 59,
+    "maxLv": 60,
+    "nowScore": -7,
+    "maxScore": 2147483647,
+    "nowGoldNum": 12,
+    "lifeNum": 2,
+    "chooseHeroLvNum": 11,
+    "maxHeroLv": 35,
+    "fightNum": 98765,
+    "airSupNum": 1,
+    "language": 2,
+    "music": 0,
+    "se": 0,
+    "handboomNum": 42,
+    "newHandTeacherNum": 0,
+    "GameID": "200502",
+    "UUID": "5f0c2a9e-aa41-4d0b-9d1e-0123456789ab",
+    "Country": "DE"
+})";
+    EXPECT_EQ(d.ToJson(), stored);
+    std::string buffer(4096, 'x');
+    d.WriteJson(buffer);
+    EXPECT_EQ(buffer, stored);
+    Date fresh;
+    fresh.WriteJson(buffer);
+    EXPECT_EQ(buffer, fresh.ToJson());
+    EXPECT_NE(buffer.find("\"goldNum\": 100.0,\n"), std::string::npos) << buffer;
+}
+
 TEST(DateRecord, AbsentFieldsTakeDefaults) {
     auto result = Date::FromJson(R"({"goldNum": 5, "maxLv": 3, "somethingNew": [1]})");
     ASSERT_TRUE(result.Ok()) << result.error;
