@@ -176,6 +176,32 @@ class FrameTimesLog {
     double lastWall_ = 0, lastCpu_ = 0;
 };
 
+// With RINGFIRE_FIRST_FRAME=FILE the loop writes, once its first frame is done, the system's
+// monotonic clock in milliseconds; a launcher that read the same clock just before starting
+// the game gets the time from start to first frame (bench/memory_bench.sh).
+class FirstFrameStamp {
+  public:
+    FirstFrameStamp() {
+        if (const char* path = std::getenv("RINGFIRE_FIRST_FRAME"); path && *path) path_ = path;
+    }
+    void FrameDone() {
+        if (path_.empty()) return;
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        if (FILE* file = std::fopen(path_.c_str(), "w")) {
+            std::fprintf(file, "%.3f\n",
+                         static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6);
+            std::fclose(file);
+        } else {
+            std::fprintf(stderr, "ringfire: cannot write the first frame's time to %s\n", path_.c_str());
+        }
+        path_.clear();
+    }
+
+  private:
+    std::string path_;
+};
+
 }  // namespace
 
 int RunHeadless(const Options& options, const Script* script) {
@@ -191,10 +217,12 @@ int RunHeadless(const Options& options, const Script* script) {
     auto recording = StartRecording(*rt, nullptr);
     if (!recording) return 1;
     int gameStatus = 0;
+    FirstFrameStamp firstFrame;
     auto runFrame = [&](double seconds) {
         if (g_stopRequested || FrameLimitReached(options, world)) return false;
         rt->AdvanceClock(seconds);
         world.Tick(seconds);
+        firstFrame.FrameDone();
         recording->FrameDone();
         return !StoppedByGame(gameStatus);
     };
@@ -241,6 +269,7 @@ int RunDesktop(const Options& options, const Script* script) {
     // play follows the wall clock (the engine clamps long stalls).
     int gameStatus = 0;
     FrameTimesLog frameTimes;
+    FirstFrameStamp firstFrame;
     auto runFrame = [&](double seconds) {
         while (true) {
             if (g_stopRequested || FrameLimitReached(options, world)) return false;
@@ -256,6 +285,7 @@ int RunDesktop(const Options& options, const Script* script) {
             rt->AdvanceClock(frame);
             world.Tick(frame);
             platform->Present();
+            firstFrame.FrameDone();
             recording->FrameDone();
             frameTimes.FrameDone();
             return !StoppedByGame(gameStatus);

@@ -103,6 +103,12 @@ void Register(engine::World& world) {
         BuildWorld(w);
         BuildCanvas(w);
     });
+    // Only a camera clearing the screen: the memory and frame floor benchmarks subtract.
+    world.RegisterScene(FrameWork::scene::empty.copy(), FrameWork::scene::empty.index, [](engine::World& w) {
+        GameObject* camera = w.CreateGameObject("Main Camera");
+        camera->tag = FrameWork::tag::mainCamera;
+        camera->AddComponent<engine::Camera>();
+    });
 }
 
 }  // namespace content::demo

@@ -1,6 +1,7 @@
 // A small scene for trying the program and its automation driver: a button that counts its
 // clicks (kept in the settings store), a handle that follows a drag, a row of dots and a body
-// moving in a circle. It is registered after the game's scenes, never as the first one.
+// moving in a circle. It is registered after the game's scenes, never as the first one, with
+// an "empty" scene beside it (a camera over nothing, for benchmarks).
 #pragma once
 
 #include <string>

@@ -19,8 +19,9 @@ namespace content::kit {
 
 void Register(engine::World& world) {
     auto models = RegisterModels(world);
-    // Sprites, sounds and presets live in process-wide registries: make them once, and again
-    // only if something cleared them.
+    // Sprites, sounds and presets live in process-wide registries: register them once, and
+    // again only if something cleared them. Sprites are drawn and sounds synthesized only when
+    // a renderer or an audio device first needs them.
     if (!engine::SpriteAtlas::Has("coin")) RegisterSprites();
     RegisterChapterArt(ReadStageManifest(world.services().assets).chapterPictures);
     if (!SoundBank::Get(FrameWork::SoundClip::Click)) RegisterSounds();

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <thread>
+#include <functional>
+#include <string>
 
 #include "game/core/SoundBank.h"
 
@@ -48,8 +49,14 @@ class LowPass {
     float a_ = 1, y_ = 0;
 };
 
+// The frames of a clip so many seconds long; every clip's length is counted this way, so it is
+// known without making the clip.
+size_t FramesOf(float seconds) {
+    return size_t(seconds * kRate);
+}
+
 Samples Silence(float seconds) {
-    return Samples(size_t(seconds * kRate), 0.0f);
+    return Samples(FramesOf(seconds), 0.0f);
 }
 
 float Square(float phase) {
@@ -82,10 +89,15 @@ void Finish(Samples& s, float gain = 1.0f) {
     for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= float(i) / float(fade);
 }
 
+// What is left of a loop once its last seamSeconds are folded into its start.
+size_t SeamlessFrames(size_t frames, float seamSeconds) {
+    return frames - std::min(frames / 2, FramesOf(seamSeconds));
+}
+
 // The end of a loop fades into its start, so noise loops repeat seamlessly.
 void MakeSeamless(Samples& s, float seconds) {
-    size_t n = std::min(s.size() / 2, size_t(seconds * kRate));
-    size_t len = s.size() - n;
+    size_t len = SeamlessFrames(s.size(), seconds);
+    size_t n = s.size() - len;
     for (size_t i = 0; i < n; ++i) {
         float t = float(i) / float(n);
         s[i] = s[i] * t + s[len + i] * (1.0f - t);
@@ -181,8 +193,9 @@ Samples Groan(float base, float seconds, uint32_t seed) {
     return s;
 }
 
+constexpr float kDeathSeconds = 0.55f;
 Samples ZombieDeath() {
-    Samples s = Groan(95, 0.55f, 77);
+    Samples s = Groan(95, kDeathSeconds, 77);
     Noise n(5);
     LowPass lp(900);
     for (size_t i = 0; i < s.size(); ++i) {
@@ -194,8 +207,9 @@ Samples ZombieDeath() {
     return s;
 }
 
+constexpr float kBulletHitSeconds = 0.14f;
 Samples BulletHit() {
-    Samples s = Silence(0.14f);
+    Samples s = Silence(kBulletHitSeconds);
     Noise n(11);
     LowPass lp(2500);
     for (size_t i = 0; i < s.size(); ++i) {
@@ -222,17 +236,19 @@ Samples Shot(uint32_t seed, float gain) {
 }
 
 // Eight shots in 0.72 s: the loop repeats at the same rate without a seam.
+constexpr float kShotInterval = 0.09f;
+constexpr float kMachineGunSeconds = kShotInterval * 8;
 Samples MachineGunLoop() {
-    const float interval = 0.09f;
-    Samples s = Silence(interval * 8);
+    Samples s = Silence(kMachineGunSeconds);
     for (int k = 0; k < 8; ++k)
-        AddAt(s, Shot(uint32_t(100 + k), k % 2 ? 0.8f : 1.0f), size_t(k * interval * kRate));
+        AddAt(s, Shot(uint32_t(100 + k), k % 2 ? 0.8f : 1.0f), size_t(k * kShotInterval * kRate));
     for (float& x : s) x = std::tanh(x * 1.2f) * 0.8f;
     return s;
 }
 
+constexpr float kFlameSeconds = 1.6f, kFlameSeam = 0.3f;
 Samples FlameLoop() {
-    Samples s = Silence(1.6f);
+    Samples s = Silence(kFlameSeconds);
     Noise n(21);
     LowPass lp(900), rumble(180);
     for (size_t i = 0; i < s.size(); ++i) {
@@ -241,13 +257,14 @@ Samples FlameLoop() {
         float x = n.Next();
         s[i] = (lp(x) * 0.9f + rumble(x) * 1.6f) * 0.55f;
     }
-    MakeSeamless(s, 0.3f);
+    MakeSeamless(s, kFlameSeam);
     for (float& x : s) x = std::tanh(x * 1.5f) * 0.7f;
     return s;
 }
 
+constexpr float kExplosionSeconds = 1.1f;
 Samples Explosion() {
-    Samples s = Silence(1.1f);
+    Samples s = Silence(kExplosionSeconds);
     Noise n(31);
     LowPass lp(1200), deep(200);
     for (size_t i = 0; i < s.size(); ++i) {
@@ -261,8 +278,9 @@ Samples Explosion() {
     return s;
 }
 
+constexpr float kClickSeconds = 0.06f;
 Samples Click() {
-    Samples s = Silence(0.06f);
+    Samples s = Silence(kClickSeconds);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = float(i) / kRate;
         s[i] = std::sin(kTau * (1800 - 6000 * t) * t) * Env(t, 0.0005f, 0.012f) * 0.6f;
@@ -271,18 +289,26 @@ Samples Click() {
     return s;
 }
 
+constexpr float kCoinSeconds = 0.45f;
 Samples Coin() {
-    Samples s = Silence(0.45f);
+    Samples s = Silence(kCoinSeconds);
     AddAt(s, Pluck(Note(14), 0.12f, 0.5f, 1.0f), 0);                      // B5
     AddAt(s, Pluck(Note(19), 0.38f, 0.5f, 1.0f), size_t(0.07f * kRate));  // E6
     Finish(s);
     return s;
 }
 
-Samples Jingle(const std::vector<std::pair<int, float>>& notes, float step, float gain) {
+using Notes = std::vector<std::pair<int, float>>;  // semitones from A4 (below -100 a rest), steps
+
+// The notes and a tail for the last one to ring out.
+float JingleSeconds(const Notes& notes, float step) {
     float total = 0;
     for (auto& [n, len] : notes) total += len * step;
-    Samples s = Silence(total + 0.8f);
+    return total + 0.8f;
+}
+
+Samples Jingle(const Notes& notes, float step, float gain) {
+    Samples s = Silence(JingleSeconds(notes, step));
     float at = 0;
     for (auto& [n, len] : notes) {
         if (n > -100) {
@@ -295,18 +321,21 @@ Samples Jingle(const std::vector<std::pair<int, float>>& notes, float step, floa
     return s;
 }
 
+// C5 E5 G5 C6, a held E6 on top of a drum fill.
+const Notes kWinNotes = {{3, 1}, {7, 1}, {10, 1}, {15, 2}, {12, 0.5f}, {15, 0.5f}, {19, 4}};
+constexpr float kWinStep = 0.12f;
 Samples WinJingle() {
-    // C5 E5 G5 C6, a held E6 on top of a drum fill.
-    Samples s = Jingle({{3, 1}, {7, 1}, {10, 1}, {15, 2}, {12, 0.5f}, {15, 0.5f}, {19, 4}}, 0.12f, 0.35f);
+    Samples s = Jingle(kWinNotes, kWinStep, 0.35f);
     AddAt(s, Kick(0.6f), 0);
     AddAt(s, Snare(3, 0.4f), size_t(0.48f * kRate));
     Finish(s);
     return s;
 }
 
+constexpr float kLoseSeconds = 1.9f;
 Samples LoseJingle() {
     // A sliding sad trombone: G4 F#4 F4, then a long E4 with vibrato.
-    Samples s = Silence(1.9f);
+    Samples s = Silence(kLoseSeconds);
     const float notes[] = {Note(-2), Note(-3), Note(-4), Note(-5)};
     const float starts[] = {0, 0.32f, 0.64f, 0.96f};
     const float lengths[] = {0.3f, 0.3f, 0.3f, 0.9f};
@@ -324,13 +353,14 @@ Samples LoseJingle() {
     return s;
 }
 
+constexpr float kHornSeconds = 1.2f;
 Samples BattleHorn() {
-    Samples s = Silence(1.2f);
+    Samples s = Silence(kHornSeconds);
     LowPass lp(900);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = float(i) / kRate;
         float f = t < 0.25f ? Note(-9) : Note(-2);  // C4 then G4: "charge!"
-        float env = std::min(1.0f, t / 0.04f) * std::min(1.0f, (1.2f - t) / 0.3f);
+        float env = std::min(1.0f, t / 0.04f) * std::min(1.0f, (kHornSeconds - t) / 0.3f);
         s[i] = lp(Saw(f * t) + 0.5f * Saw(f * 1.005f * t)) * env * 0.45f;
     }
     AddAt(s, Kick(0.7f), 0);
@@ -359,8 +389,9 @@ Samples Zap(float seconds, uint32_t seed, float pitch) {
     return s;
 }
 
+constexpr float kFireHitSeconds = 0.3f;
 Samples FireHit() {
-    Samples s = Silence(0.3f);
+    Samples s = Silence(kFireHitSeconds);
     Noise n(41);
     LowPass lp(3000);
     for (size_t i = 0; i < s.size(); ++i) {
@@ -422,72 +453,98 @@ Samples MelodyLoop() {
     return s;
 }
 
-Samples Make(SoundClip clip) {
+// A clip's length and how to make it. Each length is counted from the constants its maker
+// uses, so it is known without synthesising anything.
+struct Recipe {
+    size_t frames = 0;
+    std::function<Samples()> make;
+};
+
+Recipe Timed(float seconds, Samples (*make)()) {
+    return {FramesOf(seconds), make};
+}
+
+struct GroanVoice {
+    float base, seconds;
+    uint32_t seed;
+};
+constexpr GroanVoice kGroanLow{110, 0.8f, 1}, kGroanMid{88, 0.9f, 2}, kGroanHigh{130, 0.7f, 3};
+constexpr float kLightningShotSeconds = 0.25f, kLightningHitSeconds = 0.18f;
+
+Recipe GroanOf(GroanVoice v) {
+    return {FramesOf(v.seconds), [v] { return Groan(v.base, v.seconds, v.seed); }};
+}
+
+Recipe RecipeOf(SoundClip clip) {
     switch (clip) {
         case SoundClip::EnemyAppearLow:
-            return Groan(110, 0.8f, 1);
+            return GroanOf(kGroanLow);
         case SoundClip::EnemyAppearMid:
-            return Groan(88, 0.9f, 2);
+            return GroanOf(kGroanMid);
         case SoundClip::EnemyAppearHigh:
-            return Groan(130, 0.7f, 3);
+            return GroanOf(kGroanHigh);
         case SoundClip::EnemyDies:
-            return ZombieDeath();
+            return Timed(kDeathSeconds, ZombieDeath);
         case SoundClip::BulletHit:
-            return BulletHit();
+            return Timed(kBulletHitSeconds, BulletHit);
         case SoundClip::BgDrums:
-            return DrumLoop();
+            return {LoopLength(), DrumLoop};
         case SoundClip::BattleStart:
-            return BattleHorn();
+            return Timed(kHornSeconds, BattleHorn);
         case SoundClip::Click:
-            return Click();
+            return Timed(kClickSeconds, Click);
         case SoundClip::MachineGunLoop:
-            return MachineGunLoop();
+            return Timed(kMachineGunSeconds, MachineGunLoop);
         case SoundClip::GrenadeBlast:
-            return Explosion();
+            return Timed(kExplosionSeconds, Explosion);
         case SoundClip::BattleLost:
-            return LoseJingle();
+            return Timed(kLoseSeconds, LoseJingle);
         case SoundClip::BattleWon:
-            return WinJingle();
+            return Timed(JingleSeconds(kWinNotes, kWinStep), WinJingle);
         case SoundClip::Coin:
-            return Coin();
+            return Timed(kCoinSeconds, Coin);
         case SoundClip::BgMelody:
-            return MelodyLoop();
+            return {LoopLength(), MelodyLoop};
         case SoundClip::FlameLoop:
-            return FlameLoop();
+            return {SeamlessFrames(FramesOf(kFlameSeconds), kFlameSeam), FlameLoop};
         case SoundClip::LightningShot:
-            return Zap(0.25f, 71, 2400);
+            return {FramesOf(kLightningShotSeconds), [] { return Zap(kLightningShotSeconds, 71, 2400); }};
         case SoundClip::FireHit:
-            return FireHit();
+            return Timed(kFireHitSeconds, FireHit);
         case SoundClip::LightningHit:
-            return Zap(0.18f, 81, 1600);
+            return {FramesOf(kLightningHitSeconds), [] { return Zap(kLightningHitSeconds, 81, 1600); }};
     }
     return {};
+}
+
+std::string ClipName(SoundClip clip) {
+    return fmt::format("clip{}", FrameWork::ClipNumber(clip));
 }
 
 }  // namespace
 
 std::shared_ptr<engine::AudioClip> SynthesizeClip(SoundClip clip) {
-    Samples s = Make(clip);
+    Recipe recipe = RecipeOf(clip);
+    if (!recipe.make) return nullptr;
+    Samples s = recipe.make();
     if (s.empty()) return nullptr;
-    return engine::AudioClip::Create(fmt::format("clip{}", FrameWork::ClipNumber(clip)), kSampleRate, 1,
-                                     std::move(s));
+    return engine::AudioClip::Create(ClipName(clip), kSampleRate, 1, std::move(s));
+}
+
+int ClipFrames(SoundClip clip) {
+    return static_cast<int>(RecipeOf(clip).frames);
 }
 
 int RegisterSounds() {
-    // Each clip is synthesized on its own thread (the music loops take the longest); the
-    // bank is filled afterwards on the caller's thread.
-    constexpr auto& numbers = FrameWork::kAllSoundClips;
-    std::vector<std::shared_ptr<engine::AudioClip>> clips(numbers.size());
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < numbers.size(); ++i)
-        threads.emplace_back([&clips, i] { clips[i] = SynthesizeClip(numbers[i]); });
-    for (auto& t : threads) t.join();
     int count = 0;
-    for (size_t i = 0; i < numbers.size(); ++i)
-        if (clips[i]) {
-            SoundBank::Register(numbers[i], std::move(clips[i]));
-            ++count;
-        }
+    for (SoundClip clip : FrameWork::kAllSoundClips) {
+        Recipe recipe = RecipeOf(clip);
+        if (!recipe.make || recipe.frames == 0) continue;
+        SoundBank::Register(
+            clip, engine::AudioClip::CreateDeferred(ClipName(clip), kSampleRate, 1,
+                                                    static_cast<int>(recipe.frames), std::move(recipe.make)));
+        ++count;
+    }
     return count;
 }
 

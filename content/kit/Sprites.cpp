@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
-#include <thread>
 
 #include "content/kit/ModelLibrary.h"
 #include "engine/render/SpriteAtlas.h"
@@ -1057,10 +1055,10 @@ std::vector<Entry> Entries() {
 
     for (int level = 1; level <= 36; ++level)
         add(fmt::format("Heros/hero{}", level), 192, 192, glm::vec4(0),
-            [level](Canvas& c) { DrawBust(c, HeroBust(level)); });
+            [bust = HeroBust(level)](Canvas& c) { DrawBust(c, bust); });
     for (int id = 0; id < 6; ++id)
         add(fmt::format("friends/{}", id), 192, 192, glm::vec4(0),
-            [id](Canvas& c) { DrawBust(c, PartnerBust(id)); });
+            [bust = PartnerBust(id)](Canvas& c) { DrawBust(c, bust); });
 
     for (int i = 0; i < kChapterSceneries; ++i)
         add(fmt::format("chapter{}", i + 1), 480, 270, glm::vec4(0),
@@ -1072,6 +1070,19 @@ std::vector<Entry> Entries() {
         add(fmt::format("background{}", i), 360, 640, glm::vec4(0),
             [i](Canvas& c) { Landscape(c, kChapters[i], unsigned(i + 11), false); });
     return e;
+}
+
+// Registers the sprite's size now and its drawing for when a renderer first needs the pixels.
+// Painters capture what they draw from (a portrait its model's colours), never look it up later.
+int RegisterPainted(const SpriteSpec& spec, Painter paint) {
+    return engine::SpriteAtlas::RegisterPainted(spec.name, spec.width, spec.height, spec.border,
+                                                [w = spec.width, h = spec.height, paint = std::move(paint)] {
+                                                    Canvas canvas(w, h);
+                                                    paint(canvas);
+                                                    return canvas.Pixels();
+                                                })
+               ? 1
+               : 0;
 }
 
 }  // namespace
@@ -1087,38 +1098,16 @@ int RegisterChapterArt(const std::vector<std::string>& chapterPictures) {
     for (size_t chapter = 0; chapter < chapterPictures.size(); ++chapter) {
         const std::string& name = chapterPictures[chapter];
         if (name.empty() || engine::SpriteAtlas::Has(name)) continue;
-        Canvas canvas(480, 270);
-        ChapterPicture(canvas, static_cast<int>(chapter));
-        count += engine::SpriteAtlas::Register(name, canvas.Pixels(), 480, 270, glm::vec4(0)) ? 1 : 0;
+        const int picture = static_cast<int>(chapter);
+        count += RegisterPainted({name, 480, 270, glm::vec4(0)},
+                                 [picture](Canvas& c) { ChapterPicture(c, picture); });
     }
     return count;
 }
 
 int RegisterSprites() {
-    // Drawing is pure per sprite, so the list is shared out over a few threads (a start-up of
-    // half a second becomes a fraction); the registry is only touched here, on the caller's thread.
-    const std::vector<Entry> entries = Entries();
-    std::vector<std::vector<uint8_t>> pixels(entries.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < entries.size(); i = next++) {
-            Canvas canvas(entries[i].spec.width, entries[i].spec.height);
-            entries[i].paint(canvas);
-            pixels[i] = canvas.Pixels();
-        }
-    };
-    unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
     int count = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const SpriteSpec& spec = entries[i].spec;
-        if (engine::SpriteAtlas::Register(spec.name, std::move(pixels[i]), spec.width, spec.height,
-                                          spec.border))
-            ++count;
-    }
+    for (Entry& entry : Entries()) count += RegisterPainted(entry.spec, std::move(entry.paint));
     return count;
 }
 

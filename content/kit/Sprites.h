@@ -1,6 +1,7 @@
-// The game's sprites, drawn procedurally at start-up into RGBA pixels and registered with
-// the engine's sprite registry: buttons and panels (nine-sliced), icons, stars, locks,
-// hero and partner portraits in their models' colours, chapter pictures and backdrops.
+// The game's sprites, drawn procedurally into RGBA pixels: buttons and panels (nine-sliced),
+// icons, stars, locks, hero and partner portraits in their models' colours, chapter pictures
+// and backdrops. They are registered with the engine's sprite registry by size and drawing;
+// the drawing runs only when a renderer first needs the pixels.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +22,10 @@ struct SpriteSpec {
 // Every sprite the kit makes, in drawing order.
 std::vector<SpriteSpec> SpriteSpecs();
 
-// Draws and registers every sprite. Returns how many were registered.
+// Registers every sprite (none is drawn yet). Returns how many were registered.
 int RegisterSprites();
 
-// Draws a picture for each chapter the stage table names (entry k is chapter k's picture
+// Registers a picture for each chapter the stage table names (entry k is chapter k's picture
 // name) that has none yet, so a longer table brings its own chapter art. Returns how many.
 int RegisterChapterArt(const std::vector<std::string>& chapterPictures);
 

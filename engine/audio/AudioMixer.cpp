@@ -25,6 +25,16 @@ const AudioMixer::Voice* AudioMixer::FindLocked(uint32_t id) const {
 }
 
 void AudioMixer::SetOutputAttached(bool attached) {
+    if (attached) {
+        // The device plays what is already playing from its next block: those clips need
+        // their samples first (made here, not on the device's thread).
+        std::vector<std::shared_ptr<const AudioClip>> playing;
+        {
+            std::lock_guard lock(mutex_);
+            for (const Voice& v : voices_) playing.push_back(v.clip);
+        }
+        for (const auto& clip : playing) clip->samples();
+    }
     std::lock_guard lock(mutex_);
     outputAttached_ = attached;
 }
@@ -48,6 +58,13 @@ uint32_t AudioMixer::StartVoice(AudioSource* owner, std::shared_ptr<const AudioC
     v.position = std::max(0.0, startSeconds * clip->sampleRate);
     Advance(v, clip->frames());
     if (v.finished) return 0;
+    bool heard = false;
+    {
+        std::lock_guard lock(mutex_);
+        heard = outputAttached_;
+    }
+    // Only a device that plays the clip needs its samples; a silent run keeps to the length.
+    if (heard) clip->samples();
     v.clip = std::move(clip);
     v.volume = volume;
     v.loop = loop;
@@ -109,11 +126,11 @@ void AudioMixer::Mix(float* stereoOut, int frames, int sampleRate) {
     std::lock_guard lock(mutex_);
     if (paused_) return;
     for (Voice& v : voices_) {
-        if (v.finished || v.paused) continue;
+        if (v.finished || v.paused || !v.clip->loaded()) continue;
         const AudioClip& clip = *v.clip;
         const int channels = clip.channels;
         const int clipFrames = clip.frames();
-        const float* s = clip.samples.data();
+        const float* s = clip.samples().data();
         const double step = static_cast<double>(clip.sampleRate) / sampleRate;
         const float gain = v.volume * masterVolume_;
         for (int i = 0; i < frames && !v.finished; ++i) {

@@ -5,7 +5,8 @@
 //
 // Without an attached output (headless runs, or no sound device) the frame loop advances
 // playback by the real frame time, so a one-shot stops playing when its clip would end,
-// exactly as it would with sound.
+// exactly as it would with sound. Only an attached output needs a clip's samples: they are
+// made on the main thread when a voice starts while one is attached, or when one attaches.
 #pragma once
 
 #include <cstdint>

@@ -24,10 +24,12 @@ inline constexpr SceneName teacher{3, "teacher"};            // the battle tutor
 // The battles "fight1".."fightN" follow from here, in stage-map order.
 inline constexpr int kFirstBattleIndex = 4;
 
-// Scenes outside the game itself: the engine demo and the content kit's showcases.
+// Scenes outside the game itself: the engine demo, the content kit's showcases and an empty one.
 inline constexpr SceneName demo{100, "demo"};
 inline constexpr SceneName kitShowcase{101, "kitShowcase"};
 inline constexpr SceneName kitHeroes{102, "kitHeroes"};
+// A camera over nothing: what the renderer and the booted game cost before anything is drawn.
+inline constexpr SceneName empty{103, "empty"};
 
 }  // namespace scene
 }  // namespace FrameWork

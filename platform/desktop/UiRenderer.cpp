@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -17,9 +16,6 @@
 #include "engine/ui/Text.h"
 
 namespace desktop {
-
-using engine::SpriteAtlas;
-using engine::SpriteImage;
 
 namespace {
 
@@ -52,49 +48,17 @@ void main() {
 }
 )";
 
-constexpr int kPageSize = 2048;
-constexpr int kPadding = 2;  // pixels of repeated edge around each sprite, against bleeding
-
-GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool mipmaps) {
+// The plain white texel that solid rectangles sample.
+GLuint MakeWhiteTexture() {
+    const uint8_t white[4] = {255, 255, 255, 255};
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        // Two levels: sprites made for a full-HD canvas stay smooth in the small window,
-        // and the padding keeps neighbours apart at that level.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
-        // The nearer level, filtered: the canvas is drawn at whole or half size in the usual
-        // windows, where that is the exact level, and one level costs half of blending two.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glGenerateMipmap(GL_TEXTURE_2D);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return t;
-}
-
-// Copies an image into a page with its edge pixels repeated into the padding.
-void Blit(std::vector<uint8_t>& page, int pageWidth, const SpriteImage& s, glm::ivec2 at) {
-    for (int y = -kPadding; y < s.height + kPadding; ++y) {
-        const int sy = std::clamp(y, 0, s.height - 1);
-        for (int x = -kPadding; x < s.width + kPadding; ++x) {
-            const int sx = std::clamp(x, 0, s.width - 1);
-            const size_t from = (static_cast<size_t>(sy) * s.width + sx) * 4;
-            const size_t to = (static_cast<size_t>(at.y + y) * pageWidth + (at.x + x)) * 4;
-            std::copy_n(s.rgba.data() + from, 4, page.data() + to);
-        }
-    }
-}
-
-bool Opaque(const SpriteImage& s) {
-    for (size_t i = 3; i < s.rgba.size(); i += 4)
-        if (s.rgba[i] != 255) return false;
-    return true;
 }
 
 glm::vec4 Multiply(glm::vec4 a, glm::vec4 b) {
@@ -130,74 +94,12 @@ bool UiRenderer::Init(bool es, const std::string& fontPath, RenderTextureLookup 
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, kind)));
     glBindVertexArray(0);
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    whitePage_ = MakeTexture(1, 1, white, false);
+    whitePage_ = MakeWhiteTexture();
     return true;
 }
 
-// Shelf-packs every registered sprite, tallest first, into as few pages as they need.
-void UiRenderer::RepackSprites() {
-    packedVersion_ = SpriteAtlas::version();
-    for (GLuint p : pages_) glDeleteTextures(1, &p);
-    pages_.clear();
-    sprites_.clear();
-    std::vector<const SpriteImage*> order;
-    SpriteAtlas::ForEach([&](const SpriteImage& s) { order.push_back(&s); });
-    std::stable_sort(order.begin(), order.end(),
-                     [](const SpriteImage* a, const SpriteImage* b) { return a->height > b->height; });
-
-    std::vector<uint8_t> page;
-    glm::ivec2 pen{0}, pageSize{0};
-    int rowHeight = 0;
-    std::vector<std::pair<std::string, glm::ivec2>> placed;
-    auto flush = [&]() {
-        if (placed.empty()) return;
-        GLuint id = MakeTexture(pageSize.x, pageSize.y, page.data(), true);
-        pages_.push_back(id);
-        for (auto& [name, at] : placed) {
-            const SpriteImage* s = SpriteAtlas::Find(name);
-            const glm::vec2 ps(pageSize);
-            sprites_[engine::World::NormalizeAssetPath(name)] =
-                PackedSprite{id,
-                             {at.x / ps.x, at.y / ps.y, (at.x + s->width) / ps.x, (at.y + s->height) / ps.y},
-                             {s->width, s->height},
-                             s->border,
-                             Opaque(*s)};
-        }
-        placed.clear();
-    };
-    auto start = [&](glm::ivec2 size) {
-        flush();
-        pageSize = size;
-        page.assign(static_cast<size_t>(size.x) * size.y * 4, 0);
-        pen = {0, 0};
-        rowHeight = 0;
-    };
-    for (const SpriteImage* s : order) {
-        const glm::ivec2 cell{s->width + 2 * kPadding, s->height + 2 * kPadding};
-        if (cell.x > kPageSize || cell.y > kPageSize) {  // a big picture gets its own page
-            start(cell);
-            Blit(page, pageSize.x, *s, {kPadding, kPadding});
-            placed.push_back({s->name, {kPadding, kPadding}});
-            pageSize = {0, 0};
-            continue;
-        }
-        if (pageSize.x != kPageSize) start({kPageSize, kPageSize});
-        if (pen.x + cell.x > kPageSize) pen = {0, pen.y + rowHeight}, rowHeight = 0;
-        if (pen.y + cell.y > kPageSize) start({kPageSize, kPageSize});
-        Blit(page, pageSize.x, *s, pen + kPadding);
-        placed.push_back({s->name, pen + kPadding});
-        pen.x += cell.x;
-        rowHeight = std::max(rowHeight, cell.y);
-    }
-    flush();
-}
-
-const UiRenderer::PackedSprite* UiRenderer::Sprite(const std::string& name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;
-    // Packed names keep their folder in lower case; "Heros/hero2" finds "heros/hero2".
-    if (auto it = sprites_.find(engine::World::NormalizeAssetPath(name)); it != sprites_.end())
-        return &it->second;
+const SpritePages::Placed* UiRenderer::Sprite(const std::string& name) {
+    if (const SpritePages::Placed* placed = sprites_.Find(name)) return placed;
     if (warnedSprites_.insert(name).second)
         engine::Log::Warn("no sprite named '{}'; drawn as a plain rectangle", name);
     return nullptr;
@@ -255,7 +157,7 @@ void UiRenderer::DrawImage(const engine::Image& image, const Frame& frame) {
     using engine::ImageType;
     const glm::vec4 color = image.drawColor();
     if (color.a <= 0.001f) return;
-    const PackedSprite* sprite = image.sprite.empty() ? nullptr : Sprite(image.sprite);
+    const SpritePages::Placed* sprite = image.sprite.empty() ? nullptr : Sprite(image.sprite);
     // An opaque picture at full alpha covers what is below it: blending would give the same
     // pixels, but a software rasteriser pays for reading back every covered one (the menu's
     // full-screen backdrop costs a third less this way).
@@ -466,7 +368,6 @@ void UiRenderer::DrawText(const engine::Text& text, const Frame& frame, float pi
 void UiRenderer::Draw(engine::World& world, glm::vec2 canvasSize, float pixelScale) {
     ++frame_;
     drawCalls_ = 0;
-    if (SpriteAtlas::version() != packedVersion_) RepackSprites();
     font_.BeginFrame();
     vertices_.clear();
     indices_.clear();
@@ -498,6 +399,7 @@ void UiRenderer::Draw(engine::World& world, glm::vec2 canvasSize, float pixelSca
     // Forget layouts of labels not drawn for a while (destroyed or hidden).
     if (frame_ % 120 == 0)
         std::erase_if(textCache_, [&](const auto& entry) { return entry.second.lastFrame + 120 < frame_; });
+    sprites_.Upload();  // the sprites this frame drew for the first time
     for (size_t i = 0; i < drawsUsed_; ++i) {
         const UiBatchPlan::State state = plan_.stateOf(i);
         batches_.push_back({state.texture, indices_.size(), drawIndices_[i].size(), state.blend});

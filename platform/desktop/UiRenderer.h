@@ -1,8 +1,9 @@
 // Draws the canvases on top of the 3D view: every graphic in the UI's draw order, batched
 // into as few draws as textures allow. Plain rectangles, sprites (from the sprite atlas,
-// packed into pages here), glyphs (from the font cache) and render textures share one shader;
-// a draw samples one texture, and a shape joins an earlier draw of its texture when nothing
-// drawn since overlaps it (UiBatchPlan), so the pictures are those of drawing in order.
+// put on pages as they are first drawn), glyphs (from the font cache) and render textures
+// share one shader; a draw samples one texture, and a shape joins an earlier draw of its
+// texture when nothing drawn since overlaps it (UiBatchPlan), so the pictures are those of
+// drawing in order.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "platform/desktop/FontCache.h"
 #include "platform/desktop/GlCommon.h"
+#include "platform/desktop/SpritePages.h"
 #include "platform/desktop/TextLayout.h"
 #include "platform/desktop/UiBatchPlan.h"
 
@@ -52,13 +54,6 @@ class UiRenderer {
         size_t first = 0, count = 0;  // indices
         bool blend = true;            // off for opaque sprites drawn at full alpha
     };
-    struct PackedSprite {
-        GLuint page = 0;
-        glm::vec4 uv{0};  // u0, v0 (top row), u1, v1 (bottom row)
-        glm::vec2 size{0};
-        glm::vec4 border{0};
-        bool opaque = false;  // every pixel has full alpha
-    };
     // The rectangle of a graphic in canvas space: point (u, v) of the rect (0..1 from the
     // lower-left) is origin + u * xAxis + v * yAxis; handles rotated and scaled widgets.
     struct Frame {
@@ -80,8 +75,7 @@ class UiRenderer {
         long long lastFrame = 0;
     };
 
-    void RepackSprites();
-    const PackedSprite* Sprite(const std::string& name);
+    const SpritePages::Placed* Sprite(const std::string& name);
     void DrawImage(const engine::Image& image, const Frame& frame);
     void DrawRaw(const engine::RawImage& raw, const Frame& frame);
     void DrawText(const engine::Text& text, const Frame& frame, float pixelScale);
@@ -112,9 +106,7 @@ class UiRenderer {
     GLuint swizzledGlyphs_ = 0;  // the glyph atlas whose channels are set up for the shader
     FontCache font_;
     RenderTextureLookup lookup_;
-    uint64_t packedVersion_ = 0;
-    std::vector<GLuint> pages_;
-    std::unordered_map<std::string, PackedSprite> sprites_;
+    SpritePages sprites_;
     std::unordered_set<std::string> warnedSprites_;
     std::unordered_map<const engine::Text*, CachedText> textCache_;
     long long frame_ = 0;

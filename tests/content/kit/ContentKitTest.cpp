@@ -342,19 +342,19 @@ TEST_F(ContentKit, EverySpriteTheScreensNameIsRegisteredAtItsSize) {
         EXPECT_LT(image->border.x + image->border.z, image->width) << name;
         EXPECT_LT(image->border.y + image->border.w, image->height) << name;
         if (name == "glow") continue;  // a soft halo, see-through by design
+        const std::vector<uint8_t> rgba = image->Pixels();
         int opaque = 0;
-        for (size_t i = 3; i < image->rgba.size(); i += 4) opaque += image->rgba[i] > 200;
+        for (size_t i = 3; i < rgba.size(); i += 4) opaque += rgba[i] > 200;
         EXPECT_GT(opaque, image->width * image->height / 20) << name << " is almost empty";
     }
     // Icons stay inside their square: the corners are see-through.
     for (const char* icon : {"coin", "grenade", "diamond", "star", "lock", "button_close"}) {
-        const engine::SpriteImage* image = engine::SpriteAtlas::Find(icon);
-        EXPECT_LT(image->rgba[3], 10) << icon;
+        EXPECT_LT(engine::SpriteAtlas::Pixels(icon)[3], 10) << icon;
     }
     // Portraits are drawn in their models' colours, so no two heroes look alike.
     std::set<std::vector<uint8_t>> portraits;
     for (int i = 1; i <= 36; ++i)
-        portraits.insert(engine::SpriteAtlas::Find("Heros/hero" + std::to_string(i))->rgba);
+        portraits.insert(engine::SpriteAtlas::Pixels("Heros/hero" + std::to_string(i)));
     EXPECT_EQ(portraits.size(), 36u);
 }
 
@@ -372,31 +372,60 @@ TEST_F(ContentKit, EveryClipTheGamePlaysIsRegisteredAndAudible) {
         EXPECT_LT(clip->length(), 12.0f) << FrameWork::ClipNumber(n);
         float peak = 0;
         double energy = 0;
-        for (float s : clip->samples) {
+        for (float s : clip->samples()) {
             ASSERT_TRUE(std::isfinite(s)) << FrameWork::ClipNumber(n);
             peak = std::max(peak, std::abs(s));
             energy += double(s) * s;
         }
         EXPECT_GT(peak, 0.1f) << FrameWork::ClipNumber(n) << " is too quiet";
         EXPECT_LE(peak, 1.0f) << FrameWork::ClipNumber(n) << " clips";
-        EXPECT_GT(std::sqrt(energy / clip->samples.size()), 0.005) << FrameWork::ClipNumber(n);
+        EXPECT_GT(std::sqrt(energy / clip->samples().size()), 0.005) << FrameWork::ClipNumber(n);
     }
     // The two music loops play together, so they must be exactly as long as each other.
-    EXPECT_EQ(SoundBank::Get(SoundClip::BgDrums)->samples.size(),
-              SoundBank::Get(SoundClip::BgMelody)->samples.size());
+    EXPECT_EQ(SoundBank::Get(SoundClip::BgDrums)->samples().size(),
+              SoundBank::Get(SoundClip::BgMelody)->samples().size());
     // Firing loops join their end to their start without a click.
     for (SoundClip n : {SoundClip::MachineGunLoop, SoundClip::FlameLoop}) {
-        const auto& s = SoundBank::Get(n)->samples;
+        const auto& s = SoundBank::Get(n)->samples();
         EXPECT_LT(std::abs(s.front() - s.back()), 0.25f) << FrameWork::ClipNumber(n);
     }
 }
 
-TEST(ContentKitSounds, SynthesisIsRepeatable) {
+TEST(ContentKitSounds, SynthesisIsRepeatableAndAsLongAsTheClipSaysBeforehand) {
     for (SoundClip n : FrameWork::kAllSoundClips) {
         auto a = content::kit::SynthesizeClip(n), b = content::kit::SynthesizeClip(n);
         ASSERT_TRUE(a && b) << FrameWork::ClipNumber(n);
-        EXPECT_EQ(a->samples, b->samples) << FrameWork::ClipNumber(n);
+        EXPECT_EQ(a->samples(), b->samples()) << FrameWork::ClipNumber(n);
+        // A silent run times its sounds by the length counted without synthesis.
+        EXPECT_EQ(a->frames(), content::kit::ClipFrames(n)) << FrameWork::ClipNumber(n);
     }
+}
+
+// Booting the game without a window or a sound device draws no sprite and makes no sound,
+// yet the layouts' sprite sizes and the clips' lengths are all there.
+TEST(ContentKitOnDemand, NothingIsDrawnOrSynthesizedUntilAskedFor) {
+    engine::SpriteAtlas::Clear();
+    SoundBank::Clear();
+    const uint64_t paintsBefore = engine::SpriteAtlas::paintCount();
+    ASSERT_GT(content::kit::RegisterSprites(), 0);
+    ASSERT_GT(content::kit::RegisterSounds(), 0);
+    EXPECT_EQ(engine::SpriteAtlas::paintCount(), paintsBefore);
+    const engine::SpriteImage* coin = engine::SpriteAtlas::Find("coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->width, 128);
+    for (SoundClip n : FrameWork::kAllSoundClips) {
+        auto clip = SoundBank::Get(n);
+        ASSERT_NE(clip, nullptr) << FrameWork::ClipNumber(n);
+        EXPECT_FALSE(clip->loaded()) << FrameWork::ClipNumber(n);
+        EXPECT_EQ(clip->frames(), content::kit::ClipFrames(n)) << FrameWork::ClipNumber(n);
+    }
+    // Asked for, the pixels and samples are the ones the kit draws and synthesizes.
+    EXPECT_EQ(engine::SpriteAtlas::Pixels("coin").size(), 128u * 128u * 4u);
+    EXPECT_EQ(engine::SpriteAtlas::paintCount(), paintsBefore + 1);
+    EXPECT_EQ(SoundBank::Get(SoundClip::Click)->samples(),
+              content::kit::SynthesizeClip(SoundClip::Click)->samples());
+    engine::SpriteAtlas::Clear();
+    SoundBank::Clear();
 }
 
 // The effect names the battle's templates use are checked by TemplateNamesTest, from the

@@ -208,3 +208,28 @@ TEST_F(AudioTest, MixingOnAnotherThreadWhileTheGameStartsAndStopsSounds) {
 }
 
 }  // namespace
+
+// A clip whose samples are made on demand: a silent run keeps to its length without them, and
+// a device that attaches mid-play gets the playing clips' samples before its first block.
+TEST_F(AudioTest, DeferredClipIsMadeOnlyForAnAttachedDevice) {
+    std::atomic<int> made{0};
+    auto clip = AudioClip::CreateDeferred("later", 48000, 1, 4, [&made] {
+        ++made;
+        return std::vector<float>{0.1f, 0.2f, 0.3f};  // one short: padded with silence
+    });
+    EXPECT_FLOAT_EQ(clip->length(), 4.0f / 48000);
+    AudioSource* heard = Source(clip, 1, true);
+    heard->Play();
+    Frames(3);
+    EXPECT_TRUE(heard->isPlaying());
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(clip->loaded());
+
+    mixer().SetOutputAttached(true);
+    EXPECT_EQ(made, 1);
+    heard->Stop();
+    heard->Play();
+    ExpectSamples(MixLeft(5), {0.1f, 0.2f, 0.3f, 0.0f, 0.1f});
+    EXPECT_EQ(clip->samples().size(), 4u);
+    EXPECT_EQ(made, 1);
+}
