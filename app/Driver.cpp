@@ -571,6 +571,7 @@ json Driver::Dump() const {
     if (auto* store = world_.services().settings)
         for (const std::string& key : store->Keys()) prefs[key] = PrefValue(*store, key);
     out["prefs"] = std::move(prefs);
+    if (probe_.beforeDump) probe_.beforeDump();
     json objects = json::array();
     world_.ForEachInHierarchy([&](engine::GameObject* g) {
         json o;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/kit/ModelPoser.h"
 #include "engine/assets/AuthoredJson.h"
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
@@ -48,6 +49,10 @@ void WireGame(const Options& options, GameProbe& probe) {
     if (!options.game.telemetryUrl.empty()) Net_http::defaultBaseUrl = options.game.telemetryUrl;
     probe.sharedFields = SharedBattleFields;
     probe.saveRecord = StoredRecord;
+    probe.beforeDump = [] {
+        if (const engine::World* world = engine::World::CurrentOrNull())
+            content::kit::PoseModelsLeftForDrawing(*world);
+    };
 }
 
 std::string GameStartFailure() {

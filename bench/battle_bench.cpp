@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,20 @@ struct Battle {
         for (auto* e : world->FindObjectsOfType<EnemyMove>()) n += e->beginMove;
         return n;
     }
+    // Objects under the enemies' parent, inactive ones included: what the crowd costs in memory.
+    int EnemyObjects() const {
+        int n = 0;
+        if (engine::Transform* parent = GameParentManager::enemyParent.get())
+            for (engine::Transform* t : parent->gameObject->GetComponentsInChildren<engine::Transform>(true))
+                n += t != nullptr;
+        return n - 1;
+    }
+    // Hit points the crowd has lost so far: the bullets do reach it.
+    double DamageDealt() const {
+        double lost = 0;
+        for (auto* e : world->FindObjectsOfType<EnemyMove>()) lost += Sys::Instance().enemyHp - e->HP;
+        return lost;
+    }
     int LiveBullets() const { return static_cast<int>(world->FindObjectsOfType<Bullet>().size()); }
     // Bullets of the gunner's own gun in flight (the stream's are single bullets).
     int GunBullets() const {
@@ -289,7 +304,10 @@ void BM_BattleFrameRecorded(benchmark::State& state) {
 // RINGFIRE_BATTLE_HASH=FILE appends one fingerprint per measured frame of everything the frame
 // decides: every object's activity and pose (local values and world matrix, to the bit), every
 // animator's state and time, every particle. A change meant to make the frame cheaper must
-// leave these lines as they were.
+// leave these lines as they were. Two more columns help where a change moves objects that do
+// not take part (a model not built, a pool filled otherwise): "shown" covers the objects active
+// in the hierarchy, "fight" the enemies' places, hit points, walks and animators, the kills and
+// the random source.
 class StateFingerprint {
   public:
     void Add(const void* data, size_t size) {
@@ -327,6 +345,37 @@ uint64_t FingerprintOf(const engine::World& world) {
     return fingerprint.value();
 }
 
+// The same over the objects active in the hierarchy only: what the frame shows and runs,
+// whatever the pools and hidden objects hold.
+uint64_t ShownFingerprintOf(const engine::World& world) {
+    StateFingerprint fingerprint;
+    world.ForEachInHierarchy([&](engine::GameObject* object) { fingerprint.AddObject(object); }, false);
+    return fingerprint.value();
+}
+
+// The fight alone: every active enemy's place, heading, hit points, walk and animator, the kills,
+// and the random source's next draw (a copy of it is drawn from, so the run is untouched).
+uint64_t FightFingerprintOf(const engine::World& world) {
+    StateFingerprint fingerprint;
+    world.ForEachInHierarchy([&](engine::GameObject* object) {
+        const auto* enemy = object->GetComponent<EnemyMove>();
+        if (!enemy || !object->activeInHierarchy()) return;
+        fingerprint.Add(object->transform->position());
+        fingerprint.Add(object->transform->rotation());
+        fingerprint.Add(enemy->HP);
+        fingerprint.Add(enemy->beginMove);
+        fingerprint.Add(enemy->backTime);
+        if (const engine::Animator* animator = enemy->enemyAnim.get()) {
+            fingerprint.Add(animator->currentStateIndex());
+            fingerprint.Add(animator->normalizedTime());
+        }
+    });
+    fingerprint.Add(Sys::Instance().deadEnemyNum);
+    std::mt19937_64 random = engine::Random::Engine();
+    fingerprint.Add(random());
+    return fingerprint.value();
+}
+
 void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
     const char* hashPath = std::getenv("RINGFIRE_BATTLE_HASH");
     std::FILE* hashes = hashPath && *hashPath ? std::fopen(hashPath, "a") : nullptr;
@@ -351,8 +400,11 @@ void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
                                                           battle.world->time().fixedDeltaTime)));
         frameAllocs.push_back(g_allocations.load() - frameAllocations);
         if (hashes)
-            std::fprintf(hashes, "%s/%lld %zu %016llx\n", run, static_cast<long long>(state.range(0)),
-                         samples.size(), static_cast<unsigned long long>(FingerprintOf(*battle.world)));
+            std::fprintf(hashes, "%s/%lld %zu %016llx shown %016llx fight %016llx\n", run,
+                         static_cast<long long>(state.range(0)), samples.size(),
+                         static_cast<unsigned long long>(FingerprintOf(*battle.world)),
+                         static_cast<unsigned long long>(ShownFingerprintOf(*battle.world)),
+                         static_cast<unsigned long long>(FightFingerprintOf(*battle.world)));
     }
     if (hashes) std::fclose(hashes);
     long long allocations = g_allocations.load() - allocationsBefore;
@@ -371,6 +423,9 @@ void MeasureFrames(benchmark::State& state, Battle& battle, const char* run) {
     state.counters["listed_u"] = static_cast<double>(battle.world->updateListSize());
     state.counters["listed_f"] = static_cast<double>(battle.world->fixedUpdateListSize());
     state.counters["listed_l"] = static_cast<double>(battle.world->lateUpdateListSize());
+    state.counters["objects"] = static_cast<double>(battle.world->objectCount());
+    state.counters["enemy_objects"] = battle.EnemyObjects();
+    state.counters["damage"] = battle.DamageDealt();
     if (!Sys::Instance().fightIsRun) state.SkipWithError("the fight ended during the run");
     if (battle.GunBullets() == 0) state.SkipWithError("the gunner's gun fired nothing");
     // A steady battle frame allocates nothing: not the gun's shots, not the crowd's hits.
@@ -480,6 +535,8 @@ BENCHMARK(BM_BattleFrame)
     ->Arg(100)
     ->Arg(300)
     ->Arg(600)
+    ->Arg(1200)
+    ->Arg(2400)
     ->Iterations(MeasuredFrames())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BossStageFrame)->Arg(300)->Iterations(MeasuredFrames())->Unit(benchmark::kMillisecond);

@@ -313,6 +313,10 @@ engine::GameObject* BuildModel(engine::World& world, const ModelDesc& desc, engi
         auto* poser = root->AddComponent<ModelPoser>();
         poser->animator = animator;
         poser->UseSheet(poses ? std::move(poses) : MakePoseSheet(desc));
+        // Nothing of the fight reads an ordinary enemy's limbs: its collider, bar and effects
+        // go by its root. Heroes, partners (whose shots leave the gun's pivot) and bosses
+        // pose in every frame.
+        if (desc.kind == ModelKind::Enemy) poser->when = PoseWhen::Drawn;
         for (size_t i = 0; i < desc.nodes.size(); ++i)
             if (!desc.nodes[i].role.empty() && PoseRoleNamed(desc.nodes[i].role) != PoseRole::None)
                 poser->BindPivot(objects[i]->transform);

@@ -7,7 +7,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/services/Renderer.h"
 
 namespace content::kit {
 
@@ -416,6 +418,12 @@ void ModelPoser::AddPivot(engine::Transform* pivot, std::string_view role, float
     resolved_ = false;
 }
 
+bool ModelPoser::FramesAreDrawn() {
+    const engine::World* world = engine::World::CurrentOrNull();
+    const engine::IRenderer* renderer = world ? world->services().renderer : nullptr;
+    return renderer && renderer->DrawsFrames();
+}
+
 void ModelPoser::ResolvePivots() {
     const uint64_t version = engine::Transform::hierarchyVersion();
     if (resolved_ && resolvedVersion_ == version) return;
@@ -483,6 +491,11 @@ void ModelPoser::PoseBlended(const engine::Animator& anim) {
         t->SetLocalRotation(Apply(p.restRotation, d.euler));
         t->SetLocalPosition(p.restPosition + d.offset);
     }
+}
+
+void PoseModelsLeftForDrawing(const engine::World& world) {
+    for (ModelPoser* poser : world.FindObjectsOfType<ModelPoser>())
+        if (poser->when == PoseWhen::Drawn) poser->Pose();
 }
 
 }  // namespace content::kit

@@ -16,6 +16,7 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+class World;
 class Animator;
 class AnimatorController;
 struct AnimatorState;
@@ -119,9 +120,16 @@ class PoseSheet {
     std::vector<StateSamples> states_;
 };
 
+// When a poser poses its pivots each frame.
+enum class PoseWhen {
+    Always,  // something of the game reads the pivots (a partner fires from its gun's pivot)
+    Drawn,   // only the eye sees them: left alone in frames no renderer draws (headless runs)
+};
+
 class ModelPoser : public engine::Component {
   public:
     engine::Ref<engine::Animator> animator;
+    PoseWhen when = PoseWhen::Always;
 
     // Poses this model from a sheet shared with the other instances of its model; BindPivot
     // then gives the sheet's pivots their transforms, in order.
@@ -133,10 +141,16 @@ class ModelPoser : public engine::Component {
     void Pose();
     int pivotCount() const { return static_cast<int>(pivots_.size()); }
 
-    void LateUpdate() override { Pose(); }
+    // Poses every frame, or only in frames a renderer draws (see PoseWhen). Pose() sets the
+    // whole pose from the animator each time, so frames left out leave nothing to catch up.
+    void LateUpdate() override {
+        if (when == PoseWhen::Drawn && !FramesAreDrawn()) return;
+        Pose();
+    }
     std::string TypeName() const override { return "ModelPoser"; }
 
   private:
+    static bool FramesAreDrawn();
     struct Pivot {
         engine::Ref<engine::Transform> ref;
         engine::Transform* transform = nullptr;  // ref resolved, while the hierarchy stands
@@ -154,5 +168,9 @@ class ModelPoser : public engine::Component {
     uint64_t resolvedVersion_ = 0;
     bool resolved_ = false;
 };
+
+// Poses now every active model that waits for a drawn frame, so that what a dump of the
+// world reads (its limbs' places) is what a window would have drawn, headless or not.
+void PoseModelsLeftForDrawing(const engine::World& world);
 
 }  // namespace content::kit

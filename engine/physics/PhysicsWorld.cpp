@@ -201,6 +201,10 @@ bool PhysicsWorld::Reports(const Proxy& a, const Proxy& b) const {
 }
 
 void PhysicsWorld::FindTriggerPairs() {
+    // Room for two candidates per volume from the first step: a crowd meets a new busiest
+    // step now and then, long into a fight, and the lists should not grow there. They grow
+    // only when the volumes outnumber that room, as new objects come.
+    if (candidates_.capacity() < proxies_.size()) candidates_.reserve(2 * proxies_.size());
     broadphase_.FindPairs(proxyBounds_, candidates_, proxyLayers_, collides_);
     newPairs_.clear();
     // Pairs are at most the candidates. The two pair lists trade places each step, so each

@@ -23,11 +23,15 @@ class IRenderer {
     virtual bool KeepsPicture(const RenderTexture& /*texture*/) const { return false; }
     // Writes a PNG of what the last frame showed; false (with a reason in the log) if it cannot.
     virtual bool SaveScreenshot(const std::string& path) = 0;
+    // False for a renderer that shows nothing (headless runs): work done only for the eye,
+    // such as posing the limbs of models no game rule looks at, may be left out.
+    virtual bool DrawsFrames() const { return true; }
 };
 
 class NullRenderer final : public IRenderer {
   public:
     void Render(World&) override {}
+    bool DrawsFrames() const override { return false; }
     bool SaveScreenshot(const std::string&) override { return false; }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/PrefabFields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/render/SpriteAtlas.h"
 #include "game/battle/enemies/AllEffect.h"
 #include "game/battle/enemies/BloodShow.h"
@@ -21,7 +22,10 @@ void ReadEnemyMove(engine::GameObject& go, const engine::PrefabFields& f) {
     enemy->barHeight = f.Float("barHeight", enemy->barHeight);
     f.Component("enemyAnim", enemy->enemyAnim);
     enemy->skinnedMeshRenderer = f.Object("skinnedMeshRenderer");
-    for (engine::GameObject* skin : f.ObjectList("materials")) enemy->materials.emplace_back(skin);
+    enemy->materials = f.StringList("materials");
+    for (const std::string& skin : enemy->materials)
+        if (!engine::HasTemplate(skin)) f.Fail("materials", "no template is registered at '" + skin + "'");
+    enemy->skinScale = f.Float("skinScale", enemy->skinScale);
 }
 
 void ReadAllEffect(engine::GameObject& go, const engine::PrefabFields& f) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldFwd.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
@@ -54,16 +55,27 @@ void EnemyMove::Start() {
 void EnemyMove::ChooseSkin() {
     if (materials.empty()) return;
     const int r = engine::Random::Range(0, static_cast<int>(materials.size()));
-    for (size_t i = 0; i < materials.size(); ++i)
-        if (engine::GameObject* skin = materials[i].get()) skin->SetActive(static_cast<int>(i) == r);
-    skinnedMeshRenderer = materials[static_cast<size_t>(r)];
-    engine::GameObject* skin = skinnedMeshRenderer.get();
-    engine::Animator* chosen = skin ? skin->GetComponent<engine::Animator>() : nullptr;
+    engine::GameObject* skin = BuildSkin(r);
+    if (!skin) return;
+    skinnedMeshRenderer = skin;
+    engine::Animator* chosen = skin->GetComponent<engine::Animator>();
     if (!chosen || chosen == enemyAnim.get()) return;
     // The new skin's animator missed this activation's start: give it the same one.
     enemyAnim = chosen;
     chosen->Play("m_weapon_idle_A", 0, 0);
     chosen->SetTrigger("move");
+}
+
+engine::GameObject* EnemyMove::BuildSkin(int index) {
+    const std::string& path = materials[static_cast<size_t>(index)];
+    engine::GameObject* skin = engine::Instantiate(path, transform);
+    if (!skin) {
+        engine::Log::Warn("enemy '{}': no skin template at '{}'", gameObject->name, path);
+        return nullptr;
+    }
+    skin->name = "materials" + std::to_string(index);
+    skin->transform->SetLocalScale(glm::vec3(skinScale));
+    return skin;
 }
 
 void EnemyMove::LoadHp() {

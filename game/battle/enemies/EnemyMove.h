@@ -47,10 +47,14 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     float barHeight = 7.0f;
     engine::Ref<engine::GameObject> bloodShowObj;
     engine::Ref<BloodShow> bloodShow;
-    // The skin shown; one of the skins below, chosen at random at the first start.
+    // The skin shown: the model of one of the skins below, built under the enemy when it
+    // is chosen at random at the first start, and kept while the enemy goes back to the pool.
     engine::Ref<engine::GameObject> skinnedMeshRenderer;
-    // The skins to choose from, one zombie model each.
-    std::vector<engine::Ref<engine::GameObject>> materials;
+    // The skins to choose from: the template of one zombie model each. Only the chosen one is
+    // ever built, named after its place here ("materials2").
+    std::vector<std::string> materials;
+    // The chosen model's scale under the enemy.
+    float skinScale = 1;
     engine::Ref<engine::GameObject> deadEffect;
     glm::vec3 normal{0.0f};
     glm::quat quaternion{1, 0, 0, 0};
@@ -78,6 +82,8 @@ class EnemyMove : public engine::Component, public FrameWork::IMessage {
     engine::Routine BeginMove();
     engine::Routine LightingShow(glm::vec3 pos);
     void ChooseSkin();
+    // Builds skin `index` of materials under the enemy; null (and a log line) without its template.
+    engine::GameObject* BuildSkin(int index);
     void HurtFeedback(const BulletKind& bullet);
     void AfterHurt(const std::string& killer);
     // The heading last walked and its turn.

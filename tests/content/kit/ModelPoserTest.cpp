@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/services/Renderer.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ class ModelPoserTest : public ::testing::Test {
         EXPECT_TRUE(desc) << error;
         model = content::kit::BuildModel(world, *desc, nullptr);
         animator = model->GetComponent<engine::Animator>();
+        // This world draws nothing; an enemy's poser would wait for frames that are drawn.
+        model->GetComponent<content::kit::ModelPoser>()->when = content::kit::PoseWhen::Always;
     }
     engine::Transform* Find(const char* path) { return model->transform->Find(path); }
     void Frames(int n) {
@@ -93,6 +96,47 @@ TEST_F(ModelPoserTest, APivotSetByOthersTakesItsPoseBackWhileThePoseHolds) {
     EXPECT_TRUE(SameBits(leg->localRotation(), legRotation));
     EXPECT_TRUE(SameBits(hips->localPosition(), hipsPosition));
     EXPECT_TRUE(SameBits(thigh->position(), thighWorld)) << "the parts follow their pivots back";
+}
+
+// An enemy's limbs are posed only in frames a renderer draws, or when a dump reads them; any
+// other kind of model, whose pivots the game may read (a partner fires from its gun's pivot),
+// in every frame.
+TEST(ModelPoserFrames, EnemiesArePosedOnlyWhenDrawnOtherKindsAlways) {
+    struct DrawingRenderer final : engine::IRenderer {
+        void Render(engine::World&) override {}
+        bool SaveScreenshot(const std::string&) override { return false; }
+    };
+    struct Case {
+        const char* what;
+        const char* kind;
+        bool drawn;
+        bool posed;
+    };
+    const Case cases[] = {
+        {"an enemy, headless", "enemy", false, false},
+        {"an enemy in a window", "enemy", true, true},
+        {"a partner, headless", "partner", false, true},
+        {"a boss, headless", "boss", false, true},
+    };
+    for (const Case& c : cases) {
+        engine::NullRenderer headless;
+        DrawingRenderer window;
+        engine::Services services;
+        services.renderer = c.drawn ? static_cast<engine::IRenderer*>(&window) : &headless;
+        engine::World world(services);
+        std::string text = kZombie;
+        text.replace(text.find("\"enemy\""), 7, std::string("\"") + c.kind + "\"");
+        std::string error;
+        auto desc = content::kit::ParseModel(text, &error);
+        ASSERT_TRUE(desc) << error;
+        engine::GameObject* model = content::kit::BuildModel(world, *desc, nullptr);
+        engine::Transform* hips = model->transform->Find("hips");
+        const glm::vec3 rest = hips->localPosition();
+        for (int i = 0; i < 20; ++i) world.Tick(kFrame);
+        EXPECT_EQ(!SameBits(hips->localPosition(), rest), c.posed) << c.what;
+        content::kit::PoseModelsLeftForDrawing(world);  // as a dump of the world does
+        EXPECT_FALSE(SameBits(hips->localPosition(), rest)) << c.what << ", when a dump asks";
+    }
 }
 
 TEST(PoseSheetSamples, AClipTimeTakesTheNearestStoredPoseHeldToTheClip) {

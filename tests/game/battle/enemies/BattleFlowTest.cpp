@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -461,6 +463,44 @@ TEST_F(BattleFlowTest, AReusedEnemyStandsStillWhileItAppears) {
     ASSERT_EQ(again, enemy);
     Frames(50);
     EXPECT_EQ(again->transform->position(), glm::vec3(6, 0, 6));
+}
+
+// Each enemy builds only the skin it drew, the pooled copies made ahead included, and every
+// skin walks once the enemy does; one back from the pool keeps the skin it had.
+TEST_F(BattleFlowTest, AnEnemyBuildsOnlyTheSkinItDrewAndKeepsItThroughThePool) {
+    OpenBattle(0);
+    OwnEnemiesOnly();
+    auto skinsOf = [](EnemyMove* e) {
+        return e->gameObject->GetComponentsInChildren<engine::Animator>(true);
+    };
+    std::vector<EnemyMove*> enemies;
+    for (int i = 0; i < 24; ++i) enemies.push_back(Release(10, {30.0f + static_cast<float>(i), 0, 30}));
+    EXPECT_TRUE(skinsOf(enemies[0]).empty()) << "a skin waits for the enemy's first start";
+    Frames(80);
+    std::set<std::string> drawn;
+    for (EnemyMove* e : enemies) {
+        const std::vector<engine::Animator*> skins = skinsOf(e);
+        ASSERT_EQ(skins.size(), 1u) << "only the skin shown is built";
+        engine::GameObject* skin = e->skinnedMeshRenderer.get();
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->transform->parent(), e->transform);
+        EXPECT_EQ(skins[0], e->enemyAnim.get());
+        EXPECT_EQ(e->enemyAnim->currentState(), "ZombieA_walk") << skin->name;
+        drawn.insert(skin->name);
+    }
+    EXPECT_EQ(drawn, (std::set<std::string>{"materials0", "materials1", "materials2", "materials3"}));
+
+    EnemyMove* enemy = enemies.back();
+    const engine::GameObject* skin = enemy->skinnedMeshRenderer.get();
+    enemy->OnTriggerEnter(Bullet("30", "bulletSon"));
+    ASSERT_FALSE(enemy->gameObject->activeSelf());
+    Sys::Instance().Recycle("enemy", enemies[0]->gameObject);  // the pool keeps its last one back
+    EnemyMove* again = nullptr;
+    for (int i = 0; i < 3 && again != enemy; ++i) again = Release(10, {6, 0, 6});
+    ASSERT_EQ(again, enemy);
+    Frames(2);
+    EXPECT_EQ(again->skinnedMeshRenderer.get(), skin);
+    EXPECT_EQ(skinsOf(again).size(), 1u) << "no second skin";
 }
 
 TEST_F(BattleFlowTest, TheLastOrdinaryDeathsPullTheBossFiveSecondsForwardOnce) {
