@@ -155,6 +155,9 @@ void main() {
 }
 )";
 
+// A dot's corners, in the order of a triangle strip over them.
+constexpr glm::vec2 kParticleCorners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+
 bool Transparent(const glm::vec4& c) {
     return c.a < 0.999f;
 }
@@ -225,7 +228,7 @@ SceneRenderer::~SceneRenderer() {
             if (s.ibo) glDeleteBuffers(1, &s.ibo);
             if (s.vao) glDeleteVertexArrays(1, &s.vao);
         }
-    if (particleCorners_) glDeleteBuffers(1, &particleCorners_);
+    if (particleIndices_) glDeleteBuffers(1, &particleIndices_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
 
@@ -273,18 +276,24 @@ bool SceneRenderer::Init(bool es, std::string* error) {
             }
             s.indexCount = static_cast<GLsizei>(mesh.indices.size());
         }
+    // Particles go four corners each into one vertex stream, drawn as plain triangles: the
+    // software renderer's front end takes each instance of an instanced draw on its own, and
+    // a crowd's hits make thousands of dots.
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-    glGenBuffers(1, &particleCorners_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.id());
+    const GLsizei stride = sizeof(ParticleVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
     glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, positionSize)));
     glEnableVertexAttribArray(2);
-    glVertexAttribDivisor(1, 1);
-    glVertexAttribDivisor(2, 1);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glGenBuffers(1, &particleIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIndices_);
     glBindVertexArray(0);
     return true;
 }
@@ -541,6 +550,22 @@ void SceneRenderer::DrawCamera(const engine::Camera& camera, float aspect, int v
     glBindVertexArray(0);
 }
 
+// The two triangles of every dot, in the order a strip over its corners makes them.
+void SceneRenderer::EnsureParticleIndices(size_t dots) {
+    if (dots <= particleIndexDots_) return;
+    const size_t want = std::max(dots, particleIndexDots_ * 2);
+    std::vector<uint32_t> indices;
+    indices.reserve(want * 6);
+    for (uint32_t d = 0; d < want; ++d) {
+        const uint32_t v = d * 4;
+        indices.insert(indices.end(), {v, v + 1, v + 2, v + 2, v + 1, v + 3});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    particleIndexDots_ = want;
+}
+
 void SceneRenderer::DrawParticles(const engine::Camera& camera, const glm::mat4& view,
                                   const glm::mat4& viewProj) {
     particles_.clear();
@@ -549,13 +574,16 @@ void SceneRenderer::DrawParticles(const engine::Camera& camera, const glm::mat4&
         for (const ParticleItem& item : particleSystems_) {
             if (item.additive != additive || !camera.CullsLayer(item.layer)) continue;
             for (const engine::Particle& p : item.system->particles())
-                if (p.color.a > 0.001f && p.size > 0)
-                    particles_.push_back({glm::vec4(p.position, p.size), p.color});
+                if (p.color.a > 0.001f && p.size > 0) {
+                    const glm::vec4 positionSize(p.position, p.size);
+                    for (const glm::vec2& corner : kParticleCorners)
+                        particles_.push_back({corner, positionSize, p.color});
+                }
         }
         if (!additive) alphaCount = particles_.size();
     }
     if (particles_.empty()) return;
-    particleBuffer_.Upload(particles_.data(), particles_.size() * sizeof(ParticleInstance));
+    particleBuffer_.Upload(particles_.data(), particles_.size() * sizeof(ParticleVertex));
     particleProgram_.Use();
     glUniformMatrix4fv(uParticleViewProj_, 1, GL_FALSE, &viewProj[0][0]);
     const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
@@ -563,25 +591,21 @@ void SceneRenderer::DrawParticles(const engine::Camera& camera, const glm::mat4&
     glUniform3fv(uCameraRight_, 1, &right[0]);
     glUniform3fv(uCameraUp_, 1, &up[0]);
     glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.id());
+    EnsureParticleIndices(particles_.size() / 4);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    const GLsizei stride = sizeof(ParticleInstance);
     auto draw = [&](size_t first, size_t count) {
         if (count == 0) return;
-        const size_t base = first * sizeof(ParticleInstance);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + sizeof(glm::vec4)));
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
         ++drawCalls_;
     };
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    draw(0, alphaCount);
+    draw(0, alphaCount / 4);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    draw(alphaCount, particles_.size() - alphaCount);
+    draw(alphaCount / 4, particles_.size() / 4 - alphaCount / 4);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }

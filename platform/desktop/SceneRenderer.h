@@ -85,7 +85,8 @@ class SceneRenderer {
         bool mirrored;
         size_t first, count;  // in instances_
     };
-    struct ParticleInstance {
+    struct ParticleVertex {
+        glm::vec2 corner;
         glm::vec4 positionSize;
         glm::vec4 color;
     };
@@ -113,6 +114,7 @@ class SceneRenderer {
     static size_t BucketOf(int shape, int slot, bool mirrored);
     void BuildGroups(Pass pass, std::vector<Group>& out);
     void DrawGroups(const std::vector<Group>& groups, bool lit);
+    void EnsureParticleIndices(size_t dots);
     void DrawParticles(const engine::Camera& camera, const glm::mat4& view, const glm::mat4& viewProj);
 
     ShaderProgram meshProgram_, facetProgram_, hullProgram_, particleProgram_;
@@ -121,7 +123,8 @@ class SceneRenderer {
     GLint uParticleViewProj_ = -1, uCameraRight_ = -1, uCameraUp_ = -1;
     std::array<std::array<ShapeMesh, kSlotCount>, kPrimitiveCount> shapes_{};
     StreamBuffer instanceBuffer_, particleBuffer_;
-    GLuint particleVao_ = 0, particleCorners_ = 0;
+    GLuint particleVao_ = 0, particleIndices_ = 0;
+    size_t particleIndexDots_ = 0;  // dots the index buffer holds
 
     SceneDrawList drawList_;
     std::vector<MeshItem> meshes_;
@@ -134,7 +137,7 @@ class SceneRenderer {
     std::vector<uint32_t> late_;   // the faceted meshes of a pass, smallest first
     std::vector<size_t> bucketStart_;
     std::vector<Instance> instances_;
-    std::vector<ParticleInstance> particles_;
+    std::vector<ParticleVertex> particles_;  // four corners per dot
     std::vector<Group> opaque_, outlines_, transparent_;
     int drawCalls_ = 0;
 };
